@@ -61,14 +61,21 @@ std::int32_t prossimoCodice(dao::Recordset &rs, std::int32_t tetto)
 // number, which belong to the real client alone and would be refused as duplicates when edited.
 enum class Codici { Copiati, Vuoti };
 
+// How a free text left empty is stored: empty, or one blank as the client record stores it (a copy
+// under another name is a client the user then sees and edits beside the others).
+enum class TestiVuoti { Vuoti, UnBianco };
+
 // A new row from the current-client record. Codes, fixed-layout fields (postal code, province,
 // country, visit plan, risk) keep their width; the free texts are stored trimmed. Pairing and last
 // visit stay at the table's defaults.
 void aggiungiRiga(dao::Recordset &rs, std::int32_t codice, const QString &ragsoc,
-                  Codici codici = Codici::Copiati)
+                  Codici codici = Codici::Copiati, TestiVuoti vuoti = TestiVuoti::Vuoti)
 {
     auto metti = [&rs](const char *campo, const dao::Value &v) { rs.setField(QLatin1String(campo), v); };
-    auto pulito = [](const QString &s) { return dao::Value(vb::Trim(s)); };
+    auto pulito = [vuoti](const QString &s) {
+        const QString t = vb::Trim(s);
+        return dao::Value(t.isEmpty() && vuoti == TestiVuoti::UnBianco ? QStringLiteral(" ") : t);
+    };
     rs.addNew();
     metti("CliCodice", dao::Value(codice));
     metti("CliRagsoc", pulito(ragsoc));
@@ -163,7 +170,7 @@ std::int32_t ScriviDuplicaCliente(const QString &nome)
     // The code is taken under the write lock: another operator's new client cannot take it too.
     dao::Transaction transazione(workspaceDati());
     const std::int32_t nuovo = prossimoCodice(rs, kTettoDuplicati);
-    aggiungiRiga(rs, nuovo, nome, Codici::Vuoti);
+    aggiungiRiga(rs, nuovo, nome, Codici::Vuoti, TestiVuoti::UnBianco);
     rs.close();
     transazione.commit();
     return nuovo;

@@ -53,6 +53,19 @@ namespace
 constexpr int kColonne = 9;
 constexpr int kRigheVisibili = 15;
 
+// The figures as the rows show them (each rounded in the display currency), added up: the status
+// total is the sum the user reads in the column, and the sum a copy of every row carries.
+QString TotaleMostrato(const std::vector<RigaElencoCopia> &righe)
+{
+    const ImpostazioniValuta valuta = ValutaCorrente();
+    const bool euro = valuta.codBase == valuta.codEuro;
+    double totale = 0;
+    for (const RigaElencoCopia &r : righe)
+        totale += vb::FormatRound(ConvertiValuta(vb::Variant(r.importo), valuta), euro ? 2 : 0);
+    if (totale == 0) return QString();
+    return vb::Format(totale, euro ? kFormatoImportoEuro : kFormatoImportoLire);
+}
+
 } // namespace
 
 CopiaMan::CopiaMan(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMan"), 6, parent)
@@ -87,6 +100,10 @@ CopiaMan::CopiaMan(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMan"),
     cmdCopia = new QPushButton(QStringLiteral("&DUPLICA"), pctNewCli);
     cmdCopia->setObjectName(QStringLiteral("cmdCopia"));
     connect(cmdCopia, &QPushButton::clicked, this, &CopiaMan::Duplica);
+    // The target's name left for "&DUPLICA" is looked up by the copy itself, before it copies: once.
+    CampoTesto::di(Txt[7])->impostaControlloUscita([this] {
+        if (QApplication::focusWidget() != cmdCopia) controllaCampo(7);
+    });
     lbPrimoMov = new QLabel(QStringLiteral("Iniz. rapp.:"), pctNewCli);
     lbPrimoMov->setObjectName(QStringLiteral("lbPrimoMov"));
     lbSul = new QLabel(QStringLiteral("sul"), pctNewCli);
@@ -334,7 +351,7 @@ void CopiaMan::RiempiGriglia()
         scriviRiga(static_cast<int>(i) + 1, m_righe[i]);
     mostraGriglia();
     Pannelli[0]->setText(QStringLiteral("Mandati  ") + QString::number(m_righe.size()));
-    Pannelli[1]->setText(QStringLiteral("Saldo  ") + FormattaImporto(e.totale, -1));
+    Pannelli[1]->setText(QStringLiteral("Saldo  ") + TotaleMostrato(m_righe));
     pctNewCli->show();
 }
 
@@ -406,6 +423,13 @@ void CopiaMan::Duplica()
     if (!CodiceValido(Txt[6]->text())) {
         erroreCampo(6, testoErrore(6), Txt[6]);
         return;
+    }
+    // A target name typed and not yet looked up is looked up now, as leaving its box would: the copy
+    // goes to the client it finds, and a name that finds none, or a list left without a choice,
+    // copies nothing.
+    if (CampoTesto::di(Txt[7])->cambiato()) {
+        if (!controllaCampo(7)) return;
+        if (codiceBox(6) <= 0 && !vb::Trim(Txt[7]->text()).isEmpty()) return;
     }
     const ClienteCopia cliente{codiceBox(1), codiceBox(6), Txt[8]->text()};
 
@@ -503,6 +527,8 @@ int CopiaMan::casellaErrore(int errore) const
 
 void CopiaMan::dopoControllo(int n, bool cambiato)
 {
+    // The target's boxes, once checked, name the client the copy goes to: nothing is left to look up.
+    if (n == 6 || n == 7) CampoTesto::di(Txt[std::size_t(n)])->ricordaValore();
     if (!cambiato) return;
     if (n <= 5) {
         EstraiMovimenti();

@@ -150,7 +150,7 @@ void Pensioni::MemorizzaSituazionePensioni()
         gPathWorkOper, TipoSituazione::FondiPensione, vb::ValOrZero<std::int32_t>(Txt[1]->text()),
         m_s.periodoAl, Text1->text(), SituazioneFondiSalvata(d));
     ClessidraOff();
-    if (esito.esito == EsitoScrittura::ErroreScrittura)
+    if (esito.esito == EsitoFileSituazione::ErroreScrittura)
         mostraErrore(QStringLiteral("ERRORE NELLA SCRITTURA DI ") + esito.percorso + QChar(10) +
                      esito.errore);
     else if (esito.nonScrivibili > 0)

@@ -106,7 +106,7 @@ void GesIndici::esporta()
                           QLatin1Char('\n') + errore,
                       vb::vbExclamation, TitoloErrore()});
     else if (esito.righe == 0)
-        MostraAvviso({kNessunIndice, vb::vbOKOnly, QString()});
+        MostraAvviso({kNessunIndiceDaEsportare, vb::vbOKOnly, QString()});
     else if (esito.nonScrivibili > 0)
         MostraAvviso(AvvisoCaratteriNonScritti(file, esito.nonScrivibili));
     chiudiEsportazione();

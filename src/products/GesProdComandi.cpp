@@ -282,7 +282,7 @@ void GesProd::conferma()
                             vb::Trim(m_prodotto->codice) == CodiceProdottoNuovo(prodotto.codice)))
         opzioni.letto = m_prodottoLetto;
     if (Data1->daSalvare()) opzioni.ripartizione = Data1->righeDaSalvare();
-    EsitoSalvataggio esito;
+    EsitoSalvataggioProdotto esito;
     for (;;) {
         try {
             dao::Recordset indici =

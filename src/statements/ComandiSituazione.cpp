@@ -115,17 +115,17 @@ void ComandiSituazione::MemorizzaSituazione()
                                         Text1->text(), v, sit.griglia);
     }
     switch (r.esito) {
-    case EsitoScrittura::Scritto:
+    case EsitoFileSituazione::Scritto:
         if (r.nonScrivibili > 0) MostraAvviso(AvvisoCaratteriNonScritti(r.percorso, r.nonScrivibili));
         break;
-    case EsitoScrittura::NienteDaMemorizzare:
+    case EsitoFileSituazione::NienteDaMemorizzare:
         forms::MsgBox(MessaggioNienteDaMemorizzare(TipoSituazione::Cliente), forms::vbOKOnly);
         break;
-    case EsitoScrittura::NomeNonValido:
+    case EsitoFileSituazione::NomeNonValido:
         forms::MsgBox(QStringLiteral("NOME DEL FILE NON VALIDO: SOLO LETTERE, CIFRE, _ E -"),
                       forms::vbOKOnly + forms::vbExclamation);
         break;
-    case EsitoScrittura::ErroreScrittura:
+    case EsitoFileSituazione::ErroreScrittura:
         MostraAvviso(AvvisoScritturaFallita(r.percorso, r.errore));
         break;
     }

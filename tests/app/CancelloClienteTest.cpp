@@ -450,7 +450,7 @@ class CancelloClienteTest : public testapp::SchermiInstallati
                 ASSERT_EQ(ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, c.codice,
                                            std::int32_t(testsupport::D + n), QStringLiteral("S%1").arg(n), f)
                               .esito,
-                          EsitoScrittura::Scritto);
+                          EsitoFileSituazione::Scritto);
             }
         Osservatore zitto;
         ASSERT_TRUE(ApriDataBase(nullptr));

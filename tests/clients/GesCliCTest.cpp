@@ -595,6 +595,31 @@ TEST_F(GesCliCTest, AltIInserisceIlNuovoCliente)
     EXPECT_EQ(box.lastBox().prompt, "INDICARE LA RAGIONE SOCIALE");
 }
 
+// A loaded client, the caret in the name: Alt+A empties the form as a click on "&ANNULLA" does,
+// without the check of the name it leaves (which would refuse the emptied name and hold the user
+// there), and the record waits for the next code.
+TEST_F(GesCliCTest, AltAAnnullaSenzaControllareLaCasellaLasciata)
+{
+    for (bool conTasto : {true, false}) {
+        apriPerModificare(42);
+        ASSERT_EQ(txt(3)->text().trimmed(), "ROSSI MARIO");
+        entra(3);
+        ASSERT_TRUE(txt(3)->hasFocus());
+        if (conTasto)
+            QTest::keyClick(schermo->windowHandle(), Qt::Key_A, Qt::AltModifier);
+        else
+            QTest::mouseClick(schermo->CmdI[3], Qt::LeftButton);
+        QTest::qWait(250);
+        QApplication::processEvents();
+        EXPECT_EQ(schermo->stato(), clienti::StatoCliente::Vuoto) << conTasto;
+        EXPECT_EQ(txt(0)->text(), "0") << conTasto;
+        EXPECT_TRUE(txt(0)->isEnabled()) << conTasto;
+        EXPECT_TRUE(txt(0)->hasFocus()) << conTasto;
+        EXPECT_EQ(txt(3)->text().trimmed(), QString()) << conTasto;
+        schermo.reset();
+    }
+}
+
 // However small the user drags it, the record keeps its buttons inside the window.
 TEST_F(GesCliCTest, LaDimensioneMinimaMostraIBottoni)
 {

@@ -215,7 +215,7 @@ TEST_F(CopiaFittiziaTest, NewClientIsTheSourceAsStoredWithoutItsTaxCodes)
     EXPECT_EQ(righe(QStringLiteral("SELECT CliRagsoc, CliIndirizzo, CliTelefono, CliCodiceFiscale, "
                                    "CliPartitaIva FROM Clienti WHERE CliCodice = ?"),
                     {dao::Value(static_cast<long long>(e.cliente))}),
-              QStringList{QStringLiteral("ROSSI MARIO CPY|VIA ROMA 1|02 123456||")});
+              QStringList{QStringLiteral("ROSSI MARIO CPY|VIA ROMA 1|02 123456| | ")});
     EXPECT_EQ(righe(QStringLiteral("SELECT CoMandato FROM Cointestatari WHERE CoCliente = ?"),
                     {dao::Value(static_cast<long long>(e.cliente))}),
               QStringList{QStringLiteral("M1A")});

@@ -148,6 +148,20 @@ TEST_F(CopiaManTest, BothModesListTheActiveMandates)
     fotografa(*schermo, QStringLiteral("copiaman_investito"));
 }
 
+// Each row shows its figure to the cent; the status total is the sum of the rows as they show.
+TEST_F(CopiaManTest, TheStatusTotalIsTheSumOfTheRowsShown)
+{
+    for (const char *m : {"M4", "M5"}) {
+        registro.mandato(QString::fromLatin1(m), QStringLiteral("FONDO"), 12);
+        registro.versamento(QString::fromLatin1(m), giorno(1, 2, 2023), 40, 3.333);
+    }
+    apriSchermo(0, 12);
+    ASSERT_EQ(schermo->righe().size(), 2u);
+    EXPECT_EQ(cella(1, 5).trimmed(), "41,66"); // 3.333 units at 12.5: 41.6625
+    EXPECT_EQ(cella(2, 5).trimmed(), "41,66");
+    EXPECT_EQ(schermo->Pannelli[1]->text(), "Saldo  83,32");
+}
+
 TEST_F(CopiaManTest, MarksAndTheMovementList)
 {
     apriSchermo(0, 5);
@@ -243,6 +257,83 @@ TEST_F(CopiaManTest, TheCopyEndsWaitingForAClient)
                              "AND MovImporto = 3750 AND MovIndice = 12.5 AND MovData = ?"),
               {dao::Value(static_cast<double>(giorno(15, 6, 2024)))}),
         1);
+}
+
+// A name typed in the target's name box and "&DUPLICA" pressed before the box was checked (the
+// mouse, or Alt+D with the caret still in the box): the name is looked up first. A name that names
+// nobody is refused before anything is asked or copied; one that names a client takes the copy,
+// and no check comes after the copy.
+TEST_F(CopiaManTest, ANameTypedForTheTargetIsLookedUpBeforeTheCopy)
+{
+    const struct {
+        const char *nome;
+        bool conTasto;
+        int copiati;
+    } casi[] = {
+        {"NESSUNO TALE", false, 0}, {"NESSUNO TALE", true, 0}, {"VERDI", false, 1}, {"VERDI", true, 1}};
+    for (const auto &c : casi) {
+        const QString caso = QString::fromLatin1(c.nome) + (c.conTasto ? " Alt+D" : " clic");
+        apriSchermo(0, 5);
+        doppioClick(1, 3);
+        testsupport::ScriptedDialogs box;
+        box.answer(vb::vbOK);
+        QLineEdit *nome = schermo->Txt[7];
+        nome->setFocus();
+        eventi();
+        nome->selectAll();
+        QTest::keyClicks(nome, QString::fromLatin1(c.nome));
+        if (c.conTasto)
+            QTest::keyClick(schermo->windowHandle(), Qt::Key_D, Qt::AltModifier);
+        else
+            QTest::mouseClick(schermo->cmdCopia, Qt::LeftButton);
+        QTest::qWait(250);
+        eventi();
+        ASSERT_EQ(box.boxes().size(), 1u) << caso.toStdString();
+        EXPECT_EQ(box.lastBox().prompt,
+                  c.copiati ? "Duplica regolarmente effettuata" : "NUOVO CLIENTE NON CODIFICATO")
+            << caso.toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M1A'")), c.copiati)
+            << caso.toStdString();
+        EXPECT_EQ(conta(QStringLiteral(
+                      "SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'M1A' AND CoCliente = 40")),
+                  c.copiati)
+            << caso.toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Clienti")), 3) << caso.toStdString();
+        if (!c.copiati) {
+            EXPECT_TRUE(nome->hasFocus()) << caso.toStdString();
+        }
+        schermo.reset();
+        gDbDati.execute(QStringLiteral("DELETE FROM Movimenti WHERE MovMandato = 'M1A'"));
+        gDbDati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M1A'"));
+        gDbDati.execute(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M1A'"));
+    }
+}
+
+// The client a copy makes holds its empty texts as every client row does: one blank.
+TEST_F(CopiaManTest, TheNewClientsEmptyTextsAreOneBlank)
+{
+    apriSchermo(0, 5);
+    doppioClick(1, 3);
+    testsupport::ScriptedDialogs box;
+    box.answer(vb::vbYes);
+    box.answer(vb::vbOK);
+    schermo->cmdCopia->click();
+    eventi();
+    ASSERT_EQ(box.lastBox().prompt, "Duplica regolarmente effettuata");
+    const dao::Value nuovo(static_cast<long long>(gCodCliente));
+    ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = ?"), {nuovo}), 1);
+    dao::Recordset colonne = gDbDati.openRecordset(
+        QStringLiteral("SELECT name FROM pragma_table_info('Clienti') WHERE type LIKE 'TEXT%'"),
+        dao::RecordsetType::Snapshot);
+    QStringList vuote;
+    for (; !colonne.eof(); colonne.moveNext()) {
+        const QString colonna = colonne.field(QStringLiteral("name")).toString();
+        if (conta(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = ? AND %1 = ''").arg(colonna),
+                  {nuovo}) > 0)
+            vuote << colonna;
+    }
+    colonne.close();
+    EXPECT_TRUE(vuote.isEmpty()) << vuote.join(QStringLiteral(", ")).toStdString();
 }
 
 // After "&DUPLICA" has copied, what was typed for the copy is done with: the screen waits for the

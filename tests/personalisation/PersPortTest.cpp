@@ -359,6 +359,36 @@ TEST_F(PersPortTest, EmptiedLimitCellsTakeTheirDefaults)
     EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), 0);
 }
 
+// The amounts show as the situation shows them (thousands and cents), a stored limit as the number
+// it is (-0,92), never the binary tail of its single precision cut by the cell's width.
+TEST_F(PersPortTest, AmountsAndLimitsShowAsTheirNumbers)
+{
+    gDbDati.execute(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, "
+                                   "PpPercPrfMax, PpData) VALUES (7, 'M1', ?, 12.5, 38000)"),
+                    {double(float(-0.92))});
+    testsupport::ScriptedDialogs box;
+    PersPort s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    const struct {
+        int griglia;
+        const char *campo;
+        const char *testo;
+    } casi[] = {
+        {GrigliaMandati, "WkInvEff", "7.900,00"},     {GrigliaMandati, "WkSaldo", "10.080,00"},
+        {GrigliaMandati, "WkDifferenza", "2.180,00"}, {GrigliaTotale, "WkSaldo", "10.080,00"},
+        {GrigliaMandati, "WkPercPrfMin", "-0,92"},    {GrigliaMandati, "WkPercPrfMax", "12,5"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.campo);
+        grid::DataGridModel *m = s.DataDB[std::size_t(c.griglia)];
+        const int col = m->columnOf(QString::fromLatin1(c.campo));
+        ASSERT_GE(col, 0);
+        EXPECT_EQ(m->data(m->index(0, col), Qt::DisplayRole).toString().trimmed(),
+                  QString::fromLatin1(c.testo));
+    }
+}
+
 // "&CONFERMA" stores the rows of the computed client in one go: a refused row leaves the stored
 // limits as they were and the screen as it stood.
 TEST_F(PersPortTest, ConfirmStoresAllOrNothing)
@@ -516,7 +546,7 @@ TEST_F(PersPortTest, ArrowsCrossTheThreeGrids)
     EXPECT_EQ(m->data(m->index(0, 2), Qt::ToolTipRole).toString(), QStringLiteral("<b> M1 </b>"));
     EXPECT_EQ(m->data(m->index(0, 7), Qt::ToolTipRole).toString(),
               QStringLiteral("<b> Performance % minima accettata</b>"));
-    EXPECT_EQ(m->data(m->index(0, 3), Qt::ToolTipRole).toString(), QStringLiteral("<b>7.900</b>"));
+    EXPECT_EQ(m->data(m->index(0, 3), Qt::ToolTipRole).toString(), QStringLiteral("<b>7.900,00</b>"));
     grid::DataGridModel *t = s.DataDB[GrigliaTotale];
     EXPECT_EQ(t->data(t->index(0, 12), Qt::ToolTipRole).toString(),
               QStringLiteral("<b> Scostamento var. inferiore %</b>"));

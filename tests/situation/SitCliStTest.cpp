@@ -65,7 +65,7 @@ class SitCliStTest : public AmbienteSituazione
                    TipoSituazione tipo = TipoSituazione::Cliente)
     {
         const RisultatoScrittura w = ScriviSituazione(gPathWorkOper, tipo, 123, fine, nome, s);
-        EXPECT_EQ(w.esito, EsitoScrittura::Scritto);
+        EXPECT_EQ(w.esito, EsitoFileSituazione::Scritto);
         return w.percorso;
     }
 };
@@ -173,7 +173,7 @@ TEST_F(SitCliStTest, ATypedClientIsListedBeforeAChoiceAndNoneOfThePreviousClient
     ASSERT_EQ(ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, 124, giorno(2007, 3, 31), QString(),
                                situazione(QStringLiteral("PAOLA"), 2))
                   .esito,
-              EsitoScrittura::Scritto);
+              EsitoFileSituazione::Scritto);
     gCodCliente = 0;
     testsupport::ScriptedDialogs box;
     SitCliSt s;

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -535,6 +536,33 @@ TEST_F(ControlloUscita, AltroBottoneSenzaControlloComeLaRicerca)
     clicca(ricerca);
     QApplication::processEvents();
     EXPECT_EQ(controlli, 0);
+}
+
+// The access key of a no-check button leaves the box as a click on it does, whatever the button
+// then does with the focus (an emptied form going back to its first box); an ordinary button's
+// key leaves the box to its check once the focus moves on.
+TEST_F(ControlloUscita, IlTastoDiAccessoDiUnBottoneSenzaControlloComeIlClic)
+{
+    auto *annulla = new QPushButton(QStringLiteral("&ANNULLA"), &m);
+    annulla->show();
+    SegnaSenzaControllo(annulla);
+    QObject::connect(annulla, &QPushButton::clicked, &m, [this] { m.box[1]->setFocus(); });
+    QObject::connect(m.salva, &QPushButton::clicked, &m, [this] { m.box[1]->setFocus(); });
+    const struct {
+        QPushButton *bottone;
+        Qt::Key tasto;
+        int controlli;
+    } casi[] = {{annulla, Qt::Key_A, 0}, {m.salva, Qt::Key_S, 1}};
+    for (const auto &c : casi) {
+        controlli = 0;
+        m.box[0]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(m.windowHandle(), c.tasto, Qt::AltModifier);
+        QTest::qWait(250);
+        QApplication::processEvents();
+        EXPECT_TRUE(m.box[1]->hasFocus()) << c.bottone->text().toStdString();
+        EXPECT_EQ(controlli, c.controlli) << c.bottone->text().toStdString();
+    }
 }
 
 TEST_F(ControlloUscita, ErroreDelCampoRiportaIlFuocoSenzaControllareIlCampoLasciato)

@@ -1,5 +1,6 @@
 #include "analyses/engine/ElencoFee.h"
 
+#include "common/DecimaleSingolo.h"
 #include "data/CambioValuta.h"
 #include "data/LettoriCampi.h"
 #include "data/RicercheBrevi.h"
@@ -9,7 +10,6 @@
 
 #include <QHash>
 #include <array>
-#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -22,17 +22,6 @@ namespace
 const QString kFormatoImporto = QStringLiteral("#,###,###,##0.00");
 const QString kFormatoTasso = QStringLiteral("#,###,##0.0000");
 const QString kFormatoData = QStringLiteral("dd/mm/yyyy");
-
-// The number a single-precision setting stands for: its shortest decimal text read as a double, so
-// 0.1 is written as 0.1 and not as the nearest single.
-double decimaleDiSingolo(float f)
-{
-    char testo[32];
-    const auto scritto = std::to_chars(testo, testo + sizeof testo, f);
-    double d = f;
-    std::from_chars(testo, scritto.ptr, d);
-    return d;
-}
 
 // The fee rate of a product's pair: the product of the two is rounded to 4 decimals.
 double tassoFee(double a, double b)
@@ -262,8 +251,7 @@ class Costruzione
             prodotto = o.prodotto;
             descrizione = o.descrizione;
             mandato = o.mandato;
-            if (o.percentuali.percSpese == 0)
-                o.percentuali.percSpese = decimaleDiSingolo(r().percCommissioni);
+            if (o.percentuali.percSpese == 0) o.percentuali.percSpese = DecimaleSingolo(r().percCommissioni);
             bool nuovo = false;
             const RisultatoFee &ris = valuta(o, nuovo);
             // The holders of one mandate come one after the other: the mandate counts once.
@@ -388,7 +376,7 @@ void PreparaElencoFee(const dao::Database &dati, float percCommissioni)
                          .arg(QLatin1String(campo)));
     dati.execute(QStringLiteral("UPDATE TabProdotti SET PercSpese = ? WHERE PercSpese IS NULL AND "
                                 "dao_riga_letta('TabProdotti', rowid)"),
-                 {decimaleDiSingolo(percCommissioni)});
+                 {DecimaleSingolo(percCommissioni)});
     dati.execute(QStringLiteral("DELETE FROM PrtCorpo"));
     t.commit();
 }

@@ -5,6 +5,7 @@
 #include "check/engine/ControlloPersonalizzazione.h"
 #include "check/engine/LavoroControllo.h"
 #include "check/engine/PercorsoPortafoglio.h"
+#include "common/DecimaleSingolo.h"
 #include "data/LettoriCampi.h"
 #include "data/Schema.h"
 #include "personalisation/engine/TirPersPort.h"
@@ -133,8 +134,9 @@ void scriviRighe(const dao::Database &work, const RisultatoPortafoglio &r)
         "WkPercPrfMax, WkPercAlcMin, WkPercAlcMax, WkPercRendim, WkPercVarian, WkPercVarInf, WkPercVarSup, "
         "WkAdeguaMin, WkAdeguaMax) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
         "?)");
-    // Limits are single-precision figures.
-    const auto s = [](double v) { return dao::Value(double(float(v))); };
+    // Limits are single-precision figures, stored as the decimal the single stands for (-0.92, not
+    // the -0.9200000166893 its binary value widens to).
+    const auto s = [](double v) { return dao::Value(DecimaleSingolo(float(v))); };
     for (const RigaPortafoglio &w : r.righe) {
         const LimitiMemorizzati &l = w.limiti;
         work.execute(inserisci, {w.mandato,       w.gruppo,

@@ -8,7 +8,7 @@
 namespace nivaro
 {
 
-inline const QString kNessunIndice = QStringLiteral("Nessun Indice da esportare");
+inline const QString kNessunIndiceDaEsportare = QStringLiteral("Nessun Indice da esportare");
 
 struct EsitoEsportaIndici {
     long long righe = 0;   // price rows written; 0: no file was touched

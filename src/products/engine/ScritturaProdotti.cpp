@@ -128,10 +128,11 @@ QString CodiceProdottoNuovo(const QString &codice)
     return ZeriSinistra(vb::Variant(codice.trimmed()), 4);
 }
 
-EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici, const Prodotto &prodotto,
-                               const ParametriProgramma &parametri, const OpzioniSalvataggio &opzioni)
+EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset &indici,
+                                       const Prodotto &prodotto, const ParametriProgramma &parametri,
+                                       const OpzioniSalvataggio &opzioni)
 {
-    EsitoSalvataggio e;
+    EsitoSalvataggioProdotto e;
     if (prodotto.categoria.trimmed().isEmpty()) {
         e.rifiuto = QStringLiteral("INDICARE LA CATEGORIA DI APPARTENENZA");
         return e;

@@ -44,7 +44,7 @@ struct OpzioniSalvataggio {
     std::vector<std::pair<dao::Value, dao::Value>> ripartizione;
 };
 
-struct EsitoSalvataggio {
+struct EsitoSalvataggioProdotto {
     QString rifiuto;                          // why nothing was written; empty when the product was saved
     bool nuovo = false;                       // the row was added
     bool rigaOrdine = false;                  // an order row was added to Indici
@@ -68,8 +68,9 @@ QString CodiceProdottoNuovo(const QString &codice);
 // duplicate onto a stored code is refused); a row changed or deleted by another operator since
 // `opzioni.letto` was read writes nothing and says so; a failure rolls everything back and reaches
 // the caller.
-EsitoSalvataggio SalvaProdotto(const dao::Database &dati, dao::Recordset &indici, const Prodotto &prodotto,
-                               const ParametriProgramma &parametri, const OpzioniSalvataggio &opzioni = {});
+EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset &indici,
+                                       const Prodotto &prodotto, const ParametriProgramma &parametri,
+                                       const OpzioniSalvataggio &opzioni = {});
 
 struct EsitoCancellazione {
     bool trovato = false; // the product existed (nothing is deleted otherwise)

@@ -231,23 +231,23 @@ RisultatoScrittura ScriviSituazione(const QString &cartella, TipoSituazione tipo
     RisultatoScrittura r;
     // The header row and at least two rows below it, as the grid always has.
     if (s.righe.size() <= 2) {
-        r.esito = EsitoScrittura::NienteDaMemorizzare;
+        r.esito = EsitoFileSituazione::NienteDaMemorizzare;
         return r;
     }
     const std::optional<QString> nome = NomeFileSituazione(tipo, codCliente, dataFine, nomeBreve);
     if (!nome) {
-        r.esito = EsitoScrittura::NomeNonValido;
+        r.esito = EsitoFileSituazione::NomeNonValido;
         return r;
     }
     r.percorso = QDir(cartella).filePath(*nome);
     if (s.colonne < 1 || s.colonne > kMaxColonneSituazione || s.colonneFisse < 0 ||
         s.colonneFisse > s.colonne) {
-        r.esito = EsitoScrittura::ErroreScrittura;
+        r.esito = EsitoFileSituazione::ErroreScrittura;
         r.errore = QStringLiteral("Griglia non valida");
         return r;
     }
     if (!vb::writeWholeFile(r.percorso, CodificaSituazione(s, &r.nonScrivibili), &r.errore))
-        r.esito = EsitoScrittura::ErroreScrittura;
+        r.esito = EsitoFileSituazione::ErroreScrittura;
     return r;
 }
 

@@ -76,10 +76,10 @@ QString TestoCampo(const QString &testo);
 // without the protection read as they always did.
 QString TestoLetto(const QString &campo);
 
-enum class EsitoScrittura { Scritto, NienteDaMemorizzare, NomeNonValido, ErroreScrittura };
+enum class EsitoFileSituazione { Scritto, NienteDaMemorizzare, NomeNonValido, ErroreScrittura };
 
 struct RisultatoScrittura {
-    EsitoScrittura esito = EsitoScrittura::Scritto;
+    EsitoFileSituazione esito = EsitoFileSituazione::Scritto;
     QString percorso;
     QString errore;        // the system's reason of a write failure
     int nonScrivibili = 0; // characters written as "?": the caller says so once the file is written

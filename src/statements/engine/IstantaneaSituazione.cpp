@@ -54,7 +54,8 @@ RisultatoScrittura MemorizzaSituazione(const QString &cartella, std::int32_t cli
                                        const QString &nome, const VideoSituazione &v,
                                        const GrigliaCelle &griglia)
 {
-    if (GrigliaDaNonMemorizzare(griglia)) return {EsitoScrittura::NienteDaMemorizzare, QString(), QString()};
+    if (GrigliaDaNonMemorizzare(griglia))
+        return {EsitoFileSituazione::NienteDaMemorizzare, QString(), QString()};
     return ScriviSituazione(cartella, TipoSituazione::Cliente, cliente, dataFine, nome,
                             IstantaneaSituazione(v, griglia));
 }

@@ -54,7 +54,7 @@ TEST_F(SalvaFondi, TheFileHoldsTheHeadingTheGeometryAndTheRowsWithoutPasswords)
 {
     const RisultatoScrittura r = ScriviSituazione(cartella.path(), TipoSituazione::FondiPensione, 123, fine(),
                                                   QStringLiteral("prova"), SituazioneFondiSalvata(d));
-    ASSERT_EQ(r.esito, EsitoScrittura::Scritto) << r.errore;
+    ASSERT_EQ(r.esito, EsitoFileSituazione::Scritto) << r.errore;
     EXPECT_EQ(QFileInfo(r.percorso).fileName(), "SfP000123231231PROVA.csv");
     const QStringList righe = righeFile(r.percorso);
     ASSERT_EQ(righe.size(), 7) << "three rows and the last line break";
@@ -84,7 +84,7 @@ TEST_F(SalvaFondi, ANameThatCouldLeaveTheFolderIsRefused)
         const RisultatoScrittura r =
             ScriviSituazione(cartella.path(), TipoSituazione::FondiPensione, 123, fine(),
                              QString::fromLatin1(nome), SituazioneFondiSalvata(d));
-        EXPECT_EQ(r.esito, EsitoScrittura::NomeNonValido) << nome;
+        EXPECT_EQ(r.esito, EsitoFileSituazione::NomeNonValido) << nome;
     }
     EXPECT_TRUE(QDir(cartella.path()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(cartella.path() + QStringLiteral("/..")).entryList({QStringLiteral("SfP*")}).isEmpty());

@@ -33,7 +33,7 @@ class SalvataggioProdotto : public ::testing::Test
     }
 
     // As the detail saves: a product it found is handed over as it read it.
-    EsitoSalvataggio salva(const Prodotto &p, OpzioniSalvataggio o = {})
+    EsitoSalvataggioProdotto salva(const Prodotto &p, OpzioniSalvataggio o = {})
     {
         if (!o.letto.letto() && o.duplicatoDa.isEmpty())
             for (const QString &codice : {p.codice.trimmed(), CodiceProdottoNuovo(p.codice)})
@@ -63,7 +63,7 @@ class SalvataggioProdotto : public ::testing::Test
 
 TEST_F(SalvataggioProdotto, ANewProductWithOnlyCodeDescriptionAndCategoryGetsTheDefaultsAndAnOrderRow)
 {
-    const EsitoSalvataggio e = salva(nuovo(QStringLiteral("P1")));
+    const EsitoSalvataggioProdotto e = salva(nuovo(QStringLiteral("P1")));
     EXPECT_TRUE(e.rifiuto.isEmpty());
     EXPECT_TRUE(e.nuovo);
     EXPECT_TRUE(e.rigaOrdine);
@@ -101,7 +101,7 @@ TEST_F(SalvataggioProdotto, ShortNumericCodesAreStoredInTheirPaddedForm)
     } casi[] = {{"99", "0099"}, {" 7 ", "0007"}, {"1234", "1234"}, {"12345", "12345"}, {"AB", "AB"}};
     for (const auto &c : casi) {
         EXPECT_EQ(CodiceProdottoNuovo(QString::fromLatin1(c.digitato)), QString::fromLatin1(c.memorizzato));
-        const EsitoSalvataggio e = salva(nuovo(QString::fromLatin1(c.digitato)));
+        const EsitoSalvataggioProdotto e = salva(nuovo(QString::fromLatin1(c.digitato)));
         EXPECT_TRUE(e.rifiuto.isEmpty()) << c.digitato;
         EXPECT_TRUE(e.nuovo) << c.digitato;
         EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti WHERE Codice = ?"),
@@ -133,7 +133,7 @@ TEST_F(SalvataggioProdotto, ACodeStoredMeanwhileByAnotherIsNotWrittenOver)
 {
     libro.db.esegui(QStringLiteral(
         "INSERT INTO TabProdotti (Codice, Descrizione, Categoria) VALUES ('0042', 'SUO', 'AZIONARI')"));
-    const EsitoSalvataggio e =
+    const EsitoSalvataggioProdotto e =
         SalvaProdotto(libro.db.dati(), indici, nuovo(QStringLiteral("42")), ParametriPredefiniti(), {});
     EXPECT_EQ(e.conflitto, RecordLetto::Stato::Cambiato);
     EXPECT_TRUE(e.attuale.trovato());
@@ -152,7 +152,7 @@ TEST_F(SalvataggioProdotto, ALaterSaveInAnotherCurrencyRelabelsEveryRowWithoutCo
 
     Prodotto p = nuovo(QStringLiteral("P1"));
     p.moneta = QStringLiteral("USD");
-    const EsitoSalvataggio e = salva(p);
+    const EsitoSalvataggioProdotto e = salva(p);
     EXPECT_FALSE(e.nuovo);
     EXPECT_FALSE(e.rigaOrdine); // the user's place is kept
     EXPECT_EQ(righeIndici(QStringLiteral("P1")), 3);
@@ -312,7 +312,7 @@ TEST_F(SalvataggioProdotto, ADuplicateCopiesTheSplitAndTakesTheNextPlacementRow)
     libro.db.esegui(QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('X', 150, 0)"));
 
     const OpzioniSalvataggio duplica{.duplicatoDa = QStringLiteral("A")};
-    EsitoSalvataggio e = salva(nuovo(QStringLiteral("B")), duplica);
+    EsitoSalvataggioProdotto e = salva(nuovo(QStringLiteral("B")), duplica);
     EXPECT_TRUE(e.nuovo);
     EXPECT_EQ(e.righeCopiate, 2);
     EXPECT_EQ(TotaleRipartizione(libro.db.dati(), QStringLiteral("B")), 100);
@@ -368,7 +368,7 @@ TEST_F(SalvataggioProdotto, PlacementPastTheLastRowOrWithALongCodeAddsNothingAnd
         EXPECT_EQ(col.esito, c.esito);
         EXPECT_FALSE(col.messaggio().isEmpty());
         // The product itself is saved all the same.
-        const EsitoSalvataggio e =
+        const EsitoSalvataggioProdotto e =
             salva(nuovo(QString::fromLatin1(c.codice)), {.duplicatoDa = QStringLiteral("A")});
         EXPECT_TRUE(e.nuovo);
         EXPECT_EQ(e.collocazione->esito, c.esito);

@@ -65,7 +65,7 @@ TEST(FileSituazione, WriterReaderRoundTrip)
     const SituazioneSalvata s = esempio();
     const RisultatoScrittura w = ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123,
                                                   giorno(2005, 12, 31), QStringLiteral("a1"), s);
-    ASSERT_EQ(w.esito, EsitoScrittura::Scritto) << w.errore.toStdString();
+    ASSERT_EQ(w.esito, EsitoFileSituazione::Scritto) << w.errore.toStdString();
     EXPECT_TRUE(w.percorso.endsWith(QLatin1String("/SxC000123051231A1.csv")));
 
     QFile f(w.percorso);
@@ -211,7 +211,7 @@ TEST(FileSituazione, FormulasAreWrittenAsTextAndReadBackAsTheyWere)
     testsupport::TempDir dir;
     const RisultatoScrittura w = ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123,
                                                   giorno(2005, 12, 31), QStringLiteral("A"), s);
-    ASSERT_EQ(w.esito, EsitoScrittura::Scritto);
+    ASSERT_EQ(w.esito, EsitoFileSituazione::Scritto);
     EXPECT_EQ(w.nonScrivibili, 2);
 }
 
@@ -350,27 +350,27 @@ TEST(FileSituazione, WriterRefusesWhatItCannotWriteAndKeepsThePreviousFile)
 
     EXPECT_EQ(
         ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123, fine, QStringLiteral("..\\X"), s).esito,
-        EsitoScrittura::NomeNonValido);
+        EsitoFileSituazione::NomeNonValido);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
     SituazioneSalvata corta = s;
     corta.righe.pop_back();
     EXPECT_EQ(ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123, fine, QString(), corta).esito,
-              EsitoScrittura::NienteDaMemorizzare);
+              EsitoFileSituazione::NienteDaMemorizzare);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
     const RisultatoScrittura mancante =
         ScriviSituazione(dir.file(QStringLiteral("manca")), TipoSituazione::Cliente, 123, fine, QString(), s);
-    EXPECT_EQ(mancante.esito, EsitoScrittura::ErroreScrittura);
+    EXPECT_EQ(mancante.esito, EsitoFileSituazione::ErroreScrittura);
     EXPECT_FALSE(mancante.errore.isEmpty());
 
     // Storing twice under one name keeps the second file only.
     ASSERT_EQ(ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123, fine, QStringLiteral("A"), s).esito,
-              EsitoScrittura::Scritto);
+              EsitoFileSituazione::Scritto);
     s.titolo = QStringLiteral("SECONDA");
     const RisultatoScrittura w =
         ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123, fine, QStringLiteral("a"), s);
-    ASSERT_EQ(w.esito, EsitoScrittura::Scritto);
+    ASSERT_EQ(w.esito, EsitoFileSituazione::Scritto);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("SxC000123051231A.csv")});
     QFile f(w.percorso);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -388,7 +388,7 @@ TEST(FileSituazione, AFullDiskKeepsThePreviousFileAndSaysWhy)
         testsupport::DiscoPieno pieno(dir.path());
         w = ScriviSituazione(dir.path(), TipoSituazione::Cliente, 123, fine, QStringLiteral("A"), esempio());
     }
-    EXPECT_EQ(w.esito, EsitoScrittura::ErroreScrittura);
+    EXPECT_EQ(w.esito, EsitoFileSituazione::ErroreScrittura);
     EXPECT_FALSE(w.errore.isEmpty());
     QFile f(percorso);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

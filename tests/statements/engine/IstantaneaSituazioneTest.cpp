@@ -70,7 +70,7 @@ class IstantaneaSituazioneTest : public ::testing::Test
 TEST_F(IstantaneaSituazioneTest, TheSnapshotIsWrittenAndReadBackIntoTheSameCells)
 {
     const RisultatoScrittura r = memorizza(QStringLiteral("PROVA"));
-    ASSERT_EQ(r.esito, EsitoScrittura::Scritto);
+    ASSERT_EQ(r.esito, EsitoFileSituazione::Scritto);
     EXPECT_EQ(file(), QStringList{QStringLiteral("SxC000042051231PROVA.csv")});
     EXPECT_EQ(contenuto(QStringLiteral("SxC000042051231PROVA.csv")),
               QByteArray("SIT. MANDATI\r\n"
@@ -94,12 +94,12 @@ TEST_F(IstantaneaSituazioneTest, TheSnapshotIsWrittenAndReadBackIntoTheSameCells
 
 TEST_F(IstantaneaSituazioneTest, NamesAndWhatIsNotWritten)
 {
-    EXPECT_EQ(memorizza(QString()).esito, EsitoScrittura::Scritto);
+    EXPECT_EQ(memorizza(QString()).esito, EsitoFileSituazione::Scritto);
     EXPECT_EQ(file(), QStringList{QStringLiteral("SxC000042051231.csv")}) << "a blank name";
 
     for (const char *nome : {"../X", "A;B", "..\\X", "A/B"}) {
         SCOPED_TRACE(nome);
-        EXPECT_EQ(memorizza(QString::fromLatin1(nome)).esito, EsitoScrittura::NomeNonValido);
+        EXPECT_EQ(memorizza(QString::fromLatin1(nome)).esito, EsitoFileSituazione::NomeNonValido);
     }
     EXPECT_EQ(file().size(), 1);
     EXPECT_TRUE(QDir(dir.path() + QStringLiteral("/..")).entryList({QStringLiteral("SxC*X.csv")}).isEmpty());
@@ -108,14 +108,14 @@ TEST_F(IstantaneaSituazioneTest, NamesAndWhatIsNotWritten)
     g.righe = 2;
     g.testi.erase(g.testi.begin() + 1);
     EXPECT_TRUE(GrigliaDaNonMemorizzare(g));
-    EXPECT_EQ(memorizza(QStringLiteral("TOT")).esito, EsitoScrittura::NienteDaMemorizzare);
+    EXPECT_EQ(memorizza(QStringLiteral("TOT")).esito, EsitoFileSituazione::NienteDaMemorizzare);
     EXPECT_EQ(file().size(), 1);
 }
 
 TEST_F(IstantaneaSituazioneTest, EveryColumnFixedLeavesTheAlignmentLineBare)
 {
     g.colonneFisse = 3;
-    ASSERT_EQ(memorizza(QStringLiteral("FISSE")).esito, EsitoScrittura::Scritto);
+    ASSERT_EQ(memorizza(QStringLiteral("FISSE")).esito, EsitoFileSituazione::Scritto);
     const QList<QByteArray> righe = contenuto(QStringLiteral("SxC000042051231FISSE.csv")).split('\n');
     ASSERT_GT(righe.size(), 4);
     EXPECT_EQ(righe[2], QByteArray("3;3;300;2400;1200;\r"));
