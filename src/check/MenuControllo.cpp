@@ -136,11 +136,10 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Varie, Mcp_sitxcli, "Mcp_sitxcli", QStringLiteral("Si&tuazione cliente"),
                    QKeySequence(Qt::Key_F11), nullptr);
     connect(Mcp_sitxcli, &QAction::triggered, this, [this] {
-        if (!clienteDelBox()) return;
-        // The situation values the check's own extract, lent with its stamp; with no client it
-        // starts empty on its own work table, for a client typed there.
+        if (!clienteDelBox() || gCodCliente == 0) return;
+        // The situation values the check's own extract, lent with its stamp.
         PassaggioSitCliente p = PassaggioDelCliente(clienteSchermo());
-        if (p.cliente != 0 && !p.tabMovTemp.isEmpty()) {
+        if (!p.tabMovTemp.isEmpty()) {
             p.dataDal = mDataDal;
             p.dataAl = mDataAl;
         }
@@ -246,10 +245,10 @@ void CkPersCl::MostraMenuCliente(bool mostra)
     // The keys of a hidden menu's items must not act either.
     for (QAction *a : Mcp_Stampe->actions())
         a->setEnabled(mostra);
-    // The client record and the situation also open with no client, to create one or to pick one
-    // there: "Varie..." keeps them when the items that need a client go.
+    // The client record also opens with no client, to create the book's first one: "Varie..."
+    // keeps it when the items that need a client go.
     for (QAction *a : Mcp_Varie->actions()) {
-        const bool senzaCliente = a == Mcp_GesCli || a == f3 || a == Mcp_sitxcli;
+        const bool senzaCliente = a == Mcp_GesCli;
         a->setVisible(mostra || senzaCliente);
         a->setEnabled(mostra || senzaCliente);
     }
