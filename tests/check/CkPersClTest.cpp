@@ -1924,6 +1924,69 @@ TEST_F(SchermoControllo, DopoILimitiConfermatiIlControlloRianalizzaIlCliente)
     }
 }
 
+// "Imposta pers. &Cliente" again, for another client, while the limits editor is open: the open
+// editor comes forward with its client, its rows and what was typed in it, and its confirm stores
+// them; no second editor empties the work table under it.
+TEST_F(SchermoControllo, UnSoloEditoreDeiLimitiAllaVolta)
+{
+    RegistraSchermiPersonalizzazione();
+    testsupport::ScriptedDialogs box;
+    QMainWindow principale;
+    auto *area = new QMdiArea(&principale);
+    principale.setCentralWidget(area);
+    principale.resize(1024, 768);
+    auto *s = new CkPersCl;
+    area->addSubWindow(s);
+    testapp::attiva(principale);
+    s->show();
+    const auto analizza = [&](int cliente) {
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(s->parentWidget()));
+        QApplication::processEvents();
+        s->Txt[1]->setFocus();
+        QApplication::processEvents();
+        s->Txt[1]->setText(QString::number(cliente));
+        lascia(*s, 1);
+        ASSERT_EQ(s->clienteAnalizzato(), cliente);
+    };
+    const auto editori = [&] {
+        std::vector<PersPort *> l;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (auto *p = qobject_cast<PersPort *>(sub->widget())) l.push_back(p);
+        return l;
+    };
+    analizza(123);
+    s->Mcp_imposta->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(editori().size(), 1u);
+    PersPort *editore = editori().front();
+    editore->chkMarry->click();
+    editore->chkMarry->click();
+    grid::DataGridModel *righe = editore->DataDB[GrigliaMandati];
+    ASSERT_EQ(righe->rowCount(), 1);
+    ASSERT_TRUE(righe->setData(righe->index(0, righe->columnOf(QStringLiteral("WkPercPrfMin"))),
+                               QStringLiteral("-10")));
+
+    analizza(300);
+    s->Mcp_imposta->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(editori(), std::vector<PersPort *>{editore});
+    EXPECT_EQ(area->activeSubWindow(), editore->parentWidget());
+    EXPECT_EQ(editore->Txt[1]->text(), QStringLiteral("123"));
+    ASSERT_EQ(righe->rowCount(), 1);
+    EXPECT_EQ(righe->data(righe->index(0, righe->columnOf(QStringLiteral("WkMandato")))).toString().trimmed(),
+              QStringLiteral("M123"));
+
+    editore->Command1[2]->click();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(editori().empty());
+    const auto limite = gDbDati.firstRow(QStringLiteral(
+        "SELECT PpPercPrfMin FROM PersPortafoglio WHERE PpCliente = 123 AND PpMandato = 'M123'"));
+    ASSERT_TRUE(limite.has_value()) << "the first editor's limits were stored";
+    EXPECT_EQ(limite->at(0).toDouble(), -10.0);
+    EXPECT_TRUE(box.boxes().empty());
+}
+
 // Back from another screen that left its own client current: the check analyses its own again.
 TEST_F(SchermoControllo, AlRitornoIlControlloTieneIlSuoCliente)
 {
