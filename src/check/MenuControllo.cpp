@@ -47,6 +47,29 @@ namespace nivaro
 namespace
 {
 const QString kTitoloCancella = QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE");
+
+// The limits editor already open, in the main window's area or on its own, brought to the front;
+// false when there is none.
+bool PortaAvantiEditoreLimiti(QMdiArea *area)
+{
+    const QString nome = NomeSchermo(Schermo::PersPort);
+    if (area) {
+        for (QMdiSubWindow *sub : area->subWindowList()) {
+            if (!sub->isVisible() || !sub->widget() || sub->widget()->objectName() != nome) continue;
+            if (sub->isMinimized()) sub->showNormal();
+            area->setActiveSubWindow(sub);
+            return true;
+        }
+        return false;
+    }
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != nome || !qobject_cast<Schermata *>(w) || !w->isVisible()) continue;
+        w->raise();
+        w->activateWindow();
+        return true;
+    }
+    return false;
+}
 } // namespace
 
 void CkPersCl::costruisciVoce(QMenu *genitore, QAction *&voce, const char *nome, const QString &titolo,
@@ -136,11 +159,10 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(Mcp_Varie, Mcp_sitxcli, "Mcp_sitxcli", QStringLiteral("Si&tuazione cliente"),
                    QKeySequence(Qt::Key_F11), nullptr);
     connect(Mcp_sitxcli, &QAction::triggered, this, [this] {
-        if (!clienteDelBox()) return;
-        // The situation values the check's own extract, lent with its stamp; with no client it
-        // starts empty on its own work table, for a client typed there.
+        if (!clienteDelBox() || gCodCliente == 0) return;
+        // The situation values the check's own extract, lent with its stamp.
         PassaggioSitCliente p = PassaggioDelCliente(clienteSchermo());
-        if (p.cliente != 0 && !p.tabMovTemp.isEmpty()) {
+        if (!p.tabMovTemp.isEmpty()) {
             p.dataDal = mDataDal;
             p.dataAl = mDataAl;
         }
@@ -152,13 +174,18 @@ void CkPersCl::costruisciMenu()
     connect(Mcp_imposta, &QAction::triggered, this, [this] {
         if (!clienteDelBox()) return;
         if (gCodCliente == 0) return;
+        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+        // One limits editor at a time, as one screen of the program: its grids live in one work
+        // table, which a second editor would empty under the first. The open one comes forward, on
+        // its own client and with what was typed in it.
+        if (PortaAvantiEditoreLimiti(area)) return;
         gDataDal = mDataDal;
         gDataAl = mDataAl;
         // A second start screen beside the check, not over it.
         Schermata *s = Schermi().crea(Schermo::PersPort);
         s->setAttribute(Qt::WA_DeleteOnClose);
-        auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-        if (QMdiArea *area = sub ? sub->mdiArea() : nullptr) area->addSubWindow(s);
+        if (area) area->addSubWindow(s);
         s->show();
     });
     costruisciVoce(Mcp_Varie, Mcp_Cancel, "Mcp_Cancel", QStringLiteral("&Cancella pers. cliente"), nessuno,
@@ -246,10 +273,10 @@ void CkPersCl::MostraMenuCliente(bool mostra)
     // The keys of a hidden menu's items must not act either.
     for (QAction *a : Mcp_Stampe->actions())
         a->setEnabled(mostra);
-    // The client record and the situation also open with no client, to create one or to pick one
-    // there: "Varie..." keeps them when the items that need a client go.
+    // The client record also opens with no client, to create the book's first one: "Varie..."
+    // keeps it when the items that need a client go.
     for (QAction *a : Mcp_Varie->actions()) {
-        const bool senzaCliente = a == Mcp_GesCli || a == f3 || a == Mcp_sitxcli;
+        const bool senzaCliente = a == Mcp_GesCli;
         a->setVisible(mostra || senzaCliente);
         a->setEnabled(mostra || senzaCliente);
     }

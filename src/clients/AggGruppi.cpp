@@ -4,6 +4,7 @@
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RigheGruppo.h"
 #include "data/TabelleCondivise.h"
 #include "platform/dao/Error.h"
 #include "platform/forms/Twips.h"
@@ -210,7 +211,7 @@ void AggGruppi::elimina()
                        QStringLiteral("CONFERMI LA CANCELLAZIONE DEL GRUPPO"),
                        QStringLiteral("IL GRUPPO È USATO DA "),
                        QStringLiteral(" PRODOTTI: CANCELLO COMUNQUE?"),
-                       [&] { clienti::CancellaRigheGruppo(gDbDati, Cod1->text()); })) {
+                       [&] { LiberaRigheGruppo(gDbDati, Cod1->text()); })) {
         m_premuto = false;
         return;
     }

@@ -116,7 +116,9 @@ void ListaCli::costruisci()
     forms::placeTwips(*Command1, sinistraCommand1(), 0, 2000, 375);
     forms::placeTwips(*Grid1, 20, 10, 12000, 3000);
 
-    connect(Grid1, &grid::TextGrid::headerClicked, this, &ListaCli::intestazione);
+    connect(
+        Grid1, &grid::TextGrid::mousePressed, this,
+        [this](Qt::MouseButton tasto, Qt::KeyboardModifiers, int x, int y) { intestazione(x, y, tasto); });
     connect(Grid1, &grid::TextGrid::activated, this, [this] { ScegliCliente(); });
     connect(Grid1, &grid::TextGrid::currentCellChanged, this, [this](int, int colonna) {
         // The current cell always holds the code.
@@ -176,10 +178,20 @@ void ListaCli::rifai()
     DimensionaLista();
 }
 
-void ListaCli::intestazione(int colonna, Qt::MouseButton tasto)
+void ListaCli::intestazione(int x, int y, Qt::MouseButton tasto)
 {
-    if (colonna < 0) colonna = 5;
-    m_ordine.colonna = std::uint8_t(std::min(colonna, 5));
+    std::vector<ColonnaFlex> colonne;
+    for (int c = 0; c < Grid1->Cols(); ++c)
+        colonne.push_back({double(Grid1->ColPos(c)), double(Grid1->ColWidth(c))});
+    if (!ClickIntestazioneFlex(Grid1->RowHeight(0), colonne, x, y)) return;
+    int colonna = 5;
+    for (int c = 1; c <= 5; ++c) {
+        if (x < Grid1->ColPos(c)) {
+            colonna = c - 1;
+            break;
+        }
+    }
+    m_ordine.colonna = std::uint8_t(colonna);
     m_ordine.pulsante = tasto == Qt::LeftButton ? 1 : 2;
     // A press on "Codice" only takes effect at the next search; the same press again does nothing.
     if (m_ordine.colonna == 0 || m_ordine == m_applicato) return;

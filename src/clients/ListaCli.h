@@ -64,7 +64,9 @@ class ListaCli : public Schermata
 
   private:
     void costruisci();
-    void intestazione(int colonna, Qt::MouseButton tasto);
+    // A mouse press on the grid, in twips inside it: on the heading row and off the column borders
+    // it sorts by the column under it (right of the last one: the last), any button.
+    void intestazione(int x, int y, Qt::MouseButton tasto);
     void ancheChiusi();
     void ScegliCliente();
     void SvuotaScelta();

@@ -37,7 +37,7 @@ void CercaCodice(const QString &codice, int modo)
     gDescrizioneTrovata = campi::testo(gRsTabella.field(QStringLiteral("Descrizione")));
 }
 
-bool ControllaCodice(int obbligatorio)
+bool CodiceSbagliato(int obbligatorio)
 {
     bool errato = false;
     if (gCodiceScelto.trimmed().isEmpty()) {

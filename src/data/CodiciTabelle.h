@@ -24,8 +24,8 @@ void CercaCodice(const QString &codice, int modo = 1);
 
 // True when gCodiceScelto is wrong for the table named by gNomeTabella: blank although required,
 // or not in the table. A code found leaves its description in gDescrizioneTrovata. The shared
-// gRsTabella is left as it was. A screen that calls it shows the hourglass around it.
-bool ControllaCodice(int obbligatorio);
+// gRsTabella is left as it was. Screens run it as ControllaCodice (ui/), under the hourglass.
+bool CodiceSbagliato(int obbligatorio);
 
 } // namespace nivaro
 

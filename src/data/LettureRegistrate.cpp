@@ -23,14 +23,15 @@ const std::vector<LetturaRegistrata> &LettureRegistrate()
         {"src/clients/engine/ControlliCliente.cpp", 1,
          "LeggiRigaCliente reads the client whole in the save's transaction; the save compares it with the "
          "record the screen loaded (ClienteSalvato) before writing."},
-        {"src/clients/engine/Gruppi.cpp", 2,
-         "A deleted group's colour and the clients' limits for it: rows that only name the code the user "
-         "confirmed deleting, none of them shown."},
         {"src/data/CambioValuta.cpp", 1,
          "A zero rate is deleted only while its value is still the one read."},
         {"src/data/CancellaMandati.cpp", 2,
          "A mandate's rows go with it, inside the caller's transaction that compared what the user "
          "reviewed."},
+        {"src/data/RigheGruppo.cpp", 2,
+         "A group's colour and the clients' limits for it, once nothing names the group any more: rows "
+         "that only name the code the user confirmed deleting (or moved its last product off), none of "
+         "them shown."},
         {"src/data/TabelleLimiti.cpp", 1,
          "ScriviRendimentoTotale: the total row's two figures are this computation's; none of the row was "
          "shown and its limits are not written."},

@@ -22,7 +22,8 @@ const std::vector<ProprietarioCodice> &ProprietariCodici()
         {C::Cliente, "Clienti", "CliCodice"},
         {C::Mandato, "Mandati", "ManMandato"},
         {C::Prodotto, "TabProdotti", "Codice"},
-        {C::Gruppo, "TabGruppi", "GrpCodice"},
+        // The check builds a group's rows from the products that carry it, deleted or not.
+        {C::Gruppo, "TabGruppi", "GrpCodice", "TabProdotti", "Gruppo"},
     };
     return p;
 }

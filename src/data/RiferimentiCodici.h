@@ -11,11 +11,14 @@ namespace nivaro
 
 enum class CodiceNominato { Cliente, Mandato, Prodotto, Gruppo };
 
-// The table and column that own the codes of one kind: a code is there while that row is.
+// The table and column that own the codes of one kind: a code is there while that row is. A code
+// some rows still carry (a product's group) is still named by them, and what hangs on it stays.
 struct ProprietarioCodice {
     CodiceNominato codice;
     const char *tabella;
     const char *colonna;
+    const char *portatore = nullptr; // the table whose rows carry the code, and its column
+    const char *colonnaPortatore = nullptr;
 };
 const std::vector<ProprietarioCodice> &ProprietariCodici();
 

@@ -179,13 +179,6 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/clients/engine/ControlliCliente.cpp", "ClientiNew", O::Cancella, A::NessunoServe,
          "After the client's save, his row in the list of clients still to be completed goes: the list only "
          "names clients not yet saved, and this one now is."},
-        {"src/clients/engine/Gruppi.cpp", "ColoriGrp", O::Cancella, A::RecordLetto,
-         "CancellaRigheGruppo, from the group editor's ELIMINA: the group's colour row goes in the "
-         "transaction "
-         "that deletes the group as the editor read it, read again by its statement."},
-        {"src/clients/engine/Gruppi.cpp", "PersPortafoglio", O::Cancella, A::RecordLetto,
-         "CancellaRigheGruppo, from the group editor's ELIMINA: every client's limits of the group go in the "
-         "transaction that deletes the group as the editor read it, read again by its statement."},
         {"src/clients/engine/Gruppi.cpp", "*", O::Inserisce, A::RecordLetto,
          "SalvaGruppo from the group editor AggGruppi (TabGruppi and its colour row ColoriGrp): both rows "
          "are compared with those read, in the one transaction that writes them."},
@@ -211,6 +204,14 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/data/CreazioneClienti.cpp", "Clienti", O::Inserisce, A::ChiaveNuova,
          "CreaClienti adds clients under codes found free in the same transaction; a code taken meanwhile is "
          "refused by the unique key, nothing is overwritten."},
+        {"src/data/RigheGruppo.cpp", "ColoriGrp", O::Cancella, A::RecordLetto,
+         "LiberaRigheGruppo, once nothing names the group any more: in the transaction of the group "
+         "editor's ELIMINA (the group as the editor read it) or of the product save or deletion that moved "
+         "its last product off it; the colour row is read again by its statement."},
+        {"src/data/RigheGruppo.cpp", "PersPortafoglio", O::Cancella, A::RecordLetto,
+         "LiberaRigheGruppo, once nothing names the group any more: every client's limits of the group go "
+         "in the transaction of the group editor's ELIMINA or of the product save or deletion that moved "
+         "its last product off it, read again by its statement."},
         {"src/data/ScritturaIndici.cpp", "*", O::Inserisce, A::RecordLetto,
          "ScriviIndice / nuovaRiga on a caller's Indici recordset: the price sheet (PrezziData, RecordLetto "
          "per row) and the situation's manual price (SalvaPrezzoTitolo, the row compared with the one read "

@@ -1181,11 +1181,10 @@ TEST_F(SchermoControllo, ConLaCasellaVuotaLAnagraficaCreaECambiaIClienti)
     testsupport::ScriptedDialogs box;
     auto s = apri();
     ASSERT_EQ(s->Txt[1]->text().trimmed(), QString());
-    // No client: the record and the situation are offered, what needs a client is not.
+    // No client: the record is offered, to create one; what needs a client is not.
     EXPECT_TRUE(s->Mcp_Varie->menuAction()->isVisible());
-    for (QAction *a : {s->Mcp_GesCli, s->Mcp_sitxcli})
-        EXPECT_TRUE(a->isVisible() && a->isEnabled()) << a->objectName().toStdString();
-    for (QAction *a : {s->Mcp_appuntamento, s->Mcp_Azione, s->Mcp_imposta, s->Mcp_Cancel})
+    EXPECT_TRUE(s->Mcp_GesCli->isVisible() && s->Mcp_GesCli->isEnabled());
+    for (QAction *a : {s->Mcp_appuntamento, s->Mcp_Azione, s->Mcp_sitxcli, s->Mcp_imposta, s->Mcp_Cancel})
         EXPECT_FALSE(a->isVisible() || a->isEnabled()) << a->objectName().toStdString();
 
     RegistraSchermiClienti();
@@ -1242,15 +1241,52 @@ TEST_F(SchermoControllo, ConLaCasellaVuotaLAnagraficaCreaECambiaIClienti)
     EXPECT_EQ(campo(200, "CliRagsoc"), QStringLiteral("BIANCHI ANNA"));
     EXPECT_EQ(campo(200, "CliIndirizzo"), QStringLiteral("VIA NUOVA 2"));
     EXPECT_TRUE(box.boxes().empty());
+}
 
-    // "Situazione cliente" with the box empty: the situation with no client.
-    std::int32_t cliente = -1;
-    box.onModal(QStringLiteral("SitCliente"), [&](QDialog &) {
-        cliente = gCodCliente;
-        return 0;
-    });
-    s->Mcp_sitxcli->trigger();
-    EXPECT_EQ(cliente, 0);
+// With the code box empty, at opening or emptied after a client, only "&Gestione Anagrafica" (F9)
+// opens anything, its record for a new client; every other item, by menu or key, does nothing.
+TEST_F(SchermoControllo, ConLaCasellaVuotaSoloLAnagraficaSiApre)
+{
+    testsupport::ScriptedDialogs box;
+    std::vector<std::pair<QString, std::int32_t>> aperte;
+    for (const char *schermo :
+         {"GesCliC", "GesCliC", "GesCliC", "GesCliC", "InsAzion", "SitCliente", "EleAppun"})
+        box.onModal(QString::fromLatin1(schermo), [&, schermo](QDialog &) {
+            aperte.push_back({QString::fromLatin1(schermo), gCodCliente});
+            return 0;
+        });
+    auto s = apri();
+    const auto personalizzazioni = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += qobject_cast<PersPort *>(w) != nullptr;
+        return n;
+    };
+    for (const bool dopoUnCliente : {false, true}) {
+        SCOPED_TRACE(dopoUnCliente ? "box emptied after a client" : "no client yet");
+        if (dopoUnCliente) {
+            s->AnalizzaCliente(QLatin1Char('P'));
+            ASSERT_EQ(s->clienteAnalizzato(), 200);
+            testapp::clicca(s->Txt[1]);
+            QApplication::processEvents();
+            s->Txt[1]->selectAll();
+            QTest::keyClick(s->Txt[1], Qt::Key_Backspace);
+        }
+        ASSERT_EQ(s->Txt[1]->text().trimmed(), QString());
+        for (const int tasto : {Qt::Key_F6, Qt::Key_F8, Qt::Key_F11, Qt::Key_F12, Qt::Key_F9}) {
+            QTest::keyClick(s->Txt[1], Qt::Key(tasto));
+            QApplication::processEvents();
+        }
+        for (QAction *a : {s->Mcp_appuntamento, s->Mcp_Azione, s->Mcp_sitxcli, s->Mcp_imposta, s->Mcp_Cancel,
+                           s->Mcp_Foglio, s->Mcp_scheda, s->Mcp_stampa, s->Mcp_GesCli})
+            a->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(aperte, (std::vector<std::pair<QString, std::int32_t>>{{QStringLiteral("GesCliC"), 0},
+                                                                         {QStringLiteral("GesCliC"), 0}}));
+        EXPECT_EQ(personalizzazioni(), 0);
+        EXPECT_TRUE(box.boxes().empty());
+        aperte.clear();
+    }
 }
 
 TEST_F(SchermoControllo, ClienteDaRigaDiComandoSenzaSituazione)
@@ -1907,6 +1943,69 @@ TEST_F(SchermoControllo, DopoILimitiConfermatiIlControlloRianalizzaIlCliente)
         EXPECT_EQ(mandati->rowCount(), 0);
         EXPECT_EQ(fuoriMandati(), QStringLiteral(" "));
     }
+}
+
+// "Imposta pers. &Cliente" again, for another client, while the limits editor is open: the open
+// editor comes forward with its client, its rows and what was typed in it, and its confirm stores
+// them; no second editor empties the work table under it.
+TEST_F(SchermoControllo, UnSoloEditoreDeiLimitiAllaVolta)
+{
+    RegistraSchermiPersonalizzazione();
+    testsupport::ScriptedDialogs box;
+    QMainWindow principale;
+    auto *area = new QMdiArea(&principale);
+    principale.setCentralWidget(area);
+    principale.resize(1024, 768);
+    auto *s = new CkPersCl;
+    area->addSubWindow(s);
+    testapp::attiva(principale);
+    s->show();
+    const auto analizza = [&](int cliente) {
+        area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(s->parentWidget()));
+        QApplication::processEvents();
+        s->Txt[1]->setFocus();
+        QApplication::processEvents();
+        s->Txt[1]->setText(QString::number(cliente));
+        lascia(*s, 1);
+        ASSERT_EQ(s->clienteAnalizzato(), cliente);
+    };
+    const auto editori = [&] {
+        std::vector<PersPort *> l;
+        for (QMdiSubWindow *sub : area->subWindowList())
+            if (auto *p = qobject_cast<PersPort *>(sub->widget())) l.push_back(p);
+        return l;
+    };
+    analizza(123);
+    s->Mcp_imposta->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(editori().size(), 1u);
+    PersPort *editore = editori().front();
+    editore->chkMarry->click();
+    editore->chkMarry->click();
+    grid::DataGridModel *righe = editore->DataDB[GrigliaMandati];
+    ASSERT_EQ(righe->rowCount(), 1);
+    ASSERT_TRUE(righe->setData(righe->index(0, righe->columnOf(QStringLiteral("WkPercPrfMin"))),
+                               QStringLiteral("-10")));
+
+    analizza(300);
+    s->Mcp_imposta->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(editori(), std::vector<PersPort *>{editore});
+    EXPECT_EQ(area->activeSubWindow(), editore->parentWidget());
+    EXPECT_EQ(editore->Txt[1]->text(), QStringLiteral("123"));
+    ASSERT_EQ(righe->rowCount(), 1);
+    EXPECT_EQ(righe->data(righe->index(0, righe->columnOf(QStringLiteral("WkMandato")))).toString().trimmed(),
+              QStringLiteral("M123"));
+
+    editore->Command1[2]->click();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(editori().empty());
+    const auto limite = gDbDati.firstRow(QStringLiteral(
+        "SELECT PpPercPrfMin FROM PersPortafoglio WHERE PpCliente = 123 AND PpMandato = 'M123'"));
+    ASSERT_TRUE(limite.has_value()) << "the first editor's limits were stored";
+    EXPECT_EQ(limite->at(0).toDouble(), -10.0);
+    EXPECT_TRUE(box.boxes().empty());
 }
 
 // Back from another screen that left its own client current: the check analyses its own again.

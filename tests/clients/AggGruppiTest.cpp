@@ -202,6 +202,41 @@ TEST_F(AggGruppiTest, EliminazioneColoreERicreazione)
     EXPECT_EQ(gWsDati->transactionDepth(), 0);
 }
 
+// A group deleted over the products that carry it keeps its colour and the clients' limits for
+// it: the check still builds its rows from those products. A group "Z" left in the file takes its
+// colour with it but no limits row: its key is the whole portfolio's ("   z", in either case).
+TEST_F(AggGruppiTest, LaCancellazioneTieneCioCheIProdottiPortanoAncora)
+{
+    esegui(QStringLiteral("INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('C', 65280)"));
+    gruppo(QStringLiteral("Z|VECCHIO ZETA"));
+    esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin) VALUES "
+                          "(1, '   C', 1), (2, '   C', 2), (1, '   z', 3), (2, '   z', 4), (3, '   Z', 5)"));
+    const auto limiti = [this](const char *chiave) {
+        return conta(
+            QStringLiteral("SELECT Count(*) FROM PersPortafoglio WHERE PpMandato = '%1' COLLATE BINARY")
+                .arg(QLatin1String(chiave)));
+    };
+    apriSchermo();
+    testsupport::ScriptedDialogs box;
+    codice(QStringLiteral("C"));
+    box.answer(forms::vbYes);
+    box.answer(forms::vbYes);
+    schermo->Cmdv[2]->click();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt, "IL GRUPPO È USATO DA 1 PRODOTTI: CANCELLO COMUNQUE?");
+    EXPECT_EQ(righe(QStringLiteral("C")), "-/65280");
+    EXPECT_EQ(limiti("   C"), 2);
+
+    codice(QStringLiteral("Z"));
+    ASSERT_EQ(schermo->windowTitle(), "VARIAZIONE GRUPPI CATEGORIE");
+    box.answer(forms::vbYes);
+    schermo->Cmdv[2]->click();
+    EXPECT_EQ(righe(QStringLiteral("Z")), "-/-");
+    EXPECT_EQ(limiti("   z"), 2) << "the whole portfolio's limits stay";
+    EXPECT_EQ(limiti("   Z"), 1) << "read as client 3's whole portfolio";
+    EXPECT_EQ(box.boxes().size(), 3u);
+}
+
 TEST_F(AggGruppiTest, SenzaTabellaDeiColori)
 {
     esegui(QStringLiteral("ALTER TABLE ColoriGrp RENAME TO AltriColori"));

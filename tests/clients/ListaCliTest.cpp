@@ -126,6 +126,57 @@ TEST_F(ListaCliTest, IntestazioniOrdinanoPerPulsante)
     lista->hide();
 }
 
+// What a press on the grid sorts by: right of the last column the last one ("Ch", closed clients
+// last, then by name), with either button; on a column border or below the heading, nothing.
+TEST_F(ListaCliTest, LaPressioneOltreLUltimaColonnaOrdinaPerLUltima)
+{
+    QString nome = QStringLiteral("BIANCHI");
+    lista->Check1->setChecked(true);
+    lista->CercaNomi(nome);
+    mostra();
+    grid::TextGrid *g = lista->Grid1;
+    g->resize(g->width() + 300, g->height());
+    const int altezza = g->cellRect(0, 0).center().y();
+    const struct {
+        const char *caso;
+        QPoint punto;
+        Qt::MouseButton tasto;
+        QStringList codici;
+    } casi[] = {
+        {"nome, sinistro",
+         g->cellRect(0, 1).center(),
+         Qt::LeftButton,
+         {"        1", "        2", "        3"}},
+        {"oltre l'ultima, sinistro",
+         QPoint(g->cellRect(0, 5).right() + 40, altezza),
+         Qt::LeftButton,
+         {"        1", "        3", "        2"}},
+        {"oltre l'ultima, destro",
+         QPoint(g->cellRect(0, 5).right() + 40, altezza),
+         Qt::RightButton,
+         {"        2", "        3", "        1"}},
+        {"bordo, destro",
+         QPoint(g->cellRect(0, 2).right() - 1, altezza),
+         Qt::RightButton,
+         {"        2", "        3", "        1"}},
+        {"sotto l'intestazione, destro",
+         g->cellRect(1, 1).center(),
+         Qt::RightButton,
+         {"        2", "        3", "        1"}},
+        {"nome, destro",
+         g->cellRect(0, 1).center(),
+         Qt::RightButton,
+         {"        3", "        2", "        1"}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        QTest::mousePress(g->viewport(), c.tasto, Qt::NoModifier, c.punto);
+        QTest::mouseRelease(g->viewport(), c.tasto, Qt::NoModifier, c.punto);
+        EXPECT_EQ(colonna(0), c.codici);
+    }
+    lista->hide();
+}
+
 TEST_F(ListaCliTest, SceltaEUscita)
 {
     QString nome = QStringLiteral("BIANCHI");

@@ -73,7 +73,7 @@ TEST_F(CodiciTabelleTest, ControllaCodice)
         gCodiceTrovato.clear();
         gDescrizioneTrovata.clear();
         gCodiceScelto = c.codice;
-        EXPECT_EQ(ControllaCodice(c.obbligatorio), c.errato);
+        EXPECT_EQ(CodiceSbagliato(c.obbligatorio), c.errato);
         EXPECT_EQ(gCodiceTrovato, c.trovato);
         EXPECT_EQ(gDescrizioneTrovata, c.descrizione);
         EXPECT_EQ(gModoTabella, 0);
@@ -110,7 +110,7 @@ TEST_F(CodiciTabelleTest, ControllaCodiceNonChiudeLaTabellaDelloSchermo)
     ASSERT_EQ(gModoTabella, 1);
     gNomeTabella = "TabModalita";
     gCodiceScelto = "BON";
-    EXPECT_FALSE(ControllaCodice(1));
+    EXPECT_FALSE(CodiceSbagliato(1));
     EXPECT_EQ(gModoTabella, 1);
     ASSERT_TRUE(gRsTabella.isOpen());
     EXPECT_EQ(gRsTabella.field("Codice").toString(), "VER");
@@ -122,7 +122,7 @@ TEST_F(CodiciTabelleTest, TabellaMancante)
     gCodiceScelto = "A";
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbCancel);
-    EXPECT_TRUE(ControllaCodice(0));
+    EXPECT_TRUE(CodiceSbagliato(0));
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_TRUE(box.lastBox().prompt.startsWith("ERRORE IN APERTURA TABELLA TabNonCe\n"));
 

@@ -45,6 +45,20 @@ TEST(ControlloOrfani, TrovaLeRigheDiUnCodiceTolto)
          "('Q', 9)",
          "DELETE FROM TabGruppi WHERE GrpCodice = 'Q'",
          "ColoriGrp (ColGrp) di un gruppo che non c'e' piu': Q, 9"},
+        {"gruppo tolto ma ancora portato da un prodotto",
+         "INSERT INTO TabGruppi (GrpCodice) VALUES ('Q'); INSERT INTO TabProdotti (Codice, Gruppo) VALUES "
+         "('P1', 'Q'); INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('Q', 9); INSERT INTO PersPortafoglio "
+         "(PpCliente, PpMandato) VALUES (1, '   Q')",
+         "DELETE FROM TabGruppi WHERE GrpCodice = 'Q'", ""},
+        {"gruppo tolto lasciato dall'ultimo prodotto",
+         "INSERT INTO TabGruppi (GrpCodice) VALUES ('Q'); INSERT INTO TabProdotti (Codice, Gruppo) VALUES "
+         "('P1', 'Q'); INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('Q', 9)",
+         "DELETE FROM TabGruppi WHERE GrpCodice = 'Q'; UPDATE TabProdotti SET Gruppo = 'R'",
+         "ColoriGrp (ColGrp) di un gruppo che non c'e' piu': Q, 9"},
+        {"limiti del portafoglio intero dopo un gruppo Z",
+         "INSERT INTO TabGruppi (GrpCodice) VALUES ('Z'); INSERT INTO PersPortafoglio (PpCliente, PpMandato) "
+         "VALUES (1, '   z')",
+         "DELETE FROM TabGruppi WHERE GrpCodice = 'Z'", ""},
         {"tabella di lavoro",
          "INSERT INTO Mandati (ManMandato) VALUES ('M1'); INSERT INTO WCedole (CeMandato) VALUES ('M1')",
          "DELETE FROM Mandati", ""},

@@ -1,6 +1,7 @@
 #include "support/ControlloOrfani.h"
 
 #include "data/RiferimentiCodici.h"
+#include "data/TabelleLimiti.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Error.h"
 
@@ -123,11 +124,19 @@ QStringList RigheOrfane(const QString &pathDati, const QString &pathVisite, cons
             const QString padre =
                 prefisso.isEmpty() ? QStringLiteral("P.%1").arg(QLatin1String(p.colonna))
                                    : QStringLiteral("'%1' || P.%2").arg(prefisso, QLatin1String(p.colonna));
-            const QString sql =
+            QString sql =
                 QStringLiteral("SELECT * FROM %1 AS T WHERE T.%2 IN (SELECT %3 FROM ControlloTolti WHERE "
                                "Cosa = '%4') AND NOT EXISTS (SELECT 1 FROM %5 AS P WHERE %6 = T.%2)")
                     .arg(QLatin1String(r.tabella), QLatin1String(r.colonna), tolto,
                          QLatin1String(nomeCodice(r.codice)), QLatin1String(p.tabella), padre);
+            // The whole portfolio's limits row is no group's, whatever a group "Z" left in the file.
+            if (!prefisso.isEmpty())
+                sql += QStringLiteral(" AND T.%1 <> '%2'")
+                           .arg(QLatin1String(r.colonna), nivaro::personalizzazione::kChiaveTotale);
+            if (p.portatore)
+                sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 AS Q WHERE '%2' || Q.%3 = T.%4)")
+                           .arg(QLatin1String(p.portatore), prefisso, QLatin1String(p.colonnaPortatore),
+                                QLatin1String(r.colonna));
             raccogli(dati, sql,
                      QStringLiteral("%1 (%2) di un %3 che non c'e' piu': ")
                          .arg(QLatin1String(r.tabella), QLatin1String(r.colonna),

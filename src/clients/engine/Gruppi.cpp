@@ -1,7 +1,6 @@
 #include "clients/engine/Gruppi.h"
 
 #include "data/RicercaDigitata.h"
-#include "data/TabelleLimiti.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Error.h"
@@ -61,19 +60,6 @@ void SalvaGruppo(const dao::Database &db, const QString &codice, const QString &
     if (colore)
         scrivi(QStringLiteral("ColoriGrp"), QStringLiteral("ColGrp"), QStringLiteral("ColRgb"), *colore);
     transazione.commit();
-}
-
-void CancellaRigheGruppo(const dao::Database &db, const QString &codice)
-{
-    const QString gruppo = codice.trimmed();
-    // Each statement reads again the rows it takes (the guard over shared rows).
-    db.execute(
-        QStringLiteral("DELETE FROM ColoriGrp WHERE ColGrp = ? AND dao_riga_letta('ColoriGrp', rowid)"),
-        {dao::Value(gruppo)}, true);
-    db.execute(
-        QStringLiteral(
-            "DELETE FROM PersPortafoglio WHERE PpMandato = ? AND dao_riga_letta('PersPortafoglio', rowid)"),
-        {dao::Value(personalizzazione::ChiaveGruppo(gruppo))}, true);
 }
 
 } // namespace nivaro::clienti

@@ -25,8 +25,4 @@ FontePicker FonteGruppi();
 void SalvaGruppo(const dao::Database &db, const QString &codice, const QString &descrizione,
                  std::optional<long long> colore);
 
-// What names a group deleted besides the products: its colour row and every client's limits for the
-// group. Inside the deletion's transaction; a refused statement raises the dao::Error.
-void CancellaRigheGruppo(const dao::Database &db, const QString &codice);
-
 } // namespace nivaro::clienti

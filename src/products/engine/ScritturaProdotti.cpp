@@ -2,6 +2,7 @@
 
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
+#include "data/RigheGruppo.h"
 #include "data/ScritturaIndici.h"
 #include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
@@ -169,6 +170,7 @@ EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset
             RecordLetto::leggi(dati, QStringLiteral("TabProdotti"), {QStringLiteral("Codice")}, {codice});
         return e;
     }
+    const QString gruppoPrima = e.nuovo ? QString() : campi::testo(rs.field(QStringLiteral("Gruppo")));
     if (e.nuovo)
         rs.addNew();
     else
@@ -181,6 +183,8 @@ EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset
             QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES "
                            "(?, ?, ?)"),
             {codice, categoria, percentuale});
+    // The last product off a group already deleted takes its colour and limits along.
+    LiberaRigheGruppo(dati, gruppoPrima);
 
     if (!opzioni.duplicatoDa.trimmed().isEmpty()) {
         if (opzioni.copiaRipartizione) e.righeCopiate = CopiaRipartizione(dati, opzioni.duplicatoDa, codice);
@@ -215,10 +219,9 @@ EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &i
     EsitoCancellazione e;
     const QString c = codice.trimmed();
     dao::Transaction tx(dati);
-    const auto riga = dati.firstRow(
-        QStringLiteral(
-            "SELECT NoIndici, dao_riga_letta('TabProdotti', rowid) FROM TabProdotti WHERE Codice = ?"),
-        {c});
+    const auto riga = dati.firstRow(QStringLiteral("SELECT NoIndici, dao_riga_letta('TabProdotti', rowid), "
+                                                   "Gruppo FROM TabProdotti WHERE Codice = ?"),
+                                    {c});
     if (!riga) return e;
     e.trovato = true;
     const bool conIndici = campi::numero((*riga)[0]) == static_cast<int>(GestioneIndici::Si);
@@ -244,6 +247,7 @@ EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &i
         if (conIndici) e.rigaOrdine = CancellaRigaOrdine(indici, c);
     }
     dati.execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"), {c}, true);
+    LiberaRigheGruppo(dati, campi::testo((*riga)[2]));
     tx.commit();
     return e;
 }

@@ -206,6 +206,51 @@ TEST_F(SalvataggioProdotto, AProductWithoutCategoryIsRefusedAndAFailingStepWrite
     EXPECT_EQ(righeIndici(QStringLiteral("P1")), 0);
 }
 
+// A group deleted while products still carry it keeps its colour and every client's limits: the
+// check still builds its rows from those products. The last product moved off it, or deleted,
+// takes them along; the whole portfolio's row "   z" is never a group's.
+TEST_F(SalvataggioProdotto, TheLastProductOffADeletedGroupTakesItsColourAndLimitsAlong)
+{
+    for (const bool cancellato : {false, true}) {
+        SCOPED_TRACE(cancellato ? "the last product deleted" : "the last product moved to another group");
+        libro.db.esegui(QStringLiteral("DELETE FROM TabProdotti"));
+        libro.db.esegui(QStringLiteral("DELETE FROM PersPortafoglio"));
+        libro.db.esegui(
+            QStringLiteral("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('Q', 'Q')"));
+        libro.db.esegui(QStringLiteral("INSERT INTO ColoriGrp (ColGrp, ColRgb) VALUES ('Q', 255)"));
+        libro.db.esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin) "
+                                       "VALUES (1, '   Q', 5), (2, '   q', 6), (1, '   z', 7)"));
+        for (const char *codice : {"P1", "P2"}) {
+            Prodotto p = nuovo(QString::fromLatin1(codice));
+            p.gruppo = QStringLiteral("Q - QUALITA'");
+            ASSERT_TRUE(salva(p).rifiuto.isEmpty());
+        }
+        const auto restano = [&] {
+            return QStringLiteral("%1 colori, %2 limiti, %3 totali")
+                .arg(libro.conta(QStringLiteral("SELECT Count(*) FROM ColoriGrp WHERE ColGrp = 'Q'")))
+                .arg(libro.conta(
+                    QStringLiteral("SELECT Count(*) FROM PersPortafoglio WHERE PpMandato = '   Q'")))
+                .arg(libro.conta(
+                    QStringLiteral("SELECT Count(*) FROM PersPortafoglio WHERE PpMandato = '   z' "
+                                   "COLLATE BINARY")));
+        };
+        libro.db.esegui(QStringLiteral("DELETE FROM TabGruppi WHERE GrpCodice = 'Q'"));
+        Prodotto primo = nuovo(QStringLiteral("P1"));
+        primo.gruppo = QStringLiteral("R");
+        ASSERT_TRUE(salva(primo).rifiuto.isEmpty());
+        EXPECT_EQ(restano(), QStringLiteral("1 colori, 2 limiti, 1 totali")) << "P2 still carries Q";
+        if (cancellato) {
+            ASSERT_TRUE(
+                CancellaProdotto(libro.db.dati(), indici, QStringLiteral("P2"), std::nullopt).trovato);
+        } else {
+            Prodotto secondo = nuovo(QStringLiteral("P2"));
+            secondo.gruppo = QStringLiteral("R");
+            ASSERT_TRUE(salva(secondo).rifiuto.isEmpty());
+        }
+        EXPECT_EQ(restano(), QStringLiteral("0 colori, 0 limiti, 1 totali"));
+    }
+}
+
 TEST_F(SalvataggioProdotto, ReadingAProductShowsTheDefaultChargePercentageForAStoredZero)
 {
     Prodotto p = nuovo(QStringLiteral("P1"));
