@@ -29,11 +29,12 @@ void controllaGenitori(const dao::Database &db, const Appuntamento &a)
                         cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
                             QStringLiteral("NESSUNA MODIFICA SALVATA"));
     };
-    if (!RigaEsiste(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                    dao::Value(static_cast<long long>(a.cliente))))
+    if (!RigaEsistePerCodice(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                             dao::Value(static_cast<long long>(a.cliente)), "AppuntamentoCliente"))
         manca(QStringLiteral("IL CLIENTE ") + QString::number(a.cliente));
     if (!SenzaIntervento(a.azione) &&
-        !RigaEsiste(db, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"), dao::Value(a.azione)))
+        !RigaEsistePerCodice(db, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
+                             dao::Value(a.azione), "AppuntamentoIntervento"))
         manca(QStringLiteral("L'INTERVENTO ") + a.azione.trimmed());
 }
 
@@ -249,8 +250,8 @@ ModelloLetto ArchivioAppuntamenti::leggiModello(const ChiaveAppuntamento &chiave
 Conflitto ArchivioAppuntamenti::conflittoModello(const ModelloLetto &modello)
 {
     // The visit is written under the template's client.
-    if (!RigaEsiste(m_db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                    dao::Value(static_cast<long long>(modello.chiave.cliente))))
+    if (!RigaEsistePerCodice(m_db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                             dao::Value(static_cast<long long>(modello.chiave.cliente)), "ModelloCliente"))
         return Conflitto::Cancellato;
     if (modello.letto.controlla(m_db).stato == RecordLetto::Stato::Invariato) return Conflitto::Nessuno;
     const std::optional<Appuntamento> ora = trova(modello.chiave);

@@ -128,7 +128,8 @@ void squadraComeMostrata(const dao::Database &dati, std::int32_t cliente, std::i
 
 bool clienteEsiste(const dao::Database &dati, std::int32_t cliente)
 {
-    return RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), intero(cliente));
+    return RigaEsistePerCodice(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), intero(cliente),
+                               "AbbinamentoCliente");
 }
 
 // The client's pairing and group fields are the pairing's and the groups' own: written as the

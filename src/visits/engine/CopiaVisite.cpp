@@ -140,8 +140,8 @@ void segnaLette(const dao::Database &visite, std::int32_t cliente)
 // A visit is written only under a client still there: another operator may have deleted him.
 void controllaCliente(const dao::Database &visite, std::int32_t cliente)
 {
-    if (!RigaEsiste(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                    dao::Value(static_cast<long long>(cliente))))
+    if (!RigaEsistePerCodice(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                             dao::Value(static_cast<long long>(cliente)), "RegistroVisiteCliente"))
         throw dao::Error(dao::err::UncheckedWrite,
                          QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente) +
                              QChar(10) + QStringLiteral("NESSUNA MODIFICA SALVATA"));
@@ -286,8 +286,8 @@ void CopiaVisite::aggiornaAbbinati() const
     for (const std::int32_t p : partner) {
         // A partner whose client record is gone has no visit to move: his rows stay as they are,
         // and the client's own move is saved all the same.
-        if (!RigaEsiste(m_visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                        dao::Value(static_cast<long long>(p))))
+        if (!RigaEsistePerCodice(m_visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                 dao::Value(static_cast<long long>(p)), "VisiteAbbinatoCliente"))
             continue;
         // The partner's visits were never shown here: they move with the content they have now,
         // read and written at once in the log's transaction.

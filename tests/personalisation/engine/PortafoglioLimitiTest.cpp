@@ -532,7 +532,8 @@ TEST(PortafoglioLimiti, SalvaPersonalizzazioneTuttoONiente)
     // Saved as "&CONFERMA" saves: against the client's limits as read just before.
     const auto salva = [&](std::int32_t cliente) {
         return SalvaPersonalizzazione(l.db.dati(), l.db.work(), cliente, 45000,
-                                      LimitiLettiCliente(l.db.dati(), cliente))
+                                      LimitiLettiCliente(l.db.dati(), cliente),
+                                      LeggiGenitoriLimiti(l.db.dati(), cliente))
             .salvato;
     };
     const auto stored = [&] { return l.conta("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7"); };
