@@ -65,7 +65,7 @@ void garantisciIdentita(const Database &db, const QStringList &tabelle)
                                      .arg(s, kMarche),
                                  {Value(nomeTrigger(t, "tolta")), Value(nomeTrigger(t, "nuova")), Value(t)})
                    : std::nullopt;
-        if (!presenti || (*presenti)[0].toInt() != 2 || (*presenti)[1].toInt() != 1) mancanti << t;
+        if (!presenti || (*presenti)[0].toLong() != 2 || (*presenti)[1].toLong() != 1) mancanti << t;
     }
     if (mancanti.isEmpty()) return;
     Transaction tr(db);
