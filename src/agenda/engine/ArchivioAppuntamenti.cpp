@@ -29,8 +29,13 @@ void controllaGenitori(const dao::Database &db, const Appuntamento &a)
                         cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
                             QStringLiteral("NESSUNA MODIFICA SALVATA"));
     };
-    if (!RigaEsistePerCodice(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                             dao::Value(static_cast<long long>(a.cliente)), "AppuntamentoCliente"))
+    // The client the panel showed, by his row: not another given his code since.
+    const dao::Value cliente(static_cast<long long>(a.cliente));
+    if (a.identitaCliente > 0
+            ? !RigaEsiste(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), cliente,
+                          a.identitaCliente)
+            : !RigaEsistePerCodice(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), cliente,
+                                   "AppuntamentoCliente"))
         manca(QStringLiteral("IL CLIENTE ") + QString::number(a.cliente));
     if (!SenzaIntervento(a.azione) &&
         !RigaEsistePerCodice(db, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
