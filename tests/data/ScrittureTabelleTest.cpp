@@ -509,7 +509,7 @@ TEST(ScrittureTabelle, OgniScritturaDichiarataENellElenco)
 TEST(ScrittureTabelle, OgniGenitoreTrovatoPerCodiceENellElenco)
 {
     static const QRegularExpression trovato(
-        QStringLiteral(R"x(RigaEsistePerCodice\s*\([^;]*?"(\w+)"\s*\))x"),
+        QStringLiteral(R"x(RigaEsistePerCodice\s*\([^;]*?,\s*"(\w+)"\s*\))x"),
         QRegularExpression::DotMatchesEverythingOption);
     const QString radice = QStringLiteral(NIVARO_SOURCE_DIR);
     QStringList dati; // "file name", as often as given
