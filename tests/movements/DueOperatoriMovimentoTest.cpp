@@ -376,7 +376,7 @@ TEST_P(InserimentoSottoMandatoTolto, LInserimentoNonScriveSottoUnMandatoCancella
     box.answer(forms::vbOK);
     s->CmdI[2]->click();
     QApplication::processEvents();
-    ASSERT_EQ(box.boxes().size(), 2u);
+    ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
     EXPECT_EQ(box.lastBox().prompt,
               "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
     // No movement waits under the code for the next mandate typed with it, nor lands under the

@@ -317,6 +317,7 @@ TEST_F(DueOperatoriDatiBaseTest, LaConfermaNonScriveSulMandatoRifattoSottoLoStes
     pannello->TxtNote->setPlainText(QStringLiteral("NOTA DI A"));
     ASSERT_EQ(altro->eseguiInPausa(SostituisceM2), QString());
     const std::size_t prima = dialoghi.boxes().size();
+    dialoghi.answer(vb::vbOK);
     premi(pannello->cmdNoteMand[0]);
     ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
     EXPECT_EQ(dialoghi.lastBox().prompt, "MANDATO M2 INESISTENTE: DATI NON MEMORIZZATI");

@@ -187,8 +187,8 @@ TEST(DueOperatori, LaPersonalizzazioneAutomaticaNonScrivePerUnClienteRifatto)
     PersonalizzazioneAutomatica p(libro.db.dati(), o);
     p.impostaAvanzamento([&](std::int32_t cliente, long long) {
         if (cliente == 2) {
-            EXPECT_EQ(altro->esegui(0), QString());
-            EXPECT_EQ(altro->esegui(1), QString());
+            EXPECT_EQ(altro->eseguiInPausa(0), QString());
+            EXPECT_EQ(altro->eseguiInPausa(1), QString());
         }
         return true;
     });
