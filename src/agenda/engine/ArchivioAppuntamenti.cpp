@@ -204,6 +204,10 @@ void ArchivioAppuntamenti::scriviRiga(const Appuntamento &a)
     // "." stands for no intervention: no row of the catalogue that another operator could delete.
     if (nuova && SenzaIntervento(a.azione)) {
         const dao::ScritturaDichiarata senzaIntervento("AppuntamentoSenzaIntervento");
+        // Its client was found as any new row's; "." names no parent to find.
+        m_db.firstRow(QStringLiteral("SELECT dao_chiave_letta('TabAzioni', 'TbaCodice', ?, "
+                                     "'AppuntamentoSenzaIntervento')"),
+                      {dao::Value(a.azione)});
         m_rs.update();
         return;
     }
