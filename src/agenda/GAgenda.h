@@ -234,6 +234,12 @@ class GAgenda : public Schermata
     std::int32_t m_codClienteSalvato = 0;
     AppuntamentoCorrente m_corrente;
     std::optional<ChiaveAppuntamento> m_originale; // the stored key the panel was opened on
+    // The client whose name the panel shows, by his row as read then.
+    struct ClienteMostrato {
+        std::int32_t codice = 0;
+        long long identita = 0;
+    } m_clienteMostrato;
+    void mostraCliente(std::int32_t codice);
     int m_modoIncolla = 0;
     RecordLetto m_modelloPreso; // the template of the periodic visit taken, as read when taken
     Qt::MouseButton m_pulsantePremuto = Qt::NoButton;

@@ -9,6 +9,7 @@
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
@@ -415,6 +416,7 @@ void GAgenda::ModificaAppuntamento()
     Txt[6]->setText(QString::number(a.cliente));
     LeggiTestataCliente(a.cliente);
     Txt[7]->setText(vb::RTrim(gCliRagsoc.text()).left(35));
+    mostraCliente(a.cliente);
     Txt[8]->setText(a.azione.trimmed());
     Txt[9]->setText(a.note.trimmed());
     Colora(Txt[9], Qt::black);
@@ -578,7 +580,16 @@ void GAgenda::clienteGenericoSeManca()
     AssicuraClienteGenerico(gDbDati, nivaro::MostraAvviso);
     LeggiTestataCliente(kClienteGenerico);
     Txt[7]->setText(vb::RTrim(gCliRagsoc.text()));
+    mostraCliente(kClienteGenerico);
     m_inCaricamento = false;
+}
+
+void GAgenda::mostraCliente(std::int32_t codice)
+{
+    m_clienteMostrato = {codice, codice > 0 ? IdentitaRiga(gDbDati, QStringLiteral("Clienti"),
+                                                           QStringLiteral("CliCodice"),
+                                                           dao::Value(static_cast<long long>(codice)))
+                                            : 0};
 }
 
 void GAgenda::controllaCasella(int campo)
@@ -589,6 +600,7 @@ void GAgenda::controllaCasella(int campo)
     m_inCaricamento = true;
     Txt[6]->setText(m.codice);
     Txt[7]->setText(m.nome);
+    if (errore == 0 && (campo == 6 || campo == 7)) mostraCliente(m.codiceCliente());
     if (campo == 8) {
         Txt[9]->setText(m.note);
         Colora(Txt[9], ColoreVb(m.coloreNote));
@@ -639,7 +651,8 @@ void GAgenda::confermaPannello()
     scelte.unitaAllarme = std::max(cmbAllarm->currentIndex(), 0);
     scelte.causa = Txt[10]->text();
     scelte.documento = lbDocumento->text();
-    const Appuntamento nuovo = DaConfermare(m, scelte, m_corrente.dati.data, m_corrente.dati.anno);
+    Appuntamento nuovo = DaConfermare(m, scelte, m_corrente.dati.data, m_corrente.dati.anno);
+    if (m_clienteMostrato.codice == nuovo.cliente) nuovo.identitaCliente = m_clienteMostrato.identita;
     const auto scrivi = [&] { return ConfermaAppuntamento(m_archivio, m_originale, nuovo); };
     const EsitoScrittura esito =
         m_originale ? m_archivio.seComeLettoOConfermato(m_corrente.dati, scrivi, nivaro::MostraAvviso)

@@ -6,10 +6,11 @@ namespace nivaro
 const std::vector<LetturaRegistrata> &LettureRegistrate()
 {
     static const std::vector<LetturaRegistrata> voci = {
-        {"src/agenda/engine/ArchivioAppuntamenti.cpp", 4,
+        {"src/agenda/engine/ArchivioAppuntamenti.cpp", 5,
          "rileggi reads the appointment again for seComeAtteso, which compares it whole with the one the "
          "screen holds before any write; segnaCancellata, segnaAnno and impostaStato compare in their WHERE "
-         "the deleted flag, the year mark and the state the user was shown."},
+         "the deleted flag, the year mark and the state the user was shown. A new appointment with no "
+         "intervention (\".\") declares its intervention found: it names no catalogue row."},
         {"src/agenda/engine/ListaAzioni.cpp", 1,
          "The month's reasons no list shows (deleted, or of a code no longer in the catalogue) are marked "
          "deleted as they are, with the live ones the list showed (read again as shown)."},

@@ -41,6 +41,7 @@ RecordLetto RecordLetto::leggi(const dao::Database &db, const QString &tabella, 
     r.m_colonne = colonne;
     r.m_chiave = std::move(chiave);
     r.m_righe = r.rileggi(db);
+    r.m_identita = r.identitaOra(db);
     r.m_conRowid = r.righeConRowid(db);
     return r;
 }
@@ -92,6 +93,21 @@ std::vector<std::vector<dao::Value>> RecordLetto::rileggi(const dao::Database &d
     return righe;
 }
 
+std::vector<long long> RecordLetto::identitaOra(const dao::Database &db) const
+{
+    QString dove;
+    for (int i = 0; i < m_colonne.size(); ++i)
+        dove += (i > 0 ? QStringLiteral(" AND ") : QString()) + m_colonne[i] + QStringLiteral(" = ?");
+    std::vector<long long> identita;
+    for (dao::Cursor r =
+             db.openCursor(QStringLiteral("SELECT rowid FROM ") + tabellaBase() + QStringLiteral(" WHERE ") +
+                               dove + QStringLiteral(" ORDER BY rowid"),
+                           dao::Params(m_chiave.begin(), m_chiave.end()));
+         !r.eof(); r.moveNext())
+        identita.push_back(static_cast<long long>(r.field(0).toDouble()));
+    return identita;
+}
+
 void RecordLetto::segnaComeLetto(const dao::Database &db, const QStringList &nomi) const
 {
     // Each row is told to the guard by a statement that compares it whole with the row read.
@@ -107,10 +123,17 @@ RecordLetto::Controllo RecordLetto::controlla(const dao::Database &db) const
     c.attuale = *this;
     QStringList nomi;
     c.attuale.m_righe = rileggi(db, &nomi);
+    c.attuale.m_identita = identitaOra(db);
     const auto &ora = c.attuale.m_righe;
-    if (!m_righe.empty() && ora.empty())
+    const auto &identita = c.attuale.m_identita;
+    // Rows created again under the key are other rows: none of those read left is a deletion.
+    const bool nessunaLetta = std::none_of(m_identita.begin(), m_identita.end(), [&](long long i) {
+        return std::binary_search(identita.begin(), identita.end(), i);
+    });
+    if (!m_righe.empty() && (ora.empty() || nessunaLetta))
         c.stato = Stato::Cancellato;
-    else if (ora.size() != m_righe.size() || !std::equal(ora.begin(), ora.end(), m_righe.begin(), StessaRiga))
+    else if (ora.size() != m_righe.size() ||
+             !std::equal(ora.begin(), ora.end(), m_righe.begin(), StessaRiga) || identita != m_identita)
         c.stato = Stato::Cambiato;
     else
         segnaComeLetto(db, nomi);
@@ -168,13 +191,33 @@ bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> 
     return true;
 }
 
+long long IdentitaRiga(const dao::Database &db, const QString &tabella, const QString &colonna,
+                       const dao::Value &valore)
+{
+    const auto r = db.firstRow(
+        QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ? ORDER BY rowid LIMIT 1").arg(tabella, colonna),
+        {valore});
+    return r ? static_cast<long long>((*r)[0].toDouble()) : 0;
+}
+
 bool RigaEsiste(const dao::Database &db, const QString &tabella, const QString &colonna,
-                const dao::Value &valore)
+                const dao::Value &valore, long long identita)
+{
+    return identita > 0 &&
+           db.firstRow(QStringLiteral("SELECT dao_genitore_letto('%1', rowid, '%2', %2) FROM %1 WHERE %2 = ? "
+                                      "AND rowid = ?")
+                           .arg(tabella, colonna),
+                       {valore, dao::Value(identita)})
+               .has_value();
+}
+
+bool RigaEsistePerCodice(const dao::Database &db, const QString &tabella, const QString &colonna,
+                         const dao::Value &valore, const char *dichiarazione)
 {
     return db
-        .firstRow(QStringLiteral("SELECT dao_chiave_letta('%1', '%2', %2) FROM %1 WHERE %2 = ? LIMIT 1")
+        .firstRow(QStringLiteral("SELECT dao_chiave_letta('%1', '%2', %2, ?) FROM %1 WHERE %2 = ? LIMIT 1")
                       .arg(tabella, colonna),
-                  {valore})
+                  {dao::Value(QString::fromLatin1(dichiarazione)), valore})
         .has_value();
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A stored record as a screen read it, kept until the screen saves: the save's transaction (which
-// holds the book's write lock) reads the record again and compares it whole with what was read, so
-// that a change or a deletion another operator made meanwhile is never written over, undone or
-// brought back unseen. Every screen that saves a record it loaded asks here.
+// holds the book's write lock) reads the record again and compares it whole with what was read,
+// the rows' identities too (platform/dao/Identita.h: a row deleted and created again under the
+// same key is another row, whatever it holds), so that a change or a deletion another operator
+// made meanwhile is never written over, undone or brought back unseen. Every screen that saves a
+// record it loaded asks here.
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -18,8 +20,8 @@ class RecordLetto
     // What the save finds against what was read.
     enum class Stato {
         Invariato, // as read (or nothing was read: nothing to compare)
-        Cambiato,  // other values, or rows found where none were read
-        Cancellato // rows were read and none is there now
+        Cambiato,  // other values, or rows found where none were read, or other rows among those read
+        Cancellato // rows were read and none of them is there now
     };
     struct Controllo;
 
@@ -34,6 +36,8 @@ class RecordLetto
 
     bool letto() const { return !m_tabella.isEmpty(); }
     bool trovato() const { return !m_righe.empty(); }
+    // The identity of the row read (the first, for several): 0 when none was.
+    long long identita() const { return m_identita.empty() ? 0 : m_identita.front(); }
 
     // Reads the record again and compares; inside the save's transaction. Only a record found as
     // read counts as read for the guard over shared rows (platform/dao/Guardia.h): its rows are
@@ -43,6 +47,7 @@ class RecordLetto
 
   private:
     std::vector<std::vector<dao::Value>> rileggi(const dao::Database &db, QStringList *nomi = nullptr) const;
+    std::vector<long long> identitaOra(const dao::Database &db) const;
     QString tabellaBase() const;
     void segnaComeLetto(const dao::Database &db, const QStringList &nomi) const;
     // The rows by their rowid, and whether every difference between the rows read and `ora` is
@@ -56,6 +61,7 @@ class RecordLetto
     std::vector<dao::Value> m_chiave;
     std::vector<std::vector<dao::Value>> m_righe;
     RigheConRowid m_conRowid;
+    std::vector<long long> m_identita; // sorted
 };
 
 struct RecordLetto::Controllo {
@@ -70,12 +76,26 @@ struct RecordLetto::Controllo {
 // Whether two rows of one table hold the same values: the comparison every save's check makes.
 bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> &b);
 
-// Whether `tabella` still has a row whose `colonna` holds `valore`: a mandate or a client a save
-// writes under may have been deleted by another operator. Found inside the save's transaction, the
-// key counts as checked for the rows the save writes under it; the row itself is not read again
-// (nothing of it is compared), so the save may not change it.
+// The identity of the row of `tabella` whose `colonna` holds `valore`, as a screen loads the row a
+// save will write under (a client, a mandate, a product): 0 when there is none.
+long long IdentitaRiga(const dao::Database &db, const QString &tabella, const QString &colonna,
+                       const dao::Value &valore);
+
+// Whether `tabella` still has the row the screen loaded, `identita` (IdentitaRiga, or the
+// identity of a RecordLetto), under `valore` in `colonna`: a mandate or a client a save writes
+// under may have been deleted by another operator, and its code given to another row. Found
+// inside the save's transaction, the key counts as found for the rows the save writes under it;
+// the row itself is not read again (nothing of it is compared), so the save may not change it.
 bool RigaEsiste(const dao::Database &db, const QString &tabella, const QString &colonna,
-                const dao::Value &valore);
+                const dao::Value &valore, long long identita);
+
+// Whether `tabella` has a row whose `colonna` holds `valore`, whichever row: for a write whose
+// parent no screen loaded (a code typed and written at once, a bulk job that reads its parents in
+// its own transaction). The key then counts as found for the rows written under it; `dichiarazione`
+// names this find in the list of such finds (data/ScrittureTabelle.h: GenitoriPerCodice), which
+// says why the code alone is enough.
+bool RigaEsistePerCodice(const dao::Database &db, const QString &tabella, const QString &colonna,
+                         const dao::Value &valore, const char *dichiarazione);
 
 // A condition for the WHERE of the statement that reads a shared row again in a save's
 // transaction: true for a row of `tabella` whose `colonne` hold the values the user saw

@@ -1,4 +1,5 @@
 #include "data/Schema.h"
+#include "data/IdentitaRighe.h"
 
 #include "platform/vb/Error.h"
 
@@ -78,7 +79,10 @@ void CreaTabelleDaSchema(const dao::Database &db, const QString &file, const QSt
                              QStringLiteral("La tabella %1 non è nello schema %2").arg(tabella, file));
         script += definizione;
     }
+    dao::Transaction t(db);
     db.runScript(script);
+    GarantisciIdentitaRighe(db, tabelle);
+    t.commit();
 }
 
 QStringList CreaIndiciMancanti(const dao::Database &db, const QString &file)
@@ -113,7 +117,10 @@ QStringList CreaIndiciMancanti(const dao::Database &db, const QString &file)
         else
             creati << nome;
     }
-    if (completo) db.setUserVersion(kVersioneSchema);
+    if (!completo) return creati;
+    // The rows' identities too, in the same step: a file below this version may lack them.
+    GarantisciIdentitaRighe(db);
+    db.setUserVersion(kVersioneSchema);
     return creati;
 }
 

@@ -24,12 +24,13 @@ void CreaTabellaDaSchema(const dao::Database &db, const QString &file, const QSt
 void CreaTabelleDaSchema(const dao::Database &db, const QString &file, const QStringList &tabelle);
 
 // The version of the schema this program writes into every file once the file has all of the
-// script's indexes; raised whenever the scripts gain an index, or a state table a column, so that
-// an older file gets it.
+// script's indexes and its rows' identities (IdentitaRighe.h); raised whenever the scripts gain an
+// index, or a state table a column, so that an older file gets it.
 inline constexpr int kVersioneSchema = 2;
 
 // Creates in `db` each index of the script `file` that is missing on a table the file has, then
-// records kVersioneSchema in the file once every index of the script is there. A file already at
+// records kVersioneSchema in the file once every index of the script is there (and the identities
+// of its book and state tables: GarantisciIdentitaRighe). A file already at
 // that version is left as it is; an index the file refuses (a column its older table lacks,
 // duplicates under a unique key) or cannot have (its table is missing) is left out and the
 // version is not recorded, so the next opening tries again. Returns the indexes created.

@@ -10,7 +10,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
     static const std::vector<ScritturaTabella> voci = {
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::NessunoServe,
          "A new appointment (scriviRiga) is written only under its client and intervention found in the "
-         "transaction (RigaEsiste), and a deleted row it revives is read as deleted there; a visit generated "
+         "transaction (RigaEsistePerCodice), and a deleted row it revives is read as deleted there; a visit "
+         "generated "
          "from a periodic template compares the template as taken (ModelloLetto). The one declared write: "
          "an appointment with no intervention (\".\", the list panel's default) hangs on no row of "
          "TabAzioni, so no other operator can delete what it hangs on.",
@@ -229,13 +230,14 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "MonetaPrezziProdotto"},
         {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Inserisce, A::RecordLetto,
          "ScriviLimitiCliente / ScriviRendimentoTotale: the limits editor and the check compare the limits "
-         "read in the transaction (LimitiComeLetti); the limits editor's save also needs the client still "
-         "there (SalvaPersonalizzazione). The statement's portfolio yield (ScriviRendimentoTotale) needs "
-         "the client still there and writes only its two figures."},
+         "read in the transaction (LimitiComeLetti); the limits editor's save also needs the client and each "
+         "mandate a row names still the rows it loaded, by identity (GenitoriLimiti). The statement's "
+         "portfolio yield (ScriviRendimentoTotale) needs the client still there and writes only its two "
+         "figures."},
         {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Modifica, A::RecordLetto,
          "ScriviLimitiCliente / ScriviRendimentoTotale: the limits editor and the check compare the limits "
-         "read in the transaction (LimitiComeLetti); the limits editor's save also needs the client still "
-         "there (SalvaPersonalizzazione)."},
+         "read in the transaction (LimitiComeLetti); the limits editor's save also needs the client and each "
+         "mandate a row names still the rows it loaded, by identity (GenitoriLimiti)."},
         {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Cancella, A::RecordLetto,
          "CancellaLimitiCliente: only through CancellaLimitiComeLetti (the limits as read) or the client's "
          "own checked deletion."},
@@ -326,12 +328,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SegnoClienteChiuso"},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Inserisce, A::RecordLetto,
          "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
-         "compares the movement read (RecordLetto) and needs its mandate; new movements take a new number in "
-         "it."},
+         "compares the movement read (RecordLetto) and needs its mandate, the one the screen read (by its "
+         "identity); new movements take a new number in it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Modifica, A::RecordLetto,
          "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
-         "compares the movement read (RecordLetto) and needs its mandate; new movements take a new number in "
-         "it."},
+         "compares the movement read (RecordLetto) and needs its mandate, the one the screen read (by its "
+         "identity); new movements take a new number in it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Cancella, A::RecordLetto,
          "ELIMINA of the movement entry and of the maintenance (eliminaComeLetto): the transaction compares "
          "the movement with the row the screen read (RecordLetto; a screen that read none expects none); a "
@@ -347,8 +349,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "transaction."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
-         "compares the mandate row as the boxes were filled from it (mandatoLetto), or, a mandate typed "
-         "and never read into the boxes, its product with the one shown beside it."},
+         "compares the mandate row as the boxes were filled from it (mandatoLetto, its identity too), or, a "
+         "mandate typed and never read into the boxes, its product with the one shown beside it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
          "compares the mandate row as the boxes were filled from it (mandatoLetto), or, a mandate typed "
@@ -358,7 +360,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "there is left as it is."},
         {"src/pensions/engine/DatiBaseFondo.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "The pension fund's base data panel: the mandate's notes, in the caller's transaction that checks "
-         "the mandate and its data as read."},
+         "the mandate (its identity as read too) and its data as read."},
         {"src/pensions/engine/DatiBaseFondo.cpp", "FondiPensione", O::Inserisce, A::RecordLetto,
          "The pension fund's amounts, in the same checked transaction as the mandate's notes."},
         {"src/pensions/engine/DatiBaseFondo.cpp", "FondiPensione", O::Modifica, A::RecordLetto,
@@ -378,7 +380,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/personalisation/engine/PersonalizzazioneAutomatica.cpp", "PersPortafoglio", O::Inserisce,
          A::LavoroInBlocco,
          "The automatic personalisation: a bulk job over the clients in its own transactions, adding missing "
-         "limits (and with its option updating them) from the products' defaults.",
+         "limits (and with its option updating them) from the products' defaults; each client's transaction "
+         "finds the client by the identity its list read, and his mandates in the transaction.",
          "PersonalizzazioneAutomatica"},
         {"src/personalisation/engine/PersonalizzazioneAutomatica.cpp", "PersPortafoglio", O::Modifica,
          A::LavoroInBlocco,
@@ -440,8 +443,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Cancella, A::RecordLetto,
-         "CancellaProdotto from the product detail's ELIMINA: its transaction finds the product's mandates, "
-         "their holders and their movements again and deletes nothing when they are not the ones its "
+         "CancellaProdotto from the product detail's ELIMINA: its transaction finds the product by the "
+         "identity the detail loaded, and its mandates, their holders and their movements again and deletes "
+         "nothing when they are not the ones its "
          "question counted (the question is asked again); a product deleted meanwhile is said."},
         {"src/products/engine/ScritturaProdotti.cpp", "Performance", O::Cancella, A::LavoroInBlocco,
          "CancellaProdotto removes, with the product, its default limits, once its transaction has found the "
@@ -640,6 +644,53 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "CopiaVisite::scrivi: each visit changed in the copy is written only when the stored one is as read "
          "(VisiteCambiate otherwise); a pair partner's visits move with their stored content, in the same "
          "transaction (declared VisiteAbbinatiSpostate: never shown, moved as they are now)."},
+    };
+    return voci;
+}
+
+const std::vector<GenitorePerCodice> &GenitoriPerCodice()
+{
+    // Finds not yet made by the identity the screen loaded say so: the screen keeps no identity of
+    // the parent, and a row made again under the code since passes.
+    static const char *const kNonAncora = "not yet by identity: the screen keeps only the code it showed";
+    static const std::vector<GenitorePerCodice> voci = {
+        {"src/agenda/engine/ListaAzioni.cpp", "ListaInterventiCliente", kNonAncora},
+        {"src/agenda/engine/ListaAzioni.cpp", "ListaInterventiCatalogo", kNonAncora},
+        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "AppuntamentoCliente", kNonAncora},
+        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "AppuntamentoIntervento",
+         "The intervention is a catalogue code: a catalogue row deleted and made again under it is the same "
+         "intervention to the user."},
+        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "ModelloCliente", kNonAncora},
+        {"src/movements/engine/ScritturaMovimento.cpp", "MovimentoProdotto",
+         "The product only names the mandate written with it; the movement hangs on the mandate."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "MovimentoMandatoDigitato",
+         "A mandate typed on the screen and never read from the book: there is no row the user saw."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "ManutenzioneMandato",
+         "Whether to write a bare mandate first; the mandate read is compared whole (mandatoLetto, or the "
+         "product shown) before."},
+        {"src/movements/engine/ScritturaMovimento.cpp", "ManutenzioneProdotto",
+         "The product of a bare mandate typed on the screen, written at once."},
+        {"src/situation/engine/VisitaCliente.cpp", "VisitaRegistrataCliente", kNonAncora},
+        {"src/data/TabelleLimiti.cpp", "RendimentoTotaleCliente", kNonAncora},
+        {"src/products/ModelloRipartizione.cpp", "RipartizioneProdotto", kNonAncora},
+        {"src/reports/engine/TipiElenco.cpp", "TipoElencoCategoria",
+         "A category is no parent the guard watches: the list type names it by code."},
+        {"src/mandates/GesMand1.cpp", "MandatoClienteLetto",
+         "Read when the screen loads, outside any write: it only tells the screen the client is there."},
+        {"src/mandates/engine/SpostaMandati.cpp", "SpostaMandatiCliente", kNonAncora},
+        {"src/mandates/engine/SpostaMandati.cpp", "SpostaMandatiMandato", kNonAncora},
+        {"src/mandates/engine/ElencoMandati.cpp", "ElencoMandatiCliente", kNonAncora},
+        {"src/mandates/engine/ElencoMandati.cpp", "ElencoMandatiMandato", kNonAncora},
+        {"src/mandates/engine/ComandiMandato.cpp", "MandatoCliente", kNonAncora},
+        {"src/mandates/engine/ComandiMandato.cpp", "MandatoIntestatario", kNonAncora},
+        {"src/mandates/engine/ModuloMandato.cpp", "MandatoProdotto",
+         "The product typed in the mandate's box, found as the save writes it."},
+        {"src/mandates/engine/CopiaFittizia.cpp", "CopiaFittiziaGenitore", kNonAncora},
+        {"src/mandates/engine/CopiaFittizia.cpp", "CopiaFittiziaProdotto", kNonAncora},
+        {"src/mandates/engine/CopiaFittizia.cpp", "CopiaFittiziaProdottoMandato", kNonAncora},
+        {"src/mandates/engine/Cedole.cpp", "CedoleMandato", kNonAncora},
+        {"src/mandates/engine/Cedole.cpp", "CedoleMandatoGenerate",
+         "Coupons generated from the mandate in the mandate save's own transaction."},
     };
     return voci;
 }

@@ -18,6 +18,11 @@ enum class OperazioneScrittura {
     Griglia,   // the edits of a grid bound to the table (cells, new row, deleted row)
 };
 
+// What identity each write checks (a row deleted and created again under its code is another row:
+// data/IdentitaRighe.h): RecordLetto compares the rows' identities with those loaded, besides their
+// values; the parents a Genitore write (or any other) writes under are found by the identity the
+// screen loaded (RigaEsiste with it, a RecordLetto of the parent, dao_genitore_letto), which the
+// guard over shared rows requires, except the finds by code alone GenitoriPerCodice lists.
 enum class Avvedimento {
     RecordLetto,    // the save's transaction compares the rows the screen read (RecordLetto or its like)
     Genitore,       // the client, mandate or product the rows hang on must still be there, in the transaction
@@ -40,5 +45,16 @@ struct ScritturaTabella {
 };
 
 const std::vector<ScritturaTabella> &ScrittureTabelle();
+
+// A parent found by its code alone (RigaEsistePerCodice), which the guard over shared rows accepts
+// for the rows written under it because the find names itself here; a test checks each name the
+// sources give is here and each one here is given where it says.
+struct GenitorePerCodice {
+    const char *file;   // from the repository's root
+    const char *nome;   // the name the find gives
+    const char *perche; // why the code alone is taken as the parent there
+};
+
+const std::vector<GenitorePerCodice> &GenitoriPerCodice();
 
 } // namespace nivaro

@@ -269,10 +269,38 @@ LimitiMemorizzati LeggiLimiti::operator()(const QString &chiave)
     return r.limiti;
 }
 
-void ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
-                         const std::vector<std::pair<QString, LimitiMemorizzati>> &righe, std::int32_t oggi)
+GenitoriLimiti LeggiGenitoriLimiti(const dao::Database &dati, std::int32_t cliente)
+{
+    GenitoriLimiti g;
+    const dao::Value codice(static_cast<long long>(cliente));
+    g.cliente = IdentitaRiga(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), codice);
+    for (dao::Cursor r =
+             dati.openCursor(QStringLiteral("SELECT DISTINCT ManMandato, Mandati.rowid FROM Mandati "
+                                            "INNER JOIN Cointestatari ON CoMandato = ManMandato "
+                                            "WHERE CoCliente = ? OR CoIntestato = ?"),
+                             {codice, codice});
+         !r.eof(); r.moveNext())
+        g.mandati.insert(r.field(0).toString().trimmed().toUpper(),
+                         static_cast<long long>(r.field(1).toDouble()));
+    return g;
+}
+
+std::optional<QString> ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
+                                           const std::vector<std::pair<QString, LimitiMemorizzati>> &righe,
+                                           std::int32_t oggi, const GenitoriLimiti &genitori)
 {
     dao::Transaction t(dati);
+    const dao::Value cod(static_cast<long long>(cliente));
+    // Rows under a client or a mandate deleted since the screen read them would go to the next
+    // one given the code.
+    if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), cod, genitori.cliente))
+        return QString();
+    for (const auto &r : righe) {
+        const auto m = genitori.mandati.constFind(r.first.trimmed().toUpper());
+        if (m != genitori.mandati.cend() &&
+            !RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), r.first.trimmed(), *m))
+            return r.first.trimmed();
+    }
     dao::Recordset rs = dati.openRecordset(QStringLiteral("PersPortafoglio"), dao::RecordsetType::Table);
     rs.setIndex(QStringLiteral("primaria"));
     const dao::Value codice(static_cast<long long>(cliente));
@@ -300,6 +328,7 @@ void ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
         rs.update();
     }
     t.commit();
+    return std::nullopt;
 }
 
 bool ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, double rendimento,
@@ -308,7 +337,9 @@ bool ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, dou
     dao::Transaction t(dati);
     const dao::Value codice(static_cast<long long>(cliente));
     // A row under a code that no longer exists would go to the next client given that code.
-    if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), codice)) return false;
+    if (!RigaEsistePerCodice(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), codice,
+                             "RendimentoTotaleCliente"))
+        return false;
     // The two figures are this computation's, whatever the row held: its limits are not written,
     // so the row need only be found as it is now.
     dati.firstRow(QStringLiteral("SELECT dao_riga_letta('PersPortafoglio', rowid) FROM PersPortafoglio WHERE "

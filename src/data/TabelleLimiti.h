@@ -123,10 +123,21 @@ class LeggiLimiti
     bool m_nonPersonalizzato = true;
 };
 
+// The client and the mandates he holds as a screen loaded them: the rows his limits rows are written
+// under, by their identities (a code may be given meanwhile to a row made again).
+struct GenitoriLimiti {
+    long long cliente = 0;
+    QHash<QString, long long> mandati; // by upper-case code
+};
+GenitoriLimiti LeggiGenitoriLimiti(const dao::Database &dati, std::int32_t cliente);
+
 // Writes the rows of one client, all or none: a row found by (client, key) is edited, else added;
-// PpData becomes `oggi` and PpOut one blank on every row written. Raises dao::Error.
-void ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
-                         const std::vector<std::pair<QString, LimitiMemorizzati>> &righe, std::int32_t oggi);
+// PpData becomes `oggi` and PpOut one blank on every row written. Inside the caller's transaction,
+// the client and each mandate a row names must be those of `genitori`, found again: else nothing is
+// written and the code of the one missing is returned ("" for the client). Raises dao::Error.
+std::optional<QString> ScriviLimitiCliente(const dao::Database &dati, std::int32_t cliente,
+                                           const std::vector<std::pair<QString, LimitiMemorizzati>> &righe,
+                                           std::int32_t oggi, const GenitoriLimiti &genitori);
 // The yield and variance of the client's whole portfolio (the kChiaveTotale row), in one
 // transaction: a stored row changes in these two fields alone; a new one gets zero limits, PpOut
 // one blank and PpData 0. False, with nothing written, when the client is no longer there.

@@ -454,10 +454,11 @@ void GesMand1::leggiMandato()
                                {m_modulo.mandato, dao::Value(static_cast<long long>(m_cliente))});
         m_modulo.intestatariLetti = RecordLetto::leggi(gDbDati, QStringLiteral("Cointestatari"),
                                                        {QStringLiteral("CoMandato")}, {m_modulo.mandato});
-        m_modulo.clienteLetto = RigaEsiste(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                           dao::Value(static_cast<long long>(m_cliente)))
-                                    ? m_cliente
-                                    : 0;
+        m_modulo.clienteLetto =
+            RigaEsistePerCodice(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                dao::Value(static_cast<long long>(m_cliente)), "MandatoClienteLetto")
+                ? m_cliente
+                : 0;
         dao::Recordset rs =
             gDbDati.openRecordset(QStringLiteral("SELECT * FROM Mandati WHERE ManMandato = ?"),
                                   dao::RecordsetType::Snapshot, {m_modulo.mandato});

@@ -144,6 +144,8 @@ void AggMovCl::CaricaMovimento()
     m.txt[4] = gCodProdotto.isEmpty() ? QStringLiteral(" ") : gCodProdotto;
     setWindowTitle(m_prefisso + QStringLiteral(" - INSERIMENTO"));
     try {
+        // The mandate the screen opens on, as read now: the movement is written under this row.
+        if (!m.txt[2].trimmed().isEmpty()) m.LeggiMandato();
         m.merDes = CalcolaDescrizioneProdotto(gDbDati, m.txt[4].trimmed());
         m.TipoCategoria();
         if (gNumMovimento != 0) {

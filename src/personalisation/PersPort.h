@@ -3,6 +3,7 @@
 // by mandate, group by group and for the whole portfolio, typed into three grids over the work
 // table WkPersPortafoglio beside the figures of a period, then stored, restored or removed.
 #include "data/RecordLetto.h"
+#include "data/TabelleLimiti.h"
 #include "ui/CampiControllo.h"
 #include "ui/Schermata.h"
 
@@ -168,6 +169,8 @@ class PersPort : public Schermata
     int mNumGruppi = 0;
     std::int32_t mClienteCalcolato = 0;
     RecordLetto mLimitiLetti; // the stored rows of mClienteCalcolato the grids' limits came from
+    personalizzazione::GenitoriLimiti
+        mGenitoriLetti; // mClienteCalcolato and his mandates as the grids were computed
     bool mCaricata = false;
     bool mLimitiTenuti = false; // the user kept his limits over the action under way
     // The limit cells typed since the grids were filled or stored, by row and field: the value

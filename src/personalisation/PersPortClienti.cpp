@@ -223,7 +223,8 @@ bool PersPort::salvaLimiti()
         personalizzazione::EsitoSalvaLimiti esito;
         try {
             esito = personalizzazione::SalvaPersonalizzazione(gDbDati, gDbWork, mClienteCalcolato,
-                                                              std::int32_t(Oggi().day()), mLimitiLetti);
+                                                              std::int32_t(Oggi().day()), mLimitiLetti,
+                                                              mGenitoriLetti);
         } catch (const std::exception &e) {
             // Nothing was stored: the limits stay in the grids for another try.
             forms::MsgBox(
@@ -236,6 +237,13 @@ bool PersPort::salvaLimiti()
         // Asked with nothing held; the grids stay as typed whatever the answer.
         if (esito.clienteCancellato) {
             forms::MsgBox(QStringLiteral("IL CLIENTE ") + QString::number(mClienteCalcolato) +
+                              QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+                              QStringLiteral("MODIFICHE NON SALVATE"),
+                          forms::vbOKOnly + forms::vbCritical, kTitoloErrore);
+            return false;
+        }
+        if (!esito.mandatoCancellato.isEmpty()) {
+            forms::MsgBox(QStringLiteral("IL MANDATO ") + esito.mandatoCancellato +
                               QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
                               QStringLiteral("MODIFICHE NON SALVATE"),
                           forms::vbOKOnly + forms::vbCritical, kTitoloErrore);

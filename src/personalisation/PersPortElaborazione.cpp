@@ -181,6 +181,7 @@ void PersPort::ElaboraPortafoglio()
             WorkspacePredefinito(), opzioni(), cliente, mDataIniziale, mDataFinale);
         mClienteCalcolato = cliente;
         mLimitiLetti = r.limitiLetti;
+        mGenitoriLetti = r.genitori;
         if (r.conMovimenti) {
             mNumGruppi = r.numGruppi;
             mNonPersonalizzato = r.nonPersonalizzato;

@@ -353,7 +353,9 @@ void GesProd::elimina()
                     dao::Recordset indici =
                         gDbIndici.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
                     indici.setIndex(QStringLiteral("primaria"));
-                    const EsitoCancellazione esito = CancellaProdotto(gDbDati, indici, codice, contati);
+                    // The product shown, not another made again under its code.
+                    const EsitoCancellazione esito =
+                        CancellaProdotto(gDbDati, indici, codice, contati, m_prodottoLetto.identita());
                     if (!esito.trovato) {
                         MostraAvviso({QStringLiteral("IL PRODOTTO ") + vb::Trim(codice) +
                                           QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"),

@@ -2,6 +2,7 @@
 
 #include "data/RecordLetto.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/Identita.h"
 #include "platform/dao/Recordset.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/MsgBox.h"
@@ -218,12 +219,13 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
                 // A split row hangs on its product: another operator may have deleted it since the
                 // grid read it, and a row left under its code would pass to the next product given it.
                 dao::Transaction t(m_dati);
-                if (RigaEsiste(m_dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto)) {
+                if (RigaEsistePerCodice(m_dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                                        prodotto, "RipartizioneProdotto")) {
                     m_dati.execute(QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, "
                                                   "MpPercentuale) VALUES (?, ?, ?)"),
                                    {prodotto, categoria, percentuale});
-                    id = m_dati.firstRow(QStringLiteral("SELECT rowid FROM TabMultiPartner WHERE rowid = "
-                                                        "last_insert_rowid()"));
+                    id = std::vector<dao::Value>{
+                        dao::Value(dao::identitaInserita(m_dati, QStringLiteral("TabMultiPartner")))};
                     t.commit();
                 }
             }

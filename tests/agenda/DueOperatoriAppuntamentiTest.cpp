@@ -55,7 +55,8 @@ enum Passo {
     InserisceLayoutNuovo,
     StatoDel130,
     GeneraDicembre120,
-    CancellaMotivoDicembre120
+    CancellaMotivoDicembre120,
+    RifaCliente130
 };
 
 using testsupport::AzioneSulBox;
@@ -99,6 +100,14 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
                     t.commit();
                 },
                 scrive("UPDATE Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 120 AND ApData = 336"),
+                // He deletes client 130 and gives his code to a new client.
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute("DELETE FROM Clienti WHERE CliCodice = 130");
+                    ws.dati().execute(
+                        "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (130, 'VERDI LUCA')");
+                    t.commit();
+                },
             });
         apri();
         gPathIni = cartella.file("NivaroPP.ini");
@@ -206,6 +215,34 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
 };
 
 const QString kCambiato = "L'APPUNTAMENTO E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n";
+
+// The planner's panel shows client 130 for a new appointment; the other operator deletes him and
+// gives his code to a new client: the confirmation writes no appointment under the new one.
+TEST_F(DueOperatoriAppuntamentiTest, IlPannelloNonScriveSottoUnClienteRifattoSottoIlSuoCodice)
+{
+    gDataDal = kMartedi;
+    agenda.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
+    ASSERT_TRUE(agenda->tabellaAperta());
+    testapp::attiva(*agenda);
+    agenda->resize(1200, 800);
+    QTableView *v = agenda->tdbgWeek->splitView(agenda->tdbgWeek->splitCount() - 1);
+    premi(v->viewport(), v->visualRect(v->model()->index(6, 3)).center(), Qt::LeftButton, true);
+    ASSERT_TRUE(agenda->pctGest->isVisible());
+    agenda->Txt[6]->setFocus();
+    testapp::digita("130");
+    testapp::premi(agenda->Txt[6], Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(agenda->Txt[7]->text().trimmed(), "BIANCHI ANNA");
+    ASSERT_EQ(altro->esegui(RifaCliente130), QString());
+
+    box.answer(forms::vbOK);
+    testapp::clicca(agenda->cmdCli[0]);
+    ASSERT_FALSE(box.boxes().empty());
+    EXPECT_TRUE(box.lastBox().prompt.contains("IL CLIENTE 130 E' STATO CANCELLATO DA UN ALTRO UTENTE"))
+        << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(gDbVisite.firstRow("SELECT count(*) FROM Appuntamenti WHERE ApCliente = 130")->front().toLong(),
+              1);
+}
 const QString kCancellato = "L'APPUNTAMENTO E' STATO CANCELLATO DA UN ALTRO UTENTE\n";
 
 TEST_F(DueOperatoriAppuntamentiTest, IlPannelloDellElencoNonScriveSopraIlCambioDiUnAltro)

@@ -55,9 +55,12 @@ TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
     const auto rilettoIlProdotto = [&] {
         EXPECT_EQ(prodotto.controlla(dati()).stato, RecordLetto::Stato::Invariato);
     };
+    // Found by the identity the row has now, as a screen that loaded it just before.
     const auto esiste = [&](const char *tabella, const char *colonna, const dao::Value &v) {
-        return
-            [=, this] { EXPECT_TRUE(RigaEsiste(dati(), QLatin1String(tabella), QLatin1String(colonna), v)); };
+        return [=, this] {
+            const QString t = QLatin1String(tabella), c = QLatin1String(colonna);
+            EXPECT_TRUE(RigaEsiste(dati(), t, c, v, nivaro::IdentitaRiga(dati(), t, c, v)));
+        };
     };
     // A row moved under another parent needs that parent found, as a new row does.
     const auto conP2 = [&](const std::function<void()> &prima) {
@@ -79,6 +82,24 @@ TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
          {}},
         {"movimento sotto nulla di ritrovato", [] {}, movimento,
          QStringLiteral("Mandati con ManMandato = M1")},
+        // The mandate the screen loaded was another row: the one under the code now is not it.
+        {"movimento sotto un altro mandato dallo stesso codice",
+         [&] {
+             const dao::Value m1(QStringLiteral("M1"));
+             const long long ora =
+                 nivaro::IdentitaRiga(dati(), QStringLiteral("Mandati"), QStringLiteral("ManMandato"), m1);
+             EXPECT_FALSE(
+                 RigaEsiste(dati(), QStringLiteral("Mandati"), QStringLiteral("ManMandato"), m1, ora + 1));
+         },
+         movimento, QStringLiteral("Mandati con ManMandato = M1")},
+        {"movimento sotto il mandato trovato per codice, dichiarato",
+         [&] {
+             EXPECT_TRUE(nivaro::RigaEsistePerCodice(dati(), QStringLiteral("Mandati"),
+                                                     QStringLiteral("ManMandato"),
+                                                     dao::Value(QStringLiteral("M1")), "Prova"));
+         },
+         movimento,
+         {}},
         {"cointestatario con mandato e cliente trovati",
          [&] {
              esiste("Mandati", "ManMandato", QStringLiteral("M1"))();

@@ -503,4 +503,36 @@ TEST(ScrittureTabelle, OgniScritturaDichiarataENellElenco)
         EXPECT_TRUE(elencate.contains(d)) << "declared but not in the list: " << d.toStdString();
 }
 
+// A parent found by its code alone counts for the guard over shared rows only where the find
+// names itself: each name the sources give is in the list with why, once, and each one listed is
+// given where it says.
+TEST(ScrittureTabelle, OgniGenitoreTrovatoPerCodiceENellElenco)
+{
+    static const QRegularExpression trovato(
+        QStringLiteral(R"x(RigaEsistePerCodice\s*\([^;]*?,\s*"(\w+)"\s*\))x"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QString radice = QStringLiteral(NIVARO_SOURCE_DIR);
+    QStringList dati; // "file name", as often as given
+    QDirIterator it(radice + QStringLiteral("/src"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString percorso = it.next();
+        const QString nome = percorso.mid(radice.size() + 1);
+        QFile f(percorso);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const auto &m : trovato.globalMatch(QString::fromUtf8(f.readAll())))
+            dati << nome + QLatin1Char(' ') + m.captured(1);
+    }
+    QSet<QString> elencati;
+    for (const GenitorePerCodice &g : GenitoriPerCodice()) {
+        const QString chiave = QLatin1String(g.file) + QLatin1Char(' ') + QLatin1String(g.nome);
+        EXPECT_FALSE(elencati.contains(chiave)) << "listed twice: " << chiave.toStdString();
+        elencati.insert(chiave);
+        EXPECT_GT(QString::fromUtf8(g.perche).trimmed().size(), 20) << chiave.toStdString() << ": say why";
+        EXPECT_EQ(dati.count(chiave), 1) << "listed but not given there once: " << chiave.toStdString();
+    }
+    for (const QString &d : std::as_const(dati))
+        EXPECT_TRUE(elencati.contains(d)) << "a find by code alone not in the list: " << d.toStdString();
+}
+
 } // namespace

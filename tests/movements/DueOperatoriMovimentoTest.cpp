@@ -37,7 +37,8 @@ enum Passo {
     CancellaSoloMandato,
     CancellaFondo,
     ProdottoM2,
-    NuovoMovimento1
+    NuovoMovimento1,
+    SostituisceMandato
 };
 
 class DueOperatoriMovimentoTest : public testdati::AmbienteDati
@@ -66,6 +67,20 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
                        "MovImporto, "
                        "MovImportoMon, MovIndice, MovSpese, MovCommissioni, MovMonetaImp, MovTipo) "
                        "VALUES (1, 'M1', '001', 45000, 35, 700, 700, 20, 0, 0, 'EUR', 'I')"),
+                // M1 deleted and made again: another product, another client.
+                [](dao::Workspace &ws) {
+                    CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
+                    dao::Transaction t(ws);
+                    for (const char *sql :
+                         {"INSERT INTO TabProdotti (Codice, Descrizione) VALUES ('PENS', 'PENSIONE')",
+                          "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (40, 'VERDI')",
+                          "INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano) VALUES ('M1', 'PENS', "
+                          "'00')",
+                          "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 40, "
+                          "40)"})
+                        ws.dati().execute(QString::fromLatin1(sql));
+                    t.commit();
+                },
             });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         gParametri = ParametriPredefiniti();
@@ -335,7 +350,14 @@ TEST_F(DueOperatoriMovimentoTest, UnMandatoDigitatoSiRiscriveSoloColProdottoMost
     }
 }
 
-TEST_F(DueOperatoriMovimentoTest, LInserimentoNonScriveSottoUnMandatoCancellato)
+// The mandate gone with its client, or deleted and made again under its code (another product,
+// another client): the movement typed on it is written under neither.
+class InserimentoSottoMandatoTolto : public DueOperatoriMovimentoTest,
+                                     public ::testing::WithParamInterface<Passo>
+{
+};
+
+TEST_P(InserimentoSottoMandatoTolto, LInserimentoNonScriveSottoUnMandatoCancellato)
 {
     gNumMovimento = 0;
     gCodMandato = QStringLiteral("M1");
@@ -348,20 +370,24 @@ TEST_F(DueOperatoriMovimentoTest, LInserimentoNonScriveSottoUnMandatoCancellato)
     digita(s->Txt[8], TestoMese(d));
     digita(s->Txt[9], TestoAnno(d));
     digita(s->Txt[11], QStringLiteral("1000"));
-    ASSERT_EQ(altro->esegui(CancellaCliente), QString());
+    ASSERT_EQ(altro->esegui(GetParam()), QString());
 
     box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
     box.answer(forms::vbOK);
     s->CmdI[2]->click();
     QApplication::processEvents();
-    ASSERT_EQ(box.boxes().size(), 2u);
+    ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
     EXPECT_EQ(box.lastBox().prompt,
               "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
-    // No movement waits under the code for the next mandate typed with it.
+    // No movement waits under the code for the next mandate typed with it, nor lands under the
+    // other operator's new one.
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManProdotto <> 'PENS'")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Altro, InserimentoSottoMandatoTolto,
+                         ::testing::Values(CancellaCliente, SostituisceMandato));
 
 // The entry screen opened on an archived movement whose real row was gone: its real ELIMINA does
 // not delete, unasked, the movement the other operator wrote meanwhile under the same code.

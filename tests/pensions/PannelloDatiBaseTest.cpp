@@ -233,7 +233,7 @@ TEST_F(PannelloDatiBaseTest, PlacedUnderTheRowOrAboveWhenThereIsNoRoom)
     EXPECT_EQ(pannello->y(), 650 - pannello->height());
 }
 
-enum PassoFondo { CambiaNote, CambiaImporti, InserisceImporti };
+enum PassoFondo { CambiaNote, CambiaImporti, InserisceImporti, SostituisceM2 };
 
 // Another operator, as a process of his own, on the notes and amounts of M1 and M2.
 class DueOperatoriDatiBaseTest : public PannelloDatiBaseTest
@@ -246,9 +246,16 @@ class DueOperatoriDatiBaseTest : public PannelloDatiBaseTest
             *fx,
             {scrive("UPDATE Mandati SET ManNote = 'NOTA DI B' WHERE ManMandato = 'M1'"),
              scrive("UPDATE FondiPensione SET FpImporto1 = 999 WHERE FpMandato = 'M1'"),
-             scrive(
-                 "INSERT INTO FondiPensione (FpMandato, FpImporto1, FpImporto2, FpImporto3, FpImporto4, "
-                 "FpImporto5, FpImporto6, FpImporto7, FpImporto8) VALUES ('M2', 5, 0, 0, 0, 0, 0, 0, 0)")});
+             scrive("INSERT INTO FondiPensione (FpMandato, FpImporto1, FpImporto2, FpImporto3, FpImporto4, "
+                    "FpImporto5, FpImporto6, FpImporto7, FpImporto8) VALUES ('M2', 5, 0, 0, 0, 0, 0, 0, 0)"),
+             // M2 deleted and made again under its code, as it was: another mandate.
+             [](dao::Workspace &ws) {
+                 dao::Transaction t(ws);
+                 ws.dati().execute(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M2'"));
+                 ws.dati().execute(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPeriodo, "
+                                                  "ManTipoPeriodo) VALUES ('M2', 'ALTRO', 0, 0)"));
+                 t.commit();
+             }});
     }
     void TearDown() override
     {
@@ -299,6 +306,24 @@ TEST_F(DueOperatoriDatiBaseTest, LaConfermaChiedePrimaDiScrivereSopraIDatiDiUnAl
         EXPECT_EQ(modifiche, (std::vector<int>{1}));
         modifiche.clear();
     }
+}
+
+// The mandate the panel read, deleted and made again under its code by the other operator, is
+// not the one the notes and amounts were typed for: nothing goes onto the new one.
+TEST_F(DueOperatoriDatiBaseTest, LaConfermaNonScriveSulMandatoRifattoSottoLoStessoCodice)
+{
+    apriSu("M2");
+    pannello->TxtImporti[1]->setText(QStringLiteral("250,75"));
+    pannello->TxtNote->setPlainText(QStringLiteral("NOTA DI A"));
+    ASSERT_EQ(altro->eseguiInPausa(SostituisceM2), QString());
+    const std::size_t prima = dialoghi.boxes().size();
+    dialoghi.answer(vb::vbOK);
+    premi(pannello->cmdNoteMand[0]);
+    ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "MANDATO M2 INESISTENTE: DATI NON MEMORIZZATI");
+    EXPECT_EQ(note("M2"), "NULL");
+    EXPECT_EQ(riga("M2"), "(nessuna)");
+    EXPECT_TRUE(modifiche.empty());
 }
 
 } // namespace

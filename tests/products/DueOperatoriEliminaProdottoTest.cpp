@@ -1,5 +1,6 @@
 // Two operators on one book, as two processes: the product's ELIMINA deletes the mandates its
-// question counted, not others that took their place with the same counts.
+// question counted, not others that took their place with the same counts, and the product shown,
+// not another made again under its code.
 #include "AmbienteProdotti.h"
 #include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
@@ -17,12 +18,27 @@ class DueOperatoriEliminaProdottoTest : public AmbienteProdotti
   protected:
     void primaDiAprire() override
     {
-        // B swaps the products of M1 (client 1's, under ZED) and M3 (client 2's, under ABCD).
+        // B swaps the products of M1 (client 1's, under ZED) and M3 (client 2's, under ABCD); or
+        // deletes ZED and makes it again, with its split and default limits.
         altro = testsupport::AltroOperatoreSu(
             *fx,
             {testsupport::ScriveSql(dao::Role::Dati,
                                     "UPDATE Mandati SET ManProdotto = CASE ManMandato WHEN 'M1' THEN 'ABCD' "
-                                    "ELSE 'ZED' END WHERE ManMandato IN ('M1', 'M3')")});
+                                    "ELSE 'ZED' END WHERE ManMandato IN ('M1', 'M3')"),
+             [](dao::Workspace &ws) {
+                 dao::Transaction t(ws);
+                 for (const char *sql :
+                      {"DELETE FROM TabMultiPartner WHERE MpProdotto = 'ZED'",
+                       "DELETE FROM Performance WHERE PfCodice = 'ZED'",
+                       "DELETE FROM TabProdotti WHERE Codice = 'ZED'",
+                       "INSERT INTO TabProdotti (Codice, Descrizione, NoIndici) VALUES ('ZED', 'ZED DI B', "
+                       "0)",
+                       "INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES "
+                       "('ZED', 'LIQUIDITA', 100)",
+                       "INSERT INTO Performance (PfCodice) VALUES ('ZED')"})
+                     ws.dati().execute(QString::fromLatin1(sql));
+                 t.commit();
+             }});
     }
     void TearDown() override
     {
@@ -74,6 +90,31 @@ TEST_F(DueOperatoriEliminaProdottoTest, LEliminazioneNonPrendeIlMandatoDiUnAltro
     EXPECT_EQ(prodottoDi("M1"), "ABCD");
     EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Cointestatari WHERE CoMandato = 'M3'")), 1);
     EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabProdotti WHERE Codice = 'ZED'")), 1);
+}
+
+TEST_F(DueOperatoriEliminaProdottoTest, LEliminazioneNonPrendeIlProdottoRifattoSottoLoStessoCodice)
+{
+    PassaggioProdotti p;
+    p.azione = 3;
+    p.codProd = QStringLiteral("ZED");
+    apriCatalogo(p, [&](GesProd &g) {
+        ASSERT_TRUE(g.inDettaglio());
+        testsupport::AzioneSulBox box;
+        box.prima = 1; // while the question about the mandates waits
+        box.azione = [&] { EXPECT_EQ(altro->esegui(1), QString()); };
+        box.answer(vb::vbYes);
+        box.answer(vb::vbYes);
+        box.answer(vb::vbOK);
+        premi(g.CmdT[2]);
+        ASSERT_EQ(box.boxes().size(), 3u);
+        EXPECT_EQ(box.lastBox().prompt, "IL PRODOTTO ZED E' STATO CANCELLATO DA UN ALTRO UTENTE");
+        esci(g);
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabProdotti WHERE Codice = 'ZED' AND Descrizione = "
+                                   "'ZED DI B'")),
+              1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = 'ZED'")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Performance WHERE PfCodice = 'ZED'")), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
 #include "data/GuardiaLibro.h"
+#include "data/IdentitaRighe.h"
 #include "data/Schema.h"
 #include "platform/shell/System.h"
 
@@ -62,6 +63,8 @@ Installazione::Installazione(OpzioniInstallazione opzioni)
         dati().runScript(nivaro::TestoSchema(QStringLiteral("DezuVU.sql")));
         visite().runScript(nivaro::TestoSchema(QStringLiteral("VisiteDV.sql")));
         indici().runScript(nivaro::TestoSchema(QStringLiteral("IndiciDV.sql")));
+        for (const dao::Database &db : {work(), dati(), visite(), indici()})
+            nivaro::GarantisciIdentitaRighe(db);
         RegistraTolti(dati());
     }
 }

@@ -49,8 +49,11 @@ QStringList testiOltreLaLarghezza(FileDb &db)
 
 QStringList tabelle(FileDb &db, const QString &schema)
 {
+    // The rows' identities the data layer keeps in each file (IdentitaRighe) are no table of the
+    // program's.
     Istruzione q(db, "SELECT name FROM " + schema +
-                         ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+                         ".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' AND name <> "
+                         "'IdentitaRighe'");
     q.apri();
     QStringList out;
     while (q.prossima())

@@ -1,6 +1,7 @@
 #include "Installazione.h"
 
 #include "Errore.h"
+#include "data/IdentitaRighe.h"
 #include "platform/dao/Dao.h"
 #include "platform/ini/IniFile.h"
 
@@ -61,7 +62,9 @@ QByteArray immagineVuota(const QString &fileSchema)
     try {
         dao::Workspace::createDatabase(file);
         dao::Workspace ws;
-        ws.openWork(file).runScript(script);
+        const dao::Database db = ws.openWork(file);
+        db.runScript(script);
+        nivaro::GarantisciIdentitaRighe(db);
     } catch (const dao::Error &e) {
         throw ErroreStrumenti(info.fileName() + ": " + e.text());
     }

@@ -29,11 +29,17 @@ void controllaGenitori(const dao::Database &db, const Appuntamento &a)
                         cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
                             QStringLiteral("NESSUNA MODIFICA SALVATA"));
     };
-    if (!RigaEsiste(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                    dao::Value(static_cast<long long>(a.cliente))))
+    // The client the panel showed, by his row: not another given his code since.
+    const dao::Value cliente(static_cast<long long>(a.cliente));
+    if (a.identitaCliente > 0
+            ? !RigaEsiste(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), cliente,
+                          a.identitaCliente)
+            : !RigaEsistePerCodice(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), cliente,
+                                   "AppuntamentoCliente"))
         manca(QStringLiteral("IL CLIENTE ") + QString::number(a.cliente));
     if (!SenzaIntervento(a.azione) &&
-        !RigaEsiste(db, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"), dao::Value(a.azione)))
+        !RigaEsistePerCodice(db, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
+                             dao::Value(a.azione), "AppuntamentoIntervento"))
         manca(QStringLiteral("L'INTERVENTO ") + a.azione.trimmed());
 }
 
@@ -198,6 +204,10 @@ void ArchivioAppuntamenti::scriviRiga(const Appuntamento &a)
     // "." stands for no intervention: no row of the catalogue that another operator could delete.
     if (nuova && SenzaIntervento(a.azione)) {
         const dao::ScritturaDichiarata senzaIntervento("AppuntamentoSenzaIntervento");
+        // Its client was found as any new row's; "." names no parent to find.
+        m_db.firstRow(QStringLiteral("SELECT dao_chiave_letta('TabAzioni', 'TbaCodice', ?, "
+                                     "'AppuntamentoSenzaIntervento')"),
+                      {dao::Value(a.azione)});
         m_rs.update();
         return;
     }
@@ -258,8 +268,8 @@ bool ArchivioAppuntamenti::cambioProprio(const ChiaveAppuntamento &chiave) const
 Conflitto ArchivioAppuntamenti::conflittoModello(const ModelloLetto &modello, bool &proprio)
 {
     // The visit is written under the template's client.
-    if (!RigaEsiste(m_db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                    dao::Value(static_cast<long long>(modello.chiave.cliente))))
+    if (!RigaEsistePerCodice(m_db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                             dao::Value(static_cast<long long>(modello.chiave.cliente)), "ModelloCliente"))
         return Conflitto::Cancellato;
     const RecordLetto::Controllo c = modello.letto.controlla(m_db);
     if (c.stato == RecordLetto::Stato::Invariato) return Conflitto::Nessuno;

@@ -51,6 +51,9 @@ struct Appuntamento {
     float allarme = 0;                        // minutes before the start; 0 none
     QString documento;
     int durata = 0; // half-hour slots after the first
+    // The client's row as the panel showed it (0: none known): a new row is written only under it,
+    // not under another client given the code since. Not stored.
+    long long identitaCliente = 0;
 
     ChiaveAppuntamento chiave() const { return {cliente, data, azione}; }
     bool cancellatoS() const { return cancellato == QLatin1String("S"); }

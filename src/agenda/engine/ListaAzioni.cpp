@@ -46,11 +46,12 @@ void controllaGenitori(const dao::Database &visite, long cliente, const std::vec
         throw dao::Error(kAzioniCambiate, cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
                                               QChar(10) + QStringLiteral("NESSUNA MODIFICA SALVATA"));
     };
-    if (!RigaEsiste(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), lungo(cliente)))
+    if (!RigaEsistePerCodice(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), lungo(cliente),
+                             "ListaInterventiCliente"))
         manca(QStringLiteral("IL CLIENTE ") + QString::number(cliente));
     for (const TipoIntervento &r : righe)
-        if (!RigaEsiste(visite, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
-                        dao::Value(vb::Trim(r.codice))))
+        if (!RigaEsistePerCodice(visite, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
+                                 dao::Value(vb::Trim(r.codice)), "ListaInterventiCatalogo"))
             manca(QStringLiteral("L'INTERVENTO ") + vb::Trim(r.codice));
 }
 

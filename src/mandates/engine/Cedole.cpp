@@ -117,7 +117,8 @@ int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t
     const std::vector<long long> date = DateCedole(d, daGiorno);
     dao::Transaction t(dati);
     // Coupons under a code that no longer exists would go to the next mandate given it.
-    if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), dao::Value(mandato)))
+    if (!RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
+                             dao::Value(mandato), "CedoleMandato"))
         throw dao::Error(dao::err::InvalidArgument,
                          QStringLiteral("IL MANDATO ") + mandato +
                              QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"));
@@ -138,8 +139,8 @@ EsitoCedole GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std:
         {
             dao::Transaction t(dati);
             // Coupons under a code that no longer exists would go to the next mandate given it.
-            if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
-                            dao::Value(mandato))) {
+            if (!RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
+                                     dao::Value(mandato), "CedoleMandatoGenerate")) {
                 e.esito = EsitoComeLetto::Cancellato;
             } else {
                 c = lette.controlla(dati);

@@ -276,12 +276,13 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
             dao::Transaction t(c.dati);
             // The client the holder row is written under: a row is never added nor kept for a
             // client another operator deleted.
-            if (c.cliente > 0 && !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                             dao::Value(static_cast<long long>(c.cliente)))) {
+            if (c.cliente > 0 &&
+                !RigaEsistePerCodice(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                     dao::Value(static_cast<long long>(c.cliente)), "MandatoCliente")) {
                 ostacolo = Ostacolo::Cliente;
             } else if (CodiceMarriage(m) > 0 &&
-                       !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                   dao::Value(CodiceMarriage(m)))) {
+                       !RigaEsistePerCodice(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                            dao::Value(CodiceMarriage(m)), "MandatoIntestatario")) {
                 // Nor does the holder row name, as its linked holder, a client deleted meanwhile.
                 ostacolo = Ostacolo::Collegato;
             } else {

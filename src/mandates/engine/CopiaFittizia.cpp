@@ -47,7 +47,8 @@ bool MandatoEsiste(const dao::Database &dati, const QString &mandato)
 void RichiediRiga(const dao::Database &dati, const QString &tabella, const QString &colonna,
                   const dao::Value &valore, const QString &messaggio)
 {
-    if (!RigaEsiste(dati, tabella, colonna, valore)) throw dao::Error(dao::err::RecordDeleted, messaggio);
+    if (!RigaEsistePerCodice(dati, tabella, colonna, valore, "CopiaFittiziaGenitore"))
+        throw dao::Error(dao::err::RecordDeleted, messaggio);
 }
 
 void RichiediCliente(const dao::Database &dati, std::int32_t cliente)
@@ -280,8 +281,8 @@ EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &par
                 e.saltati.push_back({corrente, QStringLiteral("NESSUN CODICE LIBERO PER LA COPIA")});
                 continue;
             }
-            if (!RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
-                            r.prodotto.trimmed())) {
+            if (!RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                                     r.prodotto.trimmed(), "CopiaFittiziaProdotto")) {
                 e.saltati.push_back({corrente, QStringLiteral("PRODOTTO INESISTENTE")});
                 continue;
             }
@@ -363,8 +364,8 @@ EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovim
                     i = fine;
                     continue;
                 }
-                if (!RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
-                                movimenti[i].prodotto.trimmed())) {
+                if (!RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                                         movimenti[i].prodotto.trimmed(), "CopiaFittiziaProdottoMandato")) {
                     e.saltati.push_back({corrente, QStringLiteral("PRODOTTO INESISTENTE")});
                     i = fine;
                     continue;

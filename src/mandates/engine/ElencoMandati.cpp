@@ -176,7 +176,8 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
             return e;
         }
         dao::Transaction t(dati);
-        if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), chi)) {
+        if (!RigaEsistePerCodice(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), chi,
+                                 "ElencoMandatiCliente")) {
             e.rifiuto = QStringLiteral("IL CLIENTE ") + QString::number(cliente) +
                         QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
                         QStringLiteral("MODIFICHE NON SALVATE");
@@ -193,7 +194,8 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
                 QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
                 {codice, chi})) {
             // The holder row hangs on the mandate written or found just above.
-            (void)RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice);
+            (void)RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice,
+                                      "ElencoMandatiMandato");
             AggiungiIntestatario(dati, codice, cliente);
         }
         t.commit();

@@ -198,7 +198,8 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
             !scritto || (*scritto)[0].isNull() ||
             (*scritto)[0].toString().trimmed().compare(prodotto, Qt::CaseInsensitive) != 0;
         if (!prodotto.isEmpty() && prodottoNuovo &&
-            !RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto)) {
+            !RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto,
+                                 "MandatoProdotto")) {
             e.stato = EsitoSalvaMandato::Stato::Errore;
             e.messaggio = QStringLiteral("IL PRODOTTO ") + prodotto +
                           QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +

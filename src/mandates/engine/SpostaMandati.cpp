@@ -15,8 +15,9 @@ namespace
 bool ClienteEsiste(const dao::Database &dati, std::int32_t cliente)
 {
     // Found inside the move's transaction, the client is the parent its new holder rows hang on.
-    return cliente > 0 && RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                     dao::Value(static_cast<long long>(cliente)));
+    return cliente > 0 &&
+           RigaEsistePerCodice(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                               dao::Value(static_cast<long long>(cliente)), "SpostaMandatiCliente");
 }
 
 // False, writing nothing more, at a mandate another operator deleted.
@@ -26,7 +27,9 @@ bool ScriviLista(const dao::Database &dati, const QStringList &mandati, std::int
     const dao::Value chi(static_cast<long long>(cliente)), lui(static_cast<long long>(altro));
     for (const QString &m : mandati) {
         const QString codice = m.trimmed();
-        if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice)) return false;
+        if (!RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice,
+                                 "SpostaMandatiMandato"))
+            return false;
         dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
                      {codice, lui});
         if (!dati.firstRow(

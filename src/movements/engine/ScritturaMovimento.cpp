@@ -552,12 +552,19 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
     // another operator deleted is not named by the mandate.
     const QString prodotto = m_modulo.txt[4].trimmed();
     if (!mandato.isEmpty() && !prodotto.isEmpty() &&
-        !RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto)) {
+        !RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto,
+                             "MovimentoProdotto")) {
         v.cancellato = QStringLiteral("IL PRODOTTO ") + prodotto;
         return v;
     }
+    // The mandate as the screen read it, not any mandate given its code since.
+    const bool mandatoLetto = m_modulo.mandatoLetto.trovato() &&
+                              m_modulo.codiceMandatoLetto.compare(mandato, Qt::CaseInsensitive) == 0;
     if (inserimento && !mandato.isEmpty() &&
-        !RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato)) {
+        !(mandatoLetto ? RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato,
+                                    m_modulo.mandatoLetto.identita())
+                       : RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
+                                             mandato, "MovimentoMandatoDigitato"))) {
         v.cancellato = QStringLiteral("IL MANDATO ") + mandato;
         return v;
     }
@@ -852,11 +859,11 @@ bool ScritturaMovimento::scriviManutenzione(std::int32_t codice, std::int32_t &s
     // A mandate typed on this screen gets a bare row (no period, so no coupons, and no holder)
     // before the movement that hangs on it; one found is the parent the movement is written under.
     const QString mandato = m_modulo.txt[2].trimmed();
-    const bool spoglio =
-        !RigaEsiste(m_archivi.dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato);
+    const bool spoglio = !RigaEsistePerCodice(m_archivi.dati, QStringLiteral("Mandati"),
+                                              QStringLiteral("ManMandato"), mandato, "ManutenzioneMandato");
     const QString prodotto = m_modulo.txt[4].trimmed();
-    if (spoglio &&
-        !RigaEsiste(m_archivi.dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto))
+    if (spoglio && !RigaEsistePerCodice(m_archivi.dati, QStringLiteral("TabProdotti"),
+                                        QStringLiteral("Codice"), prodotto, "ManutenzioneProdotto"))
         throw vb::RuntimeError{3021, QStringLiteral("IL PRODOTTO ") + prodotto +
                                          QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
                                          QChar(10) + QStringLiteral("MODIFICHE NON SALVATE")};

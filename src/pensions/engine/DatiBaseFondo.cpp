@@ -24,8 +24,8 @@ DatiBaseFondo LeggiDatiBase(const dao::Database &dati, const QString &mandato)
     DatiBaseFondo d;
     dao::Recordset m = dati.openRecordset(
         QStringLiteral(
-            "SELECT ManPercorso, ManSito, ManUId, ManPassWd, ManPeriodo, ManTipoPeriodo, ManNote FROM "
-            "Mandati WHERE ManMandato = ?"),
+            "SELECT ManPercorso, ManSito, ManUId, ManPassWd, ManPeriodo, ManTipoPeriodo, ManNote, rowid "
+            "FROM Mandati WHERE ManMandato = ?"),
         dao::RecordsetType::Snapshot, {codice});
     if (!m.eof()) {
         d.trovato = true;
@@ -35,6 +35,7 @@ DatiBaseFondo LeggiDatiBase(const dao::Database &dati, const QString &mandato)
         d.password = ValoreTesto(m.field(3));
         d.frazionamento = TestoFrazionamento(ValoreDouble(m.field(4)), ValoreDouble(m.field(5)));
         d.note = ValoreTesto(m.field(6));
+        d.identita = static_cast<long long>(m.field(7).toDouble());
     }
     if (const auto importi = LeggiImportiFondo(dati, codice)) {
         d.importi = *importi;
@@ -113,16 +114,17 @@ void scriviDatiBase(const dao::Database &dati, const QString &codice, const QStr
             valori, true);
 }
 
-// The mandate's notes as LeggiDatiBase reads them; nothing when the mandate is gone.
-std::optional<QString> noteMandato(const dao::Database &dati, const QString &codice)
+// The mandate's notes as LeggiDatiBase reads them; nothing when the mandate read (`identita`, when
+// one was) is gone, another made under its code meanwhile included.
+std::optional<QString> noteMandato(const dao::Database &dati, const QString &codice, long long identita)
 {
     // Read again in the save's transaction, the mandate may be written: the guard over shared rows
     // is told so (platform/dao/Guardia.h).
     const auto riga = dati.firstRow(
         QStringLiteral(
             "SELECT ManNote, dao_riga_letta('Mandati', rowid, 'ManMandato', ManMandato) FROM Mandati "
-            "WHERE ManMandato = ?"),
-        {codice});
+            "WHERE ManMandato = ? AND (? = 0 OR rowid = ?)"),
+        {codice, dao::Value(identita), dao::Value(identita)});
     if (!riga) return std::nullopt;
     return ValoreTesto(riga->front());
 }
@@ -135,7 +137,7 @@ EsitoDatiBase SalvaDatiBase(const dao::Database &dati, const QString &mandato, c
     const QString codice = mandato.trimmed();
     EsitoDatiBase e;
     dao::Transaction t(dati);
-    const std::optional<QString> ora = noteMandato(dati, codice);
+    const std::optional<QString> ora = noteMandato(dati, codice, letti.identita);
     if (!ora) {
         e.stato = EsitoDatiBase::Stato::MandatoAssente;
         return e;

@@ -14,8 +14,9 @@ namespace nivaro
 {
 
 struct DatiBaseFondo {
-    bool trovato = false; // the mandate exists
-    QString percorso;     // ManPercorso, " " when blank; "" for a missing mandate
+    bool trovato = false;   // the mandate exists
+    long long identita = 0; // its row as read (a mandate deleted and made again is another row)
+    QString percorso;       // ManPercorso, " " when blank; "" for a missing mandate
     QString frazionamento;
     QString sito;
     QString utente;

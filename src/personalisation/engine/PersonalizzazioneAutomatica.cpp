@@ -51,15 +51,17 @@ EsitoPersonalizzazione PersonalizzazioneAutomatica::ElaboraClienti()
     // Every holder row counts, linked or not, so a joint mandate counts in full for each holder;
     // and the book's own movements, whichever company the screens show.
     const QString sql = QStringLiteral(
-        "SELECT CoCliente, TabProdotti.Moneta, MovMandato, ManProdotto, MovQuote, TabCausali.Segno "
-        "FROM Movimenti INNER JOIN TabCausali ON TabCausali.Codice = Movimenti.MovCausale "
+        "SELECT CoCliente, TabProdotti.Moneta, MovMandato, ManProdotto, MovQuote, TabCausali.Segno, "
+        "Clienti.rowid FROM Movimenti INNER JOIN TabCausali ON TabCausali.Codice = Movimenti.MovCausale "
         "INNER JOIN Cointestatari ON Cointestatari.CoMandato = Movimenti.MovMandato "
+        "INNER JOIN Clienti ON Clienti.CliCodice = Cointestatari.CoCliente "
         "INNER JOIN Mandati ON Mandati.ManMandato = Movimenti.MovMandato "
         "INNER JOIN TabProdotti ON TabProdotti.Codice = Mandati.ManProdotto "
         "INNER JOIN TabCategorie ON TabCategorie.Codice = TabProdotti.Categoria "
         "ORDER BY Cointestatari.CoCliente, MovMandato, ManProdotto, Movimenti.MovData");
 
     std::int32_t cliente = 0;
+    long long identita = 0; // the client's row as read here
     QString mandato;
     QString prodotto;
     QString moneta;
@@ -90,7 +92,7 @@ EsitoPersonalizzazione PersonalizzazioneAutomatica::ElaboraClienti()
                     }
                     try {
                         // Another operator saving limits meanwhile holds the file for a moment.
-                        dao::retryWhileLocked([&] { PersonalizzaCliente(cliente, esito); });
+                        dao::retryWhileLocked([&] { PersonalizzaCliente(cliente, identita, esito); });
                     } catch (const vb::Error &e) {
                         esito.errore = ErrorePersonalizzazione{cliente, e.number(), e.text()};
                         return esito;
@@ -102,6 +104,7 @@ EsitoPersonalizzazione PersonalizzazioneAutomatica::ElaboraClienti()
             }
             if (fine) break;
             cliente = rigaCliente;
+            identita = static_cast<long long>(rs.field(6).toDouble());
             mandato = rigaMandato;
             prodotto = campi::testo(rs.field(3), QString());
             moneta = campi::testo(rs.field(1), QString());
@@ -119,24 +122,25 @@ EsitoPersonalizzazione PersonalizzazioneAutomatica::ElaboraClienti()
     return esito;
 }
 
-void PersonalizzazioneAutomatica::PersonalizzaCliente(std::int32_t cliente, EsitoPersonalizzazione &esito)
+void PersonalizzazioneAutomatica::PersonalizzaCliente(std::int32_t cliente, long long identita,
+                                                      EsitoPersonalizzazione &esito)
 {
-    // Every mandate the client holds, through any of his holder rows, closed ones included.
+    long long nuovi = 0;
+    long long aggiornati = 0;
+    dao::Transaction tr(m_dati);
+    // A client deleted meanwhile (his code given to another, maybe) gets no limits again; his
+    // limits are then rewritten from the products' defaults as a bulk job.
+    if (!RigaEsiste(m_dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                    dao::Value(static_cast<long long>(cliente)), identita))
+        return;
+    // Every mandate the client holds, through any of his holder rows, closed ones included: read
+    // in the transaction, so that none another operator deleted while it waited gets a row.
     const QString sql = QStringLiteral(
         "SELECT DISTINCT Movimenti.MovMandato, Mandati.ManProdotto FROM (Movimenti INNER JOIN "
         "Cointestatari ON Movimenti.MovMandato = Cointestatari.CoMandato) INNER JOIN Mandati ON "
         "Movimenti.MovMandato = Mandati.ManMandato WHERE Cointestatari.CoCliente = ?");
     dao::Recordset mandati = m_dati.openRecordset(sql, dao::RecordsetType::Snapshot,
                                                   {dao::Value(static_cast<long long>(cliente))});
-
-    long long nuovi = 0;
-    long long aggiornati = 0;
-    dao::Transaction tr(m_dati);
-    // A client deleted meanwhile gets no limits again; his limits are then rewritten from the
-    // products' defaults as a bulk job.
-    if (!RigaEsiste(m_dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                    dao::Value(static_cast<long long>(cliente))))
-        return;
     const dao::ScritturaDichiarata lavoro("PersonalizzazioneAutomatica");
     dao::Recordset pp = m_dati.openRecordset(QStringLiteral("PersPortafoglio"), dao::RecordsetType::Table);
     pp.setIndex(QStringLiteral("primaria"));

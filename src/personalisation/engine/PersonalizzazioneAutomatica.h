@@ -58,7 +58,8 @@ class PersonalizzazioneAutomatica
     // client back and stops the run, and is returned, not raised.
     EsitoPersonalizzazione ElaboraClienti();
     // PersonalizzaCliente: one client's mandate rows, all or none. Raises dao::Error.
-    void PersonalizzaCliente(std::int32_t cliente, EsitoPersonalizzazione &esito);
+    // `identita`: the client's row as the list read it.
+    void PersonalizzaCliente(std::int32_t cliente, long long identita, EsitoPersonalizzazione &esito);
 
   private:
     double valoreMandato(const QString &prodotto, const QString &moneta, double quote);

@@ -183,6 +183,7 @@ RisultatoPortafoglio ElaboraPortafoglio(dao::Workspace &ws, const OpzioniPortafo
         ContestoPortafoglio c{opzioni, ricerche, limiti, colori, descrizioni};
         r = CalcolaPortafoglio(d, c);
         r.limitiLetti = LimitiLettiCliente(dati, cliente);
+        r.genitori = LeggiGenitoriLimiti(dati, cliente);
     }
     dao::Transaction t(work, dao::workOnly);
     SvuotaLavoro(work);
@@ -226,15 +227,16 @@ std::vector<std::pair<QString, LimitiMemorizzati>> LeggiLimitiLavoro(const dao::
 }
 
 EsitoSalvaLimiti SalvaPersonalizzazione(const dao::Database &dati, const dao::Database &work,
-                                        std::int32_t cliente, std::int32_t oggi, const RecordLetto &letti)
+                                        std::int32_t cliente, std::int32_t oggi, const RecordLetto &letti,
+                                        const GenitoriLimiti &genitori)
 {
     EsitoSalvaLimiti e;
     if (cliente == 0) return e;
     const auto righe = LeggiLimitiLavoro(work);
     dao::Transaction t(dati);
-    // Rows under a code that no longer exists would go to the next client given that code.
+    // Rows under a code that no longer names the client shown would go to the next client given it.
     if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                    dao::Value(static_cast<long long>(cliente)))) {
+                    dao::Value(static_cast<long long>(cliente)), genitori.cliente)) {
         e.clienteCancellato = true;
         return e;
     }
@@ -244,7 +246,13 @@ EsitoSalvaLimiti SalvaPersonalizzazione(const dao::Database &dati, const dao::Da
         e.attuale = std::move(c.attuale);
         return e;
     }
-    ScriviLimitiCliente(dati, cliente, righe, oggi);
+    if (const auto tolto = ScriviLimitiCliente(dati, cliente, righe, oggi, genitori)) {
+        if (tolto->isEmpty())
+            e.clienteCancellato = true;
+        else
+            e.mandatoCancellato = *tolto;
+        return e;
+    }
     e.attuale = LimitiLettiCliente(dati, cliente);
     t.commit();
     e.salvato = true;

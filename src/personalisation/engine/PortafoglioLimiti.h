@@ -57,6 +57,7 @@ struct RisultatoPortafoglio {
     std::int32_t ultimaImpostazione = 0; // latest PpData met
     QStringList messaggi;                // rows the computation had to leave out
     RecordLetto limitiLetti;             // the client's stored rows as the limits were read
+    GenitoriLimiti genitori;             // the client and his mandates as they were read
 };
 
 struct DatiPortafoglio {
@@ -106,16 +107,19 @@ struct EsitoSalvaLimiti {
     RecordLetto::Stato conflitto = RecordLetto::Stato::Invariato;
     RecordLetto attuale;
     bool clienteCancellato = false; // another operator deleted the client: nothing was written
+    QString mandatoCancellato;      // or a mandate a row names (code): nothing was written
 };
 
 // SalvaPersonalizzazione: every row of the work table (mandates, groups and the total, all ten
 // limits whatever the mode) stored for `cliente` with PpData `oggi`, in one transaction that first
-// checks that the client still exists and that his stored rows are still those read with the
+// checks that the client and the mandates the rows name are still those read (`genitori`), and
+// that his stored rows are still those read with the
 // limits the screen shows (`letti`): the client's deletion, or another operator's change or
 // removal of the rows meanwhile, stops it. Nothing is stored for client 0. Raises dao::Error with
 // PersPortafoglio unchanged.
 EsitoSalvaLimiti SalvaPersonalizzazione(const dao::Database &dati, const dao::Database &work,
-                                        std::int32_t cliente, std::int32_t oggi, const RecordLetto &letti);
+                                        std::int32_t cliente, std::int32_t oggi, const RecordLetto &letti,
+                                        const GenitoriLimiti &genitori);
 
 // An entry of the personalised-clients list: code right-aligned in 6, "-", name in 35, "-",
 // address, "-", locality, ">", extended name in 3.

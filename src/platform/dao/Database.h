@@ -124,6 +124,7 @@ class Database
     friend class Recordset;
     friend class ReadScope;
     friend class Transaction;
+    friend long long identitaInserita(const Database &db, const QString &tabella);
     Database(std::shared_ptr<detail::Connection> conn, Role role) : m_conn(std::move(conn)), m_role(role) {}
 
     std::shared_ptr<detail::Connection> m_conn;

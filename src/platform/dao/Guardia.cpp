@@ -22,7 +22,9 @@ struct StatoGuardia {
     std::vector<Genitore> nomi;     // the same as given, for the messages
     QSet<QString> tabelleGenitore;  // lower-case
     QSet<QString> tabelleFiglio;    // lower-case
-    // What the open write transaction read again: "table\x1frowid" and "table\x1fcolumn\x1fvalue".
+    // What the open write transaction read again: "table\x1frowid" and "table\x1fcolumn\x1fvalue"
+    // (a parent found by its identity: a row read again or inserted, or found by key alone where
+    // the find is declared).
     QSet<QString> righe;
     QSet<QString> chiavi;
     // The first refused write: the level of the transaction it was made at (0: none), its text,
@@ -232,7 +234,9 @@ void controllaGenitori(StatoGuardia &g, StatoGuardia::Classe &c, sqlite3 *db, co
         const int colonna = int(nomi.indexOf(p.colonnaFiglio));
         sqlite3_value *raw = valore(db, true, colonna);
         const QString v = testoChiave(raw);
-        if (v.isEmpty() || g.chiavi.contains(chiaveValore(p.tabella, p.colonna, v))) continue;
+        if (v.isEmpty()) continue;
+        const QString chiave = chiaveValore(p.tabella, p.colonna, v);
+        if (g.chiavi.contains(chiave)) continue;
         if (cambiata && testoChiave(valore(db, false, colonna)) == v) continue;
         g.rifiuta(QStringLiteral("Impossibile salvare: il record di %1 con %2 = %3, a cui appartiene %4 "
                                  "riga di %5, può essere stato cancellato da un altro utente e non è stato "
@@ -255,7 +259,8 @@ void primaDellaModifica(void *arg, sqlite3 *db, int op, const char *zDb, const c
     const bool libero = dichiarate > 0;
     switch (op) {
     case SQLITE_INSERT:
-        if (c.figlio && !libero) controllaGenitori(g, c, db, zDb, zName);
+        // A declared write still needs the parents it writes under found.
+        if (c.figlio) controllaGenitori(g, c, db, zDb, zName);
         if (c.guardata) g.righe.insert(chiaveRiga(c.tabella, dopo));
         if (c.genitore) segnaChiaviGenitore(g, c, db, zDb, zName);
         break;
@@ -268,7 +273,7 @@ void primaDellaModifica(void *arg, sqlite3 *db, int op, const char *zDb, const c
                                      "Nulla è stato scritto.")
                           .arg(record(db, c, zDb, zName, prima)));
         if (op == SQLITE_UPDATE) {
-            if (c.figlio && !libero) controllaGenitori(g, c, db, zDb, zName, true);
+            if (c.figlio) controllaGenitori(g, c, db, zDb, zName, true);
             if (dopo != prima) g.righe.insert(chiaveRiga(c.tabella, dopo));
             if (c.genitore) segnaChiaviGenitore(g, c, db, zDb, zName);
         }
@@ -373,13 +378,25 @@ void rigaLetta(sqlite3_context *ctx, int n, sqlite3_value **arg)
     }
 }
 
-// dao_chiave_letta('Tabella', 'Colonna', valore)
+// dao_genitore_letto('Tabella', rowid, 'Colonna', valore): the parent's key, found with its identity.
+void genitoreLetto(sqlite3_context *ctx, int n, sqlite3_value **arg)
+{
+    sqlite3_result_int(ctx, 1);
+    const auto *c = static_cast<Connection *>(sqlite3_user_data(ctx));
+    StatoGuardia *g = c ? c->guardia.get() : nullptr;
+    if (!g || c->depth == 0 || n != 4 || sqlite3_value_type(arg[1]) == SQLITE_NULL) return;
+    const QString v = testoChiave(arg[3]);
+    if (!v.isEmpty()) g->chiavi.insert(chiaveValore(testoArgomento(arg[0]), testoArgomento(arg[2]), v));
+}
+
+// dao_chiave_letta('Tabella', 'Colonna', valore, 'Dichiarazione')
 void chiaveLetta(sqlite3_context *ctx, int n, sqlite3_value **arg)
 {
     sqlite3_result_int(ctx, 1);
     const auto *c = static_cast<Connection *>(sqlite3_user_data(ctx));
     StatoGuardia *g = c ? c->guardia.get() : nullptr;
-    if (!g || c->depth == 0 || n != 3) return;
+    // A find by key alone that does not name its declaration counts for nothing.
+    if (!g || c->depth == 0 || n != 4 || testoArgomento(arg[3]).trimmed().isEmpty()) return;
     const QString v = testoChiave(arg[2]);
     if (!v.isEmpty()) g->chiavi.insert(chiaveValore(testoArgomento(arg[0]), testoArgomento(arg[1]), v));
 }
@@ -460,7 +477,9 @@ void preparaGuardia(Connection &c)
     connessioni().insert(c.db, &c);
     const int flags = SQLITE_UTF8 | SQLITE_DIRECTONLY;
     sqlite3_create_function_v2(c.db, "dao_riga_letta", -1, flags, &c, rigaLetta, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(c.db, "dao_chiave_letta", 3, flags, &c, chiaveLetta, nullptr, nullptr,
+    sqlite3_create_function_v2(c.db, "dao_chiave_letta", -1, flags, &c, chiaveLetta, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(c.db, "dao_genitore_letto", 4, flags, &c, genitoreLetto, nullptr, nullptr,
                                nullptr);
     proprieApri(c);
 }

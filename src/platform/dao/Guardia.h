@@ -2,7 +2,8 @@
 // The workspace's guard over shared rows: inside a write transaction it refuses to change or delete
 // a row of a guarded table that the transaction did not read again first, and to insert a row
 // under a parent (a client, a mandate...), or move a row under another one, that the transaction
-// did not find still there. The
+// did not find still there as the row it was: by its identity (its rowid, never given twice:
+// platform/dao/Identita.h), since a code may have been given meanwhile to a row created again. The
 // refusal is a dao::Error (err::UncheckedWrite) naming the table and the record; the transaction
 // it happened in can then only be undone, so nothing of it is written.
 //
@@ -41,12 +42,20 @@ bool guardiaAttiva(const Workspace &ws);
 // What the open write transaction read again is told in the SQL that reads it, so that it is
 // the rows the statement met, whatever handle ran it (nothing is kept outside a transaction):
 //   dao_riga_letta('Tabella', rowid [, 'Colonna', Colonna]...)  the row was read again; a
-//       parent's key among the columns named counts as checked too;
-//   dao_chiave_letta('Tabella', 'Colonna', Colonna)  a row with that key was found.
-// Both give 1, and are there on every connection, with the guard on or off.
+//       parent's key among the columns named counts as found, the statement having compared the
+//       row's identity with the one the screen loaded (WHERE ... AND rowid = ?);
+//   dao_genitore_letto('Tabella', rowid, 'Colonna', Colonna)  the parent the screen loaded was
+//       found, its identity compared in the statement: its key counts as found; the row itself is
+//       not read again (nothing of it is compared), so the write may not change it;
+//   dao_chiave_letta('Tabella', 'Colonna', Colonna, 'Dichiarazione')  a row with that key was
+//       found, whichever: a parent found so counts only where the find names its declaration, a
+//       write whose parent no screen loaded (the list of those finds says why); without it, or
+//       with a blank one, it counts for nothing.
+// All give 1, and are there on every connection, with the guard on or off.
 
 // While it lives, the guard lets writes through: a bulk job in its own transaction, or rows no
-// other operator can meet. `nome` is the job's name in its list.
+// other operator can meet. `nome` is the job's name in its list. The rows it writes under a
+// parent still need the parent found.
 class ScritturaDichiarata
 {
   public:

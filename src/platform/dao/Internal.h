@@ -171,6 +171,7 @@ struct QueryShape {
     std::vector<QString> baseColumn;
     bool updatable = false;
     QString baseQualified;
+    QString baseSchema, baseName;
     std::vector<int> liveFields;
     QString liveSql;
 };

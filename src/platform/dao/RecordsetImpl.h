@@ -1,6 +1,7 @@
 #pragma once
 // The recordset kinds' common base, shared by the files of the table and query kinds and the
 // public face; included by the layer's own files only.
+#include "platform/dao/Identita.h"
 #include "platform/dao/Internal.h"
 
 #include <QHash>
@@ -61,6 +62,7 @@ struct RecordsetImpl {
 
     // Where writes go: the table and, per field, its column there ("" = not updatable).
     QString baseQualified;
+    QString baseSchema, baseName; // the same, unquoted
     std::vector<QString> baseColumn;
     bool updatable = false;
 
@@ -222,7 +224,7 @@ struct RecordsetImpl {
             for (int k = 0; k < int(cols.size()); ++k)
                 st.bind(k + 1, buf[cols[k]]);
             st.step();
-            lastMod = sqlite3_last_insert_rowid(conn->db);
+            lastMod = identitaFinale(*conn, baseSchema, baseName, sqlite3_last_insert_rowid(conn->db));
             hasLastMod = true;
             mode = EditMode::None;
             afterInsert(lastMod);

@@ -128,6 +128,8 @@ std::shared_ptr<const QueryShape> readQueryShape(sqlite3_stmt *raw, bool withRow
     if (offset && !baseTableName.isEmpty()) {
         shape->updatable = true;
         shape->baseQualified = quoteIdent(baseSchema) + QLatin1Char('.') + quoteIdent(baseTableName);
+        shape->baseSchema = baseSchema;
+        shape->baseName = baseTableName;
         QString cols;
         for (int i = 0; i < n; ++i) {
             if (shape->baseColumn[i].isEmpty()) continue;
@@ -196,6 +198,8 @@ struct QueryImpl : RecordsetImpl {
         baseColumn = shape.baseColumn;
         updatable = shape.updatable;
         baseQualified = shape.baseQualified;
+        baseSchema = shape.baseSchema;
+        baseName = shape.baseName;
         insertSql.clear();
         liveFields = shape.liveFields;
         liveSql = shape.liveSql;

@@ -553,6 +553,8 @@ RecordsetImpl *makeTableRecordset(std::shared_ptr<Connection> conn, const QStrin
         t->byExactName = t->shared->byExactName;
     }
     t->baseQualified = t->qualified;
+    t->baseSchema = t->schema;
+    t->baseName = t->table;
     t->updatable = true;
     t->unplaced = true;
     return t.release();

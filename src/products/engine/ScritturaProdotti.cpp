@@ -214,14 +214,15 @@ bool stessoConto(const ContoMandati &a, const ContoMandati &b)
 } // namespace
 
 EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &indici, const QString &codice,
-                                    const std::optional<ContoMandati> &contati)
+                                    const std::optional<ContoMandati> &contati, long long identita)
 {
     EsitoCancellazione e;
     const QString c = codice.trimmed();
     dao::Transaction tx(dati);
-    const auto riga = dati.firstRow(QStringLiteral("SELECT NoIndici, dao_riga_letta('TabProdotti', rowid), "
-                                                   "Gruppo FROM TabProdotti WHERE Codice = ?"),
-                                    {c});
+    const auto riga =
+        dati.firstRow(QStringLiteral("SELECT NoIndici, dao_riga_letta('TabProdotti', rowid), "
+                                     "Gruppo FROM TabProdotti WHERE Codice = ? AND (? = 0 OR rowid = ?)"),
+                      {c, dao::Value(identita), dao::Value(identita)});
     if (!riga) return e;
     e.trovato = true;
     const bool conIndici = campi::numero((*riga)[0]) == static_cast<int>(GestioneIndici::Si);

@@ -90,8 +90,11 @@ ContoMandati ContaCancellazioneProdotto(const dao::Database &dati, const QString
 // its order row. Dated prices stay: the price file is shared by operators whose books may still
 // hold the product. A failure leaves every table as it was and reaches the caller. With `contati`
 // (what the question asked about counted) the transaction counts again and deletes nothing when
-// the count, or the mandates counted and their holders, differ.
+// the count, or the mandates counted and their holders, differ. With `identita` (the product's row
+// as the screen loaded it, RecordLetto::identita) only that row is the product: one made again
+// under its code is not found, and nothing is deleted.
 EsitoCancellazione CancellaProdotto(const dao::Database &dati, dao::Recordset &indici, const QString &codice,
-                                    const std::optional<ContoMandati> &contati = std::nullopt);
+                                    const std::optional<ContoMandati> &contati = std::nullopt,
+                                    long long identita = 0);
 
 } // namespace nivaro

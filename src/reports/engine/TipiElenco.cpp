@@ -125,7 +125,8 @@ CategorieEscluse AggiungiCategorie(const dao::Database &db, const QString &nome,
             escluse.presenti << c;
             continue;
         }
-        if (!RigaEsiste(db, QStringLiteral("TabCategorie"), QStringLiteral("Codice"), c)) {
+        if (!RigaEsistePerCodice(db, QStringLiteral("TabCategorie"), QStringLiteral("Codice"), c,
+                                 "TipoElencoCategoria")) {
             escluse.cancellate << c;
             continue;
         }

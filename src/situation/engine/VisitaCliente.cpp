@@ -139,7 +139,8 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
         clienti.seek(QStringLiteral("="), codice);
         // Found in the transaction: the client, and his visit under him, may be written.
         if (clienti.noMatch() ||
-            !RigaEsiste(d.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), codice)) {
+            !RigaEsistePerCodice(d.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), codice,
+                                 "VisitaRegistrataCliente")) {
             clienti.close();
             tx.rollback();
             return inesistente();

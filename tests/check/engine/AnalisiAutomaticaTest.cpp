@@ -292,8 +292,10 @@ TEST_F(AnalisiAutomatica, ErroreDiUnClienteSegnalatoConIlCodice)
     dao::Recordset primo = ws.dati().openRecordset(
         QStringLiteral("SELECT Min(PpCliente) FROM PersPortafoglio"), dao::RecordsetType::Snapshot);
     const QString codice = primo.field(0).toString();
+    // The analysis's write of the row is refused; not the data layer giving a new row its identity.
     ws.work().execute(
-        QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON CliCkPersCli WHEN NEW.CliCodice = ") +
+        QStringLiteral("CREATE TRIGGER rifiuta BEFORE UPDATE ON CliCkPersCli WHEN NEW.rowid = OLD.rowid AND "
+                       "NEW.CliCodice = ") +
         codice + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'no'); END"));
     for (const bool avanti : {true, false}) {
         ControlloPersonalizzazione c(ws, opzioni());

@@ -3,6 +3,7 @@
 #include "LibroLimiti.h"
 #include "data/TabelleLimiti.h"
 #include "personalisation/engine/PersonalizzazioneAutomatica.h"
+#include "support/AltroOperatore.h"
 
 #include <gtest/gtest.h>
 
@@ -159,4 +160,41 @@ TEST(DueOperatori, LaPersonalizzazioneAutomaticaFinisceMentreLAltroSalva)
     EXPECT_EQ(altro.fine(), 0) << "saves the other operator lost";
     EXPECT_EQ(libro.tabella(QStringLiteral("SELECT count(*) FROM PersPortafoglio WHERE PpCliente <= 20")),
               QStringList{QStringLiteral("20")});
+}
+
+// The automatic personalisation reads its list of clients, then writes each client's rows in a
+// transaction of its own: a client the other operator, a process of his own, deleted in between and
+// whose code he gave to a new client gets no rows, nor does the new one.
+TEST(DueOperatori, LaPersonalizzazioneAutomaticaNonScrivePerUnClienteRifatto)
+{
+    testlimiti::Libro libro;
+    libro.prodotto(QStringLiteral("P1"), QStringLiteral("A"), 10);
+    libro.difetti(QStringLiteral("P1"), {-5, 15, 10, 40, 6, 3, 20, 30});
+    for (int c = 1; c <= 2; ++c) {
+        const QString mandato = QStringLiteral("M%1").arg(c);
+        libro.cliente(c);
+        libro.mandato(mandato, QStringLiteral("P1"), {{c, 0}});
+        libro.movimento(mandato, QStringLiteral("VER"), 100);
+    }
+    const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
+    const auto altro = testsupport::AltroOperatoreSu(
+        libro.db, {scrive("DELETE FROM Clienti WHERE CliCodice = 2"),
+                   scrive("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (2, "
+                          "'NUOVO')")});
+    libro.db.riapri();
+    OpzioniPersonalizzazione o;
+    o.oggi = testlimiti::kOggi;
+    PersonalizzazioneAutomatica p(libro.db.dati(), o);
+    p.impostaAvanzamento([&](std::int32_t cliente, long long) {
+        if (cliente == 2) {
+            EXPECT_EQ(altro->eseguiInPausa(0), QString());
+            EXPECT_EQ(altro->eseguiInPausa(1), QString());
+        }
+        return true;
+    });
+    const EsitoPersonalizzazione esito = p.ElaboraClienti();
+    EXPECT_FALSE(esito.errore.has_value());
+    EXPECT_EQ(
+        libro.tabella(QStringLiteral("SELECT PpCliente, count(*) FROM PersPortafoglio GROUP BY PpCliente")),
+        QStringList{QStringLiteral("1|1")});
 }

@@ -41,19 +41,19 @@ class Libro
 };
 
 // The client's limits written as the limits editor's save writes them: in one transaction that
-// finds the client still there and his rows as `letti` (read when the editor showed them) holds.
-// False, with nothing written, when either is not so. Raises dao::Error as the write does.
+// finds the client and his mandates as the editor read them (read with `letti` when it showed
+// them) and his rows as `letti` holds. False, with nothing written, when any is not so. Raises
+// dao::Error as the write does.
 inline bool
 ScriviComeLEditore(const dao::Database &dati, int cliente, const nivaro::RecordLetto &letti,
                    const std::vector<std::pair<QString, nivaro::personalizzazione::LimitiMemorizzati>> &righe,
                    int oggi)
 {
+    const auto genitori = nivaro::personalizzazione::LeggiGenitoriLimiti(dati, cliente);
     dao::Transaction t(dati);
-    if (!nivaro::RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                            dao::Value(static_cast<long long>(cliente))) ||
-        letti.controlla(dati).stato != nivaro::RecordLetto::Stato::Invariato)
+    if (letti.controlla(dati).stato != nivaro::RecordLetto::Stato::Invariato ||
+        nivaro::personalizzazione::ScriviLimitiCliente(dati, cliente, righe, oggi, genitori))
         return false;
-    nivaro::personalizzazione::ScriviLimitiCliente(dati, cliente, righe, oggi);
     t.commit();
     return true;
 }

@@ -2,6 +2,7 @@
 // its edge cases, the rows of groups and total, the rates, the storing and the extract.
 #include "personalisation/engine/PortafoglioLimiti.h"
 #include "personalisation/engine/TirPersPort.h"
+#include "support/AltroOperatore.h"
 #include "support/Installazione.h"
 
 #include <gtest/gtest.h>
@@ -532,7 +533,8 @@ TEST(PortafoglioLimiti, SalvaPersonalizzazioneTuttoONiente)
     // Saved as "&CONFERMA" saves: against the client's limits as read just before.
     const auto salva = [&](std::int32_t cliente) {
         return SalvaPersonalizzazione(l.db.dati(), l.db.work(), cliente, 45000,
-                                      LimitiLettiCliente(l.db.dati(), cliente))
+                                      LimitiLettiCliente(l.db.dati(), cliente),
+                                      LeggiGenitoriLimiti(l.db.dati(), cliente))
             .salvato;
     };
     const auto stored = [&] { return l.conta("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7"); };
@@ -576,6 +578,59 @@ TEST(PortafoglioLimiti, SalvaPersonalizzazioneTuttoONiente)
         LeggiVoceElenco(1234567, "1234567-VERDI SECONDO" + QString(22, ' ') + "-VIA PO-ROMA>   ");
     EXPECT_EQ(lungo.codice, 1234567);
     EXPECT_EQ(lungo.nome(), QStringLiteral("VERDI SECONDO"));
+}
+
+// "&CONFERMA" after another operator, a process of his own, deleted the client or a mandate the
+// rows name since the editor computed them, or made one again under its code: nothing is stored,
+// under the new row least of all, and the save says which.
+TEST(PortafoglioLimiti, SalvaPersonalizzazioneNonScriveSottoUnClienteOUnMandatoTolto)
+{
+    const auto passo = [](std::initializer_list<const char *> sql) {
+        return [sql = std::vector<const char *>(sql)](dao::Workspace &ws) {
+            dao::Transaction t(ws);
+            for (const char *s : sql)
+                ws.dati().execute(QString::fromLatin1(s));
+            t.commit();
+        };
+    };
+    const struct {
+        const char *caso;
+        testsupport::AltroOperatore::Passo passo;
+        bool cliente; // the client is said, else the mandate
+    } casi[] = {
+        {"mandato cancellato",
+         passo({"DELETE FROM Movimenti WHERE MovMandato = 'M1'",
+                "DELETE FROM Cointestatari WHERE CoMandato = 'M1'",
+                "DELETE FROM Mandati WHERE ManMandato = 'M1'"}),
+         false},
+        {"mandato rifatto per un altro cliente",
+         passo({"DELETE FROM Movimenti WHERE MovMandato = 'M1'",
+                "DELETE FROM Cointestatari WHERE CoMandato = 'M1'",
+                "DELETE FROM Mandati WHERE ManMandato = 'M1'",
+                "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (8, 'VERDI')",
+                "INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', 'P1')",
+                "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 8, 0)"}),
+         false},
+        {"cliente rifatto",
+         passo({"DELETE FROM Clienti WHERE CliCodice = 7",
+                "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'BIANCHI')"}),
+         true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        LibroEditore l;
+        l.esempio();
+        const auto altro = testsupport::AltroOperatoreSu(l.db, {c.passo});
+        l.db.riapri();
+        const RisultatoPortafoglio r = l.elabora(opzioni(false, true, true));
+        ASSERT_EQ(altro->esegui(0), QString());
+        const EsitoSalvaLimiti e =
+            SalvaPersonalizzazione(l.db.dati(), l.db.work(), 7, 45000, r.limitiLetti, r.genitori);
+        EXPECT_FALSE(e.salvato);
+        EXPECT_EQ(e.clienteCancellato, c.cliente);
+        EXPECT_EQ(e.mandatoCancellato, c.cliente ? QString() : QStringLiteral("M1"));
+        EXPECT_EQ(l.conta("SELECT COUNT(*) FROM PersPortafoglio"), 0);
+    }
 }
 
 // The editor's extract goes to its own work table: the check's extract stays as it was.

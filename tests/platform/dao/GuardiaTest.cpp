@@ -34,10 +34,26 @@ class Guardia : public DaoFixture
                                        "Clienti WHERE CliCodice = ?"),
                         {dao::Value(cliente)});
     }
-    void trova(const QString &tabella, const QString &colonna, const dao::Value &v) const
+    // Finds a row by its key alone, the find declared as `dichiarazione` (none: not declared).
+    void trova(const QString &tabella, const QString &colonna, const dao::Value &v,
+               const QString &dichiarazione = QStringLiteral("Prova")) const
     {
-        dati().firstRow(QStringLiteral("SELECT dao_chiave_letta(?, ?, ?)"),
-                        {dao::Value(tabella), dao::Value(colonna), v});
+        dati().firstRow(QStringLiteral("SELECT dao_chiave_letta(?, ?, ?, ?)"),
+                        {dao::Value(tabella), dao::Value(colonna), v, dao::Value(dichiarazione)});
+    }
+    // Finds the client as the screen loaded him: his key and his identity.
+    void ritrova(long cliente, long long identita) const
+    {
+        dati().firstRow(QStringLiteral("SELECT dao_genitore_letto('Clienti', rowid, 'CliCodice', CliCodice) "
+                                       "FROM Clienti WHERE CliCodice = ? AND rowid = ?"),
+                        {dao::Value(cliente), dao::Value(identita)});
+    }
+    long long identita(long cliente) const
+    {
+        return dati()
+            .firstRow(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = ?"), {dao::Value(cliente)})
+            ->front()
+            .toLong();
     }
     QString nome(long cliente) const
     {
@@ -174,6 +190,14 @@ TEST_F(Guardia, UnaRigaFigliaSiInserisceSoloSottoUnGenitoreRitrovato)
              f.trova(QStringLiteral("clienti"), QStringLiteral("clicodice"), dao::Value(QStringLiteral("5")));
          },
          5, 0},
+        {"la chiave sola, senza dichiarazione",
+         [](Guardia &f) {
+             f.trova(QStringLiteral("Clienti"), QStringLiteral("CliCodice"), dao::Value(5L), {});
+         },
+         5, dao::err::UncheckedWrite},
+        {"il genitore ritrovato con la sua identita'", [](Guardia &f) { f.ritrova(5, f.identita(5)); }, 5, 0},
+        {"un'altra identita' sotto il codice", [](Guardia &f) { f.ritrova(5, f.identita(5) + 100); }, 5,
+         dao::err::UncheckedWrite},
         {"la riga riletta con le sue colonne", [](Guardia &f) { f.leggi(5); }, 5, 0},
         {"il genitore inserito dalla transazione",
          [](Guardia &f) {
@@ -226,16 +250,26 @@ TEST_F(Guardia, LaRigaInseritaDallaTransazioneSiPuoRiscrivere)
         dao::err::UncheckedWrite);
 }
 
+// A declared write passes while it lasts; the rows it writes under a parent still need the parent
+// found.
 TEST_F(Guardia, UnaScritturaDichiarataPassaSoloFinCheDura)
 {
     EXPECT_EQ(inTransazione([&] {
                   const dao::ScritturaDichiarata lavoro("RinominaTutti");
                   dati().execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = CliRagsoc || '!'"));
+                  ritrova(5, identita(5));
                   dati().execute(
-                      QStringLiteral("INSERT INTO Appuntamenti (ApCodice, ApCliente) VALUES (1, 99)"));
+                      QStringLiteral("INSERT INTO Appuntamenti (ApCodice, ApCliente) VALUES (1, 5)"));
               }),
               0);
     EXPECT_EQ(nome(5), QStringLiteral("ROSSI!"));
+    EXPECT_EQ(appuntamenti(), 1);
+    EXPECT_EQ(inTransazione([&] {
+                  const dao::ScritturaDichiarata lavoro("RinominaTutti");
+                  dati().execute(
+                      QStringLiteral("INSERT INTO Appuntamenti (ApCodice, ApCliente) VALUES (2, 99)"));
+              }),
+              dao::err::UncheckedWrite);
     EXPECT_EQ(appuntamenti(), 1);
     EXPECT_EQ(inTransazione([&] {
                   {

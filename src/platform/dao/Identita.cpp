@@ -1,0 +1,113 @@
+#include "platform/dao/Identita.h"
+
+#include "platform/dao/Database.h"
+#include "platform/dao/Internal.h"
+#include "platform/dao/Workspace.h"
+
+namespace dao
+{
+
+namespace
+{
+
+const QString kMarche = QStringLiteral("IdentitaRighe");
+
+QString nomeTrigger(const QString &tabella, const char *quale)
+{
+    return kMarche + QLatin1Char('_') + tabella + QLatin1Char('_') + QLatin1String(quale);
+}
+
+// The table's name as a literal: table names come from the program's fixed lists.
+QString letterale(const QString &tabella)
+{
+    QString t = tabella;
+    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+QStringList istruzioni(const QString &schema, const QString &tabella)
+{
+    const QString s = detail::quoteIdent(schema) + QLatin1Char('.');
+    const QString t = detail::quoteIdent(tabella);
+    const QString nome = letterale(tabella);
+    return {
+        QStringLiteral("INSERT OR IGNORE INTO %1%2 (Tabella, Massimo) VALUES (%3, 0)").arg(s, kMarche, nome),
+        // A deletion that frees the highest rowid raises the mark to it (rows go one at a time, so
+        // the highest of several freed at once is met when nothing above it is left).
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1%2 AFTER DELETE ON %3 "
+                       "WHEN OLD.rowid > coalesce((SELECT max(rowid) FROM %3), 0) BEGIN "
+                       "UPDATE %4 SET Massimo = OLD.rowid WHERE Tabella = %5 AND Massimo < OLD.rowid; END")
+            .arg(s, detail::quoteIdent(nomeTrigger(tabella, "tolta")), t, kMarche, nome),
+        // A new row given a rowid not above the mark goes to the first one above it, and the mark
+        // follows it, with the rowid it came from (identitaFinale reads it).
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1%2 AFTER INSERT ON %3 "
+                       "WHEN NEW.rowid <= (SELECT Massimo FROM %4 WHERE Tabella = %5) BEGIN "
+                       "UPDATE %4 SET Massimo = max(Massimo, (SELECT max(rowid) FROM %3)) + 1, "
+                       "Spostata = NEW.rowid WHERE Tabella = %5; "
+                       "UPDATE %3 SET rowid = (SELECT Massimo FROM %4 WHERE Tabella = %5) "
+                       "WHERE rowid = NEW.rowid; END")
+            .arg(s, detail::quoteIdent(nomeTrigger(tabella, "nuova")), t, kMarche, nome),
+    };
+}
+
+} // namespace
+
+void garantisciIdentita(const Database &db, const QStringList &tabelle)
+{
+    const QString s = detail::quoteIdent(db.schema()) + QLatin1Char('.');
+    QStringList mancanti;
+    const bool marche = db.tableExists(kMarche);
+    for (const QString &t : tabelle) {
+        if (!db.tableExists(t)) continue;
+        const auto presenti =
+            marche ? db.firstRow(QStringLiteral("SELECT (SELECT count(*) FROM %1sqlite_master WHERE type = "
+                                                "'trigger' AND name IN (?, ?)), (SELECT count(*) FROM %1%2 "
+                                                "WHERE Tabella = ?)")
+                                     .arg(s, kMarche),
+                                 {Value(nomeTrigger(t, "tolta")), Value(nomeTrigger(t, "nuova")), Value(t)})
+                   : std::nullopt;
+        if (!presenti || (*presenti)[0].toLong() != 2 || (*presenti)[1].toLong() != 1) mancanti << t;
+    }
+    if (mancanti.isEmpty()) return;
+    Transaction tr(db);
+    if (!marche)
+        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (Tabella TEXT COLLATE NOCASE PRIMARY KEY, "
+                                  "Massimo INTEGER NOT NULL, Spostata INTEGER)")
+                       .arg(s, kMarche));
+    for (const QString &t : std::as_const(mancanti))
+        for (const QString &sql : istruzioni(db.schema(), t))
+            db.execute(sql);
+    tr.commit();
+}
+
+long long identitaInserita(const Database &db, const QString &tabella)
+{
+    return detail::identitaFinale(*db.m_conn, db.schema(), tabella, sqlite3_last_insert_rowid(db.m_conn->db));
+}
+
+namespace detail
+{
+
+long long identitaFinale(Connection &c, const QString &schema, const QString &tabella, long long rowid)
+{
+    const QString s = quoteIdent(schema) + QLatin1Char('.');
+    {
+        Stmt st(c.db,
+                c.cached(QStringLiteral("SELECT 1 FROM %1%2 WHERE rowid = ?").arg(s, quoteIdent(tabella))),
+                false);
+        st.bind(1, Value(rowid));
+        if (st.step()) return rowid;
+    }
+    if (storedTableName(c, schema, kMarche).isEmpty()) return rowid;
+    Stmt st(
+        c.db,
+        c.cached(
+            QStringLiteral("SELECT Massimo FROM %1%2 WHERE Tabella = ? AND Spostata = ?").arg(s, kMarche)),
+        false);
+    st.bind(1, Value(tabella));
+    st.bind(2, Value(rowid));
+    return st.step() ? sqlite3_column_int64(st.get(), 0) : rowid;
+}
+
+} // namespace detail
+
+} // namespace dao
