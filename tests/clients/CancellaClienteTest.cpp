@@ -294,6 +294,11 @@ TEST_F(CancellaClienteTest, SoloLaRigaMostrataVieneCancellata)
          "(3, 'BIANCHI ANNA')",
          ConflittoSalvataggio::Cambiato, "BIANCHI ANNA"},
         {"cancellato", "DELETE FROM Clienti WHERE CliCodice = 3", ConflittoSalvataggio::Cancellato, ""},
+        // Created again under the code with the very same values: another client all the same.
+        {"rifatto uguale",
+         "CREATE TEMP TABLE Uguale AS SELECT * FROM Clienti WHERE CliCodice = 3; DELETE FROM Clienti WHERE "
+         "CliCodice = 3; INSERT INTO Clienti SELECT * FROM temp.Uguale; DROP TABLE temp.Uguale",
+         ConflittoSalvataggio::Cambiato, "SENZA MANDATI"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.caso);

@@ -362,6 +362,11 @@ TEST_F(ConfermaClienteTest, SalvataggioControllaLaRigaLetta)
          ConflittoSalvataggio::Cambiato, 0},
         {"riga cancellata", 42, letta42, "DELETE FROM Clienti WHERE CliCodice = 42",
          ConflittoSalvataggio::Cancellato, 0},
+        // Deleted and created again under the code with the very same values: another client.
+        {"riga rifatta uguale", 42, letta42,
+         "CREATE TEMP TABLE Uguale AS SELECT * FROM Clienti WHERE CliCodice = 42; DELETE FROM Clienti WHERE "
+         "CliCodice = 42; INSERT INTO Clienti SELECT * FROM temp.Uguale; DROP TABLE temp.Uguale",
+         ConflittoSalvataggio::Cambiato, 0},
         {"codice digitato preso",
          60,
          {AttesaSalvataggio::CodiceNuovo, {}},
@@ -386,14 +391,25 @@ TEST_F(ConfermaClienteTest, SalvataggioControllaLaRigaLetta)
         esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice >= 45"));
         esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 42"));
         cliente(42, "ROSSI MARIO", "RSSMRA70A01F205X", "");
-        ASSERT_EQ(LeggiRigaCliente(gDbDati, 42), letta42.letta);
+        // The client as the screen reads him now: the same values, and this row's identity.
+        OpzioniSalvataggio opzioni = c.opzioni;
+        if (opzioni.attesa == AttesaSalvataggio::Riga) {
+            opzioni.letta = LeggiRigaCliente(gDbDati, 42);
+            ASSERT_TRUE(opzioni.letta.has_value());
+            ASSERT_EQ(opzioni.letta->size(), letta42.letta->size());
+            ASSERT_TRUE(std::equal(opzioni.letta->begin(), opzioni.letta->end() - 1, letta42.letta->begin()));
+        }
+        const long long identitaPrima =
+            conta(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM Clienti WHERE CliCodice = 42"));
         const QStringList prima = righe();
-        if (c.primaDi) esegui(QString::fromLatin1(c.primaDi));
+        if (c.primaDi)
+            for (const QString &sql : QString::fromLatin1(c.primaDi).split(QStringLiteral("; ")))
+                esegui(sql);
         const QStringList dopoAltro = righe();
         PulisciCliente();
         gCodCliente = c.codice;
         gCliRagsoc = QStringLiteral("SCHEDA A");
-        const EsitoSalvataggio e = SalvaCliente(gDbDati, c.opzioni);
+        const EsitoSalvataggio e = SalvaCliente(gDbDati, opzioni);
         EXPECT_TRUE(e.riuscito) << e.testo.toStdString();
         EXPECT_EQ(e.conflitto, c.conflitto);
         if (c.scritto == 0) {
@@ -408,7 +424,9 @@ TEST_F(ConfermaClienteTest, SalvataggioControllaLaRigaLetta)
         }
         if (c.conflitto == ConflittoSalvataggio::Cambiato) {
             // Confirmed against the row met, the save writes.
-            EXPECT_NE(prima, dopoAltro);
+            EXPECT_TRUE(prima != dopoAltro ||
+                        conta(QStringLiteral("SELECT MAX(rowid) FROM Clienti WHERE CliCodice = 42")) !=
+                            identitaPrima);
             gCodCliente = c.codice;
             const EsitoSalvataggio confermato = SalvaCliente(gDbDati, {AttesaSalvataggio::Riga, e.attuale});
             EXPECT_EQ(confermato.conflitto, ConflittoSalvataggio::Nessuno);

@@ -227,7 +227,7 @@ TEST_F(SitCliStTest, TheClientsSavedSituationsGoWithHisDeletion)
     altra.testata[kTestataCodice] = QStringLiteral("1234");
     const RisultatoScrittura w =
         ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, 1234, giorno(2006, 1, 15), QString(), altra);
-    ASSERT_EQ(w.esito, EsitoScrittura::Scritto);
+    ASSERT_EQ(w.esito, EsitoFileSituazione::Scritto);
     EXPECT_EQ(TogliFileCliente(123), QStringList());
     for (const QString &f : suoi)
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();

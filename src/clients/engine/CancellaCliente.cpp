@@ -51,6 +51,7 @@ bool rigaComeMostrata(const dao::Database &dati, std::int32_t cliente, const std
     QStringList colonne;
     for (const dao::FieldInfo &campo : dati.fields(QStringLiteral("Clienti")))
         colonne << campo.name;
+    colonne << QStringLiteral("rowid");
     if (std::size_t(colonne.size()) != letta.size()) return false;
     return RigaComeMostrata(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
                             {dao::Value(cliente)}, colonne, letta);
