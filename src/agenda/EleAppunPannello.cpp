@@ -429,10 +429,14 @@ void EleAppun::confermaPannello()
         chiudiPannello();
         return;
     }
+    // What a save refused on a panel the user had not changed fills in or clears (the generic
+    // client, the start hour, the note of an unknown intervention) is the appointment as prepared.
+    const bool lavoro = pctGest->digitato();
     leggiCaselle();
     const RisultatoSalvataggio r =
         SalvaPannelloElenco(m_modulo, m_origine, m_archivio, ricercheElenco(), MostraAvviso);
     scriviCaselle();
+    if (!lavoro) pctGest->confermaDigitato();
     switch (r.esito) {
     case EsitoSalvataggio::Errore:
         SegnalaErrore(r.numero);

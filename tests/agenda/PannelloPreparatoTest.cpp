@@ -1,9 +1,11 @@
-// A new appointment prepared on the planner's panel or on the appointment list's: the generic
-// client the program gives it when the client boxes are left empty is the appointment as
-// prepared, so the panel's exit leaves it unasked; a client the user types is his work, and the
-// exit asks, No keeping the panel and the client.
+// What the program fills in on an appointment panel the user has not changed is the appointment
+// as prepared, so the panel's exit leaves it unasked: the generic client a new appointment gets
+// when its client boxes are left empty (on the planner and on the appointment list), what a
+// refused save fills in. A client or a reason the user types is his work, and the exit asks, No
+// keeping the panel and the work.
 #include "agenda/AmbienteAgenda.h"
 #include "agenda/EleAppun.h"
+#include "agenda/ModelloElencoAppuntamenti.h"
 #include "agenda/engine/ArchivioAppuntamenti.h"
 #include "platform/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
@@ -73,7 +75,7 @@ void EsciDalPannello(testsupport::ScriptedDialogs &box, PannelloFlottante &panne
     EXPECT_TRUE(pannello.window()->isVisible());
 }
 
-class ClienteGenericoAgendaTest : public testagenda::AmbienteAgenda
+class PannelloPreparatoAgendaTest : public testagenda::AmbienteAgenda
 {
   protected:
     void SetUp() override
@@ -96,7 +98,7 @@ class ClienteGenericoAgendaTest : public testagenda::AmbienteAgenda
     }
 };
 
-TEST_F(ClienteGenericoAgendaTest, IlClienteGenericoEDelPannelloPreparato)
+TEST_F(PannelloPreparatoAgendaTest, IlClienteGenericoEDelPannelloPreparato)
 {
     const CasoCliente casi[] = {
         {"Tab dal codice vuoto", [] { Tab(); }, "999999999", false},
@@ -131,7 +133,7 @@ TEST_F(ClienteGenericoAgendaTest, IlClienteGenericoEDelPannelloPreparato)
     EXPECT_EQ(Conta(gDbVisite, "SELECT COUNT(*) FROM Appuntamenti"), 0);
 }
 
-class ClienteGenericoElencoTest : public testdati::AmbienteDati
+class PannelloPreparatoElencoTest : public testdati::AmbienteDati
 {
   protected:
     void SetUp() override
@@ -155,13 +157,28 @@ class ClienteGenericoElencoTest : public testdati::AmbienteDati
         AmbienteDati::TearDown();
     }
 
+    // The list's row double-clicked on its date, after a click, as the hand does.
+    void doppioClicData(int riga)
+    {
+        const int col = ModelloElencoAppuntamenti::DATA;
+        QTableView *v = s->TDBGrid1->splitView(0);
+        for (int i = s->TDBGrid1->splitCount() - 1; i >= 0; --i)
+            if (!s->TDBGrid1->splitView(i)->isColumnHidden(col)) v = s->TDBGrid1->splitView(i);
+        const QModelIndex indice = s->modello()->index(riga, col);
+        v->scrollTo(indice);
+        const QPoint p = v->visualRect(indice).center();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+    }
+
     testsupport::TempDir cartella;
     testsupport::Registro libro{[] { return gDbWork; }};
     testsupport::ScriptedDialogs box;
     std::unique_ptr<EleAppun> s;
 };
 
-TEST_F(ClienteGenericoElencoTest, IlClienteGenericoEDelPannelloPreparato)
+TEST_F(PannelloPreparatoElencoTest, IlClienteGenericoEDelPannelloPreparato)
 {
     const CasoCliente casi[] = {
         {"codice e nome lasciati vuoti",
@@ -200,6 +217,43 @@ TEST_F(ClienteGenericoElencoTest, IlClienteGenericoEDelPannelloPreparato)
         EsciDalPannello(box, *s->pctGest, *s->Txt[9], c.domanda);
     }
     EXPECT_EQ(Conta(gDbVisite, "SELECT COUNT(*) FROM Appuntamenti"), 0);
+}
+
+// An appointment whose intervention left the catalogue, opened from its row: its save refused,
+// the panel blanks the note it found no intervention for. With nothing typed that is the
+// appointment as prepared and the exit leaves unasked; a reason typed first is work, and it asks.
+TEST_F(PannelloPreparatoElencoTest, UnSalvataggioRifiutatoLasciaLavoroSoloQuelloDigitato)
+{
+    libro.appuntamento(120, testdati::giorno(15, 12, 2026) + 0.5, "ZZ", "A", "RICHIAMARE");
+    s->CmdR[1]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(s->modello()->rowCount(), 1);
+    const CasoCliente casi[] = {
+        {"niente digitato", [] {}, "120", false},
+        {"motivo digitato",
+         [this] {
+             testapp::clicca(s->Txt[18]);
+             testapp::digita("X");
+         },
+         "120", true},
+    };
+    for (const CasoCliente &c : casi) {
+        SCOPED_TRACE(c.nome);
+        doppioClicData(0);
+        ASSERT_TRUE(s->pctGest->isVisible());
+        ASSERT_EQ(s->lbGesApp->text(), "VARIAZIONE DELL'APPUNTAMENTO");
+        ASSERT_EQ(s->Txt[17]->text(), "RICHIAMARE");
+        c.fai();
+        const std::size_t prima = box.boxes().size();
+        box.answer(forms::vbOK);
+        QTest::mouseClick(s->cmdCli[1], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, "AZIONE NON CODIFICATA");
+        EXPECT_EQ(s->Txt[17]->text().trimmed(), "");
+        EsciDalPannello(box, *s->pctGest, *s->Txt[9], c.domanda);
+    }
+    EXPECT_EQ(Conta(gDbVisite, "SELECT COUNT(*) FROM Appuntamenti"), 1);
 }
 
 } // namespace
