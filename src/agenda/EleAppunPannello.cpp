@@ -400,8 +400,13 @@ int EleAppun::ControllaCampo(int campo)
     if (campo < 1 || campo >= int(Txt.size()) || !Txt[std::size_t(campo)]) return 0;
     leggiCaselle();
     const QString precedente = CampoTesto::di(Txt[std::size_t(campo)])->valorePrecedente();
+    // The generic client given to a panel left without one, before the user changed anything on
+    // it, is part of the appointment as prepared.
+    const bool generico = campo == 10 && m_modulo.txt[9].trimmed().isEmpty() &&
+                          m_modulo.txt[10].trimmed().isEmpty() && !pctGest->digitato();
     const int numero = m_modulo.controlla(campo, precedente, ricercheElenco());
     scriviCaselle();
+    if (generico && m_modulo.clienteScelto == kClienteGenerico) pctGest->confermaDigitato();
     if (campo == 16) coloreTesto(Txt[17], ColoreVb(m_modulo.coloreNote));
     // A client found by its code sends the user on to the date.
     if (campo == 9 && !numero && m_modulo.clienteScelto > 0 && m_modulo.txt[9].trimmed() != precedente)
@@ -424,10 +429,14 @@ void EleAppun::confermaPannello()
         chiudiPannello();
         return;
     }
+    // What a save refused on a panel the user had not changed fills in or clears (the generic
+    // client, the start hour, the note of an unknown intervention) is the appointment as prepared.
+    const bool lavoro = pctGest->digitato();
     leggiCaselle();
     const RisultatoSalvataggio r =
         SalvaPannelloElenco(m_modulo, m_origine, m_archivio, ricercheElenco(), MostraAvviso);
     scriviCaselle();
+    if (!lavoro) pctGest->confermaDigitato();
     switch (r.esito) {
     case EsitoSalvataggio::Errore:
         SegnalaErrore(r.numero);

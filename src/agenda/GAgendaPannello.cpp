@@ -575,6 +575,8 @@ void GAgenda::clienteGenericoSeManca()
         ValoreNumerico(vb::Variant(Txt[6]->text().trimmed())).toDouble() != 0)
         return;
     // An appointment of no particular client belongs to the generic client, made when missing.
+    // Given to a panel the user has not changed, it is part of the appointment as prepared.
+    const bool lavoro = pctGest->digitato();
     m_inCaricamento = true;
     Txt[6]->setText(QString::number(kClienteGenerico));
     AssicuraClienteGenerico(gDbDati, nivaro::MostraAvviso);
@@ -582,6 +584,7 @@ void GAgenda::clienteGenericoSeManca()
     Txt[7]->setText(vb::RTrim(gCliRagsoc.text()));
     mostraCliente(kClienteGenerico);
     m_inCaricamento = false;
+    if (!lavoro) pctGest->confermaDigitato();
 }
 
 void GAgenda::mostraCliente(std::int32_t codice)

@@ -87,24 +87,8 @@ struct SbaglioNoto {
     Sbaglio sbaglio;
 };
 const std::vector<SbaglioNoto> kSbagliNoti = {
-    // "Tutte" and "&Inverti Selezione" only mark the categories "&AGGIUNGI" adds.
-    {Schermo::GesTipEC, "", "Option1_0", Sbaglio::DomandaSenzaLavoro},
-    {Schermo::GesTipEC, "", "cmdInverti", Sbaglio::DomandaSenzaLavoro},
-    // "&GESTISCI" fills the causal's boxes from the row: a load.
-    {Schermo::GesCaus, "", "cmdRt1", Sbaglio::DomandaSenzaLavoro},
-    // "&INSERISCI" fills the new visit's defaults: a load.
-    {Schermo::GesVisit, "", "cmdCli_4", Sbaglio::DomandaSenzaLavoro},
-    // "&CONFERMA" on the empty form writes 0 into the movement-number box, a look-up.
-    {Schermo::GesMovim, "", "CmdI0", Sbaglio::DomandaSenzaLavoro},
-    // "&AVVISA" on a new appointment moves the focus out of the empty client box, which then
-    // fills in the generic client.
-    {Schermo::GAgenda, "pctGest", "cmdAvvisa", Sbaglio::DomandaSenzaLavoro},
-    // "&CONFERMA" on a new appointment, refused, leaves the generic client and the start hour the
-    // program filled in.
-    {Schermo::EleAppun, "pctGest", "cmdCli_1", Sbaglio::DomandaSenzaLavoro},
-    // The export's format, stored as it is chosen.
-    {Schermo::SitCliente, "pctExcel", "optTipo0", Sbaglio::DomandaSenzaLavoro},
-    {Schermo::SitCliente, "pctExcel", "optTipo1", Sbaglio::DomandaSenzaLavoro},
+    // "Extra" ticked on the empty form, before any movement is named: leaving does not ask.
+    {Schermo::GesMovim, "", "Check1", Sbaglio::LavoroSenzaDomanda},
 };
 
 // Buttons the sweep does not press, and why. None so far: the program's end, external programs and
