@@ -53,10 +53,14 @@ InsAssis::InsAssis(QWidget *parent) : ListaInterventi(QStringLiteral("InsAssis")
 EsitoScrittura InsAssis::scrivi()
 {
     EsitoScrittura esito = ConfermaMotiviMese(gDbVisite, m_cliente, m_mese, m_lette);
-    // Another operator's change is shown: the list is read again from the stored rows.
+    // Another operator's change is shown: the list is read again from the stored rows, still of
+    // the client the screen showed (a new client given his code is not his).
     if (!esito && esito.numero == kAzioniCambiate)
-        if (const auto errore =
-                vb::ResumeNext([&] { m_lette = CaricaMotiviMese(gDbVisite, m_cliente, m_mese); }))
+        if (const auto errore = vb::ResumeNext([&] {
+                const long long identita = m_lette.identitaCliente;
+                m_lette = CaricaMotiviMese(gDbVisite, m_cliente, m_mese);
+                m_lette.identitaCliente = identita;
+            }))
             esito.testo += QChar(10) + errore->text();
     return esito;
 }

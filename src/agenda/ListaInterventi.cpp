@@ -197,7 +197,7 @@ void ListaInterventi::apriCatalogo()
 void ListaInterventi::interventoEliminato(const QString &codice)
 {
     const QString c = vb::Trim(codice);
-    m_lette.erase(c.toUpper());
+    m_lette.codici.erase(c.toUpper());
     try {
         TogliDallaLista(gDbVisite, c);
     } catch (const dao::Error &e) {

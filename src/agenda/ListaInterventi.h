@@ -69,9 +69,9 @@ class ListaInterventi : public Schermata
 
     void showEvent(QShowEvent *evento) override;
 
-    // The live rows as they were read: what the save compares, so that another operator's change
-    // is not written over.
-    AzioniLette m_lette;
+    // The live rows as they were read, and the client's row they were read under: what the save
+    // compares, so that another operator's change is not written over.
+    ListaLetta m_lette;
 
   private:
     // The user deleted `codice` from the catalogue through "&INTERVENTI": its rows went with it,

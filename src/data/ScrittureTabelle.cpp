@@ -59,16 +59,20 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "CancellaLayoutElenco from EleAppunLayout, inside ScriviComeLetto on the layout row as read."},
         {"src/agenda/engine/ListaAzioni.cpp", "Azioni", O::Inserisce, A::RecordLetto,
          "ConfermaAzioniCliente (the client's interventions, InsAzion): the client's live rows are compared "
-         "with those read, in the transaction; a change answers kAzioniCambiate and writes nothing."},
+         "with those read, in the transaction, under the client's row the list was loaded under (ListaLetta, "
+         "by identity); a change answers kAzioniCambiate and writes nothing."},
         {"src/agenda/engine/ListaAzioni.cpp", "Azioni", O::Cancella, A::RecordLetto,
          "ConfermaAzioniCliente (the client's interventions, InsAzion): the client's live rows are compared "
-         "with those read, in the transaction; a change answers kAzioniCambiate and writes nothing."},
+         "with those read, in the transaction, under the client's row the list was loaded under (ListaLetta, "
+         "by identity); a change answers kAzioniCambiate and writes nothing."},
         {"src/agenda/engine/ListaAzioni.cpp", "Appuntamenti", O::Inserisce, A::RecordLetto,
          "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
-         "those read, in the transaction; a change writes nothing and says so."},
+         "those read, in the transaction, under the client's row the list was loaded under (ListaLetta, by "
+         "identity); a change writes nothing and says so."},
         {"src/agenda/engine/ListaAzioni.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
-         "those read, in the transaction; a change writes nothing and says so."},
+         "those read, in the transaction, under the client's row the list was loaded under (ListaLetta, by "
+         "identity); a change writes nothing and says so."},
         {"src/analyses/engine/ElencoFee.cpp", "TabProdotti", O::Modifica, A::LavoroInBlocco,
          "PreparaElencoFee (fee list) fills only Null percentages with 0 or the default, in its own "
          "transaction: a value someone stored is never touched."},
@@ -395,7 +399,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "RipristinaPerformance puts back a value only where the field still holds what this user wrote "
          "(WHERE field IS the value): another operator's value stays, and is counted."},
         {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Inserisce, A::ChiaveNuova,
-         "A new split row of the product detail's grid: a new row (rowid), nobody else's."},
+         "A new split row of the product detail's grid: a new row (rowid), nobody else's, under the product "
+         "the detail loaded, found by code and identity in the transaction."},
         {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Modifica, A::RecordLetto,
          "The split grid's edits and deletions: comeLettaOChiedi compares the row read in the transaction "
          "and asks with nothing held."},
@@ -654,8 +659,9 @@ const std::vector<GenitorePerCodice> &GenitoriPerCodice()
     // the parent, and a row made again under the code since passes.
     static const char *const kNonAncora = "not yet by identity: the screen keeps only the code it showed";
     static const std::vector<GenitorePerCodice> voci = {
-        {"src/agenda/engine/ListaAzioni.cpp", "ListaInterventiCliente", kNonAncora},
-        {"src/agenda/engine/ListaAzioni.cpp", "ListaInterventiCatalogo", kNonAncora},
+        {"src/agenda/engine/ListaAzioni.cpp", "ListaInterventiCatalogo",
+         "The interventions are catalogue codes: a catalogue row deleted and made again under one is the "
+         "same intervention to the user."},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "AppuntamentoCliente", kNonAncora},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "AppuntamentoIntervento",
          "The intervention is a catalogue code: a catalogue row deleted and made again under it is the same "
@@ -670,9 +676,12 @@ const std::vector<GenitorePerCodice> &GenitoriPerCodice()
          "product shown) before."},
         {"src/movements/engine/ScritturaMovimento.cpp", "ManutenzioneProdotto",
          "The product of a bare mandate typed on the screen, written at once."},
-        {"src/situation/engine/VisitaCliente.cpp", "VisitaRegistrataCliente", kNonAncora},
+        {"src/situation/engine/VisitaCliente.cpp", "VisitaRegistrataCliente",
+         "not yet by identity for a group's members: the statements record each member by his code "
+         "(RegistraVisitaMembro); the situation's own registration first compares the fingerprint of the "
+         "client's rows, his record's identity included (ImprontaCliente), but values the code again when "
+         "it differs."},
         {"src/data/TabelleLimiti.cpp", "RendimentoTotaleCliente", kNonAncora},
-        {"src/products/ModelloRipartizione.cpp", "RipartizioneProdotto", kNonAncora},
         {"src/reports/engine/TipiElenco.cpp", "TipoElencoCategoria",
          "A category is no parent the guard watches: the list type names it by code."},
         {"src/mandates/GesMand1.cpp", "MandatoClienteLetto",

@@ -215,7 +215,9 @@ void GesProd::apriGruppi()
 void GesProd::caricaRipartizione(const QString &codice)
 {
     try {
-        Data1->carica(gDbDati, codice);
+        // The split hangs on the product the detail loaded.
+        const bool caricato = m_prodotto && vb::Trim(m_prodotto->codice) == vb::Trim(codice);
+        Data1->carica(gDbDati, codice, caricato ? m_prodottoLetto.identita() : 0);
     } catch (const dao::Error &e) {
         MostraAvviso({e.text(), vb::vbExclamation, windowTitle()});
     }

@@ -48,6 +48,7 @@ void ModelloRipartizione::caricaNuovo(const dao::Database &dati, const QString &
     beginResetModel();
     m_dati = dati;
     m_prodotto = prodotto;
+    m_identitaProdotto = 0;
     m_righe.clear();
     m_daSalvare = true;
     endResetModel();
@@ -70,13 +71,14 @@ std::optional<double> ModelloRipartizione::totaleDaSalvare() const
     return totale;
 }
 
-void ModelloRipartizione::carica(const dao::Database &dati, const QString &prodotto)
+void ModelloRipartizione::carica(const dao::Database &dati, const QString &prodotto, long long identita)
 {
     if (m_daSalvare && prodotto == m_prodotto) return;
     m_daSalvare = false;
     beginResetModel();
     m_dati = dati;
     m_prodotto = prodotto;
+    m_identitaProdotto = identita;
     m_righe.clear();
     try {
         if (!prodotto.isEmpty()) {
@@ -152,7 +154,7 @@ void ModelloRipartizione::ricaricaDopo()
         this,
         [this] {
             try {
-                carica(m_dati, m_prodotto);
+                carica(m_dati, m_prodotto, m_identitaProdotto);
             } catch (const dao::Error &e) {
                 MostraAvviso({e.text(), vb::vbExclamation, QString()});
             }
@@ -217,10 +219,10 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
             std::optional<std::vector<dao::Value>> id;
             {
                 // A split row hangs on its product: another operator may have deleted it since the
-                // grid read it, and a row left under its code would pass to the next product given it.
+                // detail loaded it, and given its code to another product.
                 dao::Transaction t(m_dati);
-                if (RigaEsistePerCodice(m_dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
-                                        prodotto, "RipartizioneProdotto")) {
+                if (RigaEsiste(m_dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto,
+                               m_identitaProdotto)) {
                     m_dati.execute(QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, "
                                                   "MpPercentuale) VALUES (?, ?, ?)"),
                                    {prodotto, categoria, percentuale});

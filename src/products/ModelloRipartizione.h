@@ -24,7 +24,9 @@ class ModelloRipartizione : public grid::ColumnTableModel
 
     // The rows of the product; an empty code lists none and offers no new row. dao::Error when
     // the table cannot be read. The rows kept for a product not stored yet stay while it is the same.
-    void carica(const dao::Database &dati, const QString &prodotto);
+    // `identita` is the product's row as the detail loaded it (0: none): a new row is written only
+    // under it, not under another product given the code since.
+    void carica(const dao::Database &dati, const QString &prodotto, long long identita);
     // A product not stored yet: no rows, and those typed are kept until its save.
     void caricaNuovo(const dao::Database &dati, const QString &prodotto);
     bool daSalvare() const { return m_daSalvare; }
@@ -66,6 +68,7 @@ class ModelloRipartizione : public grid::ColumnTableModel
     void ricaricaDopo();
     dao::Database m_dati;
     QString m_prodotto;
+    long long m_identitaProdotto = 0;
     std::vector<Riga> m_righe;
     bool m_daSalvare = false;
 };

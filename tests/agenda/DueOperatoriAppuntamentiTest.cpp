@@ -3,6 +3,7 @@
 #include "agenda/EleAppun.h"
 #include "agenda/GAgenda.h"
 #include "agenda/InsAssis.h"
+#include "agenda/InsAzion.h"
 #include "agenda/ModelloElencoAppuntamenti.h"
 #include "agenda/SchermiAgenda.h"
 #include "agenda/engine/ArchivioAppuntamenti.h"
@@ -424,6 +425,32 @@ TEST_F(DueOperatoriAppuntamentiTest, IMotiviDelMeseNonCancellanoQuelloAggiuntoDa
     motivi->cmdCli[1]->click();
     EXPECT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(motivi->result(), QDialog::Accepted);
+    gCodCliente = 0;
+}
+
+// The client's interventions, open when the other operator deletes client 130 and gives his code
+// to a new client: neither the confirm nor one after the list is read again writes under the new
+// client.
+TEST_F(DueOperatoriAppuntamentiTest, GliInterventiNonSiScrivonoSottoUnClienteRifattoSottoIlSuoCodice)
+{
+    gCodCliente = 130;
+    std::unique_ptr<InsAzion> interventi(static_cast<InsAzion *>(Schermi().crea(Schermo::InsAzion)));
+    testapp::attiva(*interventi);
+    QApplication::processEvents();
+    ASSERT_TRUE(AggiungiAllaLista(gDbVisite, {QStringLiteral("RV"), QStringLiteral("REVISIONE"), 255}));
+    ASSERT_EQ(altro->eseguiInPausa(RifaCliente130), QString());
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        AggiungiAllaLista(gDbVisite, {QStringLiteral("RV"), QStringLiteral("REVISIONE"), 255});
+        box.answer(vb::vbOK);
+        interventi->cmdCli[1]->click();
+        ASSERT_EQ(box.boxes().size(), std::size_t(volta));
+        EXPECT_TRUE(box.lastBox().prompt.startsWith(
+            "Interventi non registrati: IL CLIENTE 130 E' STATO CANCELLATO DA UN ALTRO UTENTE"))
+            << box.lastBox().prompt.toStdString();
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Azioni WHERE AzCliente = 130"), 0);
+        EXPECT_TRUE(interventi->isVisible());
+    }
     gCodCliente = 0;
 }
 

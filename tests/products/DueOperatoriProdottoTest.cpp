@@ -27,7 +27,8 @@ enum Passo {
     CambiaAzionari,
     CancellaLiquidita,
     MandatoEMovimento,
-    CancellaSplit
+    CancellaSplit,
+    RifaSplit
 };
 
 using testsupport::AzioneSulBox;
@@ -64,6 +65,16 @@ class DueOperatoriProdottoTest : public AmbienteProdotti
                          ws.dati().execute(
                              QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'"));
                          ws.dati().execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'SPLIT'"));
+                         t.commit();
+                     },
+                     [](dao::Workspace &ws) {
+                         dao::Transaction t(ws);
+                         ws.dati().execute(
+                             QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'"));
+                         ws.dati().execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'SPLIT'"));
+                         ws.dati().execute(QStringLiteral(
+                             "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Moneta) "
+                             "VALUES ('SPLIT', 'ALTRO FONDO DI B', 'MISTO', 'EUR')"));
                          t.commit();
                      },
                  });
@@ -218,25 +229,37 @@ TEST_F(DueOperatoriProdottoTest, LaRipartizioneNonScriveSopraLaRigaDiUnAltro)
     });
 }
 
-// The other operator deletes the product while its split grid is open: a share typed on the new
-// row is refused with a message and writes nothing, so no split row names a product that is gone.
+// The other operator deletes the product while its split grid is open, or deletes it and makes
+// another product under its code: a share typed on the new row is refused with a message and
+// writes nothing, so no split row names a product that is gone or goes to the other one.
 TEST_F(DueOperatoriProdottoTest, UnaRipartizioneNuovaNonSiScriveSottoUnProdottoCancellato)
 {
     using C = ModelloRipartizione;
     esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES "
                           "('OBBLIGAZ', 'N', '3', 0)"));
-    apriDettaglio(QStringLiteral("SPLIT"), [&](GesProd &g) {
-        ModelloRipartizione *m = g.Data1;
-        ASSERT_EQ(m->righe(), 2);
-        ASSERT_EQ(altro->eseguiInPausa(CancellaSplit), QString());
-        dialoghi.answer(vb::vbOK);
-        EXPECT_FALSE(scriviCella(m, 2, C::ColCategoria, QStringLiteral("OBBLIGAZ")));
-        ASSERT_EQ(dialoghi.boxes().size(), 1u);
-        EXPECT_EQ(dialoghi.lastBox().prompt,
-                  "IL PRODOTTO SPLIT E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
-        EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'")),
-                  0);
-    });
+    for (const Passo passo : {CancellaSplit, RifaSplit}) {
+        SCOPED_TRACE(passo);
+        if (passo == RifaSplit) {
+            // The product as the first case found it, under a new row of its own.
+            esegui(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'SPLIT'"));
+            prodotto("SPLIT", "FONDO RIPARTITO", "MISTO", 0, "R");
+            esegui(QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) "
+                                  "VALUES ('SPLIT', 'AZIONARI', 60), ('SPLIT', 'LIQUIDITA', 30)"));
+        }
+        const std::size_t prima = dialoghi.boxes().size();
+        apriDettaglio(QStringLiteral("SPLIT"), [&](GesProd &g) {
+            ModelloRipartizione *m = g.Data1;
+            ASSERT_EQ(m->righe(), 2);
+            ASSERT_EQ(altro->eseguiInPausa(passo), QString());
+            dialoghi.answer(vb::vbOK);
+            EXPECT_FALSE(scriviCella(m, 2, C::ColCategoria, QStringLiteral("OBBLIGAZ")));
+            ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+            EXPECT_EQ(dialoghi.lastBox().prompt,
+                      "IL PRODOTTO SPLIT E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+            EXPECT_EQ(
+                conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'")), 0);
+        });
+    }
 }
 
 // ELIMINA of a product: the question counted one mandate and no movement; the other operator gives

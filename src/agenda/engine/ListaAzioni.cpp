@@ -39,15 +39,17 @@ void riempi(const dao::Database &visite, const QString &sql, const dao::Params &
 }
 
 // What the rows written hang on, found in the write's transaction: the client and each
-// intervention may have been deleted by another operator since the list was read.
-void controllaGenitori(const dao::Database &visite, long cliente, const std::vector<TipoIntervento> &righe)
+// intervention may have been deleted by another operator since the list was read. The client is
+// the row the list was loaded under, not another given his code since.
+void controllaGenitori(const dao::Database &visite, long cliente, long long identitaCliente,
+                       const std::vector<TipoIntervento> &righe)
 {
     const auto manca = [](const QString &cosa) {
         throw dao::Error(kAzioniCambiate, cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
                                               QChar(10) + QStringLiteral("NESSUNA MODIFICA SALVATA"));
     };
-    if (!RigaEsistePerCodice(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), lungo(cliente),
-                             "ListaInterventiCliente"))
+    if (!RigaEsiste(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), lungo(cliente),
+                    identitaCliente))
         manca(QStringLiteral("IL CLIENTE ") + QString::number(cliente));
     for (const TipoIntervento &r : righe)
         if (!RigaEsistePerCodice(visite, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
@@ -67,6 +69,11 @@ void segnaComeMostrate(const dao::Database &visite, const QString &tabella, cons
             mostrati.push_back(dao::Value(1));
         RigaComeMostrata(visite, tabella, chiave, valori, colonne, mostrati);
     }
+}
+
+long long identitaCliente(const dao::Database &visite, long cliente)
+{
+    return IdentitaRiga(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), lungo(cliente));
 }
 
 template <typename Scrittura> EsitoScrittura inTransazione(const dao::Database &visite, Scrittura scrivi)
@@ -99,7 +106,7 @@ AzioniLette AzioniVive(const dao::Database &visite, long cliente)
     return codici;
 }
 
-AzioniLette CaricaAzioniCliente(const dao::Database &visite, long cliente)
+ListaLetta CaricaAzioniCliente(const dao::Database &visite, long cliente)
 {
     // The list and the codes read at one moment.
     dao::Transaction t(visite);
@@ -109,7 +116,7 @@ AzioniLette CaricaAzioniCliente(const dao::Database &visite, long cliente)
                           " INNER JOIN TabAzioni ON Azioni.AzCodice = TabAzioni.TbaCodice"
                           " WHERE AzCliente = ? AND AzDelete = ' ' ORDER BY TbaCodice"),
            {lungo(cliente)});
-    AzioniLette lette = AzioniVive(visite, cliente);
+    ListaLetta lette{AzioniVive(visite, cliente), identitaCliente(visite, cliente)};
     t.commit();
     return lette;
 }
@@ -127,7 +134,7 @@ AzioniLette MotiviVivi(const dao::Database &visite, long cliente, int mese)
     return codici;
 }
 
-AzioniLette CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
+ListaLetta CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
 {
     // The list and the codes read at one moment.
     dao::Transaction t(visite);
@@ -138,7 +145,7 @@ AzioniLette CaricaMotiviMese(const dao::Database &visite, long cliente, int mese
                           " WHERE Appuntamenti.ApCliente = ? AND Appuntamenti.ApData = ?"
                           " AND Appuntamenti.ApDelete < 'S'"),
            {lungo(cliente), lungo(DataModelloMese(mese))});
-    AzioniLette lette = MotiviVivi(visite, cliente, mese);
+    ListaLetta lette{MotiviVivi(visite, cliente, mese), identitaCliente(visite, cliente)};
     t.commit();
     return lette;
 }
@@ -177,8 +184,9 @@ void TogliDallaLista(const dao::Database &visite, const QString &codice)
                    {dao::Value(vb::Trim(codice))});
 }
 
-EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, const AzioniLette &lette)
+EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, const ListaLetta &letta)
 {
+    const AzioniLette &lette = letta.codici;
     bool cambiate = false;
     EsitoScrittura esito = inTransazione(visite, [&] {
         if (AzioniVive(visite, cliente) != lette) {
@@ -190,7 +198,7 @@ EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, 
                           {lungo(cliente), dao::Value(QStringLiteral(" "))},
                           {QStringLiteral("UPPER(TRIM(AzCodice))")}, lette);
         const std::vector<TipoIntervento> righe = RigheListaAzioni(visite);
-        controllaGenitori(visite, cliente, righe);
+        controllaGenitori(visite, cliente, letta.identitaCliente, righe);
         AzioniLette lista;
         for (const TipoIntervento &r : righe)
             lista.insert(vb::Trim(r.codice).toUpper());
@@ -214,8 +222,9 @@ EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, 
 }
 
 EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int mese,
-                                  const AzioniLette &lette)
+                                  const ListaLetta &letta)
 {
+    const AzioniLette &lette = letta.codici;
     const dao::Value data = lungo(DataModelloMese(mese));
     bool cambiati = false;
     EsitoScrittura esito = inTransazione(visite, [&] {
@@ -229,7 +238,7 @@ EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int
                            QStringLiteral("ApAzione IN (SELECT TbaCodice FROM TabAzioni)")},
                           lette);
         const std::vector<TipoIntervento> righe = RigheListaAzioni(visite);
-        controllaGenitori(visite, cliente, righe);
+        controllaGenitori(visite, cliente, letta.identitaCliente, righe);
         // The live reasons are those just compared. The others are no reason to the user: deleted
         // ones (one confirmed again brings its row back) and those of a code no longer in the
         // catalogue, which no list shows.

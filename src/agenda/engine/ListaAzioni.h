@@ -20,15 +20,23 @@ long DataModelloMese(int mese);
 using AzioniLette = std::set<QString>;
 AzioniLette AzioniVive(const dao::Database &visite, long cliente);
 
+// A list as loaded, for its confirm: the live codes read and the client's row they were read
+// under (0: none), so that the confirm writes under that client and not under another given his
+// code since.
+struct ListaLetta {
+    AzioniLette codici;
+    long long identitaCliente = 0;
+};
+
 // Empties the work list and fills it with the client's live interventions (codes missing from
 // the catalogue are left out). Returns the live codes as read, for the confirm. Raises dao::Error.
-AzioniLette CaricaAzioniCliente(const dao::Database &visite, long cliente);
+ListaLetta CaricaAzioniCliente(const dao::Database &visite, long cliente);
 // The codes of the client's live reasons of the month found in the catalogue, trimmed and in
 // upper case.
 AzioniLette MotiviVivi(const dao::Database &visite, long cliente, int mese);
 // Empties the work list and fills it with the live reasons of the client and month (codes missing
 // from the catalogue are left out). Returns the codes as read, for the confirm. Raises dao::Error.
-AzioniLette CaricaMotiviMese(const dao::Database &visite, long cliente, int mese);
+ListaLetta CaricaMotiviMese(const dao::Database &visite, long cliente, int mese);
 
 // The work list, or the whole catalogue, in description order.
 std::vector<TipoIntervento> RigheListaAzioni(const dao::Database &visite);
@@ -43,16 +51,17 @@ void TogliDallaLista(const dao::Database &visite, const QString &codice);
 // Makes the client's live interventions those of the work list, writing only the codes the list
 // added or removed since `lette` were read; rows marked "S" stay as they are. When another
 // operator changed the client's live interventions meanwhile nothing is written and the result
-// says so (number kAzioniCambiate). One transaction: on failure nothing changed.
+// says so (number kAzioniCambiate); a client deleted since, his code given to another or not,
+// writes nothing either. One transaction: on failure nothing changed.
 inline constexpr int kAzioniCambiate = 3197;
-EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, const AzioniLette &lette);
+EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, const ListaLetta &lette);
 // Marks the client's templates of the month "S", then makes one live template per code of the
 // work list, reviving its old row when there is one, each with its year mark (ApAnno) back to 0 so
 // that the agenda offers the visit again. One transaction. When another operator changed the
 // month's live reasons since `lette` were read nothing is written and the result says so
 // (kAzioniCambiate).
 EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int mese,
-                                  const AzioniLette &lette);
+                                  const ListaLetta &lette);
 
 // The height of a list grid showing `righe` rows under its heading, in twips, at most `massimo`.
 int AltezzaGrigliaLista(int altezzaRiga, int righe, int massimo);

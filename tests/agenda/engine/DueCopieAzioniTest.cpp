@@ -51,14 +51,14 @@ TEST_F(DueCopieAzioniTest, OgniClienteTieneLaSuaListaEUnCambioDAltriNonVaPerso)
         {
             [](dao::Workspace &) { CaricaAzioniCliente(gDbVisite, 2); },
             [](dao::Workspace &) {
-                const AzioniLette lette = CaricaAzioniCliente(gDbVisite, 1);
+                const ListaLetta lette = CaricaAzioniCliente(gDbVisite, 1);
                 AggiungiAllaLista(gDbVisite, {QStringLiteral("RIB"), QStringLiteral("RIBILANCIAMENTO"), 0});
                 const EsitoScrittura e = ConfermaAzioniCliente(gDbVisite, 1, lette);
                 if (!e) throw dao::Error(e.numero, e.testo);
             },
         });
     apri();
-    AzioniLette lette = CaricaAzioniCliente(gDbVisite, 1);
+    ListaLetta lette = CaricaAzioniCliente(gDbVisite, 1);
     // The other copy opens client 2's interventions: this copy's list stays client 1's.
     ASSERT_EQ(altra.esegui(0), QString());
     EXPECT_EQ(lista(), "INV TEL");
@@ -85,5 +85,57 @@ TEST_F(DueCopieAzioniTest, OgniClienteTieneLaSuaListaEUnCambioDAltriNonVaPerso)
     ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 1, lette));
     EXPECT_EQ(azioni(1), "INV RIB");
 }
+
+// A list confirmed after another operator deleted its client and gave the code to a new client:
+// the list was the old client's, and nothing of it goes to the new one.
+struct ListaDelCliente {
+    const char *nome;
+    ListaLetta (*carica)();
+    EsitoScrittura (*conferma)(const ListaLetta &);
+    const char *righe; // the client's rows of the list's table
+};
+
+class ListaDelClienteRifatto : public DueCopieAzioniTest,
+                               public ::testing::WithParamInterface<ListaDelCliente>
+{
+};
+
+TEST_P(ListaDelClienteRifatto, NonScriveSottoIlNuovoClienteDelCodice)
+{
+    const ListaDelCliente &caso = GetParam();
+    fx->riapri();
+    fx->esegui(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES "
+                              "('TEL', 'TELEFONATA', 0)"));
+    fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI')"));
+    // He deletes client 1 and gives his code to a new client.
+    const auto altra = testsupport::AltroOperatoreSu(*fx, {[](dao::Workspace &ws) {
+        dao::Transaction t(ws);
+        ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
+        ws.dati().execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'VERDI')"));
+        t.commit();
+    }});
+    apri();
+    const ListaLetta letta = caso.carica();
+    AggiungiAllaLista(gDbVisite, {QStringLiteral("TEL"), QStringLiteral("TELEFONATA"), 0});
+    ASSERT_EQ(altra->esegui(0), QString());
+    const EsitoScrittura e = caso.conferma(letta);
+    EXPECT_FALSE(e);
+    EXPECT_TRUE(e.testo.startsWith(QStringLiteral("IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE")))
+        << e.testo.toStdString();
+    const auto righe = gDbVisite.firstRow(QString::fromLatin1(caso.righe));
+    ASSERT_TRUE(righe);
+    EXPECT_EQ((*righe)[0].toDouble(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Liste, ListaDelClienteRifatto,
+    ::testing::Values(
+        ListaDelCliente{"Interventi", [] { return CaricaAzioniCliente(gDbVisite, 1); },
+                        [](const ListaLetta &l) { return ConfermaAzioniCliente(gDbVisite, 1, l); },
+                        "SELECT count(*) FROM Azioni WHERE AzCliente = 1"},
+        ListaDelCliente{"MotiviDelMese", [] { return CaricaMotiviMese(gDbVisite, 1, 3); },
+                        [](const ListaLetta &l) { return ConfermaMotiviMese(gDbVisite, 1, 3, l); },
+                        "SELECT count(*) FROM Appuntamenti WHERE ApCliente = 1"}),
+    [](const ::testing::TestParamInfo<ListaDelCliente> &i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -111,15 +111,20 @@ TEST_F(ListaAzioniTest, ConfermaInterventiSostituisceLeRigheViveENonTocca_S)
     azione(8, "VIS");
     ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 7, CaricaAzioniCliente(gDbVisite, 7)));
     EXPECT_EQ(azioni(7), "RIB:S TEL:  VIS: ");
+    // Each confirm below compares the rows as the previous one left them, under the same client.
+    const auto vive = [] {
+        return ListaLetta{AzioniVive(gDbVisite, 7),
+                          IdentitaRiga(gDbVisite, "Clienti", "CliCodice", dao::Value(7LL))};
+    };
 
     TogliDallaLista(gDbVisite, "VIS");
     AggiungiAllaLista(gDbVisite, {"RIB", "RIBILANCIAMENTO", 65280});
-    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 7, AzioniVive(gDbVisite, 7)));
+    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 7, vive()));
     EXPECT_EQ(azioni(7), "RIB:  RIB:S TEL: ");
 
     TogliDallaLista(gDbVisite, "RIB");
     TogliDallaLista(gDbVisite, "TEL");
-    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 7, AzioniVive(gDbVisite, 7)));
+    ASSERT_TRUE(ConfermaAzioniCliente(gDbVisite, 7, vive()));
     EXPECT_EQ(azioni(7), "RIB:S");
     EXPECT_EQ(azioni(8), "VIS: ");
 }
@@ -128,7 +133,7 @@ TEST_F(ListaAzioniTest, ConfermaInterventiFallitaLasciaTuttoComEra)
 {
     azione(7, "VIS");
     azione(7, "TEL");
-    const AzioniLette lette = CaricaAzioniCliente(gDbVisite, 7);
+    const ListaLetta lette = CaricaAzioniCliente(gDbVisite, 7);
     AggiungiAllaLista(gDbVisite, {"RIB", "RIBILANCIAMENTO", 65280});
     guasto("Azioni");
     const EsitoScrittura e = ConfermaAzioniCliente(gDbVisite, 7, lette);
@@ -162,7 +167,7 @@ TEST_F(ListaAzioniTest, ConfermaMotiviRavvivaLeRigheEAzzeraLAnno)
     const QString rowVis = prima.section(" ; ", 2, 2).section(' ', 0, 0);
     const QString rowTel = prima.section(" ; ", 1, 1).section(' ', 0, 0);
 
-    AzioniLette lette = CaricaMotiviMese(gDbVisite, 7, 9);
+    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, 9);
     EXPECT_EQ(lista(), "TEL/TELEFONATA/0 VIS/VISITA/255");
     TogliDallaLista(gDbVisite, "TEL");
     AggiungiAllaLista(gDbVisite, {"RIB", "RIBILANCIAMENTO", 65280});
@@ -198,7 +203,7 @@ TEST_F(ListaAzioniTest, ConfermaMotiviScriveDocumentoEDurataComeGliAltriScrittor
     esegui("UPDATE Appuntamenti SET ApDocumento = NULL, ApDurata = NULL WHERE ApCliente = 7");
     esegui("UPDATE Appuntamenti SET ApDocumento = 'doc.pdf', ApDurata = 2 WHERE ApCliente = 7 AND "
            "ApAzione <> 'VIS'");
-    AzioniLette lette = CaricaMotiviMese(gDbVisite, 7, 9);
+    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, 9);
     AggiungiAllaLista(gDbVisite, {"TEL", "TELEFONATA", 0});
     ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9, lette));
     QStringList righe;
@@ -215,7 +220,7 @@ TEST_F(ListaAzioniTest, ConfermaMotiviConListaVuotaCancellaIlMeseENonScriveNulla
     libro.modelloVisita(7, 9, "VIS", 25);
     libro.modelloVisita(7, 9, "TEL");
     const long long righe = conta("SELECT COUNT(*) FROM Appuntamenti");
-    AzioniLette lette = CaricaMotiviMese(gDbVisite, 7, 9);
+    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, 9);
     TogliDallaLista(gDbVisite, "VIS");
     TogliDallaLista(gDbVisite, "TEL");
     ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9, lette));
@@ -230,7 +235,7 @@ TEST_F(ListaAzioniTest, ConfermaMotiviFallitaLasciaIModelliComErano)
 {
     libro.modelloVisita(7, 9, "VIS", 25);
     const QString prima = modelli(7, 245);
-    AzioniLette lette = CaricaMotiviMese(gDbVisite, 7, 9);
+    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, 9);
     TogliDallaLista(gDbVisite, "VIS");
     AggiungiAllaLista(gDbVisite, {"TEL", "TELEFONATA", 0});
     guasto("Appuntamenti");
