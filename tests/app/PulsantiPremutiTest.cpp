@@ -86,10 +86,7 @@ struct SbaglioNoto {
     const char *controllo;
     Sbaglio sbaglio;
 };
-const std::vector<SbaglioNoto> kSbagliNoti = {
-    // "Extra" ticked on the empty form, before any movement is named: leaving does not ask.
-    {Schermo::GesMovim, "", "Check1", Sbaglio::LavoroSenzaDomanda},
-};
+const std::vector<SbaglioNoto> kSbagliNoti = {};
 
 // Buttons the sweep does not press, and why. None so far: the program's end, external programs and
 // workbooks are stood in for, print and file windows are cancelled, and every box is answered so

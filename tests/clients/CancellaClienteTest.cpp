@@ -296,8 +296,8 @@ TEST_F(CancellaClienteTest, SoloLaRigaMostrataVieneCancellata)
         {"cancellato", "DELETE FROM Clienti WHERE CliCodice = 3", ConflittoSalvataggio::Cancellato, ""},
         // Created again under the code with the very same values: another client all the same.
         {"rifatto uguale",
-         "CREATE TEMP TABLE Uguale AS SELECT * FROM Clienti WHERE CliCodice = 3; DELETE FROM Clienti WHERE "
-         "CliCodice = 3; INSERT INTO Clienti SELECT * FROM temp.Uguale; DROP TABLE temp.Uguale",
+         "CREATE TABLE Uguale AS SELECT * FROM Clienti WHERE CliCodice = 3; DELETE FROM Clienti WHERE "
+         "CliCodice = 3; INSERT INTO Clienti SELECT * FROM Uguale; DROP TABLE Uguale",
          ConflittoSalvataggio::Cambiato, "SENZA MANDATI"},
     };
     for (const auto &c : casi) {

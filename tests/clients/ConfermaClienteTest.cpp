@@ -364,8 +364,8 @@ TEST_F(ConfermaClienteTest, SalvataggioControllaLaRigaLetta)
          ConflittoSalvataggio::Cancellato, 0},
         // Deleted and created again under the code with the very same values: another client.
         {"riga rifatta uguale", 42, letta42,
-         "CREATE TEMP TABLE Uguale AS SELECT * FROM Clienti WHERE CliCodice = 42; DELETE FROM Clienti WHERE "
-         "CliCodice = 42; INSERT INTO Clienti SELECT * FROM temp.Uguale; DROP TABLE temp.Uguale",
+         "CREATE TABLE Uguale AS SELECT * FROM Clienti WHERE CliCodice = 42; DELETE FROM Clienti WHERE "
+         "CliCodice = 42; INSERT INTO Clienti SELECT * FROM Uguale; DROP TABLE Uguale",
          ConflittoSalvataggio::Cambiato, 0},
         {"codice digitato preso",
          60,
