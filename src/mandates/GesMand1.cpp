@@ -749,8 +749,7 @@ bool GesMand1::modificheNonConfermate()
 
 void GesMand1::done(int risultato)
 {
-    const bool nuovo = m_nuovo;
-    if (nuovo) {
+    if (m_nuovo) {
         // Leaving takes the new mandate away with its holder row, typed data or not: the question
         // says so, once.
         if (MostraAvviso({QStringLiteral("IL MANDATO ") + m_modulo.mandato.trimmed() +
@@ -758,29 +757,33 @@ void GesMand1::done(int risultato)
                           vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2,
                           shell::programName().toUpper() + QStringLiteral(" -USCITA")}) != vb::vbYes)
             return;
-        m_caricato = fotografia();
+        modificheAbbandonate();
     } else if (!lasciaModifiche()) {
         return;
-    }
-    if (nuovo) {
-        // The new mandate was left unconfirmed: the bare row the list wrote for it goes with it.
-        m_nuovo = false;
-        try {
-            if (TogliMandatoVuoto(gDbDati, m_modulo.mandato, m_modulo.letto, m_modulo.intestatariLetti)
-                    .cambiato)
-                MostraAvviso({QStringLiteral("IL MANDATO ") + m_modulo.mandato +
-                                  QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                                  QChar(10) + QStringLiteral("NON CANCELLATO"),
-                              vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
-        } catch (const vb::Error &e) {
-            MostraAvviso({QStringLiteral("Errore in scrittura: operazione impossibile") + QChar(10) +
-                              QString::number(e.number()) + QStringLiteral(": ") + e.text(),
-                          vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
-        }
     }
     // The lookups made other clients current: the caller gets its own back.
     m_clienteChiamante.ripristina();
     Schermata::done(risultato);
+}
+
+void GesMand1::modificheAbbandonate()
+{
+    if (!m_nuovo) return;
+    // The new mandate was left unconfirmed: the bare row the list wrote for it goes with it, by
+    // whichever way the screen or the program ends.
+    m_nuovo = false;
+    m_caricato = fotografia();
+    try {
+        if (TogliMandatoVuoto(gDbDati, m_modulo.mandato, m_modulo.letto, m_modulo.intestatariLetti).cambiato)
+            MostraAvviso({QStringLiteral("IL MANDATO ") + m_modulo.mandato +
+                              QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                              QChar(10) + QStringLiteral("NON CANCELLATO"),
+                          vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+    } catch (const vb::Error &e) {
+        MostraAvviso({QStringLiteral("Errore in scrittura: operazione impossibile") + QChar(10) +
+                          QString::number(e.number()) + QStringLiteral(": ") + e.text(),
+                      vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
+    }
 }
 
 } // namespace nivaro

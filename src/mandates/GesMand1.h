@@ -77,6 +77,8 @@ class GesMand1 : public Schermata
 
   protected:
     bool modificheNonConfermate() override;
+    // A new mandate let go: its bare row leaves the book.
+    void modificheAbbandonate() override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void done(int risultato) override;

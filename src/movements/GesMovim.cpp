@@ -104,6 +104,8 @@ void GesMovim::PulisciVideo()
     m_modulo.letto = {};
     m_modulo.mandatoLetto = {};
     m_modulo.codiceMandatoLetto.clear();
+    m_modulo.mandatoDigitato = {};
+    m_modulo.codiceMandatoDigitato.clear();
     m_modulo.prodottoAperto = true;
     m_modulo.monetaProdotto = gCodEuro;
     m_modulo.codMandato.clear();

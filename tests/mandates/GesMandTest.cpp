@@ -8,6 +8,7 @@
 #include "mandates/GesMand1.h"
 #include "mandates/SchermiMandati.h"
 #include "mandates/engine/ElencoMandati.h"
+#include "support/Eventi.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 using namespace nivaro;
@@ -225,6 +227,71 @@ TEST_F(GesMandTest, LeavingANewMandateSaysItIsRemoved)
     EXPECT_EQ(box.modalsShown().size(), 1u);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001'")), 0);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU0000001'")), 0);
+}
+
+// A mandate just created from the list and left, unconfirmed, by the program's end or by the
+// window's close: No keeps the detail and the mandate; Yes takes the bare mandate and its holder
+// row out of the book, as the detail's own exit does, and the detail then closes unasked.
+TEST_F(GesMandTest, ANewMandateLeftByAnyWayOutLeavesNoBareRow)
+{
+    apriSchermo();
+    const QString fine = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    const QString uscita =
+        QStringLiteral("IL MANDATO NU0000001 NON E' STATO CONFERMATO: USCENDO SI CANCELLA. LO ABBANDONI?");
+    const auto mandati = [this] {
+        return conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001'")) +
+               conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NU0000001'"));
+    };
+    const struct {
+        const char *nome;
+        const QString &domanda;
+        // Leaves the detail; false when the detail says it stays.
+        std::function<bool(GesMand1 &)> lascia;
+    } vie[] = {
+        {"fine del programma", fine, [](GesMand1 &) { return Schermata::lasciaModificheAperte(); }},
+        {"chiusura della finestra", uscita,
+         [](GesMand1 &d) {
+             testapp::chiudiFinestra(d);
+             eventi();
+             return !d.isVisible();
+         }},
+    };
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        testsupport::ScriptedDialogs box;
+        box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
+            auto &dettaglio = static_cast<GesMand1 &>(d);
+            mostra(dettaglio);
+            EXPECT_EQ(mandati(), 2);
+            box.answer(vb::vbNo);
+            EXPECT_FALSE(via.lascia(dettaglio));
+            EXPECT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(box.lastBox().prompt, via.domanda);
+            EXPECT_EQ(box.lastBox().defaultButton, 2);
+            EXPECT_TRUE(dettaglio.isVisible());
+            EXPECT_EQ(mandati(), 2);
+            box.answer(vb::vbYes);
+            EXPECT_TRUE(via.lascia(dettaglio));
+            EXPECT_EQ(box.boxes().size(), 2u);
+            EXPECT_EQ(box.lastBox().prompt, via.domanda);
+            EXPECT_EQ(mandati(), 0) << "the bare mandate stayed in the book";
+            // The program's end then closes the detail: nothing is asked again.
+            dettaglio.reject();
+            eventi();
+            EXPECT_EQ(box.boxes().size(), 2u);
+            EXPECT_FALSE(dettaglio.isVisible());
+            return dettaglio.result();
+        });
+        schermo->Txt[1]->setFocus();
+        schermo->Txt[1]->selectAll();
+        QTest::keyClicks(schermo->Txt[1], QStringLiteral("NU0000001"));
+        digita(2, QStringLiteral("7"));
+        ASSERT_EQ(schermo->cmdRt[0]->text(), "&INSERISCI");
+        QTest::mouseClick(schermo->cmdRt[0], Qt::LeftButton);
+        eventi();
+        EXPECT_EQ(box.modalsShown().size(), 1u);
+        EXPECT_EQ(mandati(), 0);
+    }
 }
 
 TEST_F(GesMandTest, SecondHolderIsAskedFor)

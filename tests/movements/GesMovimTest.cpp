@@ -383,4 +383,63 @@ TEST_F(GesMovimTest, AWithdrawalBeyondTheHoldingAsksFirst)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = '005'")), 1);
 }
 
+// One user alone types a mandate and leaves its holders' list without a pick: the product shown is
+// still the one of the mandate read before, which the typed one does not have. The save asks, No the
+// default, naming the product: nobody else changed anything. No stores nothing; Yes stores the
+// movement and gives the mandate the product shown.
+TEST_F(GesMovimTest, AMandateTypedWithoutTheProductShownAsksWithoutBlamingAnotherUser)
+{
+    registro.prodotto(QStringLiteral("FONDO2"));
+    registro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO2"), 2);
+    registro.mandato(QStringLiteral("M20"), QStringLiteral("FONDO2"), 2);
+    const auto prodottoM2 = [] {
+        const auto r =
+            gDbDati.firstRow(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = 'M2'"));
+        return r ? (*r)[0].toString().trimmed() : QStringLiteral("<nessuna riga>");
+    };
+    apriSchermo(0);
+    testsupport::ScriptedDialogs box;
+    digita(1, QStringLiteral("0"));
+    digita(2, QStringLiteral("M10"));
+    ASSERT_EQ(txt(4)->text().trimmed(), "FONDO");
+    digita(2, QStringLiteral("M2"));
+    auto *lista = schermo->findChild<QListWidget *>(QStringLiteral("Lista"));
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(lista->isVisible());
+    QTest::mouseClick(txt(5), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(lista->isVisible());
+    digita(5, QStringLiteral("1"));
+    ASSERT_EQ(txt(2)->text().trimmed(), "M2");
+    ASSERT_EQ(txt(4)->text().trimmed(), "FONDO");
+    const vb::Date d(static_cast<double>(oggi - 3));
+    digita(7, TestoGiorno(d));
+    digita(8, TestoMese(d));
+    digita(9, TestoAnno(d));
+    digita(11, QStringLiteral("400"));
+
+    box.answer(forms::vbNo);
+    schermo->CmdI[0]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "IL MANDATO M2 NON E' DEL PRODOTTO FONDO\n"
+                                    "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+    EXPECT_EQ(box.lastBox().buttons, forms::vbYesNo);
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_TRUE(box.lastBox().title.endsWith(QStringLiteral(" -ATTENZIONE")));
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_EQ(prodottoM2(), "FONDO2");
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'")), 0);
+
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK);
+    schermo->CmdI[0]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(box.boxes()[1].prompt, box.boxes()[0].prompt);
+    EXPECT_EQ(box.lastBox().prompt, "MOVIMENTO INSERITO COL CODICE 2");
+    EXPECT_EQ(prodottoM2(), "FONDO");
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'")), 1);
+}
+
 } // namespace

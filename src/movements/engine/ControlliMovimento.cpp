@@ -390,6 +390,10 @@ const Intestatari &ControlliMovimento::CercaIntestatari()
 {
     m_intestatari = movimenti::CercaIntestatari(m_modulo.dati(), m_modulo.variante(), m_modulo.txt[2],
                                                 m_modulo.codCliente);
+    m_modulo.codiceMandatoDigitato = m_modulo.txt[2].trimmed();
+    m_modulo.mandatoDigitato =
+        RecordLetto::leggi(m_modulo.dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
+                           {m_modulo.codiceMandatoDigitato});
     return m_intestatari;
 }
 

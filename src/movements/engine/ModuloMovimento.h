@@ -97,6 +97,12 @@ class ModuloMovimento
     // (`mandatoLetto` names it): the maintenance save writes them back only over that row.
     RecordLetto mandatoLetto;
     QString codiceMandatoLetto;
+    // The row of the mandate typed in box 2 as it was when its holders were looked up (the list may
+    // be left without a pick, and the mandate is then never read into the boxes): a save that finds
+    // it naming another product than the one shown tells another operator's change from a product
+    // the mandate simply does not have.
+    RecordLetto mandatoDigitato;
+    QString codiceMandatoDigitato;
     QString dataAlFuoco, prodottoAlFuoco; // remembered when a box took the focus
     QString valorePrecedente;             // trimmed text of that box (gValorePrecedente)
     bool prodottoAperto = true;           // Txt(4) can be typed

@@ -576,10 +576,21 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
     if (!inserimento) {
         // Maintenance writes the mandate's product and payment mode back: over the row they were
         // read from, or (a mandate typed since) over a row that still names the product shown.
-        v.mandato = m_modulo.codiceMandatoLetto == mandato ? m_modulo.mandatoLetto.controlla(dati)
-                                                           : MandatoComeMostrato(dati, mandato, prodotto);
+        const bool letto = m_modulo.codiceMandatoLetto == mandato;
+        v.mandato =
+            letto ? m_modulo.mandatoLetto.controlla(dati) : MandatoComeMostrato(dati, mandato, prodotto);
         if (v.mandato.stato == RecordLetto::Stato::Cancellato)
             v.cancellato = QStringLiteral("IL MANDATO ") + mandato;
+        if (!letto && v.mandato.stato == RecordLetto::Stato::Cambiato) {
+            // Only a row changed since the mandate was typed, and not by this process, is another
+            // operator's doing; without that row as typed nobody is blamed.
+            bool altri = false;
+            if (m_modulo.codiceMandatoDigitato == mandato) {
+                const RecordLetto::Controllo digitato = m_modulo.mandatoDigitato.controlla(dati);
+                altri = digitato.stato != RecordLetto::Stato::Invariato && !digitato.proprio;
+            }
+            v.altroProdotto = !altri;
+        }
     }
     return v;
 }
@@ -597,9 +608,11 @@ bool ScritturaMovimento::sovrascrivi(const Verifica &v, EsitoScrittura &esito)
     const bool movimento = v.movimento.stato != RecordLetto::Stato::Invariato;
     const QString cosa = movimento ? QStringLiteral("IL MOVIMENTO ") + QString::number(codiceDaModulo())
                                    : QStringLiteral("IL MANDATO ") + m_modulo.txt[2].trimmed();
+    const QString perche = !movimento && v.altroProdotto
+                               ? QStringLiteral(" NON E' DEL PRODOTTO ") + m_modulo.txt[4].trimmed()
+                               : QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA");
     if (Risposta(m_chiedi,
-                 Avviso{cosa + QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                            QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                 Avviso{cosa + perche + QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
                         vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
                         titolo(QStringLiteral(" -ATTENZIONE"))}) != vb::vbYes)
         return false;

@@ -167,6 +167,9 @@ class ScritturaMovimento
     struct Verifica {
         QString cancellato; // "IL MANDATO x", "IL MOVIMENTO n": gone, nothing is written
         RecordLetto::Controllo movimento, mandato;
+        // The mandate typed names another product than the one shown, and no other operator
+        // changed it since it was typed: the user is told so, not that someone else changed it.
+        bool altroProdotto = false;
         bool invariato() const;
     };
     // Under the save's write lock.
