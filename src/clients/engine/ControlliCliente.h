@@ -53,8 +53,8 @@ struct Omonimi {
 Omonimi CercaOmonimi(const dao::Database &dati, const QString &nome, std::int32_t codiceCorrente);
 
 // The stored row of a client as a screen read it: every column in table order, then the row's
-// identity (rowid); nothing when the code had no row. A save compares it with the row as it stands then, so that another operator's
-// change made meanwhile is never written over unseen.
+// identity (rowid); nothing when the code had no row. A save compares it with the row as it stands then, so
+// that another operator's change made meanwhile is never written over unseen.
 using RigaCliente = std::optional<std::vector<dao::Value>>;
 RigaCliente LeggiRigaCliente(const dao::Database &dati, std::int32_t codice);
 // Takes into `letta` the stored values of `colonne`: what the screen's own linked screens wrote
