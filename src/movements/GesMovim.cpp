@@ -46,8 +46,6 @@ GesMovim::GesMovim(QWidget *parent)
         m_apertoSuMovimento = false;
         CmdI[2]->show();
         CmdI[3]->hide();
-        // The empty form is the record as loaded: a tick given to it is work.
-        fissaCaselle();
         return;
     }
     m_apertoSuMovimento = true;

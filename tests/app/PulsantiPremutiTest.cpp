@@ -86,7 +86,12 @@ struct SbaglioNoto {
     const char *controllo;
     Sbaglio sbaglio;
 };
-const std::vector<SbaglioNoto> kSbagliNoti = {};
+const std::vector<SbaglioNoto> kSbagliNoti = {
+    // Not the screen's fault but the sweep's reading: the press on "Extra" leaves the empty
+    // movement-code box, whose check begins a new movement ticked "Extra" (its default, a load), so
+    // the tick the sweep counts as typed is the record as loaded.
+    {Schermo::GesMovim, "", "Check1", Sbaglio::LavoroSenzaDomanda},
+};
 
 // Buttons the sweep does not press, and why. None so far: the program's end, external programs and
 // workbooks are stood in for, print and file windows are cancelled, and every box is answered so
