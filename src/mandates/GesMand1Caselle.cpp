@@ -11,6 +11,7 @@
 #include "mandates/engine/Cedole.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
