@@ -316,15 +316,17 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "then the unique key)."},
         {"src/mandates/engine/RigheMandato.cpp", "Cointestatari", O::Inserisce, A::ChiaveNuova,
          "AggiungiIntestatario: a holder row only when that mandate/client pair is not there; the mandate "
-         "list's link (CollegaIntestatario) needs, in its transaction, the client still there and the "
-         "mandate's holders as its question read them."},
+         "list's link (CollegaIntestatario) needs, in its transaction, the client's row the screen showed "
+         "(its identity) still there, and the mandate's row (its identity, or none) and holders as its "
+         "question read them."},
         {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
-         "SpostaMandati (AggCoint): both clients still there and their holder rows as the lists were filled "
-         "(RecordLetto), compared in the one transaction that swaps the listed mandates' rows."},
+         "SpostaMandati (AggCoint): both clients' rows as the lists were filled (their identities) and their "
+         "holder rows as read (RecordLetto), compared in the one transaction that swaps the listed mandates' "
+         "rows."},
         {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Inserisce, A::RecordLetto,
-         "SpostaMandati (AggCoint): both clients still there and their holder rows as the lists were filled "
-         "(RecordLetto), compared in the one transaction that swaps the listed mandates' rows; each mandate "
-         "still there."},
+         "SpostaMandati (AggCoint): both clients' rows as the lists were filled (their identities) and their "
+         "holder rows as read (RecordLetto), compared in the one transaction that swaps the listed mandates' "
+         "rows; each mandate the row a list read (its identity)."},
         {"src/mandates/engine/SpostaMandati.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
          "SegnaChiuso: the client's closed mark (CliCategoria, the one field it writes) recomputed from his "
          "holder rows as they are, in SpostaMandati's transaction. Nothing of the client's record was shown "
@@ -684,22 +686,11 @@ const std::vector<GenitorePerCodice> &GenitoriPerCodice()
         {"src/data/TabelleLimiti.cpp", "RendimentoTotaleCliente", kNonAncora},
         {"src/reports/engine/TipiElenco.cpp", "TipoElencoCategoria",
          "A category is no parent the guard watches: the list type names it by code."},
-        {"src/mandates/GesMand1.cpp", "MandatoClienteLetto",
-         "Read when the screen loads, outside any write: it only tells the screen the client is there."},
-        {"src/mandates/engine/SpostaMandati.cpp", "SpostaMandatiCliente", kNonAncora},
-        {"src/mandates/engine/SpostaMandati.cpp", "SpostaMandatiMandato", kNonAncora},
-        {"src/mandates/engine/ElencoMandati.cpp", "ElencoMandatiCliente", kNonAncora},
-        {"src/mandates/engine/ElencoMandati.cpp", "ElencoMandatiMandato", kNonAncora},
-        {"src/mandates/engine/ComandiMandato.cpp", "MandatoCliente", kNonAncora},
-        {"src/mandates/engine/ComandiMandato.cpp", "MandatoIntestatario", kNonAncora},
         {"src/mandates/engine/ModuloMandato.cpp", "MandatoProdotto",
          "The product typed in the mandate's box, found as the save writes it."},
         {"src/mandates/engine/CopiaFittizia.cpp", "CopiaFittiziaGenitore", kNonAncora},
         {"src/mandates/engine/CopiaFittizia.cpp", "CopiaFittiziaProdotto", kNonAncora},
         {"src/mandates/engine/CopiaFittizia.cpp", "CopiaFittiziaProdottoMandato", kNonAncora},
-        {"src/mandates/engine/Cedole.cpp", "CedoleMandato", kNonAncora},
-        {"src/mandates/engine/Cedole.cpp", "CedoleMandatoGenerate",
-         "Coupons generated from the mandate in the mandate save's own transaction."},
     };
     return voci;
 }

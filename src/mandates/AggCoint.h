@@ -2,7 +2,7 @@
 // Moving mandates between two clients: each client's mandates in a list, rows exchanged between the
 // lists, and the holder rows rewritten in one go so that each mandate belongs to the client in whose
 // list it ends.
-#include "data/RecordLetto.h"
+#include "mandates/engine/SpostaMandati.h"
 #include "ui/Schermata.h"
 
 #include <QStringList>
@@ -60,8 +60,8 @@ class AggCoint : public Schermata
     void abilitaPannello(bool abilitato);
     void pulisci();
 
-    // Each client's holder rows as his list was filled (first, second).
-    std::array<RecordLetto, 2> m_lette{};
+    // Each client's row, holder rows and mandates as his list was filled (first, second).
+    std::array<ElencoLetto, 2> m_lette{};
     bool m_dopoErrore = false;
     int m_campoAttivo = 1;
 };

@@ -4,10 +4,12 @@
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "mandates/ControlliTwips.h"
 #include "mandates/GesMand1.h"
 #include "mandates/engine/ElencoMandati.h"
 #include "platform/forms/Twips.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
 #include "ui/Avvisi.h"
@@ -251,7 +253,15 @@ void GesMand::CaricaLista()
 
 void GesMand::fissaCliente()
 {
-    fissaClienteSchermo(CodiceNellaCasella(Txt[2]));
+    const std::int32_t codice = CodiceNellaCasella(Txt[2]);
+    m_clienteMostrato = codice;
+    m_identitaCliente = 0;
+    if (codice > 0)
+        (void)vb::ResumeNext([this, codice] {
+            m_identitaCliente = IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                             dao::Value(static_cast<long long>(codice)));
+        });
+    fissaClienteSchermo(codice);
 }
 
 void GesMand::caricaCointestati()
@@ -443,10 +453,15 @@ void GesMand::collega()
 {
     m_saltaControllo = true;
     primoPasso();
-    // The client the box shows, also when his record is gone since: the link checks him.
+    // The client the box shows, also when his record is gone since: the link checks his row as
+    // shown (a code typed and not yet fixed is shown now, by the step above).
     const std::int32_t cliente = vb::ValOrZero<std::int32_t>(Txt[2]->text().trimmed());
+    long long identita = m_identitaCliente;
+    if (cliente != m_clienteMostrato)
+        identita = IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                dao::Value(static_cast<long long>(cliente)));
     const EsitoCollegamento e =
-        CollegaIntestatario(gDbDati, gCodMandato, cliente, LunghezzaMassima(), MostraAvviso);
+        CollegaIntestatario(gDbDati, gCodMandato, cliente, identita, LunghezzaMassima(), MostraAvviso);
     if (e.annullato) {
         m_saltaControllo = false;
         return;

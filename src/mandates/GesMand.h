@@ -75,10 +75,13 @@ class GesMand : public Schermata
     void modificaIntestatari();
     void impostaSenzaDigitare(int i, const QString &testo);
     void clienteIniziale(std::int32_t cliente);
-    // The client boxes as they stand are the list's client.
+    // The client boxes as they stand are the list's client; his row as shown is kept.
     void fissaCliente();
 
     bool m_perCliente = false;
+    // The client the boxes last showed, and his row's identity (0: none), which the link writes under.
+    std::int32_t m_clienteMostrato = 0;
+    long long m_identitaCliente = 0;
     bool m_saltaControllo = false;
     bool m_soppressione = false;
     bool m_listaAttiva = false;

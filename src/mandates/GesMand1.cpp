@@ -440,7 +440,9 @@ void GesMand1::leggiMandato()
     m_senzaRata = true;
     m_modulo.letto = {};
     m_modulo.pianoLetto = {};
-    m_modulo.clienteLetto = 0;
+    m_modulo.identitaCliente = 0;
+    m_modulo.marriageMostrato = 0;
+    m_modulo.identitaMarriage = 0;
     m_modulo.intestatarioLetto = {};
     m_modulo.intestatariLetti = {};
     try {
@@ -454,11 +456,9 @@ void GesMand1::leggiMandato()
                                {m_modulo.mandato, dao::Value(static_cast<long long>(m_cliente))});
         m_modulo.intestatariLetti = RecordLetto::leggi(gDbDati, QStringLiteral("Cointestatari"),
                                                        {QStringLiteral("CoMandato")}, {m_modulo.mandato});
-        m_modulo.clienteLetto =
-            RigaEsistePerCodice(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                dao::Value(static_cast<long long>(m_cliente)), "MandatoClienteLetto")
-                ? m_cliente
-                : 0;
+        m_modulo.identitaCliente =
+            IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                         dao::Value(static_cast<long long>(m_cliente)));
         dao::Recordset rs =
             gDbDati.openRecordset(QStringLiteral("SELECT * FROM Mandati WHERE ManMandato = ?"),
                                   dao::RecordsetType::Snapshot, {m_modulo.mandato});
@@ -545,6 +545,7 @@ void GesMand1::leggiMandato()
             LeggiTestataCliente(static_cast<std::int32_t>(legato));
             m_modulo.txt(3) = gCliRagsoc.text().trimmed();
         }
+        marriageMostrato();
         m_cointestatari = ContaCointestatari(gDbDati, m_modulo.mandato);
     } catch (const vb::Error &e) {
         MostraAvviso(

@@ -110,6 +110,8 @@ class GesMand1 : public Schermata
     void ricercaCampo(int i);
     RicercheControlli ricerche();
     EsitoNome cercaNome(int casella, const QString &nome);
+    // The linked holder box 2 shows now is the one the save writes: his row is kept.
+    void marriageMostrato();
     bool puoFuoco(int i) const;
     void vaiA(int i);
     void periodoLasciato();

@@ -10,6 +10,8 @@
 #include "mandates/PannelloCedole.h"
 #include "mandates/engine/Cedole.h"
 #include "platform/forms/Twips.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
@@ -93,7 +95,19 @@ EsitoNome GesMand1::cercaNome(int i, const QString &nome)
     if (e.scelto && i == 3 && e.trovati >= 2) impostaTesto(3, gNomeCliente);
     m_modulo.txt(i) = nomeBox->text();
     m_modulo.txt(i == 3 ? 2 : i + 1) = codice->text();
+    if (i == 3) (void)vb::ResumeNext([this] { marriageMostrato(); });
     return e;
+}
+
+void GesMand1::marriageMostrato()
+{
+    const QString t = m_modulo.txt(2).trimmed();
+    const std::int32_t codice = vb::IsNumeric(t) ? vb::ValOrZero<std::int32_t>(t) : 0;
+    m_modulo.marriageMostrato = codice;
+    m_modulo.identitaMarriage =
+        codice > 0 ? IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                  dao::Value(static_cast<long long>(codice)))
+                   : 0;
 }
 
 void GesMand1::lasciato(int i)
@@ -113,6 +127,7 @@ void GesMand1::lasciato(int i)
     if (const auto errore =
             vb::ResumeNext([&] { e = ControllaCampo(m_modulo, i, stato, m_prodotto, gDbDati, ricerche()); }))
         MostraAvviso({errore->text(), vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
+    if (i == 2 && e.errore == 0) (void)vb::ResumeNext([this] { marriageMostrato(); });
     aSchermo();
     mostraProdotto();
     m_caricamento = false;
@@ -165,7 +180,11 @@ void GesMand1::ricercaCampo(int i)
         QLineEdit *nome = casella(i == 2 ? 3 : i - 1);
         if (ClienteDaRicerca(this, casella(i), nome) == EsitoCliente::Preso) {
             if (i != 2) casella(i)->clear();
-            if (i == 2) impostaTesto(3, gNomeCliente);
+            if (i == 2) {
+                impostaTesto(3, gNomeCliente);
+                daSchermo();
+                (void)vb::ResumeNext([this] { marriageMostrato(); });
+            }
             fuoco = -1;
         }
     } else {

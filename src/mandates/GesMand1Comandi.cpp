@@ -3,6 +3,9 @@
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "mandates/GesMand1.h"
+#include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
+#include "platform/vb/Numbers.h"
 #include "ui/Avvisi.h"
 
 #include <QComboBox>
@@ -27,11 +30,17 @@ void GesMand1::comando(int indice)
             break;
         }
     daSchermo();
+    // A linked holder typed and never checked (pasted, the button pressed with the mouse) is taken
+    // as he is now.
+    if (const QString t = m_modulo.txt(2).trimmed();
+        vb::IsNumeric(t) && vb::ValOrZero<std::int32_t>(t) != m_modulo.marriageMostrato)
+        (void)vb::ResumeNext([this] { marriageMostrato(); });
     ContestoComandi c;
     c.dati = gDbDati;
     c.indici = gDbIndici;
     c.tabMovimenti = gTabMovimenti;
     c.cliente = m_cliente;
+    c.identitaCliente = m_modulo.identitaCliente;
     c.cointestatari = m_cointestatari;
     c.rischio = m_prodotto.rischio;
     c.erroreInSospeso = m_errore > 0;

@@ -414,6 +414,8 @@ class ModuloNonCaricato : public DueOperatoriIntestatariTest
         c.indici = gDbIndici;
         c.tabMovimenti = QStringLiteral("Movimenti");
         c.cliente = cliente;
+        c.identitaCliente = IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                         dao::Value(static_cast<long long>(cliente)));
         c.cointestatari = cointestatari;
         c.rischio = QStringLiteral("3");
         c.chiedi = MostraAvviso;

@@ -34,6 +34,8 @@ class PannelloCedoleTest : public AmbienteSchermiMandati
                               "VALUES ('T1', ' ', '00', '1', ' ')"));
         // A security paying 1000 every month from 31/01/2024 to 31/12/2024, tax 12,5.
         modulo.mandato = QStringLiteral("T1");
+        modulo.letto = RecordLetto::leggi(gDbDati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")},
+                                          {modulo.mandato});
         for (int i = 1; i <= ModuloMandato::kCaselle; ++i)
             modulo.txt(i) = QStringLiteral(" ");
         const std::vector<std::pair<int, const char *>> caselle = {

@@ -110,15 +110,15 @@ RecordLetto LeggiCedole(const dao::Database &db, const QString &mandato)
 
 } // namespace
 
-int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t daGiorno)
+int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t daGiorno, long long identita)
 {
     const QString mandato = m.mandato.trimmed();
     const DatiCedole d = LeggiDatiCedole(m);
     const std::vector<long long> date = DateCedole(d, daGiorno);
     dao::Transaction t(dati);
     // Coupons under a code that no longer exists would go to the next mandate given it.
-    if (!RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
-                             dao::Value(mandato), "CedoleMandato"))
+    if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), dao::Value(mandato),
+                    identita))
         throw dao::Error(dao::err::InvalidArgument,
                          QStringLiteral("IL MANDATO ") + mandato +
                              QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"));
@@ -138,9 +138,10 @@ EsitoCedole GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std:
         RecordLetto::Controllo c;
         {
             dao::Transaction t(dati);
-            // Coupons under a code that no longer exists would go to the next mandate given it.
-            if (!RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
-                                     dao::Value(mandato), "CedoleMandatoGenerate")) {
+            // Coupons under a code that no longer exists would go to the next mandate given it: the
+            // mandate is the row the screen read.
+            if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
+                            dao::Value(mandato), m.letto.identita())) {
                 e.esito = EsitoComeLetto::Cancellato;
             } else {
                 c = lette.controlla(dati);

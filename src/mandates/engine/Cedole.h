@@ -42,12 +42,15 @@ double TrattenutaCedola(double importo, double tassazione);
 // not after the maturity, each date stepped from the previous one. Incomplete data write none. One
 // transaction: a failure leaves the schedule as it was and reaches the caller as dao::Error.
 // Returns the coupons written. A schedule of more than kMassimoCedole coupons (a maturity typed
-// wrong) is refused before anything is written, as a dao::Error saying so.
+// wrong) is refused before anything is written, as a dao::Error saying so. The coupons hang on the
+// mandate's row `identita` (the one the save wrote): none is written when another row holds the code.
 inline constexpr int kMassimoCedole = 5000;
-int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t daGiorno);
+int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t daGiorno,
+                 long long identita);
 
 // The same from a screen that read the mandate (`m.letto`) and showed its coupons (`lette`), both
-// checked in the generation's transaction: a mandate another operator deleted meanwhile gets no
+// checked in the generation's transaction: a mandate another operator deleted meanwhile (made again
+// under its code or not) gets no
 // coupon (Cancellato, told through `chiedi`), and coupons he changed meanwhile (one marked
 // collected) are written over only when `chiedi` answers Yes, asked with nothing held, No the
 // default (`lette` then becomes the coupons as met). Scritto also when nothing was there to write.

@@ -274,16 +274,19 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         RecordLetto::Controllo riga, piano, intestatario;
         try {
             dao::Transaction t(c.dati);
-            // The client the holder row is written under: a row is never added nor kept for a
-            // client another operator deleted.
+            // The client the holder row is written under, his row as the screen loaded it: a row is
+            // never added nor kept for a client another operator deleted, nor for the one he gave
+            // the code to since.
             if (c.cliente > 0 &&
-                !RigaEsistePerCodice(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                     dao::Value(static_cast<long long>(c.cliente)), "MandatoCliente")) {
+                !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                            dao::Value(static_cast<long long>(c.cliente)), c.identitaCliente)) {
                 ostacolo = Ostacolo::Cliente;
             } else if (CodiceMarriage(m) > 0 &&
-                       !RigaEsistePerCodice(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                            dao::Value(CodiceMarriage(m)), "MandatoIntestatario")) {
-                // Nor does the holder row name, as its linked holder, a client deleted meanwhile.
+                       (CodiceMarriage(m) != m.marriageMostrato ||
+                        !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                    dao::Value(CodiceMarriage(m)), m.identitaMarriage))) {
+                // Nor does the holder row name, as its linked holder, a client deleted meanwhile:
+                // the one box 2 showed, not another given his code since.
                 ostacolo = Ostacolo::Collegato;
             } else {
                 riga = m.letto.controlla(c.dati);
@@ -319,7 +322,7 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
                 // cannot be written (its own savepoint gone) is told once the files are free.
                 try {
                     if (DatiCedoleCompleti(m) && CalcolaContaCedole(c.dati, mandato) == 0)
-                        GeneraCedole(m, c.dati, 0);
+                        GeneraCedole(m, c.dati, 0, salvato.identita);
                 } catch (const vb::Error &e) {
                     erroreCedole = TestoErrore(e);
                 }

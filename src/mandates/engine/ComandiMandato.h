@@ -14,12 +14,13 @@ namespace nivaro
 
 struct ContestoComandi {
     dao::Database dati;
-    dao::Database indici;         // the price-index file (a product deleted with its last mandate)
-    QString tabMovimenti;         // the active company's movements table
-    std::int32_t cliente = 0;     // the holder the screen shows
-    int cointestatari = 0;        // the mandate's holder rows when the screen loaded
-    QString rischio;              // the product's risk class; empty without a product
-    bool erroreInSospeso = false; // a field check has just failed
+    dao::Database indici;          // the price-index file (a product deleted with its last mandate)
+    QString tabMovimenti;          // the active company's movements table
+    std::int32_t cliente = 0;      // the holder the screen shows
+    long long identitaCliente = 0; // his row as the screen loaded it (ModuloMandato::identitaCliente)
+    int cointestatari = 0;         // the mandate's holder rows when the screen loaded
+    QString rischio;               // the product's risk class; empty without a product
+    bool erroreInSospeso = false;  // a field check has just failed
     Chiedi chiedi;
 };
 

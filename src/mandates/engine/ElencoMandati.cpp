@@ -153,7 +153,7 @@ QString ControllaCodiceMandato(const QString &codice, int minimo, int massimo)
 }
 
 EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &mandato, std::int32_t cliente,
-                                      int l, const Chiedi &chiedi)
+                                      long long identitaCliente, int l, const Chiedi &chiedi)
 {
     EsitoCollegamento e;
     // The code cut to the maximum length, as the holder row keeps it: the mandate's row and its holder
@@ -161,7 +161,9 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
     const QString codice = l > 0 ? mandato.trimmed().left(l) : mandato.trimmed();
     const dao::Value chi(static_cast<long long>(cliente));
     try {
-        // The holders the question is about.
+        // The mandate and the holders the question is about.
+        long long identitaMandato =
+            IdentitaRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice);
         const RecordLetto intestatari = RecordLetto::leggi(dati, QStringLiteral("Cointestatari"),
                                                            {QStringLiteral("CoMandato")}, {codice});
         const auto primo = dati.firstRow(
@@ -176,8 +178,7 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
             return e;
         }
         dao::Transaction t(dati);
-        if (!RigaEsistePerCodice(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), chi,
-                                 "ElencoMandatiCliente")) {
+        if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), chi, identitaCliente)) {
             e.rifiuto = QStringLiteral("IL CLIENTE ") + QString::number(cliente) +
                         QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
                         QStringLiteral("MODIFICHE NON SALVATE");
@@ -189,13 +190,30 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
                         QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         }
-        e.nuovoMandato = CreaMandatoVuoto(dati, codice);
+        const auto mandatoCambiato = [&](const char *come) {
+            e.rifiuto = QStringLiteral("IL MANDATO ") + codice + QLatin1String(come) + QChar(10) +
+                        QStringLiteral("MODIFICHE NON SALVATE");
+            return e;
+        };
+        // A mandate read is the row the question read; a code that had none gets its row now, and
+        // one another operator wrote meanwhile is not taken for it.
+        if (identitaMandato > 0) {
+            if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice,
+                            identitaMandato))
+                return mandatoCambiato(" E' STATO CANCELLATO DA UN ALTRO UTENTE");
+        } else {
+            if (!CreaMandatoVuoto(dati, codice))
+                return mandatoCambiato(" E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE");
+            e.nuovoMandato = true;
+            identitaMandato =
+                IdentitaRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice);
+        }
         if (!dati.firstRow(
                 QStringLiteral("SELECT 1 FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
                 {codice, chi})) {
-            // The holder row hangs on the mandate written or found just above.
-            (void)RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice,
-                                      "ElencoMandatiMandato");
+            // The holder row hangs on the mandate found or written just above.
+            (void)RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice,
+                             identitaMandato);
             AggiungiIntestatario(dati, codice, cliente);
         }
         t.commit();

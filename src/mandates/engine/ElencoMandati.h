@@ -58,16 +58,17 @@ struct EsitoCollegamento {
     bool annullato = false;    // No to the question: nothing written
     bool nuovoMandato = false; // the blank Mandati row was written
     QString errore;            // a write failed: nothing written
-    // Another operator deleted the client or changed the mandate's holders since they were read:
-    // nothing written, the message says which.
+    // Another operator deleted the client or the mandate (made again under its code or not), or
+    // changed the mandate's holders, since they were read: nothing written, the message says which.
     QString rifiuto;
 };
 
 // Links the client to the mandate: asks first when the mandate's first holder is another client
-// (No by default); then, in one transaction that needs the client still there and the mandate's
-// holders as the question read them, the blank Mandati row when the code has none and the holder
-// row when the pair has none; both under the code cut to the maximum length `l`.
+// (No by default); then, in one transaction that needs the client's row the screen showed
+// (`identitaCliente`) still there, and the mandate's row and holders as the question read them,
+// the blank Mandati row when the code had none and the holder row when the pair has none; both
+// under the code cut to the maximum length `l`.
 EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &mandato, std::int32_t cliente,
-                                      int lunghezzaMassima, const Chiedi &chiedi);
+                                      long long identitaCliente, int lunghezzaMassima, const Chiedi &chiedi);
 
 } // namespace nivaro

@@ -110,7 +110,8 @@ void ScriviPiano(const ModuloMandato &m, const dao::Database &dati, const QStrin
     rs.close();
 }
 
-void ScriviMandato(const ModuloMandato &m, const dao::Database &dati, const QString &codice)
+// The identity of the row written.
+long long ScriviMandato(const ModuloMandato &m, const dao::Database &dati, const QString &codice)
 {
     dao::Recordset rs = dati.openRecordset(QStringLiteral("Mandati"), dao::RecordsetType::Table);
     rs.setIndex(QStringLiteral("primaria"));
@@ -161,7 +162,9 @@ void ScriviMandato(const ModuloMandato &m, const dao::Database &dati, const QStr
     testo("ManDAS", m.das ? si : no);
     testo("ManMappa", m.tipoMand.testoSelezionato().left(1));
     rs.update();
+    const long long identita = rs.lastModified();
     rs.close();
+    return identita;
 }
 
 } // namespace
@@ -207,7 +210,7 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
             return e;
         }
         // The mandate before its plan rows, which hang on it.
-        ScriviMandato(m, dati, codice);
+        e.identita = ScriviMandato(m, dati, codice);
         ScriviPiano(m, dati, codice);
         t.commit();
     } catch (const vb::Error &err) {

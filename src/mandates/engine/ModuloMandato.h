@@ -53,7 +53,11 @@ class ModuloMandato
     // files, so that another operator's change or deletion is not written over unseen.
     RecordLetto letto;
     RecordLetto pianoLetto;
-    std::int32_t clienteLetto = 0; // the holder shown, when his row existed at loading
+    // The row of the holder shown as the screen loaded it (0: none), which the save writes under.
+    long long identitaCliente = 0;
+    // The linked holder box 2 showed with his name, and his row as shown (0: none).
+    std::int32_t marriageMostrato = 0;
+    long long identitaMarriage = 0;
     // The holder row of the client shown, which the save writes, and every holder row of the
     // mandate, whose count chose between deleting the mandate and unlinking the client.
     RecordLetto intestatarioLetto;
@@ -99,6 +103,7 @@ struct EsitoSalvaMandato {
     };
     Stato stato = Stato::Salvato;
     QString messaggio;
+    long long identita = 0; // Salvato: the mandate's row as written
 };
 
 // Writes the plan rows and then the Mandati row of the form's mandate, all or nothing (a savepoint

@@ -12,23 +12,32 @@ namespace nivaro
 namespace
 {
 
-bool ClienteEsiste(const dao::Database &dati, std::int32_t cliente)
+// The client's row as his list was filled. Found inside the move's transaction, the client is the
+// parent its new holder rows hang on.
+bool ClienteEsiste(const dao::Database &dati, std::int32_t cliente, const ElencoLetto &letto)
 {
-    // Found inside the move's transaction, the client is the parent its new holder rows hang on.
-    return cliente > 0 &&
-           RigaEsistePerCodice(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                               dao::Value(static_cast<long long>(cliente)), "SpostaMandatiCliente");
+    return RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                      dao::Value(static_cast<long long>(cliente)), letto.identita);
+}
+
+// The identity of the mandate's row as one of the lists read it; 0 when neither did.
+long long IdentitaMandato(const QString &codice, const ElencoLetto &a, const ElencoLetto &b)
+{
+    for (const ElencoLetto *l : {&a, &b})
+        for (const auto &[mandato, identita] : l->mandati)
+            if (mandato == codice) return identita;
+    return 0;
 }
 
 // False, writing nothing more, at a mandate another operator deleted.
 bool ScriviLista(const dao::Database &dati, const QStringList &mandati, std::int32_t cliente,
-                 std::int32_t altro)
+                 std::int32_t altro, const ElencoLetto &a, const ElencoLetto &b)
 {
     const dao::Value chi(static_cast<long long>(cliente)), lui(static_cast<long long>(altro));
     for (const QString &m : mandati) {
         const QString codice = m.trimmed();
-        if (!RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice,
-                                 "SpostaMandatiMandato"))
+        if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice,
+                        IdentitaMandato(codice, a, b)))
             return false;
         dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
                      {codice, lui});
@@ -74,10 +83,23 @@ std::vector<MandatoDelCliente> MandatiDelCliente(const dao::Database &dati, std:
     return righe;
 }
 
-RecordLetto IntestazioniLette(const dao::Database &dati, std::int32_t cliente)
+ElencoLetto IntestazioniLette(const dao::Database &dati, std::int32_t cliente)
 {
-    return RecordLetto::leggi(dati, QStringLiteral("Cointestatari"), {QStringLiteral("CoCliente")},
-                              {dao::Value(static_cast<long long>(cliente))});
+    ElencoLetto l;
+    const dao::Value chi(static_cast<long long>(cliente));
+    l.cliente = cliente;
+    l.identita = IdentitaRiga(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), chi);
+    l.intestazioni =
+        RecordLetto::leggi(dati, QStringLiteral("Cointestatari"), {QStringLiteral("CoCliente")}, {chi});
+    dao::Recordset rs = dati.openRecordset(
+        QStringLiteral("SELECT m.ManMandato, m.rowid FROM Cointestatari co "
+                       "INNER JOIN Mandati m ON co.CoMandato = m.ManMandato WHERE co.CoCliente = ?"),
+        dao::RecordsetType::Snapshot, {chi});
+    for (; !rs.eof(); rs.moveNext())
+        l.mandati.emplace_back(campi::testo(rs.field(0)).trimmed(),
+                               static_cast<long long>(rs.field(1).toDouble()));
+    rs.close();
+    return l;
 }
 
 QString TestoRigaSpostamento(const MandatoDelCliente &m, int l)
@@ -88,22 +110,26 @@ QString TestoRigaSpostamento(const MandatoDelCliente &m, int l)
 
 EsitoSpostamento SpostaMandati(const dao::Database &dati, std::int32_t primo, const QStringList &mandatiPrimo,
                                std::int32_t secondo, const QStringList &mandatiSecondo,
-                               const RecordLetto &lettePrimo, const RecordLetto &letteSecondo)
+                               const ElencoLetto &lettePrimo, const ElencoLetto &letteSecondo)
 {
     EsitoSpostamento e;
     try {
-        // A blank box is no client, and a client moved onto himself would lose his marriage links.
-        if (primo == secondo || !ClienteEsiste(dati, primo) || !ClienteEsiste(dati, secondo)) {
+        // A blank box is no client, and a client moved onto himself would lose his marriage links:
+        // the lists were filled for two clients who were there.
+        const auto mostrato = [](std::int32_t cliente, const ElencoLetto &l) {
+            return cliente > 0 && l.cliente == cliente && l.identita > 0;
+        };
+        if (primo == secondo || !mostrato(primo, lettePrimo) || !mostrato(secondo, letteSecondo)) {
             e.messaggio = QStringLiteral("INDICARE DUE CLIENTI ESISTENTI E DIVERSI");
             return e;
         }
         dao::Transaction t(dati);
         // The lists show the holder rows as they were read: a mandate another operator deleted or
         // moved since would otherwise get a holder row again, or two holders.
-        const auto rifiuto = [&](std::int32_t cliente, const RecordLetto &lette) -> QString {
-            if (!ClienteEsiste(dati, cliente))
+        const auto rifiuto = [&](std::int32_t cliente, const ElencoLetto &lette) -> QString {
+            if (!ClienteEsiste(dati, cliente, lette))
                 return QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente);
-            if (lette.controlla(dati).stato != RecordLetto::Stato::Invariato)
+            if (lette.intestazioni.controlla(dati).stato != RecordLetto::Stato::Invariato)
                 return QStringLiteral(
                            "I MANDATI DEL CLIENTE %1 SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO "
                            "LA LETTURA")
@@ -113,8 +139,9 @@ EsitoSpostamento SpostaMandati(const dao::Database &dati, std::int32_t primo, co
         QString motivo = rifiuto(primo, lettePrimo);
         if (motivo.isEmpty()) motivo = rifiuto(secondo, letteSecondo);
         // A mandate gone had a holder row one of the lists read: met above, unless a list was not read.
-        if (motivo.isEmpty() && !(ScriviLista(dati, mandatiSecondo, secondo, primo) &&
-                                  ScriviLista(dati, mandatiPrimo, primo, secondo)))
+        if (motivo.isEmpty() &&
+            !(ScriviLista(dati, mandatiSecondo, secondo, primo, lettePrimo, letteSecondo) &&
+              ScriviLista(dati, mandatiPrimo, primo, secondo, lettePrimo, letteSecondo)))
             motivo = QStringLiteral("UN MANDATO DEGLI ELENCHI E' STATO CANCELLATO DA UN ALTRO UTENTE");
         if (!motivo.isEmpty()) {
             e.messaggio = motivo + QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");

@@ -17,6 +17,12 @@ class Cedole : public AmbienteMandati
   protected:
     // The coupons hang on a stored mandate, as the detail screen's are.
     Cedole() { libro.db.esegui(QStringLiteral("INSERT INTO Mandati (ManMandato) VALUES ('T1')")); }
+    // The stored mandate's row, as the detail's save found it.
+    long long t1() const
+    {
+        return IdentitaRiga(dati(), QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
+                            QStringLiteral("T1"));
+    }
     // A security mandate's form: coupon `importo` every `periodo` units from the first coupon date
     // to the maturity, dates as "dd/mm/yyyy" ("" leaves the boxes blank).
     ModuloMandato titolo(const QString &prima, const QString &scadenza, long periodo = 1, int unita = 2,
@@ -97,7 +103,7 @@ TEST_F(Cedole, ScheduleStepsFromThePreviousClampedDate)
     for (const Caso &c : casi) {
         libro.db.esegui(QStringLiteral("DELETE FROM Cedole"));
         const ModuloMandato m = titolo(c.prima, c.scadenza, c.periodo, c.unita);
-        EXPECT_EQ(GeneraCedole(m, dati(), 0), c.date.size()) << c.nome;
+        EXPECT_EQ(GeneraCedole(m, dati(), 0, t1()), c.date.size()) << c.nome;
         QStringList attese;
         for (const QString &d : c.date)
             attese << d + QStringLiteral(":1");
@@ -116,7 +122,7 @@ TEST_F(Cedole, AmountsTaxAndCommissionsOfEachCoupon)
         libro.db.esegui(QStringLiteral("DELETE FROM Cedole"));
         ModuloMandato m = titolo(QStringLiteral("31/01/2024"), QStringLiteral("31/01/2024"));
         m.txt(15) = QString::fromLatin1(c.tassa);
-        ASSERT_EQ(GeneraCedole(m, dati(), 0), 1) << c.tassa;
+        ASSERT_EQ(GeneraCedole(m, dati(), 0, t1()), 1) << c.tassa;
         const auto r = dati().firstRow(QStringLiteral("SELECT CeMandato, CeImporto, CeSpese, CeCommissioni, "
                                                       "CeStato, CeMovPlus, CeMovPrel FROM Cedole"));
         ASSERT_TRUE(r);
@@ -139,7 +145,7 @@ TEST_F(Cedole, RegenerationReplacesFromItsDayOnAndKeepsTheEarlierStates)
     libro.cedola(QStringLiteral("ALTRO"), giorno(15, 7, 2024), 2, 10);
     const ModuloMandato m = titolo(QStringLiteral("15/01/2024"), QStringLiteral("15/09/2024"));
 
-    EXPECT_EQ(GeneraCedole(m, dati(), giorno(15, 6, 2024)), 4);
+    EXPECT_EQ(GeneraCedole(m, dati(), giorno(15, 6, 2024), t1()), 4);
     const QStringList atteso = {QStringLiteral("31/05/2024:2"), QStringLiteral("15/06/2024:1"),
                                 QStringLiteral("15/07/2024:1"), QStringLiteral("15/08/2024:1"),
                                 QStringLiteral("15/09/2024:1")};
@@ -149,7 +155,7 @@ TEST_F(Cedole, RegenerationReplacesFromItsDayOnAndKeepsTheEarlierStates)
     // Incomplete data still clear the coupons from the day on.
     ModuloMandato vuoto = m;
     vuoto.txt(19) = QStringLiteral("0");
-    EXPECT_EQ(GeneraCedole(vuoto, dati(), giorno(1, 8, 2024)), 0);
+    EXPECT_EQ(GeneraCedole(vuoto, dati(), giorno(1, 8, 2024), t1()), 0);
     EXPECT_EQ(calendario().size(), 3);
 }
 
@@ -161,7 +167,7 @@ TEST_F(Cedole, FailedGenerationLeavesTheScheduleAsItWas)
                                    "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END")
                         .arg(giorno(1, 4, 2024)));
     const ModuloMandato m = titolo(QStringLiteral("31/01/2024"), QStringLiteral("31/12/2024"));
-    EXPECT_THROW(GeneraCedole(m, dati(), 0), dao::Error);
+    EXPECT_THROW(GeneraCedole(m, dati(), 0, t1()), dao::Error);
     EXPECT_EQ(calendario(), (QStringList{"31/05/2024:2", "30/06/2024:3"}));
 }
 
@@ -173,7 +179,7 @@ TEST_F(Cedole, AScheduleBeyondTheBoundIsRefusedWhole)
     const QStringList prima = calendario();
     const ModuloMandato assurdo = titolo(QStringLiteral("02/01/2024"), QStringLiteral("31/12/9999"), 1, 1);
     try {
-        GeneraCedole(assurdo, dati(), 0);
+        GeneraCedole(assurdo, dati(), 0, t1());
         ADD_FAILURE() << "schedule written";
     } catch (const dao::Error &e) {
         EXPECT_TRUE(e.text().startsWith(QStringLiteral("PIANO DELLE CEDOLE TROPPO LUNGO: OLTRE 5000 CEDOLE")))
@@ -183,7 +189,8 @@ TEST_F(Cedole, AScheduleBeyondTheBoundIsRefusedWhole)
 
     const QString ultima =
         QDate(2024, 1, 2).addDays(kMassimoCedole - 1).toString(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_EQ(GeneraCedole(titolo(QStringLiteral("02/01/2024"), ultima, 1, 1), dati(), 0), kMassimoCedole);
+    EXPECT_EQ(GeneraCedole(titolo(QStringLiteral("02/01/2024"), ultima, 1, 1), dati(), 0, t1()),
+              kMassimoCedole);
     EXPECT_EQ(calendario().size(), kMassimoCedole);
 }
 

@@ -37,6 +37,9 @@ class ComandiMandato : public AmbienteMandati
         c.indici = libro.db.indici();
         c.tabMovimenti = QStringLiteral("Movimenti");
         c.cliente = cliente;
+        // The client's row as the detail screen loads it.
+        c.identitaCliente = IdentitaRiga(dati(), QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                         dao::Value(static_cast<long long>(cliente)));
         c.cointestatari = ContaCointestatari(dati(), QStringLiteral("M1"));
         c.rischio = rischio;
         c.chiedi = [this](const Avviso &a) {
@@ -65,6 +68,15 @@ class ComandiMandato : public AmbienteMandati
         m.intestatariLetti = RecordLetto::leggi(dati(), QStringLiteral("Cointestatari"),
                                                 {QStringLiteral("CoMandato")}, {m.mandato});
         return m;
+    }
+
+    // Box 2 as the detail shows a linked holder: his code, and his row as the name was shown.
+    void marriage(ModuloMandato &m, const QString &codice) const
+    {
+        m.txt(2) = codice;
+        m.marriageMostrato = codice.trimmed().toInt();
+        m.identitaMarriage = IdentitaRiga(dati(), QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                          dao::Value(static_cast<long long>(m.marriageMostrato)));
     }
 
     QStringList testi() const
@@ -122,7 +134,7 @@ TEST_F(ComandiMandato, ConfirmWritesTheHolderRowAndTheMandate)
         libro.db.esegui(QStringLiteral("UPDATE Cointestatari SET CoIntestato = 7, CoChiuso = 'N'"));
         libro.db.esegui(QStringLiteral("DELETE FROM Cointestatari WHERE CoCliente <> 5"));
         ModuloMandato m = form(QStringLiteral("F"), c.cliente);
-        m.txt(2) = QString::fromLatin1(c.marriage);
+        marriage(m, QString::fromLatin1(c.marriage));
         const EsitoComando e = ConfermaMandato(m, contesto(c.cliente));
         EXPECT_TRUE(e.chiudi) << c.nome;
         EXPECT_TRUE(e.modificato) << c.nome;
@@ -151,7 +163,7 @@ TEST_F(ComandiMandato, FailingWriteRollsEverythingBackAndKeepsTheScreen)
         guasto(QLatin1String(c.quando), QLatin1String(c.tabella));
         avvisi.clear();
         ModuloMandato m = form();
-        m.txt(2) = QStringLiteral("40");
+        marriage(m, QStringLiteral("40"));
         rigaPac(m, 0, QStringLiteral("MENSILE"), QStringLiteral("100"), QStringLiteral("1"), 2, "01", "02",
                 "2024");
         const EsitoComando e = ConfermaMandato(m, contesto(c.cliente));

@@ -48,6 +48,8 @@ namespace
         c.indici = ws.indici();
         c.tabMovimenti = QStringLiteral("Movimenti");
         c.cliente = 5;
+        c.identitaCliente =
+            IdentitaRiga(ws.dati(), QStringLiteral("Clienti"), QStringLiteral("CliCodice"), dao::Value(5LL));
         c.cointestatari = 1;
         c.rischio = QStringLiteral("3");
         c.chiedi = [](const Avviso &) { return int(vb::vbCancel); };

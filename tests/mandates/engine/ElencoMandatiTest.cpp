@@ -46,6 +46,13 @@ class ElencoMandati : public AmbienteMandati
         return t;
     }
 
+    // The client's row as the list screen shows him.
+    long long identitaCliente(long cliente) const
+    {
+        return IdentitaRiga(dati(), QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                            dao::Value(static_cast<long long>(cliente)));
+    }
+
     Chiedi chiedi;
     std::vector<Avviso> domande;
     std::deque<int> risposte;
@@ -150,8 +157,8 @@ TEST_F(ElencoMandati, LinkingAHolder)
         domande.clear();
         risposte.clear();
         if (c.risposta) risposte.push_back(c.risposta);
-        const EsitoCollegamento e =
-            CollegaIntestatario(dati(), QLatin1String(c.mandato), c.cliente, 9, chiedi);
+        const EsitoCollegamento e = CollegaIntestatario(dati(), QLatin1String(c.mandato), c.cliente,
+                                                        identitaCliente(c.cliente), 9, chiedi);
         EXPECT_EQ(e.annullato, c.annullato) << c.nome;
         EXPECT_EQ(e.nuovoMandato, c.nuovo) << c.nome;
         EXPECT_TRUE(e.errore.isEmpty()) << c.nome;
@@ -180,7 +187,8 @@ TEST_F(ElencoMandati, LinkingAHolder)
     // A failing write leaves neither row.
     libro.db.esegui(QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON Mandati BEGIN SELECT RAISE(ABORT, "
                                    "'disco pieno'); END"));
-    const EsitoCollegamento e = CollegaIntestatario(dati(), QStringLiteral("ALTRO"), 7, 9, chiedi);
+    const EsitoCollegamento e =
+        CollegaIntestatario(dati(), QStringLiteral("ALTRO"), 7, identitaCliente(7), 9, chiedi);
     EXPECT_TRUE(e.errore.contains(QStringLiteral("disco pieno")));
     EXPECT_FALSE(e.nuovoMandato);
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'ALTRO'")), 0);
