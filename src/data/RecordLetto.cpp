@@ -41,8 +41,15 @@ RecordLetto RecordLetto::leggi(const dao::Database &db, const QString &tabella, 
     r.m_colonne = colonne;
     r.m_chiave = std::move(chiave);
     r.m_righe = r.rileggi(db);
-    r.m_identita = r.identitaOra(db);
     r.m_conRowid = r.righeConRowid(db);
+    // A whole record's rows carry their identities already; a narrowed one reads them apart.
+    if (r.tabellaBase() == r.m_tabella) {
+        for (const auto &riga : r.m_conRowid)
+            r.m_identita.push_back(riga.first);
+        std::sort(r.m_identita.begin(), r.m_identita.end());
+    } else {
+        r.m_identita = r.identitaOra(db);
+    }
     return r;
 }
 
