@@ -82,7 +82,9 @@ TEST_F(DueOperatoriEliminaClienteTest, EliminaSoloIlClienteComeLoHaMostrato)
         ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
         EXPECT_EQ(box.boxes()[0].prompt, "CONFERMI LA CANCELLAZIONE DEL CLIENTE 41");
         EXPECT_EQ(box.lastBox().prompt, c.ultimo ? QString::fromLatin1(c.ultimo) : cambiato);
-        if (!c.ultimo) EXPECT_EQ(box.lastBox().defaultButton, 2);
+        if (!c.ultimo) {
+            EXPECT_EQ(box.lastBox().defaultButton, 2);
+        }
         EXPECT_EQ(nome41(), QString::fromLatin1(c.nome));
     }
 }

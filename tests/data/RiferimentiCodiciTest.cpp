@@ -89,8 +89,9 @@ TEST(RiferimentiCodici, IlNomeDiceSeLaColonnaPuoTenereUnCodice)
 TEST(RiferimentiCodici, OgniRigaLasciataDiceIlPerche)
 {
     for (const RiferimentoCodice &r : RiferimentiCodici()) {
-        if (r.lasciato)
+        if (r.lasciato) {
             EXPECT_GT(QString::fromLatin1(r.lasciato).size(), 20) << r.tabella << "." << r.colonna;
+        }
         bool proprietario = false;
         for (const ProprietarioCodice &p : ProprietariCodici())
             proprietario = proprietario || p.codice == r.codice;
