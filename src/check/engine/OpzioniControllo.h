@@ -2,6 +2,7 @@
 // The settings of one personalisation check, taken whole by the engine: the screen fills them
 // from its own state and the process-wide values.
 #include "data/CambioValuta.h"
+#include "data/TabelleLimiti.h"
 
 #include <QString>
 #include <array>
@@ -51,8 +52,8 @@ struct OpzioniControllo {
     bool medio() const { return modoRendimento && !rendimentoReale; }
 };
 
-// Key of the whole portfolio's row in the limits and work tables.
-inline const QString kChiaveTotale = QStringLiteral("   z");
+// Key of the whole portfolio's row in the limits and work tables: the limits table's own.
+using personalizzazione::kChiaveTotale;
 // Key of a group's row.
 inline QString chiaveGruppo(const QString &gruppo)
 {
