@@ -9,13 +9,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
     using A = Avvedimento;
     static const std::vector<ScritturaTabella> voci = {
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::NessunoServe,
-         "A new appointment (scriviRiga) is written only under its client's row as the screen showed him "
-         "(identity, rowid: the planner's panel and its periodic pane, the planner's pending paste, the "
-         "list's "
-         "panel as it opened or as its client boxes found him) and its intervention by code, both found in "
-         "the transaction, and a deleted row it revives is read as deleted there; a visit generated from a "
-         "periodic template compares the template as taken (ModelloLetto) and finds its client by the row "
-         "the screen showed with it (rowid). The one declared write: "
+         "A new appointment (scriviRiga), or a deleted one its write revives (read as deleted there), is "
+         "written only under its client's row as the screen showed him (identity, rowid: the planner's "
+         "panel and its periodic pane, the planner's pending paste, the list's panel as it opened or as its "
+         "client boxes found him) and its intervention by code, both found in the transaction; a visit "
+         "generated from a periodic template compares the template as taken (ModelloLetto) and finds its "
+         "client by the row the screen showed with it (rowid). The one declared write: "
          "an appointment with no intervention (\".\", the list panel's default) hangs on no row of "
          "TabAzioni, so no other operator can delete what it hangs on.",
          "AppuntamentoSenzaIntervento"},

@@ -696,6 +696,7 @@ enum class Percorso {
     ElencoImpostaVisita,      // "&Imposta Appuntamento" on client 120's periodic row
     AgendaSposta,             // the planner's move of client 120's appointment
     AgendaCopia,              // the planner's copy of it
+    AgendaCopiaSuCancellato,  // the copy onto the key of an appointment of his deleted before
     AgendaVisitaPresa,        // the planner's periodic visit of client 120, taken then pasted
     AgendaVisitaDelRiquadro   // the same, the client replaced after the pane showed it
 };
@@ -797,6 +798,12 @@ TEST_P(ClienteRifattoDueOperatori, NessunAppuntamentoVaSottoIlNuovoCliente)
         break;
     case Percorso::AgendaSposta:
     case Percorso::AgendaCopia:
+    case Percorso::AgendaCopiaSuCancellato:
+        if (c.percorso == Percorso::AgendaCopiaSuCancellato) {
+            libro.appuntamento(120, DataOraAppuntamento(kMartedi + 1, 11, 0), "VIS");
+            esegui("UPDATE visite.Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 120 AND ApData > ?",
+                   {DataOraAppuntamento(kMartedi + 1, 0, 0)});
+        }
         apriAgendaEPremi120(false);
         (c.percorso == Percorso::AgendaSposta ? agenda->MuA_Sposta : agenda->MuA_Copia)->trigger();
         ASSERT_NE(agenda->modoIncolla(), 0);
@@ -843,6 +850,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoClienteRifatto{"ElencoImpostaVisita", Percorso::ElencoImpostaVisita, 120, kModelloCancellato},
         CasoClienteRifatto{"AgendaSposta", Percorso::AgendaSposta, 120, kCliente120Cancellato},
         CasoClienteRifatto{"AgendaCopia", Percorso::AgendaCopia, 120, kCliente120Cancellato},
+        CasoClienteRifatto{"AgendaCopiaSuCancellato", Percorso::AgendaCopiaSuCancellato, 120,
+                           kCliente120Cancellato},
         CasoClienteRifatto{"AgendaVisitaPresa", Percorso::AgendaVisitaPresa, 120, kModelloCancellato},
         CasoClienteRifatto{"AgendaVisitaDelRiquadro", Percorso::AgendaVisitaDelRiquadro, 120,
                            kModelloCancellato}),

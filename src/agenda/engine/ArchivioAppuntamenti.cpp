@@ -186,9 +186,13 @@ void ArchivioAppuntamenti::scriviRiga(const Appuntamento &a)
 {
     const bool nuova = !cerca(a.chiave());
     if (!nuova) {
-        // A deleted row is no appointment: the write of its key brings it back whoever marked it.
-        // A live one is written only once its transaction compared it (seComeLetto).
-        if (LeggiAppuntamento(m_rs).cancellatoS()) segnaCancellata(a.chiave());
+        // A deleted row is no appointment: the write of its key brings it back whoever marked it,
+        // as a new one, under the client the screen showed. A live one is written only once its
+        // transaction compared it (seComeLetto).
+        if (LeggiAppuntamento(m_rs).cancellatoS()) {
+            segnaCancellata(a.chiave());
+            controllaGenitori(m_db, a);
+        }
         m_rs.edit();
     } else {
         controllaGenitori(m_db, a);
