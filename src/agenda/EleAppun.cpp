@@ -633,7 +633,9 @@ void EleAppun::CercaCampo()
     const RicercaCampo esito = CercaCampoElenco(c, t, c == 9 ? Txt[10] : nullptr, this, &cliente);
     if (esito == RicercaCampo::Riempita && c == 9) {
         m_clienteScelto = cliente;
+        m_identitaCliente = IdentitaCliente(gDbDati, cliente);
         m_modulo.clienteScelto = cliente;
+        m_modulo.identitaCliente = m_identitaCliente;
         m_modulo.codiceVerificato = Txt[9]->text();
         m_modulo.nomeVerificato = Txt[10]->text();
     }

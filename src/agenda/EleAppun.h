@@ -238,6 +238,7 @@ class EleAppun : public Schermata
     std::int32_t m_clienteChiamante = 0;
     std::int32_t m_clienteIniziale = 0;
     std::int32_t m_clienteScelto = 0;
+    long long m_identitaCliente = 0; // the panel's client's row as the panel showed him
     long m_oggi = 0;
     long m_inizio = 0;
     long m_fine = 0;

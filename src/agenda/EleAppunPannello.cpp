@@ -279,8 +279,12 @@ void EleAppun::ApriPannelloAppuntamento(int modo)
         grassetto(Txt[std::size_t(n)], conCliente);
     }
     m_clienteScelto = std::max(cliente, 0);
+    // The client shown, by the row read for his name now: the save writes under that row only.
+    m_identitaCliente = conCliente ? IdentitaCliente(gDbDati, cliente) : 0;
+    m_origine.identitaCliente = m_identitaCliente;
     m_modulo = {};
     m_modulo.clienteScelto = m_clienteScelto;
+    m_modulo.identitaCliente = m_identitaCliente;
     m_modulo.clienteBloccato = conCliente;
     m_modulo.codiceVerificato = Txt[9]->text();
     m_modulo.nomeVerificato = Txt[10]->text();
@@ -338,6 +342,7 @@ void EleAppun::leggiCaselle()
         if (Txt[std::size_t(n)]) m_modulo.txt[std::size_t(n)] = Txt[std::size_t(n)]->text();
     m_modulo.stato = cmbStato->currentText();
     m_modulo.clienteScelto = m_clienteScelto;
+    m_modulo.identitaCliente = m_identitaCliente;
 }
 
 void EleAppun::scriviCaselle()
@@ -348,6 +353,7 @@ void EleAppun::scriviCaselle()
         if (Txt[std::size_t(n)]->text() != m_modulo.txt[std::size_t(n)])
             Txt[std::size_t(n)]->setText(m_modulo.txt[std::size_t(n)]);
     m_clienteScelto = m_modulo.clienteScelto;
+    m_identitaCliente = m_modulo.identitaCliente;
     m_inCaricamento = prima;
 }
 
@@ -357,7 +363,7 @@ RicercheElenco EleAppun::ricercheElenco()
     r.cliente = [](std::int32_t codice) -> std::optional<ClienteTrovato> {
         LeggiCliente(codice, MostraAvviso);
         if (gCodCliente == 0) return std::nullopt;
-        return ClienteTrovato{gCodCliente, gCliRagsoc};
+        return ClienteTrovato{gCodCliente, gCliRagsoc, IdentitaCliente(gDbDati, gCodCliente)};
     };
     r.clientiPerNome = [](const QString &nome) {
         std::vector<ClienteTrovato> trovati;
@@ -366,7 +372,7 @@ RicercheElenco EleAppun::ricercheElenco()
             MostraAvviso({QStringLiteral("Ricerca dei clienti non riuscita:\n") + esito.errore,
                           vb::vbOKOnly | vb::vbCritical, QStringLiteral("Elenco Clienti")});
         for (const clienti::ClienteNome &c : esito.clienti)
-            trovati.push_back({c.codice, c.ragsoc});
+            trovati.push_back({c.codice, c.ragsoc, IdentitaCliente(gDbDati, c.codice)});
         return trovati;
     };
     r.scegliCliente = [this](const std::vector<ClienteTrovato> &clienti) -> std::optional<ClienteTrovato> {
@@ -390,7 +396,7 @@ RicercheElenco EleAppun::ricercheElenco()
     r.clienteGenerico = [] {
         AssicuraClienteGenerico(gDbDati, MostraAvviso);
         LeggiTestataCliente(kClienteGenerico);
-        return ClienteTrovato{kClienteGenerico, gCliRagsoc};
+        return ClienteTrovato{kClienteGenerico, gCliRagsoc, IdentitaCliente(gDbDati, kClienteGenerico)};
     };
     return r;
 }

@@ -135,6 +135,8 @@ void GAgenda::iniziaTaglio(int modo)
         }
     }
     LeggiTestataCliente(m_corrente.dati.cliente);
+    // The client whose name the pending paste shows, by his row: the paste writes under him only.
+    m_corrente.dati.identitaCliente = IdentitaCliente(gDbDati, m_corrente.dati.cliente);
     lbModo->setText(modo == IncollaSposta ? QStringLiteral("Sposta") : QStringLiteral("Copia"));
     lbCut->setText(TestoTaglio(m_corrente.dati.data, vb::RTrim(gCliRagsoc.text()), m_corrente.dati.note));
     Sfondo(lbCut, ColoreVb(modo == IncollaSposta ? 0xC0E0FF : 0xC0FFC0));

@@ -291,7 +291,10 @@ grid::WriteCheck GAgenda::scrittaInGriglia(int riga, int colonna, grid::RowValue
                 return grid::WriteCheck::refuse(QString::number(esito.numero) + QStringLiteral(": ") +
                                                 esito.testo);
             // The held row is this one: what it expects to find stored is what was just written.
-            if (StessaChiave(m_corrente.dati.chiave(), *chiave)) m_corrente.dati = scritto;
+            if (StessaChiave(m_corrente.dati.chiave(), *chiave)) {
+                scritto.identitaCliente = m_corrente.dati.identitaCliente;
+                m_corrente.dati = scritto;
+            }
             // The appointment's other rows show the text too: what they expect to find stored.
             for (int i = 0; i < m_modelloGiorno->rowCount(); ++i) {
                 const std::optional<ChiaveAppuntamento> altra =
@@ -452,6 +455,7 @@ void GAgenda::NuovoAppuntamento()
     m_corrente.dati.durata = durata;
     m_corrente.dati.data = DataOraSlot(TestoData(), oraDiLavoro());
     m_originale.reset();
+    m_clienteMostrato = {}; // the boxes show no client
     m_inCaricamento = true;
     for (int i = 6; i <= 11; ++i)
         Txt[std::size_t(i)]->setText(QStringLiteral(" "));
@@ -589,10 +593,7 @@ void GAgenda::clienteGenericoSeManca()
 
 void GAgenda::mostraCliente(std::int32_t codice)
 {
-    m_clienteMostrato = {codice, codice > 0 ? IdentitaRiga(gDbDati, QStringLiteral("Clienti"),
-                                                           QStringLiteral("CliCodice"),
-                                                           dao::Value(static_cast<long long>(codice)))
-                                            : 0};
+    m_clienteMostrato = {codice, IdentitaCliente(gDbDati, codice)};
 }
 
 void GAgenda::controllaCasella(int campo)
@@ -655,7 +656,9 @@ void GAgenda::confermaPannello()
     scelte.causa = Txt[10]->text();
     scelte.documento = lbDocumento->text();
     Appuntamento nuovo = DaConfermare(m, scelte, m_corrente.dati.data, m_corrente.dati.anno);
-    if (m_clienteMostrato.codice == nuovo.cliente) nuovo.identitaCliente = m_clienteMostrato.identita;
+    // A client the check above found (a code typed and confirmed at once) is the one it just showed.
+    if (m_clienteMostrato.codice != nuovo.cliente) mostraCliente(nuovo.cliente);
+    nuovo.identitaCliente = m_clienteMostrato.identita;
     const auto scrivi = [&] { return ConfermaAppuntamento(m_archivio, m_originale, nuovo); };
     const EsitoScrittura esito =
         m_originale ? m_archivio.seComeLettoOConfermato(m_corrente.dati, scrivi, nivaro::MostraAvviso)

@@ -87,14 +87,18 @@ EsitoScrittura InsAzion::scrivi()
     const long cliente = m_cliente;
     EsitoScrittura esito = ConfermaAzioniCliente(gDbVisite, cliente, m_lette);
     // Another operator's change is shown: the list is read again from the stored rows, still of
-    // the client the screen showed (a new client given his code is not his).
-    if (!esito && esito.numero == kAzioniCambiate)
+    // the client the screen showed (a new client given his code is not his), and the heading with
+    // it: the name the code has now, blank when no client has it.
+    if (!esito && esito.numero == kAzioniCambiate) {
         if (const auto errore = vb::ResumeNext([&] {
                 const long long identita = m_lette.identitaCliente;
                 m_lette = CaricaAzioniCliente(gDbVisite, cliente);
                 m_lette.identitaCliente = identita;
             }))
             esito.testo += QChar(10) + errore->text();
+        if (const auto errore = vb::ResumeNext([&] { LbNome->setText(RileggiTestataCliente(cliente)); }))
+            esito.testo += QChar(10) + errore->text();
+    }
     return esito;
 }
 

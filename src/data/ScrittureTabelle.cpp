@@ -9,10 +9,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
     using A = Avvedimento;
     static const std::vector<ScritturaTabella> voci = {
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::NessunoServe,
-         "A new appointment (scriviRiga) is written only under its client and intervention found in the "
-         "transaction (RigaEsistePerCodice), and a deleted row it revives is read as deleted there; a visit "
-         "generated "
-         "from a periodic template compares the template as taken (ModelloLetto). The one declared write: "
+         "A new appointment (scriviRiga), or a deleted one its write revives (read as deleted there), is "
+         "written only under its client's row as the screen showed him (identity, rowid: the planner's "
+         "panel and its periodic pane, the planner's pending paste, the list's panel as it opened or as its "
+         "client boxes found him) and its intervention by code, both found in the transaction; a visit "
+         "generated from a periodic template compares the template as taken (ModelloLetto) and finds its "
+         "client by the row the screen showed with it (rowid). The one declared write: "
          "an appointment with no intervention (\".\", the list panel's default) hangs on no row of "
          "TabAzioni, so no other operator can delete what it hangs on.",
          "AppuntamentoSenzaIntervento"},
@@ -664,11 +666,9 @@ const std::vector<GenitorePerCodice> &GenitoriPerCodice()
         {"src/agenda/engine/ListaAzioni.cpp", "ListaInterventiCatalogo",
          "The interventions are catalogue codes: a catalogue row deleted and made again under one is the "
          "same intervention to the user."},
-        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "AppuntamentoCliente", kNonAncora},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "AppuntamentoIntervento",
          "The intervention is a catalogue code: a catalogue row deleted and made again under it is the same "
          "intervention to the user."},
-        {"src/agenda/engine/ArchivioAppuntamenti.cpp", "ModelloCliente", kNonAncora},
         {"src/movements/engine/ScritturaMovimento.cpp", "MovimentoProdotto",
          "The product only names the mandate written with it; the movement hangs on the mandate."},
         {"src/movements/engine/ScritturaMovimento.cpp", "MovimentoMandatoDigitato",

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -33,6 +34,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <ostream>
 #include <utility>
 
 using namespace nivaro;
@@ -57,7 +59,10 @@ enum Passo {
     StatoDel130,
     GeneraDicembre120,
     CancellaMotivoDicembre120,
-    RifaCliente130
+    RifaCliente130,
+    RifaCliente120,
+    CancellaCliente130,
+    CreaCliente130
 };
 
 using testsupport::AzioneSulBox;
@@ -109,6 +114,17 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
                         "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (130, 'VERDI LUCA')");
                     t.commit();
                 },
+                // The same for client 120.
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute("DELETE FROM Clienti WHERE CliCodice = 120");
+                    ws.dati().execute("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (120, 'NERI PIA')");
+                    t.commit();
+                },
+                // Client 130 deleted, and later his code given to a new client.
+                testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM Clienti WHERE CliCodice = 130"),
+                testsupport::ScriveSql(
+                    dao::Role::Dati, "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (130, 'VERDI LUCA')"),
             });
         apri();
         gPathIni = cartella.file("NivaroPP.ini");
@@ -204,6 +220,59 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
         QTableView *v = agenda->tdbgWeek->splitView(agenda->tdbgWeek->splitCount() - 1);
         premi(v->viewport(), v->visualRect(v->model()->index(4, 2)).center(), Qt::LeftButton, doppio);
         ASSERT_EQ(agenda->appuntamentoCorrente().dati.cliente, 120);
+    }
+
+    // Client 120's December visits and his December template (the periodic fixtures below).
+    static long long visite120()
+    {
+        const auto r = gDbVisite.firstRow(
+            "SELECT COUNT(*) FROM Appuntamenti WHERE ApCliente = 120 AND ApAzione = 'RV' AND ApData > 400");
+        return r ? (*r)[0].toLong() : -1;
+    }
+    static QString modello120()
+    {
+        const auto r = gDbVisite.firstRow(
+            "SELECT ApAnno, ApDelete FROM Appuntamenti WHERE ApCliente = 120 AND ApData = 336");
+        return r ? (*r)[0].toString() + '|' + (*r)[1].toString() : QStringLiteral("<nessuna riga>");
+    }
+    void apriAgendaDiDicembre()
+    {
+        gDataDal = giorno(15, 12, 2026);
+        agenda.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
+        ASSERT_TRUE(agenda->tabellaAperta());
+        testapp::attiva(*agenda);
+        agenda->resize(1200, 800);
+        testapp::clicca(agenda->cmdWekDay);
+        testapp::clicca(agenda->chkQuali[0]);
+    }
+    // Client 120's December visit in the planner's periodic pane, pressed with the right button.
+    void premiNelRiquadro()
+    {
+        QTableView *riquadro = agenda->tdbgExtra[0]->splitView(0);
+        ASSERT_EQ(riquadro->model()->rowCount(), 1);
+        premi(riquadro->viewport(), riquadro->visualRect(riquadro->model()->index(0, PerNome)).center(),
+              Qt::RightButton);
+        agenda->MuA_Extra->hide();
+    }
+    // "&Imposta Appuntamento" on client 120's periodic row of the list.
+    void impostaSulla120()
+    {
+        int riga = -1;
+        for (int i = 0; i < elenco->modello()->rowCount(); ++i)
+            if (elenco->modello()->testo(i, ModelloElencoAppuntamenti::CODICE) == "120" &&
+                elenco->modello()->testo(i, ModelloElencoAppuntamenti::T).trimmed().isEmpty())
+                riga = i;
+        ASSERT_GE(riga, 0);
+        QTableView *v = elenco->TDBGrid1->splitView(0);
+        for (int s = 0; s < elenco->TDBGrid1->splitCount(); ++s)
+            if (!elenco->TDBGrid1->splitView(s)->isColumnHidden(ModelloElencoAppuntamenti::DATA))
+                v = elenco->TDBGrid1->splitView(s);
+        const QModelIndex i = elenco->modello()->index(riga, ModelloElencoAppuntamenti::DATA);
+        v->scrollTo(i);
+        premi(v->viewport(), v->visualRect(i).center(), Qt::RightButton);
+        ASSERT_TRUE(elenco->MuA_Base->isVisible());
+        elenco->MuA_Base->hide();
+        elenco->MuA_Base->findChild<QAction *>("MuA_Imposta")->trigger();
     }
 
     const double dicembre = giorno(20, 12, 2026) + 0.5;
@@ -544,57 +613,6 @@ class VisitaPeriodicaDueOperatori : public DueOperatoriAppuntamentiTest,
         libro.visiteNeiMesi(120, {12});
         libro.modelloVisita(120, 12, "RV");
     }
-    static long long visite120()
-    {
-        const auto r = gDbVisite.firstRow(
-            "SELECT COUNT(*) FROM Appuntamenti WHERE ApCliente = 120 AND ApAzione = 'RV' AND ApData > 400");
-        return r ? (*r)[0].toLong() : -1;
-    }
-    static QString modello120()
-    {
-        const auto r = gDbVisite.firstRow(
-            "SELECT ApAnno, ApDelete FROM Appuntamenti WHERE ApCliente = 120 AND ApData = 336");
-        return r ? (*r)[0].toString() + '|' + (*r)[1].toString() : QStringLiteral("<nessuna riga>");
-    }
-    void apriAgendaDiDicembre()
-    {
-        gDataDal = giorno(15, 12, 2026);
-        agenda.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
-        ASSERT_TRUE(agenda->tabellaAperta());
-        testapp::attiva(*agenda);
-        agenda->resize(1200, 800);
-        testapp::clicca(agenda->cmdWekDay);
-        testapp::clicca(agenda->chkQuali[0]);
-    }
-    // Client 120's December visit in the planner's periodic pane, pressed with the right button.
-    void premiNelRiquadro()
-    {
-        QTableView *riquadro = agenda->tdbgExtra[0]->splitView(0);
-        ASSERT_EQ(riquadro->model()->rowCount(), 1);
-        premi(riquadro->viewport(), riquadro->visualRect(riquadro->model()->index(0, PerNome)).center(),
-              Qt::RightButton);
-        agenda->MuA_Extra->hide();
-    }
-    // "&Imposta Appuntamento" on client 120's periodic row of the list.
-    void impostaSulla120()
-    {
-        int riga = -1;
-        for (int i = 0; i < elenco->modello()->rowCount(); ++i)
-            if (elenco->modello()->testo(i, ModelloElencoAppuntamenti::CODICE) == "120" &&
-                elenco->modello()->testo(i, ModelloElencoAppuntamenti::T).trimmed().isEmpty())
-                riga = i;
-        ASSERT_GE(riga, 0);
-        QTableView *v = elenco->TDBGrid1->splitView(0);
-        for (int s = 0; s < elenco->TDBGrid1->splitCount(); ++s)
-            if (!elenco->TDBGrid1->splitView(s)->isColumnHidden(ModelloElencoAppuntamenti::DATA))
-                v = elenco->TDBGrid1->splitView(s);
-        const QModelIndex i = elenco->modello()->index(riga, ModelloElencoAppuntamenti::DATA);
-        v->scrollTo(i);
-        premi(v->viewport(), v->visualRect(i).center(), Qt::RightButton);
-        ASSERT_TRUE(elenco->MuA_Base->isVisible());
-        elenco->MuA_Base->hide();
-        elenco->MuA_Base->findChild<QAction *>("MuA_Imposta")->trigger();
-    }
     void controllaEsito(const QString &seguito)
     {
         const CasoVisita &c = GetParam();
@@ -668,5 +686,208 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoVisita{"LAltroNeCancellaIlMotivo", CancellaMotivoDicembre120,
                                  "L'APPUNTAMENTO E' STATO CANCELLATO DA UN ALTRO UTENTE", 0, "0|S"}),
     [](const ::testing::TestParamInfo<CasoVisita> &info) { return std::string(info.param.nome); });
+
+// The other operator deletes a client and gives his code to a new one between the screen's read
+// of the client and its write: no appointment is written under the new client, whichever screen
+// writes it, and the user is told with the message of a client gone.
+enum class Percorso {
+    ElencoSpostaAppuntamento, // the list's panel on client 130's appointment, moved to 15:00
+    ElencoNuovoConCodice,     // the list's new appointment, client 130 typed in the code box
+    ElencoImpostaVisita,      // "&Imposta Appuntamento" on client 120's periodic row
+    AgendaSposta,             // the planner's move of client 120's appointment
+    AgendaCopia,              // the planner's copy of it
+    AgendaCopiaSuCancellato,  // the copy onto the key of an appointment of his deleted before
+    AgendaVisitaPresa,        // the planner's periodic visit of client 120, taken then pasted
+    AgendaVisitaDelRiquadro   // the same, the client replaced after the pane showed it
+};
+
+struct CasoClienteRifatto {
+    const char *nome;
+    Percorso percorso;
+    std::int32_t cliente;
+    const char *messaggio; // what the box says
+};
+
+void PrintTo(const CasoClienteRifatto &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class ClienteRifattoDueOperatori : public DueOperatoriAppuntamentiTest,
+                                   public ::testing::WithParamInterface<CasoClienteRifatto>
+{
+  protected:
+    void SetUp() override
+    {
+        DueOperatoriAppuntamentiTest::SetUp();
+        libro.visiteNeiMesi(120, {12});
+        libro.modelloVisita(120, 12, "RV");
+        libro.tipoIntervento("VIS", "VISITA", 0);
+    }
+    // Every stored row of the client, deleted ones too.
+    static QString righeDi(std::int32_t cliente)
+    {
+        QStringList r;
+        for (dao::Cursor c =
+                 gDbVisite.openCursor("SELECT ApData, ApAzione, ApStato, ApNote, ApDelete, ApAnno "
+                                      "FROM Appuntamenti WHERE ApCliente = ? ORDER BY ApData, ApAzione",
+                                      {dao::Value(static_cast<long long>(cliente))});
+             !c.eof(); c.moveNext()) {
+            QStringList campi;
+            for (int i = 0; i < c.fieldCount(); ++i)
+                campi << c.field(i).toString().trimmed();
+            r << campi.join('|');
+        }
+        return r.join(';');
+    }
+    Passo rifacimento() const { return GetParam().cliente == 130 ? RifaCliente130 : RifaCliente120; }
+    // The other operator's replacement, with the client's rows as they stand just before it.
+    void rifaIlCliente()
+    {
+        prima = righeDi(GetParam().cliente);
+        ASSERT_EQ(altro->eseguiInPausa(rifacimento()), QString());
+        box.answer(vb::vbOK);
+    }
+    // The planner's week cell of row `riga`, column `colonna`, pressed.
+    void premiCella(int riga, int colonna)
+    {
+        QTableView *v = agenda->tdbgWeek->splitView(agenda->tdbgWeek->splitCount() - 1);
+        premi(v->viewport(), v->visualRect(v->model()->index(riga, colonna)).center(), Qt::LeftButton);
+    }
+    // The planner's day grid: its row 6 pressed with the right button, and "&Incolla".
+    void incollaNelGiorno()
+    {
+        QTableView *g = agenda->tdbgAgenda->splitView(agenda->tdbgAgenda->splitCount() - 1);
+        premi(g->viewport(), g->visualRect(g->model()->index(6, GioNome)).center(), Qt::RightButton);
+        agenda->MuA_Base->hide();
+        agenda->MuA_Incolla->trigger();
+    }
+    QString prima;
+};
+
+TEST_P(ClienteRifattoDueOperatori, NessunAppuntamentoVaSottoIlNuovoCliente)
+{
+    const CasoClienteRifatto &c = GetParam();
+    switch (c.percorso) {
+    case Percorso::ElencoSpostaAppuntamento:
+        apriElenco();
+        premiRiga130(Qt::LeftButton, true);
+        ASSERT_TRUE(elenco->pctGest->isVisible());
+        elenco->Txt[14]->setText("15");
+        rifaIlCliente();
+        elenco->cmdCli[1]->click();
+        break;
+    case Percorso::ElencoNuovoConCodice:
+        apriElenco();
+        elenco->Mu_new->trigger();
+        ASSERT_TRUE(elenco->pctGest->isVisible());
+        elenco->Txt[9]->setFocus();
+        testapp::digita("130");
+        testapp::premi(elenco->Txt[9], Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(elenco->Txt[10]->text().trimmed(), "BIANCHI ANNA");
+        rifaIlCliente();
+        elenco->cmdCli[1]->click();
+        break;
+    case Percorso::ElencoImpostaVisita:
+        apriElenco();
+        impostaSulla120();
+        ASSERT_TRUE(elenco->pctGest->isVisible());
+        rifaIlCliente();
+        elenco->cmdCli[1]->click();
+        break;
+    case Percorso::AgendaSposta:
+    case Percorso::AgendaCopia:
+    case Percorso::AgendaCopiaSuCancellato:
+        if (c.percorso == Percorso::AgendaCopiaSuCancellato) {
+            libro.appuntamento(120, DataOraAppuntamento(kMartedi + 1, 11, 0), "VIS");
+            esegui("UPDATE visite.Appuntamenti SET ApDelete = 'S' WHERE ApCliente = 120 AND ApData > ?",
+                   {DataOraAppuntamento(kMartedi + 1, 0, 0)});
+        }
+        apriAgendaEPremi120(false);
+        (c.percorso == Percorso::AgendaSposta ? agenda->MuA_Sposta : agenda->MuA_Copia)->trigger();
+        ASSERT_NE(agenda->modoIncolla(), 0);
+        premiCella(6, 3);
+        rifaIlCliente();
+        agenda->MuA_Incolla->trigger();
+        break;
+    case Percorso::AgendaVisitaPresa:
+        apriAgendaDiDicembre();
+        premiNelRiquadro();
+        agenda->MuA_Nuovo->trigger();
+        ASSERT_EQ(agenda->modoIncolla(), 2);
+        rifaIlCliente();
+        incollaNelGiorno();
+        break;
+    case Percorso::AgendaVisitaDelRiquadro:
+        apriAgendaDiDicembre();
+        premiNelRiquadro();
+        rifaIlCliente();
+        agenda->MuA_Nuovo->trigger();
+        ASSERT_EQ(agenda->modoIncolla(), 2);
+        incollaNelGiorno();
+        break;
+    }
+    EXPECT_EQ(righeDi(c.cliente), prima) << "nothing written";
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.contains(QString::fromLatin1(c.messaggio)))
+        << box.lastBox().prompt.toStdString();
+}
+
+const char *const kCliente130Cancellato =
+    "IL CLIENTE 130 E' STATO CANCELLATO DA UN ALTRO UTENTE\nNESSUNA MODIFICA SALVATA";
+const char *const kCliente120Cancellato =
+    "IL CLIENTE 120 E' STATO CANCELLATO DA UN ALTRO UTENTE\nNESSUNA MODIFICA SALVATA";
+const char *const kModelloCancellato = "L'APPUNTAMENTO E' STATO CANCELLATO DA UN ALTRO UTENTE\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    DueOperatori, ClienteRifattoDueOperatori,
+    ::testing::Values(
+        CasoClienteRifatto{"ElencoSpostaAppuntamento", Percorso::ElencoSpostaAppuntamento, 130,
+                           kCliente130Cancellato},
+        CasoClienteRifatto{"ElencoNuovoConCodice", Percorso::ElencoNuovoConCodice, 130,
+                           kCliente130Cancellato},
+        CasoClienteRifatto{"ElencoImpostaVisita", Percorso::ElencoImpostaVisita, 120, kModelloCancellato},
+        CasoClienteRifatto{"AgendaSposta", Percorso::AgendaSposta, 120, kCliente120Cancellato},
+        CasoClienteRifatto{"AgendaCopia", Percorso::AgendaCopia, 120, kCliente120Cancellato},
+        CasoClienteRifatto{"AgendaCopiaSuCancellato", Percorso::AgendaCopiaSuCancellato, 120,
+                           kCliente120Cancellato},
+        CasoClienteRifatto{"AgendaVisitaPresa", Percorso::AgendaVisitaPresa, 120, kModelloCancellato},
+        CasoClienteRifatto{"AgendaVisitaDelRiquadro", Percorso::AgendaVisitaDelRiquadro, 120,
+                           kModelloCancellato}),
+    [](const ::testing::TestParamInfo<CasoClienteRifatto> &info) { return std::string(info.param.nome); });
+
+// The client's interventions refused because the other operator deleted the client: the heading
+// shows what the code names now (no one, then the new client he gave it to), the list goes on
+// being refused.
+TEST_F(DueOperatoriAppuntamentiTest, LIntestazioneDegliInterventiMostraChiHaIlCodiceDopoIlRifiuto)
+{
+    gCodCliente = 130;
+    std::unique_ptr<InsAzion> interventi(static_cast<InsAzion *>(Schermi().crea(Schermo::InsAzion)));
+    testapp::attiva(*interventi);
+    QApplication::processEvents();
+    ASSERT_EQ(interventi->LbNome->text().trimmed(), "BIANCHI ANNA");
+    ASSERT_TRUE(AggiungiAllaLista(gDbVisite, {QStringLiteral("RV"), QStringLiteral("REVISIONE"), 255}));
+    const struct {
+        Passo passo;
+        const char *intestazione;
+    } casi[] = {{CancellaCliente130, ""}, {CreaCliente130, "VERDI LUCA"}};
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.intestazione);
+        ASSERT_EQ(altro->eseguiInPausa(caso.passo), QString());
+        AggiungiAllaLista(gDbVisite, {QStringLiteral("RV"), QStringLiteral("REVISIONE"), 255});
+        box.answer(vb::vbOK);
+        interventi->cmdCli[1]->click();
+        ASSERT_FALSE(box.boxes().empty());
+        EXPECT_TRUE(box.lastBox().prompt.startsWith(
+            "Interventi non registrati: IL CLIENTE 130 E' STATO CANCELLATO DA UN ALTRO UTENTE"))
+            << box.lastBox().prompt.toStdString();
+        EXPECT_EQ(interventi->LbCod->text().trimmed(), "130");
+        EXPECT_EQ(interventi->LbNome->text().trimmed(), QString::fromLatin1(caso.intestazione));
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Azioni WHERE AzCliente = 130"), 0);
+        EXPECT_TRUE(interventi->isVisible());
+    }
+    gCodCliente = 0;
+}
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>

@@ -29,13 +29,10 @@ void controllaGenitori(const dao::Database &db, const Appuntamento &a)
                         cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
                             QStringLiteral("NESSUNA MODIFICA SALVATA"));
     };
-    // The client the panel showed, by his row: not another given his code since.
-    const dao::Value cliente(static_cast<long long>(a.cliente));
-    if (a.identitaCliente > 0
-            ? !RigaEsiste(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), cliente,
-                          a.identitaCliente)
-            : !RigaEsistePerCodice(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), cliente,
-                                   "AppuntamentoCliente"))
+    // The client the screen showed, by his row: not another given his code since. A client no
+    // screen found (identity 0) is no client.
+    if (!RigaEsiste(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                    dao::Value(static_cast<long long>(a.cliente)), a.identitaCliente))
         manca(QStringLiteral("IL CLIENTE ") + QString::number(a.cliente));
     if (!SenzaIntervento(a.azione) &&
         !RigaEsistePerCodice(db, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
@@ -96,6 +93,13 @@ bool EModello(double data)
 int AnnoBreve(int anno)
 {
     return ((anno % 100) + 100) % 100;
+}
+
+long long IdentitaCliente(const dao::Database &db, std::int32_t codice)
+{
+    return codice > 0 ? IdentitaRiga(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                     dao::Value(static_cast<long long>(codice)))
+                      : 0;
 }
 
 Appuntamento LeggiAppuntamento(const dao::Recordset &rs)
@@ -182,9 +186,13 @@ void ArchivioAppuntamenti::scriviRiga(const Appuntamento &a)
 {
     const bool nuova = !cerca(a.chiave());
     if (!nuova) {
-        // A deleted row is no appointment: the write of its key brings it back whoever marked it.
-        // A live one is written only once its transaction compared it (seComeLetto).
-        if (LeggiAppuntamento(m_rs).cancellatoS()) segnaCancellata(a.chiave());
+        // A deleted row is no appointment: the write of its key brings it back whoever marked it,
+        // as a new one, under the client the screen showed. A live one is written only once its
+        // transaction compared it (seComeLetto).
+        if (LeggiAppuntamento(m_rs).cancellatoS()) {
+            segnaCancellata(a.chiave());
+            controllaGenitori(m_db, a);
+        }
         m_rs.edit();
     } else {
         controllaGenitori(m_db, a);
@@ -267,9 +275,9 @@ bool ArchivioAppuntamenti::cambioProprio(const ChiaveAppuntamento &chiave) const
 
 Conflitto ArchivioAppuntamenti::conflittoModello(const ModelloLetto &modello, bool &proprio)
 {
-    // The visit is written under the template's client.
-    if (!RigaEsistePerCodice(m_db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                             dao::Value(static_cast<long long>(modello.chiave.cliente)), "ModelloCliente"))
+    // The visit is written under the template's client, the row the screen showed with it.
+    if (!RigaEsiste(m_db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                    dao::Value(static_cast<long long>(modello.chiave.cliente)), modello.identitaCliente))
         return Conflitto::Cancellato;
     const RecordLetto::Controllo c = modello.letto.controlla(m_db);
     if (c.stato == RecordLetto::Stato::Invariato) return Conflitto::Nessuno;

@@ -51,8 +51,8 @@ struct Appuntamento {
     float allarme = 0;                        // minutes before the start; 0 none
     QString documento;
     int durata = 0; // half-hour slots after the first
-    // The client's row as the panel showed it (0: none known): a new row is written only under it,
-    // not under another client given the code since. Not stored.
+    // The client's row as the screen showed it (0: none known): a new row is written only under it,
+    // not under another client given the code since, and never with 0. Not stored.
     long long identitaCliente = 0;
 
     ChiaveAppuntamento chiave() const { return {cliente, data, azione}; }
@@ -95,6 +95,9 @@ bool SenzaIntervento(const QString &azione);
 struct ModelloLetto {
     ChiaveAppuntamento chiave;
     RecordLetto letto;
+    // The template's client as the screen showed him with it, by his row: the visit goes under
+    // that row only.
+    long long identitaCliente = 0;
 };
 
 // A table recordset on Appuntamenti by its key, held for a screen's lifetime.
@@ -116,7 +119,8 @@ class ArchivioAppuntamenti
     // Removes the row of `da` and writes `a` (every field), all or nothing. `da` equal to the key
     // of `a` rewrites that row.
     EsitoScrittura sposta(const ChiaveAppuntamento &da, const Appuntamento &a);
-    // The rows of a template's key as they are now, for ModelloLetto.
+    // The rows of a template's key as they are now, for ModelloLetto (its client's identity is the
+    // one the caller's screen showed).
     ModelloLetto leggiModello(const ChiaveAppuntamento &chiave) const;
     // Whether the row of the key stands as this process itself last wrote it (a deletion mark
     // included): a change met on it is the user's own.
@@ -174,6 +178,10 @@ class ArchivioAppuntamenti
     dao::Database m_db;
     dao::Recordset m_rs;
 };
+
+// The identity of client `codice`'s row as it is now (0: none), taken by a screen as it shows the
+// client: what a new appointment under him is written under (Appuntamento::identitaCliente).
+long long IdentitaCliente(const dao::Database &db, std::int32_t codice);
 
 // The record of the current row of a recordset or cursor over Appuntamenti.
 Appuntamento LeggiAppuntamento(const dao::Recordset &rs);

@@ -14,6 +14,7 @@ namespace nivaro
 struct ClienteTrovato {
     std::int32_t codice = 0;
     QString nome;
+    long long identita = 0; // his row as found (0 when the look-up does not say)
 };
 
 struct InterventoTrovato {

@@ -72,6 +72,7 @@ int ModuloElenco::controlla(int campo, const QString &precedente, const Ricerche
         const std::optional<ClienteTrovato> c = ricerche.cliente(static_cast<std::int32_t>(Valore(codice)));
         if (!c) return 9;
         clienteScelto = c->codice;
+        identitaCliente = c->identita;
         txt[10] = c->nome.trimmed();
         verificato();
         return 0;
@@ -82,6 +83,7 @@ int ModuloElenco::controlla(int campo, const QString &precedente, const Ricerche
             if (!txt[9].trimmed().isEmpty()) return 0;
             const ClienteTrovato g = ricerche.clienteGenerico();
             clienteScelto = kClienteGenerico;
+            identitaCliente = g.identita;
             txt[9] = QString::number(kClienteGenerico);
             txt[10] = g.nome.trimmed();
             verificato();
@@ -93,6 +95,7 @@ int ModuloElenco::controlla(int campo, const QString &precedente, const Ricerche
             if (const std::optional<ClienteTrovato> c = ricerche.cliente(static_cast<std::int32_t>(codice));
                 c && c->nome.trimmed() == nome) {
                 clienteScelto = c->codice;
+                identitaCliente = c->identita;
                 verificato();
                 return 0;
             }
@@ -104,9 +107,11 @@ int ModuloElenco::controlla(int campo, const QString &precedente, const Ricerche
             // A list left without a choice names no client: no appointment goes under client 0.
             txt[9].clear();
             clienteScelto = 0;
+            identitaCliente = 0;
             return 10;
         }
         clienteScelto = scelto->codice;
+        identitaCliente = scelto->identita;
         txt[9] = QString::number(scelto->codice);
         txt[10] = scelto->nome.trimmed();
         verificato();
@@ -211,6 +216,7 @@ RisultatoSalvataggio SalvaPannelloElenco(ModuloElenco &modulo, const RigaOrigine
 
     Appuntamento a;
     a.cliente = modulo.clienteScelto;
+    a.identitaCliente = modulo.identitaCliente;
     a.data = DataOraAppuntamento(*modulo.giornoPannello(), int(Valore(modulo.txt[14])),
                                  int(Valore(modulo.txt[15])));
     a.azione = modulo.txt[16].trimmed().isEmpty() ? QStringLiteral(".") : modulo.txt[16].trimmed();
@@ -242,7 +248,7 @@ RisultatoSalvataggio SalvaPannelloElenco(ModuloElenco &modulo, const RigaOrigine
         const std::optional<Appuntamento> esistente = archivio.trova(da.chiave());
         if (origine.origine != QLatin1String("S")) {
             Conserva(da, esistente);
-            return archivio.scriviEMarcaAnno(da, {vecchia, origine.modello},
+            return archivio.scriviEMarcaAnno(da, {vecchia, origine.modello, origine.identitaCliente},
                                              AnnoBreve(vb::Year(vb::Date(da.data))));
         }
         if (StessaChiave(vecchia, da.chiave())) {

@@ -32,6 +32,8 @@ struct RigaOrigine {
     // Any other row: its month's template as the panel opened on it; the visit is generated from it
     // only while it is still so.
     RecordLetto modello{};
+    // The client's row as the panel showed it when it opened: the template's client.
+    long long identitaCliente = 0;
 };
 
 class ModuloElenco
@@ -46,6 +48,9 @@ class ModuloElenco
     // Boxes 9 and 10 locked for a known client: their errors do not stop a save.
     bool clienteBloccato = false;
     std::int32_t clienteScelto = 0;
+    // That client's row as the panel showed him (opened on him, or found by a check): the save
+    // writes under that row only.
+    long long identitaCliente = 0;
     QString stato;         // the state list's text
     qint64 coloreNote = 0; // the note's text colour
 

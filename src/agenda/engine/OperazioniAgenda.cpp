@@ -48,7 +48,7 @@ EsitoScrittura Incolla(ArchivioAppuntamenti &archivio, const Appuntamento &tenut
     if (modo == IncollaSposta) sorgente = tenuto.chiave();
     std::optional<ModelloLetto> modello;
     if (modo == IncollaCopia && tenuto.anno != 0 && EModello(tenuto.data))
-        modello = ModelloLetto{tenuto.chiave(), modelloPreso};
+        modello = ModelloLetto{tenuto.chiave(), modelloPreso, tenuto.identitaCliente};
     return archivio.incolla(sorgente, nuovo, modello, tenuto.anno);
 }
 

@@ -28,7 +28,8 @@ bool SegnaInSpostamento(ArchivioAppuntamenti &archivio, const Appuntamento &tenu
 
 // Writes the held appointment at `destinazione` with its held state: a move removes the source row
 // in the same transaction; a periodic visit taken (year mark not 0, mode copy) marks its template
-// with that year, only while the template is as `modelloPreso` read it when the visit was taken. A
+// with that year, only while the template is as `modelloPreso` read it when the visit was taken and
+// its client is the row the held appointment names (identitaCliente), as is the new row's. A
 // row of the same client, minute and intervention is overwritten, a deleted one revived. Nothing
 // changes when it fails.
 EsitoScrittura Incolla(ArchivioAppuntamenti &archivio, const Appuntamento &tenuto, int modo,

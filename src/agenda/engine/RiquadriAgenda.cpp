@@ -58,6 +58,7 @@ std::vector<RigaRiquadro> Leggi(const dao::Database &db, const QString &sql, con
         r.stato = TestoAppuntamento(rs, "ApStato");
         if (conCausa) r.causa = TestoAppuntamento(rs, "ApCausa");
         r.cliente = static_cast<std::int32_t>(NumeroAppuntamento(rs, "ApCliente"));
+        r.identitaCliente = static_cast<long long>(NumeroAppuntamento(rs, "IdCliente"));
         r.colore = std::llround(NumeroAppuntamento(rs, colore));
         righe.push_back(std::move(r));
     }
@@ -79,7 +80,9 @@ std::vector<RigaRiquadro> LeggiPeriodici(const dao::Database &db, int mese, int 
 {
     const QString sql =
         QStringLiteral(
-            "SELECT ApData, ApStato, ApCliente, ApNote, ApAzione, Clienti.CliRagsoc, TbaDescrizione, "
+            "SELECT ApData, ApStato, ApCliente, ApNote, ApAzione, Clienti.CliRagsoc, Clienti.rowid AS "
+            "IdCliente, "
+            "TbaDescrizione, "
             "TbaColore FROM (Appuntamenti INNER JOIN Clienti ON Appuntamenti.ApCliente = "
             "Clienti.CliCodice) INNER JOIN TabAzioni ON Appuntamenti.ApAzione = TabAzioni.TbaCodice "
             "WHERE Appuntamenti.ApData = ? AND Appuntamenti.ApDelete < 'S' AND Appuntamenti.ApAnno <> ?") +
@@ -94,6 +97,7 @@ std::vector<RigaRiquadro> LeggiSospesi(const dao::Database &db, long limite, con
     const QString sql =
         QStringLiteral(
             "SELECT ApData, ApStato, ApCliente, ApNote, ApAzione, ApCausa, Clienti.CliRagsoc, "
+            "Clienti.rowid AS IdCliente, "
             "tabStatiApp.Colore FROM (Appuntamenti INNER JOIN tabStatiApp ON Appuntamenti.ApStato = "
             "tabStatiApp.Codice) INNER JOIN Clienti ON Appuntamenti.ApCliente = Clienti.CliCodice "
             "WHERE Appuntamenti.ApDelete < 'S' AND Appuntamenti.ApData >= ? AND Appuntamenti.ApData < ? "
@@ -117,6 +121,7 @@ Appuntamento PropostaPeriodica(const RigaRiquadro &riga, int mese, int durata)
 {
     Appuntamento a;
     a.cliente = riga.cliente;
+    a.identitaCliente = riga.identitaCliente;
     a.data = static_cast<double>(SerialeModello(mese));
     a.azione = riga.azione.trimmed();
     a.note = riga.note.trimmed();

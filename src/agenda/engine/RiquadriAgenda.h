@@ -61,6 +61,7 @@ struct RigaRiquadro {
     QString stato;
     QString causa;
     std::int32_t cliente = 0;
+    long long identitaCliente = 0; // the client's row, read with his name
     qint64 colore = 0;
 
     ChiaveAppuntamento chiave() const { return {cliente, data, azione}; }
@@ -83,7 +84,7 @@ std::vector<vb::Variant> CelleRiquadro(int riquadro, const RigaRiquadro &riga);
 
 // The proposal a pressed periodic row holds: the template of `mese` for its client and
 // intervention, state "A", reason "DA VISITE PERIODICHE", no alarm and no document, lasting as the
-// template does.
+// template does; its client the row the pane read.
 Appuntamento PropostaPeriodica(const RigaRiquadro &riga, int mese, int durata);
 
 // The title of the periodic pane for a month (1-12).

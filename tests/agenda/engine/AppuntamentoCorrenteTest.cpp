@@ -60,6 +60,7 @@ class AppuntamentoCorrenteTest : public testdati::AmbienteDati
         a.note = "VISITA";
         a.stato = stato;
         a.anno = anno;
+        a.identitaCliente = IdentitaCliente(gDbDati, a.cliente);
         EXPECT_TRUE(archivio.scrivi(a));
         return a;
     }

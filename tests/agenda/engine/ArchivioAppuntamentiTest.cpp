@@ -58,6 +58,7 @@ class ArchivioAppuntamentiTest : public testdati::AmbienteDati
         a.note = note;
         a.stato = "A";
         a.causa = "C1";
+        a.identitaCliente = IdentitaCliente(gDbDati, cliente); // the client as a screen shows him
         return a;
     }
 

@@ -215,6 +215,7 @@ class SalvaPannelloElencoTest : public testdati::AmbienteDati
         a.allarme = 15;
         a.documento = "doc.pdf";
         a.durata = 2;
+        a.identitaCliente = IdentitaCliente(gDbDati, a.cliente);
         EXPECT_TRUE(archivio.scrivi(a));
         return a;
     }
@@ -224,6 +225,7 @@ class SalvaPannelloElencoTest : public testdati::AmbienteDati
     {
         ModuloElenco m;
         m.clienteScelto = a.cliente;
+        m.identitaCliente = IdentitaCliente(gDbDati, a.cliente);
         m.clienteBloccato = true;
         m.txt[9] = m.codiceVerificato = QString::number(a.cliente);
         m.txt[10] = m.nomeVerificato = "ROSSI MARIO";
@@ -250,6 +252,10 @@ class SalvaPannelloElencoTest : public testdati::AmbienteDati
             aperta.letto = archivio.trova(chiave);
         else if (o.origine != "S" && !aperta.modello.letto())
             aperta.modello = archivio.leggiModello(chiave).letto;
+        // The client it shows, by his row.
+        aperta.identitaCliente = IdentitaCliente(gDbDati, o.cliente);
+        if (m.clienteScelto > 0 && m.identitaCliente == 0)
+            m.identitaCliente = IdentitaCliente(gDbDati, m.clienteScelto);
         return SalvaPannelloElenco(m, aperta, archivio, ricerche, [this, risposta](const Avviso &a) {
             domande.push_back(a);
             return risposta;

@@ -71,6 +71,7 @@ class OperazioniAgendaTest : public testdati::AmbienteDati
         a.stato = stato;
         a.anno = anno;
         a.durata = durata;
+        a.identitaCliente = IdentitaCliente(gDbDati, cliente); // the client as a screen shows him
         EXPECT_TRUE(archivio.scrivi(a));
         return a;
     }
@@ -184,6 +185,7 @@ TEST_F(OperazioniAgendaTest, VisitaPeriodicaPresaSegnaIlModello)
     // The proposal a press on the periodic pane makes: the template's key, its duration, the year.
     Appuntamento proposta;
     proposta.cliente = 120;
+    proposta.identitaCliente = IdentitaCliente(gDbDati, 120);
     proposta.data = SerialeModello(3);
     proposta.azione = "VIS";
     proposta.note = "VISITA";
