@@ -357,9 +357,11 @@ void EleAppun::carica()
 
     if (!uno) {
         m_clienteScelto = 0;
+        m_identitaCliente = 0;
         cmdAna->hide();
     } else {
         m_clienteScelto = m_clienteIniziale;
+        m_identitaCliente = IdentitaCliente(gDbDati, m_clienteIniziale);
         m_rigaScelta.cliente = m_clienteIniziale;
         LeggiCliente(m_clienteIniziale, MostraAvviso);
         Txt[7]->setText(QString::number(m_clienteIniziale));

@@ -240,6 +240,8 @@ void EleAppun::doppioClic()
     gDatiModificati = 0;
     const std::int32_t cliente =
         vb::WholeOrZero<std::int32_t>(ValoreNumerico(m_modello->value(riga, Col::CODICE)).toDouble());
+    // The client of the row taken, as the list shows him now: what the panel's save writes under.
+    if (cliente != m_clienteScelto) m_identitaCliente = cliente > 0 ? IdentitaCliente(gDbDati, cliente) : 0;
     m_clienteScelto = cliente;
     if (cliente == 0) return;
     gCodCliente = cliente;
