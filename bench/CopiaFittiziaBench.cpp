@@ -64,20 +64,32 @@ class Libro
         }
         t.commit();
         dao::Recordset rs = db.openRecordset(
-            QStringLiteral("SELECT m.*, ma.ManProdotto FROM Movimenti m INNER JOIN Mandati ma ON "
-                           "ma.ManMandato = m.MovMandato ORDER BY m.MovMandato, m.MovData"),
+            QStringLiteral(
+                "SELECT m.*, ma.ManProdotto, p.rowid AS RigaProdotto FROM Movimenti m INNER JOIN "
+                "Mandati ma ON ma.ManMandato = m.MovMandato INNER JOIN TabProdotti p ON p.Codice = "
+                "ma.ManProdotto ORDER BY m.MovMandato, m.MovData"),
             dao::RecordsetType::Snapshot);
         for (; !rs.eof(); rs.moveNext()) {
             auto f = [&rs](const char *n) { return rs.field(QLatin1String(n)); };
             movimenti.push_back({f("MovMandato").toString(), f("ManProdotto").toString(), f("MovData"),
                                  f("MovCausale"), f("MovImporto"), f("MovIndice"), f("MovQuote"),
                                  f("MovSpese"), f("MovCommissioni"), f("MovMonetaImp"), f("MovImportoMon"),
-                                 f("MovMonetaInd"), f("MovIndiceMon"), f("MovIndiceCmb")});
+                                 f("MovMonetaInd"), f("MovIndiceMon"), f("MovIndiceCmb"),
+                                 static_cast<long long>(f("RigaProdotto").toDouble())});
         }
         rs.close();
-        for (int m = 0; m < kMandati; ++m)
-            righe.push_back({QStringLiteral("S%1").arg(m, 4, 10, QLatin1Char('0')), QStringLiteral("FONDO"),
-                             1000.0 * kMovimenti, 10.0 * kMovimenti, 100, QStringLiteral("EUR"), false});
+        // The mandates' and the product's rows, as the copy screen's list reads them.
+        dao::Recordset ms = db.openRecordset(
+            QStringLiteral(
+                "SELECT ma.ManMandato, ma.rowid, p.rowid FROM Mandati ma INNER JOIN TabProdotti p ON "
+                "p.Codice = ma.ManProdotto ORDER BY ma.ManMandato"),
+            dao::RecordsetType::Snapshot);
+        for (; !ms.eof(); ms.moveNext())
+            righe.push_back({ms.field(0).toString(), QStringLiteral("FONDO"), 1000.0 * kMovimenti,
+                             10.0 * kMovimenti, 100, QStringLiteral("EUR"), false, 1,
+                             static_cast<long long>(ms.field(1).toDouble()),
+                             static_cast<long long>(ms.field(2).toDouble())});
+        ms.close();
     }
     dao::Database dati() const { return m_ws.dati(); }
     dao::Database work() const { return m_ws.work(); }

@@ -289,15 +289,21 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "too, and the rows its question counted."},
         {"src/mandates/engine/CopiaFittizia.cpp", "*", O::Inserisce, A::ChiaveNuova,
          "The mandate copy (CopiaMan/CopiaMov) writes copied movements under new movement numbers "
-         "(CalcolaNuovoNumero) in the copy's transaction: nobody else's row is overwritten; a target mandate "
-         "another operator deleted meanwhile stops the copy, nothing of it written."},
+         "(CalcolaNuovoNumero) in the copy's transaction: nobody else's row is overwritten; they go under "
+         "the copy's own new mandate or under the target mandate found by code and identity (rowid) as the "
+         "screen's list of mandates read it, or as the copy's first look-up found a code typed: one another "
+         "operator deleted or made again meanwhile stops the copy, nothing of it written. A new client is "
+         "written only while the source client is the row the screen's list was made for."},
         {"src/mandates/engine/CopiaFittizia.cpp", "Mandati", O::Inserisce, A::Genitore,
          "The copy mandate is inserted under its new code only when the code is free (INSERT ... SELECT "
-         "refused by the key), in the copy's transaction, and only while its product is still there "
-         "(RigaEsiste): a mandate whose product another operator deleted is skipped and named."},
+         "refused by the key), in the copy's transaction, copied from the source mandate and under the "
+         "product the screen's list read (code and identity, rowid; RigaEsiste): a mandate whose source or "
+         "product another operator deleted, or made again under its code, is skipped and named."},
         {"src/mandates/engine/CopiaFittizia.cpp", "Cointestatari", O::Inserisce, A::ChiaveNuova,
          "AggiungiIntestatario adds the copy's holder row only when missing, in the copy's transaction, once "
-         "the target client is found still there (a client deleted meanwhile stops the copy)."},
+         "the target client is found by code and identity (rowid): as its box's check read it, as the copy's "
+         "first look-up found a code or name the screen did not check, or the new client the copy wrote; a "
+         "client deleted or made again meanwhile stops the copy."},
         {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
          "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses."},
@@ -688,9 +694,6 @@ const std::vector<GenitorePerCodice> &GenitoriPerCodice()
          "A category is no parent the guard watches: the list type names it by code."},
         {"src/mandates/engine/ModuloMandato.cpp", "MandatoProdotto",
          "The product typed in the mandate's box, found as the save writes it."},
-        {"src/mandates/engine/CopiaFittizia.cpp", "CopiaFittiziaGenitore", kNonAncora},
-        {"src/mandates/engine/CopiaFittizia.cpp", "CopiaFittiziaProdotto", kNonAncora},
-        {"src/mandates/engine/CopiaFittizia.cpp", "CopiaFittiziaProdottoMandato", kNonAncora},
     };
     return voci;
 }

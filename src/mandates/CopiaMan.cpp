@@ -324,6 +324,7 @@ void CopiaMan::RiempiGriglia()
     const ClessidraAccesa clessidra;
     svuotaGriglia();
     m_righe.clear();
+    m_identitaCliente = rigaCliente(1);
     MsgAspetta->show();
     gCodCliente = codiceBox(1);
     gMarriage = Check1->isChecked();
@@ -407,7 +408,7 @@ void CopiaMan::Duplica()
         const RigaElencoCopia &r = m_righe[i];
         scelte.push_back({r.mandato, r.prodotto, r.importo, r.quote, r.indice,
                           r.monetaIndice.isEmpty() ? QStringLiteral(" ") : r.monetaIndice, r.senzaIndice(),
-                          r.cambio});
+                          r.cambio, r.identitaMandato, r.identitaProdotto});
     }
     if (scelte.empty()) {
         forms::MsgBox(QStringLiteral("Selezionare almeno un Mandato"), forms::vbOKOnly);
@@ -431,7 +432,8 @@ void CopiaMan::Duplica()
         if (!controllaCampo(7)) return;
         if (codiceBox(6) <= 0 && !vb::Trim(Txt[7]->text()).isEmpty()) return;
     }
-    const ClienteCopia cliente{codiceBox(1), codiceBox(6), Txt[8]->text()};
+    const ClienteCopia cliente{codiceBox(1), codiceBox(6), Txt[8]->text(), m_identitaCliente,
+                               destinazioneLetta(6)};
 
     EsitoCopia e;
     {
@@ -528,7 +530,10 @@ int CopiaMan::casellaErrore(int errore) const
 void CopiaMan::dopoControllo(int n, bool cambiato)
 {
     // The target's boxes, once checked, name the client the copy goes to: nothing is left to look up.
-    if (n == 6 || n == 7) CampoTesto::di(Txt[std::size_t(n)])->ricordaValore();
+    if (n == 6 || n == 7) {
+        CampoTesto::di(Txt[std::size_t(n)])->ricordaValore();
+        ricordaDestinazione(6);
+    }
     if (!cambiato) return;
     if (n <= 5) {
         EstraiMovimenti();

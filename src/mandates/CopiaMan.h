@@ -71,6 +71,7 @@ class CopiaMan : public SchermataCopia
     std::int16_t m_lordoIniziale = 0;
     long m_fine = 0;
     std::vector<RigaElencoCopia> m_righe;
+    long long m_identitaCliente = 0; // the client row the list was made for
 };
 
 } // namespace nivaro

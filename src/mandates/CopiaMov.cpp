@@ -45,6 +45,8 @@ namespace
 {
 
 constexpr int kColonne = 8;
+// The role of a target mandate's row, as the list of mandates read it.
+constexpr int kRigaMandato = Qt::UserRole + 1;
 constexpr int kLarghezzaCodice = 21;
 
 QString Suffisso()
@@ -222,6 +224,7 @@ void CopiaMov::CaricaMandati()
                 m.mandato.left(kLarghezzaCodice).leftJustified(kLarghezzaCodice, QLatin1Char(' '));
             cmbMandati->addItem(codice.left(l) + QLatin1Char('-') + m.prodotto, m.mandato.trimmed());
             cmbNewMand->addItem(codice, m.mandato.trimmed());
+            cmbNewMand->setItemData(cmbNewMand->count() - 1, m.identita, kRigaMandato);
         }
     } catch (const vb::Error &e) {
         forms::MsgBox(e.text(), forms::vbOKOnly + forms::vbCritical);
@@ -236,14 +239,16 @@ QString CopiaMov::mandatoOrigine() const
     return cmbMandati->currentIndex() > 0 ? cmbMandati->currentData().toString() : QString();
 }
 
-QString CopiaMov::mandatoDestinazione() const
+MandatoDestinazione CopiaMov::mandatoDestinazione() const
 {
     // Counts only while shown: a choice left from an earlier one-mandate list is no target.
     if (cmbNewMand->isHidden()) return {};
     const QString testo = vb::Trim(cmbNewMand->currentText());
     const int i = cmbNewMand->findText(cmbNewMand->currentText());
-    if (i >= 0 && !testo.isEmpty()) return cmbNewMand->itemData(i).toString();
-    return testo;
+    if (i >= 0 && !testo.isEmpty())
+        return {cmbNewMand->itemData(i).toString(), cmbNewMand->itemData(i, kRigaMandato).toLongLong()};
+    // Typed, never read: the copy looks it up.
+    return {testo};
 }
 
 void CopiaMov::leggiPeriodo()
@@ -273,6 +278,7 @@ void CopiaMov::CaricaMovimenti()
     pctNewCli->hide();
     Pannello->setText(QStringLiteral("Nessun movimento"));
     m_criteri.reset();
+    m_prodotti.clear();
     // The client the box shows now: the events let run while the list is made may move the
     // current client (a box's check that runs meanwhile).
     const std::int32_t cliente = codiceBox(1);
@@ -310,6 +316,8 @@ void CopiaMov::CaricaMovimenti()
     MsgAspetta->hide();
     if (righe.empty()) return;
     m_criteri = criteri;
+    m_prodotti = ProdottiElencati(righe);
+    m_identitaCliente = rigaCliente(1);
     preparaGriglia(righe);
     long n = 0;
     for (const MovimentoElencato &r : righe) {
@@ -351,16 +359,19 @@ void CopiaMov::Duplica()
         erroreCampo(9, testoErrore(9), Txt[9]);
         return;
     }
-    const QString destinazione = mandatoDestinazione();
+    const MandatoDestinazione scelto = mandatoDestinazione();
+    const QString destinazione = scelto.codice;
     const std::int32_t target = Txt[9]->isVisibleTo(this) || destinazione.isEmpty() ? codiceBox(9) : 0;
-    const ClienteCopia cliente{codiceBox(1), target, Txt[11]->text()};
+    const ClienteCopia cliente{codiceBox(1), target, Txt[11]->text(), m_identitaCliente,
+                               destinazioneLetta(9)};
 
     EsitoCopia e;
     {
         const ClessidraAccesa clessidra;
         try {
-            const std::vector<MovimentoDaCopiare> movimenti = MovimentiDaCopiare(gDbDati, *m_criteri);
-            e = CopiaMovimenti(gDbDati, gTabMovimenti, cliente, movimenti, destinazione, MostraAvviso);
+            std::vector<MovimentoDaCopiare> movimenti = MovimentiDaCopiare(gDbDati, *m_criteri);
+            ProdottiComeElencati(movimenti, m_prodotti);
+            e = CopiaMovimenti(gDbDati, gTabMovimenti, cliente, movimenti, scelto, MostraAvviso);
         } catch (const vb::Error &err) {
             e.stato = StatoCopia::Interrotta;
             e.errore = err.text();
@@ -472,6 +483,7 @@ int CopiaMov::casellaErrore(int errore) const
 
 void CopiaMov::dopoControllo(int n, bool cambiato)
 {
+    if (n == 9 || n == 10) ricordaDestinazione(9);
     if (n <= 2 && cambiato) CaricaMandati();
     if (n <= 8 && cambiato) CaricaMovimenti();
     if (n == 9) {

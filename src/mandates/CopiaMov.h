@@ -45,7 +45,7 @@ class CopiaMov : public SchermataCopia
   private:
     void leggiPeriodo();
     QString mandatoOrigine() const;
-    QString mandatoDestinazione() const;
+    MandatoDestinazione mandatoDestinazione() const;
     void sceltaData(int indice);
     void primoCampo();
     void rimettiPeriodo();
@@ -56,6 +56,8 @@ class CopiaMov : public SchermataCopia
     long m_dal = 0;
     long m_al = 0;
     std::optional<CriteriCopiaMovimenti> m_criteri; // of the last list that found movements
+    std::vector<ProdottoElencato> m_prodotti;       // the products that list showed
+    long long m_identitaCliente = 0;                // the client row that list was made for
 };
 
 } // namespace nivaro

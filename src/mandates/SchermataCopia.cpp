@@ -2,7 +2,9 @@
 
 #include "common/Globali.h"
 #include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "mandates/CaselleCopia.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Numbers.h"
@@ -250,6 +252,26 @@ void SchermataCopia::mostraGriglia()
 std::int32_t SchermataCopia::codiceBox(int i) const
 {
     return vb::ValOrZero<std::int32_t>(vb::Trim(Txt[std::size_t(i)]->text()));
+}
+
+long long SchermataCopia::rigaCliente(int i) const
+{
+    const std::int32_t codice = codiceBox(i);
+    return codice > 0 ? IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                     dao::Value(static_cast<long long>(codice)))
+                      : 0;
+}
+
+void SchermataCopia::ricordaDestinazione(int i)
+{
+    m_codiceDestinazione = codiceBox(i);
+    m_identitaDestinazione = rigaCliente(i);
+}
+
+long long SchermataCopia::destinazioneLetta(int i) const
+{
+    const std::int32_t codice = codiceBox(i);
+    return codice > 0 && codice == m_codiceDestinazione ? m_identitaDestinazione : 0;
 }
 
 int SchermataCopia::casellaConFuoco() const

@@ -99,6 +99,13 @@ class SchermataCopia : public Schermata
     void mostraGriglia();
 
     std::int32_t codiceBox(int i) const;
+    // The client row box i (a code box) names, as read now: the list's client when the list is
+    // made, the target when its box is checked. The copy writes under, or copies, that row only.
+    long long rigaCliente(int i) const;
+    // The target's row, remembered when its code box i or its name box was checked; the copy is
+    // given it while box i still shows that code (0 otherwise: the copy looks it up itself).
+    void ricordaDestinazione(int i);
+    long long destinazioneLetta(int i) const;
     // The box with the focus, 0 when none has it.
     int casellaConFuoco() const;
     // The check of box n on leaving it: an error is shown and the focus goes back to its box;
@@ -130,6 +137,8 @@ class SchermataCopia : public Schermata
     int m_xMouse = 0;
 
   private:
+    std::int32_t m_codiceDestinazione = 0;
+    long long m_identitaDestinazione = 0;
     int m_primaNelPannello;
     std::vector<QString> m_errori;
     QVBoxLayout *m_righe = nullptr;

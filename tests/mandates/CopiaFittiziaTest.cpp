@@ -5,6 +5,7 @@
 
 #include "common/Formati.h"
 #include "data/ClienteCorrente.h"
+#include "data/RecordLetto.h"
 #include "mandates/engine/CopiaFittizia.h"
 #include "mandates/engine/ElencoCopiaMandati.h"
 #include "platform/vb/Format.h"
@@ -60,10 +61,21 @@ class CopiaFittiziaTest : public AmbienteSchermiMandati
     }
     long long clienti() { return quanti(QStringLiteral("Clienti")); }
 
+    // A row of the list, with the mandate's and the product's rows as the list reads them.
     static RigaCopiaMandato riga(const QString &mandato, double importo, double quote, double indice,
                                  bool senzaIndice = false)
     {
-        return {mandato, QStringLiteral("FONDO"), importo, quote, indice, QStringLiteral("EUR"), senzaIndice};
+        return {mandato,
+                QStringLiteral("FONDO"),
+                importo,
+                quote,
+                indice,
+                QStringLiteral("EUR"),
+                senzaIndice,
+                1,
+                IdentitaRiga(gDbDati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato),
+                IdentitaRiga(gDbDati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                             QStringLiteral("FONDO"))};
     }
     ClienteCopia nuovoDa5(const QString &suffisso = QStringLiteral("SIM")) const { return {5, 0, suffisso}; }
     EsitoCopia copiaMandati(const ClienteCopia &c, const std::vector<RigaCopiaMandato> &r)
@@ -279,8 +291,9 @@ TEST_F(CopiaFittiziaTest, ForeignCurrencyMandatesAreCopiedInEuroAtTheDaysRate)
         EXPECT_DOUBLE_EQ(r->cambio, c.cambio);
 
         const EsitoCopia e =
-            copiaMandati({5, 40, QString()}, {{r->mandato, r->prodotto, r->importo, r->quote, r->indice,
-                                               QStringLiteral(" "), false, r->cambio}});
+            copiaMandati({5, 40, QString()},
+                         {{r->mandato, r->prodotto, r->importo, r->quote, r->indice, QStringLiteral(" "),
+                           false, r->cambio, r->identitaMandato, r->identitaProdotto}});
         ASSERT_EQ(e.stato, StatoCopia::Fatta) << e.errore.toStdString();
         dao::Recordset m = gDbDati.openRecordset(
             QStringLiteral(
@@ -445,7 +458,8 @@ class CopiaMovimentiTest : public CopiaFittiziaTest
         std::vector<MovimentoDaCopiare> v;
         dao::Recordset rs = gDbDati.openRecordset(
             QStringLiteral(
-                "SELECT m.*, p.Codice FROM Movimenti m INNER JOIN Mandati ma ON ma.ManMandato = "
+                "SELECT m.*, p.Codice, p.rowid AS RigaProdotto FROM Movimenti m INNER JOIN Mandati ma ON "
+                "ma.ManMandato = "
                 "m.MovMandato INNER JOIN TabProdotti p ON p.Codice = ma.ManProdotto WHERE "
                 "m.MovCodice < 100 AND (? = '' OR m.MovMandato = ?) ORDER BY m.MovMandato, m.MovData"),
             dao::RecordsetType::Snapshot, {mandato, mandato});
@@ -454,7 +468,7 @@ class CopiaMovimentiTest : public CopiaFittiziaTest
             v.push_back({f("MovMandato").toString(), f("Codice").toString(), f("MovData"), f("MovCausale"),
                          f("MovImporto"), f("MovIndice"), f("MovQuote"), f("MovSpese"), f("MovCommissioni"),
                          f("MovMonetaImp"), f("MovImportoMon"), f("MovMonetaInd"), f("MovIndiceMon"),
-                         f("MovIndiceCmb")});
+                         f("MovIndiceCmb"), static_cast<long long>(f("RigaProdotto").toDouble())});
         }
         rs.close();
         return v;

@@ -3,6 +3,7 @@
 #include "AmbienteSchermiMandati.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "data/TabelleCondivise.h"
 #include "mandates/engine/CopiaFittizia.h"
 #include "platform/vb/MsgBox.h"
@@ -22,6 +23,12 @@ namespace
 
 class CopiaMandatiInterrottaTest : public testmandati::AmbienteSchermiMandati
 {
+  protected:
+    // A row as the copy screen's list reads it.
+    static long long rigaDi(const char *tabella, const char *colonna, const QString &codice)
+    {
+        return IdentitaRiga(gDbDati, QLatin1String(tabella), QLatin1String(colonna), codice);
+    }
 };
 
 struct Contati {
@@ -67,8 +74,9 @@ TEST_F(CopiaMandatiInterrottaTest, UnaCopiaUccisaAOgniCommitNonLasciaMezzeCopie)
     std::vector<RigaCopiaMandato> righe;
     for (const char *m : {"M1", "M2", "M3", "M4"}) {
         registro.mandato(QString::fromLatin1(m), QStringLiteral("FONDO"), 5);
-        righe.push_back(
-            {QString::fromLatin1(m), QStringLiteral("FONDO"), 100, 10, 10, QStringLiteral("EUR")});
+        righe.push_back({QString::fromLatin1(m), QStringLiteral("FONDO"), 100, 10, 10, QStringLiteral("EUR"),
+                         false, 1, rigaDi("Mandati", "ManMandato", QString::fromLatin1(m)),
+                         rigaDi("TabProdotti", "Codice", QStringLiteral("FONDO"))});
     }
     ChiudiTabelleCondivise();
     ChiudiDataBase();

@@ -32,29 +32,51 @@ bool Esiste(const dao::Database &dati, const QString &sql, const dao::Value &chi
     return dati.firstRow(sql, {chiave}).has_value();
 }
 
-bool ClienteEsiste(const dao::Database &dati, std::int32_t cliente)
-{
-    return Esiste(dati, QStringLiteral("SELECT 1 FROM Clienti WHERE CliCodice = ?"), Numero(cliente));
-}
-
 bool MandatoEsiste(const dao::Database &dati, const QString &mandato)
 {
     return Esiste(dati, QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = ?"), mandato);
 }
 
-// The row the copy writes under, found again in the copy's transaction: another operator may have
-// deleted it since the copy was asked for.
-void RichiediRiga(const dao::Database &dati, const QString &tabella, const QString &colonna,
-                  const dao::Value &valore, const QString &messaggio)
+QString ClienteCancellato(std::int32_t cliente)
 {
-    if (!RigaEsistePerCodice(dati, tabella, colonna, valore, "CopiaFittiziaGenitore"))
+    return QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente);
+}
+
+// The client row `identita` under its code: 0 finds none.
+bool ClienteLetto(const dao::Database &dati, std::int32_t cliente, long long identita)
+{
+    return identita > 0 &&
+           dati.firstRow(QStringLiteral("SELECT 1 FROM Clienti WHERE CliCodice = ? AND rowid = ?"),
+                         {Numero(cliente), dao::Value(identita)});
+}
+
+// The row the copy writes under, found again in the copy's transaction as the screen or the copy's
+// first look-up read it: another operator may have deleted it since, or made another under its code.
+void RichiediRiga(const dao::Database &dati, const QString &tabella, const QString &colonna,
+                  const dao::Value &valore, long long identita, const QString &messaggio)
+{
+    if (!RigaEsiste(dati, tabella, colonna, valore, identita))
         throw dao::Error(dao::err::RecordDeleted, messaggio);
 }
 
-void RichiediCliente(const dao::Database &dati, std::int32_t cliente)
+void RichiediCliente(const dao::Database &dati, std::int32_t cliente, long long identita)
 {
-    RichiediRiga(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), Numero(cliente),
+    RichiediRiga(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), Numero(cliente), identita,
                  QStringLiteral("CLIENTE DI DESTINAZIONE INESISTENTE"));
+}
+
+void RichiediMandato(const dao::Database &dati, const QString &mandato, long long identita)
+{
+    RichiediRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato, identita,
+                 QStringLiteral("MANDATO DI DESTINAZIONE INESISTENTE"));
+}
+
+// The new client copies the source client as read: one another operator made under its code since
+// is not copied.
+void RichiediOrigine(const dao::Database &dati, std::int32_t cliente, long long identita)
+{
+    if (!ClienteLetto(dati, cliente, identita))
+        throw dao::Error(dao::err::RecordDeleted, ClienteCancellato(cliente));
 }
 
 int DecimaliFormato(const QString &formato)
@@ -63,14 +85,27 @@ int DecimaliFormato(const QString &formato)
     return punto < 0 ? 0 : static_cast<int>(formato.size() - punto - 1);
 }
 
+// The client rows the copy goes by, as the screen or the copy's first look-up read them.
+struct RigheCliente {
+    long long destinazione = 0; // the client that receives the copy, once known
+    long long origine = 0;      // the source client a new client copies
+};
+
 // The target of the copy; false when it stops there (the outcome says why). Given `daScrivere`, a
 // new client is only asked for: the flag says that the caller writes it (ScriviDuplicaCliente),
-// in its own transaction.
+// in its own transaction. A source client the screen read and no longer there stops the copy before
+// anything is asked (dao::Error).
 bool ScegliCliente(const dao::Database &dati, const ClienteCopia &c, RegolaNomeCopia regola,
-                   bool restaOrigine, const Chiedi &chiedi, EsitoCopia &e, bool *daScrivere = nullptr)
+                   bool restaOrigine, const Chiedi &chiedi, EsitoCopia &e, RigheCliente &righe,
+                   bool *daScrivere = nullptr)
 {
     if (c.destinazione != 0) {
-        if (!ClienteEsiste(dati, c.destinazione)) {
+        // A target the screen did not look up is taken as found here.
+        righe.destinazione = c.identitaDestinazione > 0
+                                 ? c.identitaDestinazione
+                                 : IdentitaRiga(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                                Numero(c.destinazione));
+        if (!ClienteLetto(dati, c.destinazione, righe.destinazione)) {
             e.stato = StatoCopia::Rifiutata;
             e.errore = QStringLiteral("CLIENTE DI DESTINAZIONE INESISTENTE");
             return false;
@@ -83,13 +118,17 @@ bool ScegliCliente(const dao::Database &dati, const ClienteCopia &c, RegolaNomeC
         return true;
     }
     // The name as stored, never what the current-client record holds of another client.
-    const auto nome = dati.firstRow(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"),
-                                    {Numero(c.origine)});
+    const auto nome = dati.firstRow(
+        QStringLiteral("SELECT CliRagsoc, rowid FROM Clienti WHERE CliCodice = ?"), {Numero(c.origine)});
     if (!nome) {
+        if (c.identitaOrigine > 0) throw dao::Error(dao::err::RecordDeleted, ClienteCancellato(c.origine));
         e.stato = StatoCopia::Rifiutata;
         e.errore = QStringLiteral("CODICE CLIENTE INESISTENTE");
         return false;
     }
+    righe.origine = static_cast<long long>((*nome)[1].toDouble());
+    if (c.identitaOrigine > 0 && righe.origine != c.identitaOrigine)
+        throw dao::Error(dao::err::RecordDeleted, ClienteCancellato(c.origine));
     e.nomeCliente = NomeClienteCopia((*nome)[0].toString(), c.suffisso, regola);
     const int risposta = Risposta(chiedi, {QStringLiteral("Creo il nuovo Cliente ") + e.nomeCliente,
                                            vb::vbQuestion + vb::vbYesNo, QStringLiteral("NUOVO CLIENTE")});
@@ -111,7 +150,21 @@ bool ScegliCliente(const dao::Database &dati, const ClienteCopia &c, RegolaNomeC
         e.stato = StatoCopia::Rinunciata;
         return false;
     }
+    // The client of the new client's name the user chose, as found just now.
+    righe.destinazione =
+        IdentitaRiga(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), Numero(e.cliente));
     return true;
+}
+
+// The new client, written in the copy's transaction from the source client read, which must still
+// be the row the copy read: its identity is then the one the copy writes under.
+void ScriviNuovoCliente(const dao::Database &dati, const ClienteCopia &c, EsitoCopia &e, RigheCliente &righe)
+{
+    RichiediOrigine(dati, c.origine, righe.origine);
+    gCodCliente = c.origine;
+    e.cliente = ScriviDuplicaCliente(e.nomeCliente);
+    righe.destinazione =
+        IdentitaRiga(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), Numero(e.cliente));
 }
 
 // The next movement code, read once per transaction (which holds the write lock) and counted on.
@@ -149,9 +202,10 @@ void AggiungiIntestatario(const dao::Database &dati, const QString &mandato, std
 }
 
 // Every field of the source row, whatever their number and order, but the code, the product and
-// the site password: a fictitious client does not get the real client's.
-bool CopiaRigaMandato(const dao::Database &dati, const QString &origine, const QString &copia,
-                      const QString &prodotto)
+// the site password: a fictitious client does not get the real client's. Only the row `identita`
+// the list read is copied: false when it is gone.
+bool CopiaRigaMandato(const dao::Database &dati, const QString &origine, long long identita,
+                      const QString &copia, const QString &prodotto)
 {
     QStringList campi, valori;
     for (const dao::FieldInfo &f : dati.fields(QStringLiteral("Mandati"))) {
@@ -173,9 +227,10 @@ bool CopiaRigaMandato(const dao::Database &dati, const QString &origine, const Q
             params.push_back(prodotto);
     }
     params.push_back(origine);
+    params.push_back(dao::Value(identita));
     return dati.execute(QStringLiteral("INSERT INTO Mandati (") + campi.join(QStringLiteral(", ")) +
                             QStringLiteral(") SELECT ") + valori.join(QStringLiteral(", ")) +
-                            QStringLiteral(" FROM Mandati WHERE ManMandato = ?"),
+                            QStringLiteral(" FROM Mandati WHERE ManMandato = ? AND rowid = ?"),
                         params) > 0;
 }
 
@@ -250,16 +305,14 @@ EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &par
     EsitoCopia e;
     QString corrente;
     bool nuovoCliente = false;
+    RigheCliente letti;
     try {
-        if (!ScegliCliente(dati, cliente, RegolaNomeCopia::Accorcia, false, chiedi, e, &nuovoCliente))
+        if (!ScegliCliente(dati, cliente, RegolaNomeCopia::Accorcia, false, chiedi, e, letti, &nuovoCliente))
             return e;
         // The new client and every mandate commit together: a copy broken off by a failed write or
         // by the end of the program leaves nothing of itself.
         dao::Transaction tutto(dati);
-        if (nuovoCliente) {
-            gCodCliente = cliente.origine;
-            e.cliente = ScriviDuplicaCliente(e.nomeCliente);
-        }
+        if (nuovoCliente) ScriviNuovoCliente(dati, cliente, e, letti);
         const QString insert = InsertMovimento(tabellaMovimenti);
         const int decimaliIndice = DecimaliFormato(parametri.formatoImporto);
         NumeriMovimento numeri(dati, tabellaMovimenti);
@@ -281,16 +334,16 @@ EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &par
                 e.saltati.push_back({corrente, QStringLiteral("NESSUN CODICE LIBERO PER LA COPIA")});
                 continue;
             }
-            if (!RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
-                                     r.prodotto.trimmed(), "CopiaFittiziaProdotto")) {
+            if (!RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                            r.prodotto.trimmed(), r.identitaProdotto)) {
                 e.saltati.push_back({corrente, QStringLiteral("PRODOTTO INESISTENTE")});
                 continue;
             }
-            if (!CopiaRigaMandato(dati, corrente, copia, r.prodotto.trimmed())) {
+            if (!CopiaRigaMandato(dati, corrente, r.identitaMandato, copia, r.prodotto.trimmed())) {
                 e.saltati.push_back({corrente, QStringLiteral("MANDATO INESISTENTE")});
                 continue;
             }
-            RichiediCliente(dati, e.cliente);
+            RichiediCliente(dati, e.cliente, letti.destinazione);
             AggiungiIntestatario(dati, copia, e.cliente);
             numeri.rileggi();
             const QString monetaIndice = r.monetaIndice.isEmpty() ? QStringLiteral(" ") : r.monetaIndice;
@@ -318,34 +371,47 @@ EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &par
 
 EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovimenti,
                           const ClienteCopia &cliente, const std::vector<MovimentoDaCopiare> &movimenti,
-                          const QString &mandatoDestinazione, const Chiedi &chiedi, CommitCopia commit)
+                          const MandatoDestinazione &mandatoDestinazione, const Chiedi &chiedi,
+                          CommitCopia commit)
 {
     EsitoCopia e;
-    QString destinazione = mandatoDestinazione.trimmed();
+    QString destinazione = mandatoDestinazione.codice.trimmed();
+    long long identitaDestinazione = mandatoDestinazione.identita;
     QString corrente;
     bool nuovoCliente = false;
+    RigheCliente letti;
     // The client made and every mandate and movement of the copy commit together.
     std::optional<dao::Transaction> tutto;
     try {
-        // A target that does not exist is refused before anything is asked or written; one typed in
-        // another case is written as stored.
+        // A target that does not exist, or is not the row the screen's list read, is refused before
+        // anything is asked or written; one typed (never read) is taken as found here, and one typed
+        // in another case is written as stored.
         if (!destinazione.isEmpty()) {
-            const auto r = dati.firstRow(
-                QStringLiteral("SELECT ManMandato FROM Mandati WHERE ManMandato = ?"), {destinazione});
+            QString sql = QStringLiteral("SELECT ManMandato, rowid FROM Mandati WHERE ManMandato = ?");
+            dao::Params parametri{destinazione};
+            if (identitaDestinazione > 0) {
+                sql += QStringLiteral(" AND rowid = ?");
+                parametri.push_back(dao::Value(identitaDestinazione));
+            }
+            const auto r = dati.firstRow(sql, parametri);
             if (!r) {
                 e.stato = StatoCopia::Rifiutata;
                 e.errore = QStringLiteral("MANDATO DI DESTINAZIONE INESISTENTE");
                 return e;
             }
             destinazione = (*r)[0].toString();
+            identitaDestinazione = static_cast<long long>((*r)[1].toDouble());
         }
-        if (!ScegliCliente(dati, cliente, RegolaNomeCopia::Taglia, !destinazione.isEmpty(), chiedi, e,
+        if (!ScegliCliente(dati, cliente, RegolaNomeCopia::Taglia, !destinazione.isEmpty(), chiedi, e, letti,
                            &nuovoCliente))
             return e;
         if (commit == CommitCopia::Tutta) tutto.emplace(dati);
         if (nuovoCliente) {
-            gCodCliente = cliente.origine;
-            e.cliente = ScriviDuplicaCliente(e.nomeCliente);
+            // Alone, the client commits by itself, with the check of its source.
+            std::optional<dao::Transaction> proprio;
+            if (!tutto) proprio.emplace(dati);
+            ScriviNuovoCliente(dati, cliente, e, letti);
+            if (proprio) proprio->commit();
         }
         const QString insert = InsertMovimento(tabellaMovimenti);
         NumeriMovimento numeri(dati, tabellaMovimenti);
@@ -357,6 +423,7 @@ EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovim
                 ++fine;
             std::optional<dao::Transaction> t(std::in_place, dati);
             QString copia = destinazione;
+            long long identitaCopia = identitaDestinazione;
             if (copia.isEmpty()) {
                 copia = CodiceCopia(dati, corrente);
                 if (copia.isEmpty()) {
@@ -364,18 +431,20 @@ EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovim
                     i = fine;
                     continue;
                 }
-                if (!RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
-                                         movimenti[i].prodotto.trimmed(), "CopiaFittiziaProdottoMandato")) {
+                if (!RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                                movimenti[i].prodotto.trimmed(), movimenti[i].identitaProdotto)) {
                     e.saltati.push_back({corrente, QStringLiteral("PRODOTTO INESISTENTE")});
                     i = fine;
                     continue;
                 }
                 ScriviMandatoVuoto(dati, copia, movimenti[i].prodotto.trimmed());
-                RichiediCliente(dati, e.cliente);
+                // Written just now, under this transaction's lock: the row is this copy's own.
+                identitaCopia =
+                    IdentitaRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), copia);
+                RichiediCliente(dati, e.cliente, letti.destinazione);
                 AggiungiIntestatario(dati, copia, e.cliente);
             } else {
-                RichiediRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), copia,
-                             QStringLiteral("MANDATO DI DESTINAZIONE INESISTENTE"));
+                RichiediMandato(dati, copia, identitaCopia);
             }
             numeri.rileggi();
             MandatoCopiato fatto{corrente, copia, static_cast<long>(fine - i)};
@@ -383,8 +452,7 @@ EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovim
                 if (!t) {
                     t.emplace(dati);
                     numeri.rileggi();
-                    RichiediRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), copia,
-                                 QStringLiteral("MANDATO DI DESTINAZIONE INESISTENTE"));
+                    RichiediMandato(dati, copia, identitaCopia);
                 }
                 const MovimentoDaCopiare &m = movimenti[i];
                 dati.execute(insert, {dao::Value(static_cast<long long>(numeri.prossimo())), copia, m.data,

@@ -33,6 +33,12 @@ struct ClienteCopia {
     std::int32_t origine = 0;      // the source client
     std::int32_t destinazione = 0; // an existing client; 0 makes a new one
     QString suffisso;              // of the new client's name
+    // The rows the screen read under those codes (IdentitaRiga): the source client when its list
+    // was made, the target when its box was checked. The copy writes under, or copies, those rows
+    // only; another row under the code is the other operator's. 0: the screen read none, and the
+    // copy takes the row its own first look-up finds, before anything is asked.
+    long long identitaOrigine = 0;
+    long long identitaDestinazione = 0;
 };
 
 // A row of the mandate list: the figure in euro, the units and the index (in its currency) as the
@@ -46,6 +52,10 @@ struct RigaCopiaMandato {
     QString monetaIndice;
     bool senzaIndice = false; // the product keeps no index: units are the amount, index 1
     double cambio = 1;        // units of the index currency for one euro
+    // The mandate's and the product's rows as the list read them: only those are copied from and
+    // written under.
+    long long identitaMandato = 0;
+    long long identitaProdotto = 0;
 };
 
 // A listed movement, with the product of its mandate. Null fields stay Null in the copy.
@@ -54,12 +64,25 @@ struct MovimentoDaCopiare {
     QString prodotto;
     dao::Value data, causale, importo, indice, quote, spese, commissioni;
     dao::Value monetaImp, importoMon, monetaInd, indiceMon, indiceCmb;
+    // The product's row as the list showed it with the mandate: a new mandate is written under
+    // that row only.
+    long long identitaProdotto = 0;
+};
+
+// The mandate a movement copy writes into, as typed or chosen, and its row as the screen's list
+// read it. 0: the screen read none (a code typed), and the copy takes the row its own first
+// look-up finds, before anything is asked.
+struct MandatoDestinazione {
+    MandatoDestinazione(const QString &c = {}, long long i = 0) : codice(c), identita(i) {}
+    QString codice;
+    long long identita = 0;
 };
 
 enum class StatoCopia {
     Fatta,      // every row was handled (some may have been skipped)
     Rinunciata, // the user said No or cancelled the new client: nothing written
-    Rifiutata,  // the target client or mandate does not exist: nothing written
+    Rifiutata,  // the target client or mandate does not exist, or is not the row the screen read:
+                // nothing written
     Interrotta  // a write failed: the mandate copy rolled back whole, the movement copy that mandate
 };
 
@@ -90,7 +113,9 @@ struct EsitoCopia {
 // copy is worth what it cost on the day. The new client and every mandate are one transaction: a
 // failed write leaves nothing of the copy. `tabellaMovimenti` names the movements table in use. A
 // new client is asked for first (title "NUOVO CLIENTE"), before anything is locked; gCodCliente is
-// the source client while it is made.
+// the source client while it is made. A row whose mandate or product is no longer the one the list
+// read is skipped and named; a source client or a target that is no longer the one the screen read
+// stops the copy, nothing of it written.
 EsitoCopia CopiaMandati(const dao::Database &dati, const ParametriProgramma &parametri,
                         const QString &tabellaMovimenti, const ClienteCopia &cliente,
                         const std::vector<RigaCopiaMandato> &righe, long data, const Chiedi &chiedi);
@@ -105,7 +130,7 @@ enum class CommitCopia { Tutta, PerMovimento };
 // asked for first, before anything is locked, and written with the copy.
 EsitoCopia CopiaMovimenti(const dao::Database &dati, const QString &tabellaMovimenti,
                           const ClienteCopia &cliente, const std::vector<MovimentoDaCopiare> &movimenti,
-                          const QString &mandatoDestinazione, const Chiedi &chiedi,
+                          const MandatoDestinazione &mandatoDestinazione, const Chiedi &chiedi,
                           CommitCopia commit = CommitCopia::Tutta);
 
 } // namespace nivaro

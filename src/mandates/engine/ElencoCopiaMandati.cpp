@@ -86,8 +86,10 @@ ElencoCopia CalcolaElencoCopia(const dao::Database &dati, const dao::Database &w
 {
     const QString t = TabellaLavoroAmmessa(o.tabMovTemp);
     dao::Cursor rs = work.openCursor(
-        QStringLiteral("SELECT w.MovMandato, w.MovImporto, w.MovQuote, w.MovSpese, w.MovCommissioni, "
-                       "w.MovMonetaInd, c.Segno, p.Codice, p.Descrizione, p.Gruppo, c.Tipo, p.Moneta FROM ") +
+        QStringLiteral(
+            "SELECT w.MovMandato, w.MovImporto, w.MovQuote, w.MovSpese, w.MovCommissioni, "
+            "w.MovMonetaInd, c.Segno, p.Codice, p.Descrizione, p.Gruppo, c.Tipo, p.Moneta, m.rowid, "
+            "p.rowid FROM ") +
         t +
         QStringLiteral(" w INNER JOIN Mandati m ON m.ManMandato = w.MovMandato INNER JOIN TabCausali c ON "
                        "c.Codice = w.MovCausale INNER JOIN TabProdotti p ON p.Codice = m.ManProdotto "
@@ -129,6 +131,8 @@ ElencoCopia CalcolaElencoCopia(const dao::Database &dati, const dao::Database &w
             riga.descrizione = campi::testo(rs.field(8));
             riga.gruppo = campi::testo(rs.field(9)).left(1);
             riga.monetaIndice = campi::testo(rs.field(5));
+            riga.identitaMandato = static_cast<long long>(rs.field(12).toDouble());
+            riga.identitaProdotto = static_cast<long long>(rs.field(13).toDouble());
             double euro = 0;
             const long giornoIndice = o.investito ? o.registrazione : o.fine;
             riga.indice =

@@ -36,6 +36,8 @@ struct RigaElencoCopia {
     double indice = 0;                 // in the product's currency
     double cambio = 1;                 // units of the product's currency for one euro on the index's date
     std::optional<double> percentuale; // none when the total is 0
+    long long identitaMandato = 0;     // the rows read (IdentitaRiga): the copy copies those only
+    long long identitaProdotto = 0;
     bool senzaIndice() const { return indice == 1; }
     bool indiceNullo() const { return indice == 0; }
 };

@@ -21,15 +21,16 @@ dao::Cursor apriMovimenti(const dao::Database &dati, const CriteriCopiaMovimenti
     const QString mandato = c.mandato.trimmed();
     dao::Params params{dao::Value(static_cast<long long>(c.cliente)), dao::Value(static_cast<double>(c.dal)),
                        dao::Value(static_cast<double>(c.al))};
-    QString sql = QStringLiteral("SELECT w.MovMandato, w.MovData, w.MovCausale, w.MovImporto, w.MovIndice, "
-                                 "w.MovQuote, w.MovSpese, w.MovCommissioni, w.MovMonetaImp, w.MovImportoMon, "
-                                 "w.MovMonetaInd, w.MovIndiceMon, w.MovIndiceCmb, p.Codice, p.Descrizione, "
-                                 "p.Gruppo FROM Cointestatari co INNER JOIN Mandati m ON m.ManMandato = "
-                                 "co.CoMandato INNER JOIN ") +
-                  t +
-                  QStringLiteral(" w ON w.MovMandato = m.ManMandato INNER JOIN TabProdotti p ON p.Codice = "
-                                 "m.ManProdotto WHERE co.CoCliente = ? AND w.MovData BETWEEN ? AND ? AND "
-                                 "co.CoIntestato < 1");
+    QString sql =
+        QStringLiteral("SELECT w.MovMandato, w.MovData, w.MovCausale, w.MovImporto, w.MovIndice, "
+                       "w.MovQuote, w.MovSpese, w.MovCommissioni, w.MovMonetaImp, w.MovImportoMon, "
+                       "w.MovMonetaInd, w.MovIndiceMon, w.MovIndiceCmb, p.Codice, p.Descrizione, "
+                       "p.Gruppo, p.rowid FROM Cointestatari co INNER JOIN Mandati m ON m.ManMandato = "
+                       "co.CoMandato INNER JOIN ") +
+        t +
+        QStringLiteral(" w ON w.MovMandato = m.ManMandato INNER JOIN TabProdotti p ON p.Codice = "
+                       "m.ManProdotto WHERE co.CoCliente = ? AND w.MovData BETWEEN ? AND ? AND "
+                       "co.CoIntestato < 1");
     if (!mandato.isEmpty()) {
         sql += QStringLiteral(" AND w.MovMandato = ?");
         params.push_back(mandato);
@@ -38,7 +39,18 @@ dao::Cursor apriMovimenti(const dao::Database &dati, const CriteriCopiaMovimenti
     return dati.openCursor(sql, params);
 }
 
-enum Colonna { Mandato, Data, Causale, Importo, Indice, Quote, Prodotto = 13, Descrizione, Gruppo };
+enum Colonna {
+    Mandato,
+    Data,
+    Causale,
+    Importo,
+    Indice,
+    Quote,
+    Prodotto = 13,
+    Descrizione,
+    Gruppo,
+    RigaProdotto
+};
 
 QString testoElenco(const dao::Cursor &rs, int i)
 {
@@ -64,6 +76,7 @@ std::vector<MovimentoElencato> ElencoCopiaMovimenti(const dao::Database &dati, c
         r.importo = campi::numero(rs, numeri[0], Importo);
         r.indice = campi::numero(rs, numeri[Indice - Importo], Indice);
         r.quote = campi::numero(rs, numeri[Quote - Importo], Quote);
+        r.identitaProdotto = static_cast<long long>(rs.field(RigaProdotto).toDouble());
         righe.push_back(r);
     }
     rs.close();
@@ -96,15 +109,35 @@ std::vector<MovimentoDaCopiare> MovimentiDaCopiare(const dao::Database &dati, co
     return righe;
 }
 
+std::vector<ProdottoElencato> ProdottiElencati(const std::vector<MovimentoElencato> &righe)
+{
+    std::vector<ProdottoElencato> v;
+    for (const MovimentoElencato &r : righe)
+        if (v.empty() || v.back().mandato != r.mandato) v.push_back({r.mandato, r.identitaProdotto});
+    return v;
+}
+
+void ProdottiComeElencati(std::vector<MovimentoDaCopiare> &movimenti,
+                          const std::vector<ProdottoElencato> &elencati)
+{
+    for (MovimentoDaCopiare &m : movimenti) {
+        m.identitaProdotto = 0;
+        for (const ProdottoElencato &p : elencati)
+            if (p.mandato == m.mandato) m.identitaProdotto = p.identita;
+    }
+}
+
 std::vector<MandatoCliente> MandatiCliente(const dao::Database &dati, std::int32_t cliente)
 {
     std::vector<MandatoCliente> v;
     dao::Recordset rs = dati.openRecordset(
-        QStringLiteral("SELECT m.ManMandato, m.ManProdotto FROM Mandati m INNER JOIN Cointestatari co ON "
-                       "m.ManMandato = co.CoMandato WHERE co.CoCliente = ? ORDER BY m.ManMandato"),
+        QStringLiteral(
+            "SELECT m.ManMandato, m.ManProdotto, m.rowid FROM Mandati m INNER JOIN Cointestatari co ON "
+            "m.ManMandato = co.CoMandato WHERE co.CoCliente = ? ORDER BY m.ManMandato"),
         dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(cliente))});
     for (; !rs.eof(); rs.moveNext())
-        v.push_back({campi::testo(rs.field(0)), campi::testo(rs.field(1))});
+        v.push_back({campi::testo(rs.field(0)), campi::testo(rs.field(1)),
+                     static_cast<long long>(rs.field(2).toDouble())});
     rs.close();
     return v;
 }

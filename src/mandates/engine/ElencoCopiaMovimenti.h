@@ -29,7 +29,20 @@ struct MovimentoElencato {
     double importo = 0;
     double quote = 0;
     double indice = 0;
+    long long identitaProdotto = 0; // the product's row read with the mandate
 };
+
+// The product's row a listed mandate showed with it.
+struct ProdottoElencato {
+    QString mandato;
+    long long identita = 0;
+};
+std::vector<ProdottoElencato> ProdottiElencati(const std::vector<MovimentoElencato> &righe);
+
+// Each movement to copy takes the product's row its mandate showed in the list: a new mandate is
+// written under that row only. A mandate the list did not show takes none, and is not copied.
+void ProdottiComeElencati(std::vector<MovimentoDaCopiare> &movimenti,
+                          const std::vector<ProdottoElencato> &elencati);
 
 std::vector<MovimentoElencato> ElencoCopiaMovimenti(const dao::Database &dati,
                                                     const CriteriCopiaMovimenti &c);
@@ -40,6 +53,7 @@ std::vector<MovimentoDaCopiare> MovimentiDaCopiare(const dao::Database &dati, co
 struct MandatoCliente {
     QString mandato;
     QString prodotto;
+    long long identita = 0; // the mandate's row read
 };
 
 // The mandates of the client's holder rows, by code.
