@@ -41,7 +41,7 @@ struct OpzioniSalvataggio {
     bool collocazione = true;      // off when the placement table could not be opened
     RecordLetto letto{};           // the product's row as the detail loaded it; nothing for a new one
     // The split rows (category, percentage) typed for a product not stored before: stored with it.
-    std::vector<std::pair<dao::Value, dao::Value>> ripartizione;
+    std::vector<std::pair<dao::Value, dao::Value>> ripartizione{};
 };
 
 struct EsitoSalvataggioProdotto {
