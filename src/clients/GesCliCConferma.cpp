@@ -5,6 +5,7 @@
 #include "clients/EleCli.h"
 #include "clients/GesCliC.h"
 #include "clients/engine/CancellaCliente.h"
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "data/ClienteCorrente.h"
 #include "data/CodiciTabelle.h"
@@ -172,32 +173,34 @@ bool GesCliC::salva()
         case clienti::ConflittoSalvataggio::Nessuno:
             if (esito.codicePrevisto != 0)
                 forms::MsgBox(QStringLiteral("IL CODICE ") + QString::number(esito.codicePrevisto) +
-                                  QStringLiteral(" E' STATO USATO NEL FRATTEMPO DA UN ALTRO UTENTE") +
-                                  QChar(10) + QStringLiteral("IL CLIENTE E' STATO INSERITO CON IL CODICE ") +
+                                  QStringLiteral(" E' STATO USATO NEL FRATTEMPO") +
+                                  DaUnAltroUtente(esito.proprio) + QChar(10) +
+                                  QStringLiteral("IL CLIENTE E' STATO INSERITO CON IL CODICE ") +
                                   QString::number(gCodCliente),
                               forms::vbInformation, titolo);
             return true;
         case clienti::ConflittoSalvataggio::Cambiato:
             // Written over only when the user says so, against the row just met.
             if (forms::MsgBox(QStringLiteral("IL CLIENTE ") + cliente +
-                                  QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                                  QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                                  QStringLiteral(" E' STATO MODIFICATO") + DaUnAltroUtente(esito.proprio) +
+                                  QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                                  QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
                               forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
                               titolo + QStringLiteral(" -ATTENZIONE")) != forms::vbYes)
                 break;
             opzioni.letta = esito.attuale;
             continue;
         case clienti::ConflittoSalvataggio::Cancellato:
-            forms::MsgBox(QStringLiteral("IL CLIENTE ") + cliente +
-                              QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+            forms::MsgBox(QStringLiteral("IL CLIENTE ") + cliente + QStringLiteral(" E' STATO CANCELLATO") +
+                              DaUnAltroUtente(esito.proprio) + QChar(10) +
                               QStringLiteral("MODIFICHE NON SALVATE"),
                           forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
             break;
         case clienti::ConflittoSalvataggio::CodiceUsato:
-            forms::MsgBox(QStringLiteral("IL CODICE ") + cliente +
-                              QStringLiteral(" E' STATO USATO NEL FRATTEMPO DA UN ALTRO UTENTE") + QChar(10) +
-                              QStringLiteral("CLIENTE NON INSERITO"),
-                          forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
+            forms::MsgBox(
+                QStringLiteral("IL CODICE ") + cliente + QStringLiteral(" E' STATO USATO NEL FRATTEMPO") +
+                    DaUnAltroUtente(esito.proprio) + QChar(10) + QStringLiteral("CLIENTE NON INSERITO"),
+                forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
             break;
         }
         CampoTesto::SospendiControlli sospesi;
@@ -259,16 +262,17 @@ void GesCliC::elimina()
             const clienti::EsitoCancellazioneCliente esito =
                 clienti::CancellaCliente(gDbDati, codice, mandati, letta);
             if (esito.conflitto == clienti::ConflittoSalvataggio::Cancellato) {
-                forms::MsgBox(cliente + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"),
+                forms::MsgBox(cliente + QStringLiteral(" E' STATO CANCELLATO") +
+                                  DaUnAltroUtente(esito.proprio),
                               forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
                 return;
             }
             if (esito.conflitto == clienti::ConflittoSalvataggio::Cambiato) {
-                if (forms::MsgBox(
-                        cliente + QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                            QChar(10) + QStringLiteral("CANCELLO COMUNQUE?"),
-                        forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
-                        titolo + QStringLiteral(" -ATTENZIONE")) != forms::vbYes)
+                if (forms::MsgBox(cliente + QStringLiteral(" E' STATO MODIFICATO") +
+                                      DaUnAltroUtente(esito.proprio) + QStringLiteral(" DOPO LA LETTURA") +
+                                      QChar(10) + QStringLiteral("CANCELLO COMUNQUE?"),
+                                  forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
+                                  titolo + QStringLiteral(" -ATTENZIONE")) != forms::vbYes)
                     return;
                 // Confirmed against the row just met, whose mandates are reviewed again.
                 letta = esito.attuale;

@@ -27,7 +27,11 @@ namespace
 {
 
 // The other operator's steps.
-enum Passo { Movimento, Cliente, Prezzo, IndirizzoDi1, NuovoClienteB };
+enum Passo { Movimento, Cliente, Prezzo, IndirizzoDi1, NuovoClienteB, RiapreCliente1 };
+
+// What the movement entry writes to its client's record when it takes a movement.
+constexpr const char *kRiapreCliente1 =
+    "UPDATE Clienti SET CliCategoria = '' WHERE CliCodice = 1 AND dao_riga_letta('Clienti', rowid)";
 
 class DueOperatoriClienteTest : public testclienti::AmbienteScheda
 {
@@ -77,6 +81,7 @@ class DueOperatoriClienteTest : public testclienti::AmbienteScheda
                     if (!e.riuscito) throw dao::Error(e.numero, e.testo);
                     if (gCodCliente != 9) throw dao::Error(0, QStringLiteral("codice %1").arg(gCodCliente));
                 },
+                testsupport::ScriveSql(dao::Role::Dati, kRiapreCliente1),
             },
             1000);
         apriPerLaScheda();
@@ -185,6 +190,49 @@ TEST_F(DueOperatoriClienteTest, SalvataggioSuUnaSchedaCambiataNelFrattempo)
     EXPECT_EQ(campo(1, QStringLiteral("CliTelefono")), "222");
     EXPECT_EQ(campo(1, QStringLiteral("CliIndirizzo")), "VIA VECCHIA");
     EXPECT_EQ(schermo->stato(), StatoCliente::Vuoto);
+}
+
+// The record meets its row changed since it was shown: by the user himself through another screen
+// of the program (the movement entry reopening the client), or by the other operator. Either way
+// the save asks; only the other operator's change is said to be his.
+TEST_F(DueOperatoriClienteTest, LaDomandaNominaLAltroUtenteSoloPerLaSuaModifica)
+{
+    const struct {
+        const char *nome;
+        bool altroOperatore;
+        const char *attesa;
+    } casi[] = {
+        {"own change", false,
+         "IL CLIENTE 1 E' STATO MODIFICATO DOPO LA LETTURA\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        {"other operator's change", true,
+         "IL CLIENTE 1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+         "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliCategoria = NULL, CliTelefono = '111' "
+                                       "WHERE CliCodice = 1"));
+        apriSchermo();
+        scriviELascia(0, QStringLiteral("1"));
+        ASSERT_EQ(txt(3)->text(), "CLIENTE 1");
+        attendiUtente();
+        if (caso.altroOperatore) {
+            ASSERT_EQ(altro->esegui(RiapreCliente1), QString());
+        } else {
+            dao::Transaction t(gDbDati);
+            gDbDati.execute(QString::fromLatin1(kRiapreCliente1));
+            t.commit();
+        }
+        txt(12)->setText(QStringLiteral("222"));
+        nessunBox->answer(forms::vbNo);
+        conferma();
+        ASSERT_EQ(nessunBox->boxes().size(), 1u);
+        EXPECT_EQ(nessunBox->lastBox().prompt, QString::fromLatin1(caso.attesa));
+        EXPECT_EQ(campo(1, QStringLiteral("CliTelefono")), "111");
+        schermo.reset();
+        nessunBox.reset();
+        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
+    }
 }
 
 } // namespace
