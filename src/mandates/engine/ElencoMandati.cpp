@@ -1,11 +1,13 @@
 #include "mandates/engine/ElencoMandati.h"
 
+#include "common/DaAltri.h"
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
 #include "data/RicercaDigitata.h"
 #include "mandates/engine/RigheMandato.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 
@@ -180,19 +182,24 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
         dao::Transaction t(dati);
         if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), chi, identitaCliente)) {
             e.rifiuto = QStringLiteral("IL CLIENTE ") + QString::number(cliente) +
-                        QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                        QStringLiteral("MODIFICHE NON SALVATE");
-            return e;
-        }
-        if (intestatari.controlla(dati).stato != RecordLetto::Stato::Invariato) {
-            e.rifiuto = QStringLiteral("I COINTESTATARI DEL MANDATO ") + codice +
-                        QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                        QStringLiteral(" E' STATO CANCELLATO") +
+                        DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("Clienti"), identitaCliente)) +
                         QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         }
-        const auto mandatoCambiato = [&](const char *come) {
-            e.rifiuto = QStringLiteral("IL MANDATO ") + codice + QLatin1String(come) + QChar(10) +
+        if (const RecordLetto::Controllo k = intestatari.controlla(dati);
+            k.stato != RecordLetto::Stato::Invariato) {
+            e.rifiuto = QStringLiteral("I COINTESTATARI DEL MANDATO ") + codice +
+                        QStringLiteral(" SONO STATI MODIFICATI") + DaUnAltroUtente(k.proprio) +
+                        QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
                         QStringLiteral("MODIFICHE NON SALVATE");
+            return e;
+        }
+        // `identita`: the row met instead of the one read, or the one read that is gone.
+        const auto mandatoCambiato = [&](const char *come, long long identita) {
+            e.rifiuto = QStringLiteral("IL MANDATO ") + codice + QLatin1String(come) +
+                        DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("Mandati"), identita)) +
+                        QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         };
         // A mandate read is the row the question read; a code that had none gets its row now, and
@@ -200,10 +207,12 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
         if (identitaMandato > 0) {
             if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice,
                             identitaMandato))
-                return mandatoCambiato(" E' STATO CANCELLATO DA UN ALTRO UTENTE");
+                return mandatoCambiato(" E' STATO CANCELLATO", identitaMandato);
         } else {
             if (!CreaMandatoVuoto(dati, codice))
-                return mandatoCambiato(" E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE");
+                return mandatoCambiato(
+                    " E' STATO INSERITO NEL FRATTEMPO",
+                    IdentitaRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice));
             e.nuovoMandato = true;
             identitaMandato =
                 IdentitaRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice);

@@ -167,27 +167,46 @@ TEST(RigheRifatte, UnaScritturaNonPassaSullaRigaFattaDiNuovoSottoLoStessoCodice)
         {"the coupon panel's schedule: the mandate", kMandatoRifatto, Dettaglio(5, 0, true),
          "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE"},
     };
-    for (const Caso &caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        testsupport::Libro libro;
-        Libro(libro);
-        const QString sql = QString::fromLatin1(caso.altro);
-        const auto altro =
-            testsupport::AltroOperatoreSu(libro.db, {[sql](dao::Workspace &ws) {
-                                              dao::Transaction t(ws);
-                                              for (const QString &s : sql.split(QLatin1Char(';')))
-                                                  ws.dati().execute(s.trimmed());
-                                              t.commit();
-                                          }});
-        libro.db.riapri();
-        QStringList prima;
-        const QString messaggio = caso.scrittura(libro.db.dati(), [&] {
-            ASSERT_EQ(altro->eseguiInPausa(0), QString());
-            prima = Contenuto(libro);
-        });
-        EXPECT_EQ(messaggio, QString::fromLatin1(caso.messaggio) + QLatin1String(kNonSalvate));
-        EXPECT_EQ(Contenuto(libro), prima) << "written under the row made again";
-    }
+    // The same deletion and new row made by this process (the user himself, through another screen)
+    // is refused alike, and named as nobody's; the move's list of mandates holds no row to tell by.
+    const QString daAltri = QStringLiteral(" DA UN ALTRO UTENTE");
+    for (const bool qui : {false, true})
+        for (const Caso &caso : casi) {
+            SCOPED_TRACE(qui ? "this process" : "the other operator");
+            SCOPED_TRACE(caso.nome);
+            QString atteso = QString::fromLatin1(caso.messaggio);
+            if (qui && atteso.startsWith(QLatin1String("UN MANDATO DEGLI ELENCHI"))) continue;
+            if (qui) atteso.remove(daAltri);
+            testsupport::Libro libro;
+            Libro(libro);
+            const QString sql = QString::fromLatin1(caso.altro);
+            const auto scrivi = [sql](const dao::Database &dati) {
+                dao::Transaction t(dati);
+                for (const char *tabella : {"Clienti", "Mandati"})
+                    dati.execute(QStringLiteral("SELECT dao_riga_letta('%1', rowid) FROM %1")
+                                     .arg(QLatin1String(tabella)));
+                // The product a mandate made again names, found as its screen finds it.
+                RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                           QStringLiteral("FONDO"),
+                           Identita(dati, "TabProdotti", "Codice", QStringLiteral("FONDO")));
+                for (const QString &s : sql.split(QLatin1Char(';')))
+                    dati.execute(s.trimmed());
+                t.commit();
+            };
+            const auto altro = testsupport::AltroOperatoreSu(
+                libro.db, {[scrivi](dao::Workspace &ws) { scrivi(ws.dati()); }});
+            libro.db.riapri();
+            QStringList prima;
+            const QString messaggio = caso.scrittura(libro.db.dati(), [&] {
+                if (qui)
+                    scrivi(libro.db.dati());
+                else
+                    ASSERT_EQ(altro->eseguiInPausa(0), QString());
+                prima = Contenuto(libro);
+            });
+            EXPECT_EQ(messaggio, atteso + QLatin1String(kNonSalvate));
+            EXPECT_EQ(Contenuto(libro), prima) << "written under the row made again";
+        }
 }
 
 // As one operator alone the same writes go through.
