@@ -5,6 +5,7 @@
 #include "data/CancellaMandati.h"
 #include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "mandates/GesMand1.h"
 #include "mandates/SchermiMandati.h"
 #include "support/AltroOperatore.h"
@@ -181,6 +182,10 @@ TEST_F(DueOperatoriMandatoTest, LaConfermaNominaLAltroUtenteSoloPerLaSuaModifica
         dao::Transaction t(gDbDati);
         gDbDati.execute(
             QStringLiteral("SELECT dao_riga_letta('%1', rowid) FROM %1").arg(QLatin1String(tabella)));
+        // The product a new mandate names, found as its screen finds it.
+        RigaEsiste(gDbDati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), QStringLiteral("FONDO"),
+                   IdentitaRiga(gDbDati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                                QStringLiteral("FONDO")));
         gDbDati.execute(QString::fromLatin1(sql));
         t.commit();
     };
