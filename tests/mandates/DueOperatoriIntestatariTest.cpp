@@ -389,6 +389,43 @@ TEST_F(DueOperatoriIntestatariTest, UnMandatoNuovoConUnaNotaDiUnAltroNonVieneTol
     EXPECT_EQ(intestatari("NU0000001"), "7");
 }
 
+// The same note written by the user himself, through another screen, while the new mandate's
+// detail is open: the mandate stays all the same, and nobody else is named.
+TEST_F(DueOperatoriIntestatariTest, UnMandatoNuovoConUnaNotaDellUtenteStessoNonVieneTolto)
+{
+    elenco.reset(static_cast<GesMand *>(Schermi().crea(Schermo::GesMand)));
+    mostra(*elenco);
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
+        auto &nuovo = static_cast<GesMand1 &>(d);
+        mostra(nuovo);
+        {
+            dao::Transaction t(gDbDati);
+            gDbDati.execute(QStringLiteral("SELECT dao_riga_letta('Mandati', rowid) FROM Mandati"));
+            gDbDati.execute(
+                QStringLiteral("UPDATE Mandati SET ManNote = 'NOTA DI A' WHERE ManMandato = 'NU0000001'"));
+            t.commit();
+        }
+        box.answer(vb::vbYes); // abandon what was not confirmed
+        box.answer(vb::vbOK);
+        nuovo.CmdI[1]->click();
+        eventi();
+        EXPECT_FALSE(nuovo.isVisible());
+        return nuovo.result();
+    });
+    elenco->Txt[1]->setFocus();
+    QTest::keyClicks(elenco->Txt[1], QStringLiteral("NU0000001"));
+    digitaIn(elenco->Txt[2], QStringLiteral("7"));
+    ASSERT_EQ(elenco->cmdRt[0]->text(), "&INSERISCI");
+    QTest::mouseClick(elenco->cmdRt[0], Qt::LeftButton);
+    eventi();
+    ASSERT_EQ(box.modalsShown().size(), 1u);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL MANDATO NU0000001 E' STATO MODIFICATO DOPO LA LETTURA\nNON CANCELLATO");
+    EXPECT_EQ(intestatari("NU0000001"), "7");
+}
+
 // The detail's commands on a form built by its caller, not loaded from the book: the mandate's
 // row read, its holder rows not. What it was given is what it compares: no holder row for the
 // client (the confirmation asks before writing over one met), the number of holders (unlinking
