@@ -187,19 +187,17 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
                         QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         }
-        if (const RecordLetto::Controllo k = intestatari.controlla(dati);
-            k.stato != RecordLetto::Stato::Invariato) {
+        // The holders and the mandate were read at the click, with only the question since: nothing
+        // the user did elsewhere can be met here.
+        if (intestatari.controlla(dati).stato != RecordLetto::Stato::Invariato) {
             e.rifiuto = QStringLiteral("I COINTESTATARI DEL MANDATO ") + codice +
-                        QStringLiteral(" SONO STATI MODIFICATI") + DaUnAltroUtente(k.proprio) +
-                        QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
-                        QStringLiteral("MODIFICHE NON SALVATE");
+                        QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
+                        QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         }
-        // `identita`: the row met instead of the one read, or the one read that is gone.
-        const auto mandatoCambiato = [&](const char *come, long long identita) {
-            e.rifiuto = QStringLiteral("IL MANDATO ") + codice + QLatin1String(come) +
-                        DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("Mandati"), identita)) +
-                        QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
+        const auto mandatoCambiato = [&](const char *come) {
+            e.rifiuto = QStringLiteral("IL MANDATO ") + codice + QLatin1String(come) + QChar(10) +
+                        QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         };
         // A mandate read is the row the question read; a code that had none gets its row now, and
@@ -207,12 +205,10 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
         if (identitaMandato > 0) {
             if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice,
                             identitaMandato))
-                return mandatoCambiato(" E' STATO CANCELLATO", identitaMandato);
+                return mandatoCambiato(" E' STATO CANCELLATO DA UN ALTRO UTENTE");
         } else {
             if (!CreaMandatoVuoto(dati, codice))
-                return mandatoCambiato(
-                    " E' STATO INSERITO NEL FRATTEMPO",
-                    IdentitaRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice));
+                return mandatoCambiato(" E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE");
             e.nuovoMandato = true;
             identitaMandato =
                 IdentitaRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice);

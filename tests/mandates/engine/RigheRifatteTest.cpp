@@ -168,14 +168,19 @@ TEST(RigheRifatte, UnaScritturaNonPassaSullaRigaFattaDiNuovoSottoLoStessoCodice)
          "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE"},
     };
     // The same deletion and new row made by this process (the user himself, through another screen)
-    // is refused alike, and named as nobody's; the move's list of mandates holds no row to tell by.
+    // is refused alike, and named as nobody's; the move's list of mandates holds no row to tell by,
+    // and the link's mandate is read at the click, with only the question before the write.
     const QString daAltri = QStringLiteral(" DA UN ALTRO UTENTE");
     for (const bool qui : {false, true})
         for (const Caso &caso : casi) {
             SCOPED_TRACE(qui ? "this process" : "the other operator");
             SCOPED_TRACE(caso.nome);
             QString atteso = QString::fromLatin1(caso.messaggio);
-            if (qui && atteso.startsWith(QLatin1String("UN MANDATO DEGLI ELENCHI"))) continue;
+            // The list's link reads its mandate at the click: only its question comes between.
+            if (qui &&
+                (atteso.startsWith(QLatin1String("UN MANDATO DEGLI ELENCHI")) ||
+                 QLatin1String(caso.nome) == QLatin1String("the list's link: the mandate asked about")))
+                continue;
             if (qui) atteso.remove(daAltri);
             testsupport::Libro libro;
             Libro(libro);
