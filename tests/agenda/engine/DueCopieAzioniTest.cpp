@@ -129,6 +129,7 @@ TEST_P(ListaDelClienteRifatto, NonScriveSottoIlNuovoClienteDelCodice)
 
     // The user himself does the same through the client record: refused alike, nobody else named.
     const ListaLetta dellUtente = caso.carica();
+    AggiungiAllaLista(gDbVisite, {QStringLiteral("TEL"), QStringLiteral("TELEFONATA"), 0});
     {
         dao::Transaction t(gDbDati);
         gDbDati.execute(QStringLiteral("SELECT dao_riga_letta('Clienti', rowid) FROM Clienti"));
