@@ -484,7 +484,7 @@ struct CasoProprio {
 class ChiHaCambiato : public DueOperatoriMovimentoTest, public ::testing::WithParamInterface<CasoProprio>
 {
   protected:
-    // The other operator's step `passo`, made by this process.
+    // The other operator's step `passo` (or one like it), made by this process.
     static void quiCome(Passo passo)
     {
         const auto scrive = [](const char *tabella, const char *sql) {
@@ -506,8 +506,8 @@ class ChiHaCambiato : public DueOperatoriMovimentoTest, public ::testing::WithPa
             CancellaMandati(gDbDati, SceltaMandati::mandato(QStringLiteral("M1")));
             break;
         case ProdottoMandato:
-            scrive("Mandati",
-                   "UPDATE Mandati SET ManProdotto = 'FONDO2', ManPiano = '01' WHERE ManMandato = 'M1'");
+            // The payment mode only: the mandate detail would give it a product that exists.
+            scrive("Mandati", "UPDATE Mandati SET ManPiano = '01' WHERE ManMandato = 'M1'");
             break;
         default:
             FAIL() << "no own step " << passo;

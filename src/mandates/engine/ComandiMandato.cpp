@@ -468,7 +468,8 @@ EsitoComando EliminaMandato(const ModuloMandato &m, const ContestoComandi &c)
     }
     // The transaction is over: no box is shown while the files are locked.
     if (ostacolo == Ostacolo::Cancellato) {
-        SegnalaCancellato(c.chiedi, QStringLiteral("IL MANDATO ") + mandato, proprio);
+        // Read at the click, with only the questions since: nobody but another operator deleted it.
+        SegnalaCancellato(c.chiedi, QStringLiteral("IL MANDATO ") + mandato, false);
         return Chiudi();
     }
     if (ostacolo == Ostacolo::Cambiato) {
