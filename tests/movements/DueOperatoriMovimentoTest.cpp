@@ -351,9 +351,15 @@ TEST_F(DueOperatoriMovimentoTest, UnMandatoDigitatoSiRiscriveSoloColProdottoMost
 }
 
 // The mandate gone with its client, or deleted and made again under its code (another product,
-// another client): the movement typed on it is written under neither.
+// another client): the movement typed on it is written under neither. The mandate deleted by the
+// user himself through the mandate screens (`qui`) is refused alike, without naming anyone.
+struct MandatoTolto {
+    Passo passo;
+    bool qui;
+};
+
 class InserimentoSottoMandatoTolto : public DueOperatoriMovimentoTest,
-                                     public ::testing::WithParamInterface<Passo>
+                                     public ::testing::WithParamInterface<MandatoTolto>
 {
 };
 
@@ -370,7 +376,10 @@ TEST_P(InserimentoSottoMandatoTolto, LInserimentoNonScriveSottoUnMandatoCancella
     digita(s->Txt[8], TestoMese(d));
     digita(s->Txt[9], TestoAnno(d));
     digita(s->Txt[11], QStringLiteral("1000"));
-    ASSERT_EQ(altro->esegui(GetParam()), QString());
+    if (GetParam().qui)
+        CancellaMandati(gDbDati, SceltaMandati::mandato(QStringLiteral("M1")));
+    else
+        ASSERT_EQ(altro->esegui(GetParam().passo), QString());
 
     box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
     box.answer(forms::vbOK);
@@ -378,7 +387,8 @@ TEST_P(InserimentoSottoMandatoTolto, LInserimentoNonScriveSottoUnMandatoCancella
     QApplication::processEvents();
     ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
     EXPECT_EQ(box.lastBox().prompt,
-              "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+              GetParam().qui ? "IL MANDATO M1 E' STATO CANCELLATO\nMODIFICHE NON SALVATE"
+                             : "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
     // No movement waits under the code for the next mandate typed with it, nor lands under the
     // other operator's new one.
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
@@ -387,7 +397,9 @@ TEST_P(InserimentoSottoMandatoTolto, LInserimentoNonScriveSottoUnMandatoCancella
 }
 
 INSTANTIATE_TEST_SUITE_P(Altro, InserimentoSottoMandatoTolto,
-                         ::testing::Values(CancellaCliente, SostituisceMandato));
+                         ::testing::Values(MandatoTolto{CancellaCliente, false},
+                                           MandatoTolto{SostituisceMandato, false},
+                                           MandatoTolto{CancellaCliente, true}));
 
 // The entry screen opened on an archived movement whose real row was gone: its real ELIMINA does
 // not delete, unasked, the movement the other operator wrote meanwhile under the same code.
