@@ -5,6 +5,7 @@
 #include "clients/EleCli.h"
 #include "clients/GesCliC.h"
 #include "clients/engine/CancellaCliente.h"
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "data/ClienteCorrente.h"
 #include "data/CodiciTabelle.h"
@@ -172,16 +173,18 @@ bool GesCliC::salva()
         case clienti::ConflittoSalvataggio::Nessuno:
             if (esito.codicePrevisto != 0)
                 forms::MsgBox(QStringLiteral("IL CODICE ") + QString::number(esito.codicePrevisto) +
-                                  QStringLiteral(" E' STATO USATO NEL FRATTEMPO DA UN ALTRO UTENTE") +
-                                  QChar(10) + QStringLiteral("IL CLIENTE E' STATO INSERITO CON IL CODICE ") +
+                                  QStringLiteral(" E' STATO USATO NEL FRATTEMPO") +
+                                  DaUnAltroUtente(esito.proprio) + QChar(10) +
+                                  QStringLiteral("IL CLIENTE E' STATO INSERITO CON IL CODICE ") +
                                   QString::number(gCodCliente),
                               forms::vbInformation, titolo);
             return true;
         case clienti::ConflittoSalvataggio::Cambiato:
             // Written over only when the user says so, against the row just met.
             if (forms::MsgBox(QStringLiteral("IL CLIENTE ") + cliente +
-                                  QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                                  QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                                  QStringLiteral(" E' STATO MODIFICATO") + DaUnAltroUtente(esito.proprio) +
+                                  QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                                  QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
                               forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
                               titolo + QStringLiteral(" -ATTENZIONE")) != forms::vbYes)
                 break;
@@ -194,10 +197,10 @@ bool GesCliC::salva()
                           forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
             break;
         case clienti::ConflittoSalvataggio::CodiceUsato:
-            forms::MsgBox(QStringLiteral("IL CODICE ") + cliente +
-                              QStringLiteral(" E' STATO USATO NEL FRATTEMPO DA UN ALTRO UTENTE") + QChar(10) +
-                              QStringLiteral("CLIENTE NON INSERITO"),
-                          forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
+            forms::MsgBox(
+                QStringLiteral("IL CODICE ") + cliente + QStringLiteral(" E' STATO USATO NEL FRATTEMPO") +
+                    DaUnAltroUtente(esito.proprio) + QChar(10) + QStringLiteral("CLIENTE NON INSERITO"),
+                forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
             break;
         }
         CampoTesto::SospendiControlli sospesi;
@@ -264,11 +267,11 @@ void GesCliC::elimina()
                 return;
             }
             if (esito.conflitto == clienti::ConflittoSalvataggio::Cambiato) {
-                if (forms::MsgBox(
-                        cliente + QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                            QChar(10) + QStringLiteral("CANCELLO COMUNQUE?"),
-                        forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
-                        titolo + QStringLiteral(" -ATTENZIONE")) != forms::vbYes)
+                if (forms::MsgBox(cliente + QStringLiteral(" E' STATO MODIFICATO") +
+                                      DaUnAltroUtente(esito.proprio) + QStringLiteral(" DOPO LA LETTURA") +
+                                      QChar(10) + QStringLiteral("CANCELLO COMUNQUE?"),
+                                  forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
+                                  titolo + QStringLiteral(" -ATTENZIONE")) != forms::vbYes)
                     return;
                 // Confirmed against the row just met, whose mandates are reviewed again.
                 letta = esito.attuale;

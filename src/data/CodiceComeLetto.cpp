@@ -1,5 +1,6 @@
 #include "data/CodiceComeLetto.h"
 
+#include "common/DaAltri.h"
 #include "platform/dao/Workspace.h"
 
 namespace nivaro
@@ -25,14 +26,15 @@ EsitoComeLetto ScriviComeLetto(const dao::Database &db, RecordLetto &letto, cons
         }
         if (c.stato == RecordLetto::Stato::Cancellato) {
             if (!s.seCancellato.isEmpty())
-                Risposta(chiedi, {cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
+                Risposta(chiedi, {cosa + QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(c.proprio) +
                                       QChar(10) + s.seCancellato,
                                   vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
             return EsitoComeLetto::Cancellato;
         }
-        const QString fatto = nuovo
-                                  ? QStringLiteral(" E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE")
-                                  : QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA");
+        const QString fatto =
+            nuovo ? QStringLiteral(" E' STATO INSERITO NEL FRATTEMPO") + DaUnAltroUtente(c.proprio)
+                  : QStringLiteral(" E' STATO MODIFICATO") + DaUnAltroUtente(c.proprio) +
+                        QStringLiteral(" DOPO LA LETTURA");
         if (Risposta(chiedi, {cosa + fatto + QChar(10) + s.domanda,
                               vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) !=
             vb::vbYes)

@@ -1,6 +1,7 @@
 #include "mandates/GesMand1.h"
 
 #include "common/Avviso.h"
+#include "common/DaAltri.h"
 #include "common/Date.h"
 #include "common/Globali.h"
 #include "common/SubRoutines.h"
@@ -775,10 +776,13 @@ void GesMand1::modificheAbbandonate()
     m_nuovo = false;
     m_caricato = fotografia();
     try {
-        if (TogliMandatoVuoto(gDbDati, m_modulo.mandato, m_modulo.letto, m_modulo.intestatariLetti).cambiato)
+        const EsitoMandatoVuoto esito =
+            TogliMandatoVuoto(gDbDati, m_modulo.mandato, m_modulo.letto, m_modulo.intestatariLetti);
+        if (esito.cambiato)
             MostraAvviso({QStringLiteral("IL MANDATO ") + m_modulo.mandato +
-                              QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                              QChar(10) + QStringLiteral("NON CANCELLATO"),
+                              QStringLiteral(" E' STATO MODIFICATO") + DaUnAltroUtente(esito.proprio) +
+                              QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                              QStringLiteral("NON CANCELLATO"),
                           vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
     } catch (const vb::Error &e) {
         MostraAvviso({QStringLiteral("Errore in scrittura: operazione impossibile") + QChar(10) +

@@ -1,6 +1,7 @@
 #include "pensions/PannelloDatiBase.h"
 
 #include "common/Avviso.h"
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/TabelleCondivise.h"
@@ -191,8 +192,9 @@ void PannelloDatiBase::conferma()
         }
         // Asked with nothing held; written over only when the user says so, against the data met.
         if (MostraAvviso({QStringLiteral("I DATI DEL FONDO ") + gCodMandato.trimmed() +
-                              QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                              QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                              QStringLiteral(" SONO STATI MODIFICATI") + DaUnAltroUtente(esito.proprio) +
+                              QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                              QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
                           vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) !=
             vb::vbYes)
             return;

@@ -2,6 +2,7 @@
 // it, the command buttons (save, delete, print) and the grids' double click and keys.
 #include "personalisation/PersPort.h"
 
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/ClienteCorrente.h"
@@ -237,21 +238,21 @@ bool PersPort::salvaLimiti()
         // Asked with nothing held; the grids stay as typed whatever the answer.
         if (esito.clienteCancellato) {
             forms::MsgBox(QStringLiteral("IL CLIENTE ") + QString::number(mClienteCalcolato) +
-                              QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                              QStringLiteral("MODIFICHE NON SALVATE"),
+                              QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(esito.proprio) +
+                              QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
                           forms::vbOKOnly + forms::vbCritical, kTitoloErrore);
             return false;
         }
         if (!esito.mandatoCancellato.isEmpty()) {
             forms::MsgBox(QStringLiteral("IL MANDATO ") + esito.mandatoCancellato +
-                              QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                              QStringLiteral("MODIFICHE NON SALVATE"),
+                              QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(esito.proprio) +
+                              QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
                           forms::vbOKOnly + forms::vbCritical, kTitoloErrore);
             return false;
         }
         if (esito.conflitto == RecordLetto::Stato::Cancellato) {
-            forms::MsgBox(cosa + QStringLiteral(" E' STATA CANCELLATA DA UN ALTRO UTENTE") + QChar(10) +
-                              QStringLiteral("MODIFICHE NON SALVATE"),
+            forms::MsgBox(cosa + QStringLiteral(" E' STATA CANCELLATA") + DaUnAltroUtente(esito.proprio) +
+                              QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
                           forms::vbOKOnly + forms::vbCritical, kTitoloErrore);
             return false;
         }

@@ -1,6 +1,7 @@
 #include "products/GesCambi.h"
 
 #include "common/Avviso.h"
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "platform/dao/Error.h"
@@ -408,8 +409,9 @@ void GesCambi::conferma()
         for (const auto &c : esito.cambiati)
             monete << righe[c.first].moneta.trimmed();
         if (MostraAvviso({QStringLiteral("I CAMBI DI ") + monete.join(QStringLiteral(", ")) +
-                              QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                              QChar(10) + QStringLiteral("SALVO COMUNQUE I CAMBI DI QUESTA SCHEDA?"),
+                              QStringLiteral(" SONO STATI MODIFICATI") + DaUnAltroUtente(esito.proprio) +
+                              QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                              QStringLiteral("SALVO COMUNQUE I CAMBI DI QUESTA SCHEDA?"),
                           vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) !=
             vb::vbYes)
             return;

@@ -174,7 +174,8 @@ class GesIndici : public Schermata
     void pulsante(int indice);
     void conferma();
     // Whether to write over the prices another operator changed meanwhile (rows and what was met).
-    bool sovrascriviPrezzi(const std::vector<std::pair<int, RecordLetto>> &cambiate);
+    // `proprio`: every change met is the user's own, through another screen.
+    bool sovrascriviPrezzi(const std::vector<std::pair<int, RecordLetto>> &cambiate, bool proprio);
     void ordina();
     void scegliDataExport(int coppia);
 

@@ -3,6 +3,7 @@
 #include "products/GesIndici.h"
 
 #include "common/Avviso.h"
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/DataBase.h"
@@ -378,7 +379,7 @@ void GesIndici::conferma()
             break;
         }
         // Asked with nothing held; written over only when the user says so, against the rows met.
-        if (!sovrascriviPrezzi(esito.cambiate)) {
+        if (!sovrascriviPrezzi(esito.cambiate, esito.proprio)) {
             sincronizza();
             return;
         }
@@ -394,7 +395,7 @@ void GesIndici::conferma()
     ImpostaConsole();
 }
 
-bool GesIndici::sovrascriviPrezzi(const std::vector<std::pair<int, RecordLetto>> &cambiate)
+bool GesIndici::sovrascriviPrezzi(const std::vector<std::pair<int, RecordLetto>> &cambiate, bool proprio)
 {
     // A long list is cut: the box must fit the screen.
     constexpr int kCodiciMostrati = 10;
@@ -407,8 +408,9 @@ bool GesIndici::sovrascriviPrezzi(const std::vector<std::pair<int, RecordLetto>>
         codici << m_righe.cella(c.first, kColCodice).trimmed();
     }
     return MostraAvviso({QStringLiteral("I PREZZI DI ") + codici.join(QStringLiteral(", ")) +
-                             QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                             QChar(10) + QStringLiteral("SALVO COMUNQUE I PREZZI DI QUESTA SCHEDA?"),
+                             QStringLiteral(" SONO STATI MODIFICATI") + DaUnAltroUtente(proprio) +
+                             QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                             QStringLiteral("SALVO COMUNQUE I PREZZI DI QUESTA SCHEDA?"),
                          vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) ==
            vb::vbYes;
 }

@@ -2,6 +2,7 @@
 // proposed risk class, the editors and the currency lookup, the split grid, and the save,
 // deletion and duplication.
 #include "common/Avviso.h"
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "common/ParametriProgramma.h"
 #include "common/SubRoutines.h"
@@ -300,15 +301,16 @@ void GesProd::conferma()
         }
         const QString nome = QStringLiteral("IL PRODOTTO ") + vb::Trim(prodotto.codice);
         if (esito.conflitto == RecordLetto::Stato::Cancellato) {
-            MostraAvviso({nome + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                              QStringLiteral("MODIFICHE NON SALVATE"),
+            MostraAvviso({nome + QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(esito.proprio) +
+                              QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
                           vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
             return;
         }
         if (esito.conflitto != RecordLetto::Stato::Cambiato) break;
         // Written over only when the user says so, against the row just met.
-        if (MostraAvviso({nome + QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                              QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+        if (MostraAvviso({nome + QStringLiteral(" E' STATO MODIFICATO") + DaUnAltroUtente(esito.proprio) +
+                              QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                              QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
                           vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
                           shell::programName().toUpper() + QStringLiteral(" -ATTENZIONE")}) != vb::vbYes)
             return;

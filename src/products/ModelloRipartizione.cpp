@@ -1,9 +1,11 @@
 #include "products/ModelloRipartizione.h"
 
+#include "common/DaAltri.h"
 #include "data/RecordLetto.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Identita.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/MsgBox.h"
 #include "ui/Avvisi.h"
@@ -189,9 +191,11 @@ ModelloRipartizione::Esito ModelloRipartizione::comeLettaOChiedi(int row, const 
         // Asked with nothing held: the other operators' writes go on meanwhile.
         const QString cosa = QStringLiteral("LA RIPARTIZIONE ") + r.categoria.toString().trimmed();
         if (!ora) return Esito::Cancellata;
-        if (MostraAvviso({cosa + QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                              QChar(10) + azione,
-                          vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, QString()}) != vb::vbYes)
+        if (MostraAvviso(
+                {cosa + QStringLiteral(" E' STATA MODIFICATA") +
+                     DaUnAltroUtente(dao::rigaPropria(m_dati, QStringLiteral("TabMultiPartner"), r.rowid)) +
+                     QStringLiteral(" DOPO LA LETTURA") + QChar(10) + azione,
+                 vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, QString()}) != vb::vbYes)
             return Esito::Rifiutata;
         prendi(r, *ora);
     }
@@ -233,8 +237,10 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
             }
             if (!id) {
                 MostraAvviso({QStringLiteral("IL PRODOTTO ") + prodotto.toString().trimmed() +
-                                  QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                                  QStringLiteral("MODIFICHE NON SALVATE"),
+                                  QStringLiteral(" E' STATO CANCELLATO") +
+                                  DaUnAltroUtente(dao::rigaPropria(m_dati, QStringLiteral("TabProdotti"),
+                                                                   m_identitaProdotto)) +
+                                  QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
                               vb::vbOKOnly + vb::vbExclamation, QString()});
                 refuse(row, col, QString());
                 return false;
@@ -254,9 +260,11 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
             case Esito::Scritta:
                 break;
             case Esito::Cancellata:
-                MostraAvviso({cosa + QStringLiteral(" E' STATA CANCELLATA DA UN ALTRO UTENTE") + QChar(10) +
-                                  QStringLiteral("MODIFICHE NON SALVATE"),
-                              vb::vbOKOnly + vb::vbExclamation, QString()});
+                MostraAvviso(
+                    {cosa + QStringLiteral(" E' STATA CANCELLATA") +
+                         DaUnAltroUtente(dao::rigaPropria(m_dati, QStringLiteral("TabMultiPartner"), rowid)) +
+                         QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
+                     vb::vbOKOnly + vb::vbExclamation, QString()});
                 [[fallthrough]];
             case Esito::Rifiutata:
                 // The grid shows the rows as the other operator left them.

@@ -27,7 +27,11 @@ namespace
 {
 
 // The other operator's steps.
-enum Passo { Movimento, Cliente, Prezzo, IndirizzoDi1, NuovoClienteB };
+enum Passo { Movimento, Cliente, Prezzo, IndirizzoDi1, NuovoClienteB, RiapreCliente1 };
+
+// What the movement entry writes to its client's record when it takes a movement.
+constexpr const char *kRiapreCliente1 =
+    "UPDATE Clienti SET CliCategoria = '' WHERE CliCodice = 1 AND dao_riga_letta('Clienti', rowid)";
 
 class DueOperatoriClienteTest : public testclienti::AmbienteScheda
 {
@@ -77,6 +81,7 @@ class DueOperatoriClienteTest : public testclienti::AmbienteScheda
                     if (!e.riuscito) throw dao::Error(e.numero, e.testo);
                     if (gCodCliente != 9) throw dao::Error(0, QStringLiteral("codice %1").arg(gCodCliente));
                 },
+                testsupport::ScriveSql(dao::Role::Dati, kRiapreCliente1),
             },
             1000);
         apriPerLaScheda();
@@ -185,6 +190,103 @@ TEST_F(DueOperatoriClienteTest, SalvataggioSuUnaSchedaCambiataNelFrattempo)
     EXPECT_EQ(campo(1, QStringLiteral("CliTelefono")), "222");
     EXPECT_EQ(campo(1, QStringLiteral("CliIndirizzo")), "VIA VECCHIA");
     EXPECT_EQ(schermo->stato(), StatoCliente::Vuoto);
+}
+
+// The record meets its row changed since it was shown: by the user himself through another screen
+// of the program (the movement entry reopening the client), or by the other operator. Either way
+// the save and the deletion ask; only the other operator's change is said to be his.
+TEST_F(DueOperatoriClienteTest, LaDomandaNominaLAltroUtenteSoloPerLaSuaModifica)
+{
+    const struct {
+        const char *nome;
+        bool altroOperatore;
+        bool elimina; // ELIMINA, else CONFERMA after a box typed
+        const char *attesa;
+    } casi[] = {
+        {"own change, save", false, false,
+         "IL CLIENTE 1 E' STATO MODIFICATO DOPO LA LETTURA\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        {"other operator's change, save", true, false,
+         "IL CLIENTE 1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+         "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        {"own change, deletion", false, true,
+         "IL CLIENTE 1 E' STATO MODIFICATO DOPO LA LETTURA\nCANCELLO COMUNQUE?"},
+        {"other operator's change, deletion", true, true,
+         "IL CLIENTE 1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\nCANCELLO COMUNQUE?"},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliCategoria = NULL, CliTelefono = '111' "
+                                       "WHERE CliCodice = 1"));
+        if (caso.elimina) {
+            apriSchermo(1);
+        } else {
+            apriSchermo();
+            scriviELascia(0, QStringLiteral("1"));
+        }
+        ASSERT_EQ(txt(3)->text(), "CLIENTE 1");
+        attendiUtente();
+        if (caso.altroOperatore) {
+            ASSERT_EQ(altro->esegui(RiapreCliente1), QString());
+        } else {
+            dao::Transaction t(gDbDati);
+            gDbDati.execute(QString::fromLatin1(kRiapreCliente1));
+            t.commit();
+        }
+        if (caso.elimina) {
+            nessunBox->answer(forms::vbYes); // "CONFERMI LA CANCELLAZIONE DEL CLIENTE 1"
+            nessunBox->answer(forms::vbNo);
+            schermo->CmdI[2]->click();
+            QApplication::processEvents();
+            ASSERT_EQ(nessunBox->boxes().size(), 2u);
+        } else {
+            txt(12)->setText(QStringLiteral("222"));
+            nessunBox->answer(forms::vbNo);
+            conferma();
+            ASSERT_EQ(nessunBox->boxes().size(), 1u);
+        }
+        EXPECT_EQ(nessunBox->lastBox().prompt, QString::fromLatin1(caso.attesa));
+        EXPECT_EQ(campo(1, QStringLiteral("CliTelefono")), "111");
+        schermo.reset();
+        nessunBox.reset();
+        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
+    }
+}
+
+// A new client's code taken since it was shown, by a client the user himself made through another
+// screen (the mandates' copy makes one under the next free code): said without naming another
+// operator, who is named when the client is his (DueNuoviClientiInsiemeEsistonoEntrambi).
+TEST_F(DueOperatoriClienteTest, IlCodiceUsatoDallUtenteStessoNonNominaAltri)
+{
+    const struct {
+        const char *codice; // typed; blank: the next free one
+        int risposta;
+        const char *attesa;
+    } casi[] = {
+        {"", forms::vbOK,
+         "IL CODICE 9 E' STATO USATO NEL FRATTEMPO\nIL CLIENTE E' STATO INSERITO CON IL CODICE 10"},
+        {"20", forms::vbOK, "IL CODICE 20 E' STATO USATO NEL FRATTEMPO\nCLIENTE NON INSERITO"},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.attesa);
+        apriSchermo();
+        const QString codice = QString::fromLatin1(caso.codice);
+        if (!codice.isEmpty()) nessunBox->answer(forms::vbYes); // "CODICE 20 INESISTENTE: LO VUOI INSERIRE"
+        scriviELascia(0, codice);
+        const QString preso = codice.isEmpty() ? QStringLiteral("9") : codice;
+        ASSERT_EQ(txt(0)->text(), preso);
+        gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, 'COPIA')"),
+                        {preso.toLongLong()});
+        txt(3)->setText(QStringLiteral("CLIENTE A"));
+        const std::size_t prima = nessunBox->boxes().size();
+        nessunBox->answer(caso.risposta);
+        conferma();
+        ASSERT_EQ(nessunBox->boxes().size(), prima + 1);
+        EXPECT_EQ(nessunBox->lastBox().prompt, QString::fromLatin1(caso.attesa));
+        EXPECT_EQ(campo(preso.toInt(), QStringLiteral("CliRagsoc")), "COPIA");
+        schermo.reset();
+        nessunBox.reset();
+        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
+    }
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 // is; another operator's later write of the row (even of the same values) takes it back. The same
 // with the guard over shared rows on and off, and through the record check a save makes.
 #include "AmbienteDati.h"
+#include "data/CodiceComeLetto.h"
 #include "data/GuardiaLibro.h"
 #include "data/RecordLetto.h"
 
 #include "platform/dao/Guardia.h"
 #include "platform/dao/ScrittureProprie.h"
 #include "support/AltroOperatore.h"
+#include "support/QStringPrinter.h"
 
 using namespace nivaro;
 
@@ -175,6 +177,62 @@ TEST_F(ScrittureProprieTest, TheRecordCheckTellsTheOwnChange)
     c = controlla(mancante);
     EXPECT_EQ(c.stato, RecordLetto::Stato::Cambiato);
     EXPECT_TRUE(c.proprio);
+}
+
+// A code-table save that meets its row changed, gone or inserted since the read still asks or
+// stops, but names another operator only for his own change: the user's, made through another
+// screen of the program, is told without blaming anyone.
+TEST_F(ScrittureProprieTest, TheCodeSaveNamesAnotherOperatorOnlyForHisChange)
+{
+    struct Caso {
+        const char *nome;
+        const char *qui; // this process's own write, or none: the other operator's step
+        Passo altrove;
+        const char *codice; // read as found ("A"), or expected missing ("N")
+        const char *atteso;
+    };
+    const Caso casi[] = {
+        {"changed here", "UPDATE TabCategorie SET Colore = 4 WHERE Codice = 'A'", AltroColore9, "A",
+         "IL CODICE A E' STATO MODIFICATO DOPO LA LETTURA\nSALVO COMUNQUE?"},
+        {"changed by the other operator", nullptr, AltroColore9, "A",
+         "IL CODICE A E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\nSALVO COMUNQUE?"},
+        {"deleted here", "DELETE FROM TabCategorie WHERE Codice = 'A'", AltroCancella, "A",
+         "IL CODICE A E' STATO CANCELLATO\nNESSUNA MODIFICA SALVATA"},
+        {"deleted by the other operator", nullptr, AltroCancella, "A",
+         "IL CODICE A E' STATO CANCELLATO DA UN ALTRO UTENTE\nNESSUNA MODIFICA SALVATA"},
+        {"inserted here",
+         "INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES ('N', 'N', '1', 5)",
+         AltroInserisce, "N", "IL CODICE N E' STATO INSERITO NEL FRATTEMPO\nSALVO COMUNQUE?"},
+        {"inserted by the other operator", nullptr, AltroInserisce, "N",
+         "IL CODICE N E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE\nSALVO COMUNQUE?"},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        daCapo();
+        const QString codice = QString::fromLatin1(caso.codice);
+        RecordLetto letto =
+            codice == QLatin1String("N")
+                ? RecordLetto::mancante(QStringLiteral("TabCategorie"), {QStringLiteral("Codice")}, {codice})
+                : RecordLetto::leggi(dati(), QStringLiteral("TabCategorie"), {QStringLiteral("Codice")},
+                                     {codice});
+        if (caso.qui)
+            scrivi(caso.qui);
+        else
+            altroEsegue(caso.altrove);
+        QStringList chiesti;
+        bool scritto = false;
+        ScriviComeLetto(
+            dati(), letto,
+            {QStringLiteral("IL CODICE ") + codice, QStringLiteral("SALVO COMUNQUE?"),
+             QStringLiteral("NESSUNA MODIFICA SALVATA")},
+            [&] { scritto = true; },
+            [&](const Avviso &a) {
+                chiesti << a.testo;
+                return vb::vbNo;
+            });
+        EXPECT_FALSE(scritto);
+        EXPECT_EQ(chiesti, QStringList{QString::fromLatin1(caso.atteso)});
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "data/CancellaMandati.h"
 #include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "mandates/AggCoint.h"
 #include "mandates/GesMand.h"
 #include "mandates/GesMand1.h"
@@ -189,12 +190,48 @@ TEST_F(DueOperatoriIntestatariTest, EliminaEDisabbinaNonToccanoCioCheLAltroHaCam
         QString messaggio;
         const char *dopo; // M1's holders afterwards
         long long movimenti;
+        bool qui = false; // the same change made by the user himself, through another screen
     } casi[] = {
         {"a movement while the question is up", {5}, MovimentoM1, true, cambiato, "5", 1},
         {"a co-holder while the question is up", {5}, Lega40, true, cambiato, "5,40", 0},
         {"a co-holder since the detail opened", {5}, Lega40, false, cambiato, "5,40", 0},
         {"the other holder gone since the detail opened", {5, 12}, Togli12, false, cointestatari, "5", 0},
         {"the other holder gone while the question is up", {5, 12}, Togli12, true, cointestatari, "5", 0},
+        {"a co-holder since the detail opened, by the user",
+         {5},
+         Lega40,
+         false,
+         QString(cambiato).remove(QStringLiteral(" DA UN ALTRO UTENTE")),
+         "5,40",
+         0,
+         true},
+        {"the other holder gone since the detail opened, by the user",
+         {5, 12},
+         Togli12,
+         false,
+         QString(cointestatari).remove(QStringLiteral(" DA UN ALTRO UTENTE")),
+         "5",
+         0,
+         true},
+    };
+    const auto qui = [](PassoIntestatari passo) {
+        dao::Transaction t(gDbDati);
+        gDbDati.execute(QStringLiteral("SELECT dao_riga_letta('Cointestatari', rowid) FROM Cointestatari"));
+        if (passo == Togli12) {
+            gDbDati.execute(
+                QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M1' AND CoCliente = 12"));
+        } else {
+            // The mandate and the client the holder row hangs on, found as the screens find them.
+            RigaEsiste(gDbDati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), QStringLiteral("M1"),
+                       IdentitaRiga(gDbDati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
+                                    QStringLiteral("M1")));
+            RigaEsiste(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), 40LL,
+                       IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), 40LL));
+            gDbDati.execute(
+                QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, CoChiuso) "
+                               "VALUES ('M1', 40, 0, ' ')"));
+        }
+        t.commit();
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -202,6 +239,8 @@ TEST_F(DueOperatoriIntestatariTest, EliminaEDisabbinaNonToccanoCioCheLAltroHaCam
         AzioneSulBox box;
         if (c.durante)
             box.azione = [&] { EXPECT_EQ(altro->eseguiInPausa(c.passo), QString()); };
+        else if (c.qui)
+            qui(c.passo);
         else
             ASSERT_EQ(altro->esegui(c.passo), QString());
         box.answer(vb::vbYes);
@@ -386,6 +425,43 @@ TEST_F(DueOperatoriIntestatariTest, UnMandatoNuovoConUnaNotaDiUnAltroNonVieneTol
         gDbDati.firstRow(QStringLiteral("SELECT ManNote FROM Mandati WHERE ManMandato = 'NU0000001'"));
     ASSERT_TRUE(nota);
     EXPECT_EQ((*nota)[0].toString(), "NOTA DI B");
+    EXPECT_EQ(intestatari("NU0000001"), "7");
+}
+
+// The same note written by the user himself, through another screen, while the new mandate's
+// detail is open: the mandate stays all the same, and nobody else is named.
+TEST_F(DueOperatoriIntestatariTest, UnMandatoNuovoConUnaNotaDellUtenteStessoNonVieneTolto)
+{
+    elenco.reset(static_cast<GesMand *>(Schermi().crea(Schermo::GesMand)));
+    mostra(*elenco);
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
+        auto &nuovo = static_cast<GesMand1 &>(d);
+        mostra(nuovo);
+        {
+            dao::Transaction t(gDbDati);
+            gDbDati.execute(QStringLiteral("SELECT dao_riga_letta('Mandati', rowid) FROM Mandati"));
+            gDbDati.execute(
+                QStringLiteral("UPDATE Mandati SET ManNote = 'NOTA DI A' WHERE ManMandato = 'NU0000001'"));
+            t.commit();
+        }
+        box.answer(vb::vbYes); // abandon what was not confirmed
+        box.answer(vb::vbOK);
+        nuovo.CmdI[1]->click();
+        eventi();
+        EXPECT_FALSE(nuovo.isVisible());
+        return nuovo.result();
+    });
+    elenco->Txt[1]->setFocus();
+    QTest::keyClicks(elenco->Txt[1], QStringLiteral("NU0000001"));
+    digitaIn(elenco->Txt[2], QStringLiteral("7"));
+    ASSERT_EQ(elenco->cmdRt[0]->text(), "&INSERISCI");
+    QTest::mouseClick(elenco->cmdRt[0], Qt::LeftButton);
+    eventi();
+    ASSERT_EQ(box.modalsShown().size(), 1u);
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL MANDATO NU0000001 E' STATO MODIFICATO DOPO LA LETTURA\nNON CANCELLATO");
     EXPECT_EQ(intestatari("NU0000001"), "7");
 }
 

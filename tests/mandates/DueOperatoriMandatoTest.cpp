@@ -5,6 +5,7 @@
 #include "data/CancellaMandati.h"
 #include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "mandates/GesMand1.h"
 #include "mandates/SchermiMandati.h"
 #include "support/AltroOperatore.h"
@@ -168,6 +169,65 @@ TEST_F(DueOperatoriMandatoTest, LaConfermaDopoLaCancellazioneNonRiportaNienteInd
             // The client case starts from the mandate again.
             registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
         }
+    }
+}
+
+// The same changes made by the user himself through other screens of the program while the detail
+// was open: the save asks or stops as after the other operator's, but names nobody.
+TEST_F(DueOperatoriMandatoTest, LaConfermaNominaLAltroUtenteSoloPerLaSuaModifica)
+{
+    fx->ammettiOrfani("client 5's row is deleted alone, so that the mandate's save meets a holder that is "
+                      "gone while the mandate is still there");
+    const auto qui = [](const char *tabella, const char *sql) {
+        dao::Transaction t(gDbDati);
+        gDbDati.execute(
+            QStringLiteral("SELECT dao_riga_letta('%1', rowid) FROM %1").arg(QLatin1String(tabella)));
+        // The product a new mandate names, found as its screen finds it.
+        RigaEsiste(gDbDati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), QStringLiteral("FONDO"),
+                   IdentitaRiga(gDbDati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                                QStringLiteral("FONDO")));
+        gDbDati.execute(QString::fromLatin1(sql));
+        t.commit();
+    };
+    const struct {
+        const char *mandato;
+        std::function<void()> cambia;
+        int risposta;
+        const char *messaggio;
+    } casi[] = {
+        {"M1",
+         [&] {
+             qui("Mandati", "UPDATE Mandati SET ManContraente = 'CONTRAENTE DI A' WHERE ManMandato = 'M1'");
+         },
+         vb::vbNo,
+         "IL MANDATO M1 E' STATO MODIFICATO DOPO LA LETTURA\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        {"M9",
+         [&] {
+             qui("Mandati",
+                 "INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, ManChiuso, ManSito) "
+                 "VALUES ('M9', 'FONDO', '00', '0', ' ', 'SITO')");
+         },
+         vb::vbNo, "IL MANDATO M9 E' STATO INSERITO NEL FRATTEMPO\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        {"M1", [] { CancellaMandati(gDbDati, SceltaMandati::mandato(QStringLiteral("M1"))); }, vb::vbOK,
+         "IL MANDATO M1 E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
+        {"M1", [&] { qui("Clienti", "DELETE FROM Clienti WHERE CliCodice = 5"); }, vb::vbOK,
+         "IL CLIENTE 5 E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        if (!gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = 'M1'")))
+            registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
+        gCodMandato = QString::fromLatin1(c.mandato);
+        schermo.reset(static_cast<GesMand1 *>(Schermi().crea(Schermo::GesMand1)));
+        mostra(*schermo);
+        schermo->casella(29)->setText(QStringLiteral("SITO DI A"));
+        c.cambia();
+        const std::size_t prima = box.boxes().size();
+        box.answer(c.risposta);
+        schermo->CmdI[0]->click();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
+        EXPECT_NE(campo("ManSito"), "SITO DI A");
     }
 }
 

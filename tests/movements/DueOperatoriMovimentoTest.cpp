@@ -351,9 +351,15 @@ TEST_F(DueOperatoriMovimentoTest, UnMandatoDigitatoSiRiscriveSoloColProdottoMost
 }
 
 // The mandate gone with its client, or deleted and made again under its code (another product,
-// another client): the movement typed on it is written under neither.
+// another client): the movement typed on it is written under neither. The mandate deleted by the
+// user himself through the mandate screens (`qui`) is refused alike, without naming anyone.
+struct MandatoTolto {
+    Passo passo;
+    bool qui;
+};
+
 class InserimentoSottoMandatoTolto : public DueOperatoriMovimentoTest,
-                                     public ::testing::WithParamInterface<Passo>
+                                     public ::testing::WithParamInterface<MandatoTolto>
 {
 };
 
@@ -370,7 +376,10 @@ TEST_P(InserimentoSottoMandatoTolto, LInserimentoNonScriveSottoUnMandatoCancella
     digita(s->Txt[8], TestoMese(d));
     digita(s->Txt[9], TestoAnno(d));
     digita(s->Txt[11], QStringLiteral("1000"));
-    ASSERT_EQ(altro->esegui(GetParam()), QString());
+    if (GetParam().qui)
+        CancellaMandati(gDbDati, SceltaMandati::mandato(QStringLiteral("M1")));
+    else
+        ASSERT_EQ(altro->esegui(GetParam().passo), QString());
 
     box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
     box.answer(forms::vbOK);
@@ -378,7 +387,8 @@ TEST_P(InserimentoSottoMandatoTolto, LInserimentoNonScriveSottoUnMandatoCancella
     QApplication::processEvents();
     ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
     EXPECT_EQ(box.lastBox().prompt,
-              "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+              GetParam().qui ? "IL MANDATO M1 E' STATO CANCELLATO\nMODIFICHE NON SALVATE"
+                             : "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
     // No movement waits under the code for the next mandate typed with it, nor lands under the
     // other operator's new one.
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
@@ -387,7 +397,9 @@ TEST_P(InserimentoSottoMandatoTolto, LInserimentoNonScriveSottoUnMandatoCancella
 }
 
 INSTANTIATE_TEST_SUITE_P(Altro, InserimentoSottoMandatoTolto,
-                         ::testing::Values(CancellaCliente, SostituisceMandato));
+                         ::testing::Values(MandatoTolto{CancellaCliente, false},
+                                           MandatoTolto{SostituisceMandato, false},
+                                           MandatoTolto{CancellaCliente, true}));
 
 // The entry screen opened on an archived movement whose real row was gone: its real ELIMINA does
 // not delete, unasked, the movement the other operator wrote meanwhile under the same code.
@@ -468,5 +480,139 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoElimina{Schermo::AggMovCl, Importo, forms::vbNo, "1500|75|0", true},
                       CasoElimina{Schermo::AggMovCl, Importo, forms::vbYes, "<nessuna riga>", false},
                       CasoElimina{Schermo::AggMovCl, CancellaMovimento, 0, "<nessuna riga>", false}));
+
+// The same change made by the user himself through another screen of the program (the mandate's
+// deletion or detail, the other movement screen) and by the other operator: the maintenance's save
+// and deletion ask or stop alike, and only the other operator's change is said to be his.
+struct CasoProprio {
+    const char *nome;
+    bool elimina; // ELIMINA, else CONFERMA after a figure typed
+    Passo passo;
+    bool qui; // the user's own change, else the other operator's
+    std::vector<int> risposte;
+    const char *messaggio;
+};
+
+class ChiHaCambiato : public DueOperatoriMovimentoTest, public ::testing::WithParamInterface<CasoProprio>
+{
+  protected:
+    // The other operator's step `passo` (or one like it), made by this process.
+    static void quiCome(Passo passo)
+    {
+        const auto scrive = [](const char *tabella, const char *sql) {
+            dao::Transaction t(gDbDati);
+            gDbDati.execute(
+                QStringLiteral("SELECT dao_riga_letta('%1', rowid) FROM %1").arg(QLatin1String(tabella)));
+            gDbDati.execute(QString::fromLatin1(sql));
+            t.commit();
+        };
+        switch (passo) {
+        case Importo:
+            scrive("Movimenti", "UPDATE Movimenti SET MovImporto = 1500, MovImportoMon = 1500, MovQuote = 75 "
+                                "WHERE MovCodice = 1");
+            break;
+        case CancellaMovimento:
+            scrive("Movimenti", "DELETE FROM Movimenti WHERE MovCodice = 1");
+            break;
+        case CancellaCliente:
+            CancellaMandati(gDbDati, SceltaMandati::mandato(QStringLiteral("M1")));
+            break;
+        case ProdottoMandato:
+            // The payment mode only: the mandate detail would give it a product that exists.
+            scrive("Mandati", "UPDATE Mandati SET ManPiano = '01' WHERE ManMandato = 'M1'");
+            break;
+        default:
+            FAIL() << "no own step " << passo;
+        }
+    }
+};
+
+TEST_P(ChiHaCambiato, LaManutenzioneNominaLAltroUtenteSoloPerLaSuaModifica)
+{
+    const CasoProprio &c = GetParam();
+    gNumMovimento = 1;
+    auto *s = apriSchermo<GesMovim>(Schermo::GesMovim);
+    if (!c.elimina) digita(s->Txt[17], QStringLiteral("50"));
+    if (c.qui)
+        quiCome(c.passo);
+    else
+        ASSERT_EQ(altro->esegui(c.passo), QString());
+    for (const int r : c.risposte)
+        box.answer(r);
+    s->CmdI[c.elimina ? 3 : 0]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), c.risposte.size());
+    EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DueOperatori, ChiHaCambiato,
+    ::testing::Values(
+        CasoProprio{
+            "own change, save",
+            false,
+            Importo,
+            true,
+            {forms::vbNo},
+            "IL MOVIMENTO 1 E' STATO MODIFICATO DOPO LA LETTURA\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        CasoProprio{"other's change, save",
+                    false,
+                    Importo,
+                    false,
+                    {forms::vbNo},
+                    "IL MOVIMENTO 1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+                    "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        CasoProprio{"own mandate deletion, save",
+                    false,
+                    CancellaCliente,
+                    true,
+                    {forms::vbOK},
+                    "IL MOVIMENTO 1 E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
+        CasoProprio{"other's mandate deletion, save",
+                    false,
+                    CancellaCliente,
+                    false,
+                    {forms::vbOK},
+                    "IL MOVIMENTO 1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE"},
+        CasoProprio{
+            "own mandate change, save",
+            false,
+            ProdottoMandato,
+            true,
+            {forms::vbNo},
+            "IL MANDATO M1 E' STATO MODIFICATO DOPO LA LETTURA\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        CasoProprio{"other's mandate change, save",
+                    false,
+                    ProdottoMandato,
+                    false,
+                    {forms::vbNo},
+                    "IL MANDATO M1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+                    "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        CasoProprio{"own change, deletion",
+                    true,
+                    Importo,
+                    true,
+                    {forms::vbYes, forms::vbNo, forms::vbNo},
+                    "IL MOVIMENTO 1 E' STATO MODIFICATO DOPO LA LETTURA\nCANCELLO COMUNQUE IL MOVIMENTO?"},
+        CasoProprio{"other's change, deletion",
+                    true,
+                    Importo,
+                    false,
+                    {forms::vbYes, forms::vbNo, forms::vbNo},
+                    "IL MOVIMENTO 1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+                    "CANCELLO COMUNQUE IL MOVIMENTO?"},
+        CasoProprio{"own deletion, deletion",
+                    true,
+                    CancellaMovimento,
+                    true,
+                    {forms::vbYes, forms::vbOK},
+                    "IL MOVIMENTO 1 E' STATO CANCELLATO"},
+        CasoProprio{"other's deletion, deletion",
+                    true,
+                    CancellaMovimento,
+                    false,
+                    {forms::vbYes, forms::vbOK},
+                    "IL MOVIMENTO 1 E' STATO CANCELLATO DA UN ALTRO UTENTE"}),
+    [](const ::testing::TestParamInfo<CasoProprio> &i) { return std::to_string(i.index); });
 
 } // namespace

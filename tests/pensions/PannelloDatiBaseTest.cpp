@@ -308,6 +308,54 @@ TEST_F(DueOperatoriDatiBaseTest, LaConfermaChiedePrimaDiScrivereSopraIDatiDiUnAl
     }
 }
 
+// The same changes made by the user himself, through the mandate detail, while the panel is open:
+// asked about alike, without naming anyone; mixed with the other operator's, he is named.
+TEST_F(DueOperatoriDatiBaseTest, LaDomandaNominaLAltroUtenteSoloPerLaSuaModifica)
+{
+    const auto qui = [](const char *tabella, const char *sql) {
+        dao::Transaction t(gDbDati);
+        gDbDati.execute(
+            QStringLiteral("SELECT dao_riga_letta('%1', rowid) FROM %1").arg(QLatin1String(tabella)));
+        gDbDati.execute(QString::fromLatin1(sql));
+        t.commit();
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> cambia;
+        bool altroOperatore;
+    } casi[] = {
+        {"the notes",
+         [&] { qui("Mandati", "UPDATE Mandati SET ManNote = 'NOTA DI A' WHERE ManMandato = 'M1'"); }, false},
+        {"the amounts",
+         [&] { qui("FondiPensione", "UPDATE FondiPensione SET FpImporto1 = 998 WHERE FpMandato = 'M1'"); },
+         false},
+        {"his amounts, the user's notes",
+         [&] {
+             qui("Mandati", "UPDATE Mandati SET ManNote = 'NOTA DI A2' WHERE ManMandato = 'M1'");
+             ASSERT_EQ(altro->eseguiInPausa(CambiaImporti), QString());
+         },
+         true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSu("M1");
+        pannello->TxtImporti[1]->setText(QStringLiteral("250,75"));
+        c.cambia();
+        const std::size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbNo);
+        premi(pannello->cmdNoteMand[0]);
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, QStringLiteral("I DATI DEL FONDO M1 SONO STATI MODIFICATI") +
+                                                 (c.altroOperatore ? " DA UN ALTRO UTENTE" : "") +
+                                                 " DOPO LA LETTURA\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+        EXPECT_TRUE(pannello->isVisible());
+        // Yes writes the panel's data, and closes it for the next case.
+        dialoghi.answer(vb::vbYes);
+        premi(pannello->cmdNoteMand[0]);
+        EXPECT_FALSE(pannello->isVisible());
+    }
+}
+
 // The mandate the panel read, deleted and made again under its code by the other operator, is
 // not the one the notes and amounts were typed for: nothing goes onto the new one.
 TEST_F(DueOperatoriDatiBaseTest, LaConfermaNonScriveSulMandatoRifattoSottoLoStessoCodice)

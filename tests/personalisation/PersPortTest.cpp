@@ -1,9 +1,12 @@
 #include "personalisation/PersPort.h"
+#include "check/engine/CancellaPersonalizzazione.h"
 #include "clients/engine/CancellaCliente.h"
 #include "common/Globali.h"
+#include "data/CancellaMandati.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
+#include "data/TabelleLimiti.h"
 #include "data/TimbriLavoro.h"
 #include "personalisation/ColonnePersPort.h"
 #include "platform/forms/Dialogs.h"
@@ -730,7 +733,7 @@ TEST_F(PersPortTest, EveryActionWorksOnTheClientTheBoxShows)
 namespace
 {
 
-enum PassoLimiti { CambiaLimiti, CancellaLimiti, InserisceLimiti, CancellaCliente };
+enum PassoLimiti { CambiaLimiti, CancellaLimiti, InserisceLimiti, CancellaCliente, CancellaMandato };
 
 // Another operator, as a process of his own, on the stored limits of client 7.
 class PersPortDueOperatoriTest : public PersPortTest
@@ -749,6 +752,10 @@ class PersPortDueOperatoriTest : public PersPortTest
              [](dao::Workspace &ws) {
                  const clienti::EsitoCancellazioneCliente e = clienti::CancellaCliente(ws.dati(), 7);
                  if (!e.riuscita) throw vb::RuntimeError{3021, e.passo + QStringLiteral(": ") + e.errore};
+             },
+             // Mandate M1 deleted as the mandate screens delete one.
+             [](dao::Workspace &ws) {
+                 CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
              }});
     }
     void TearDown() override
@@ -867,6 +874,66 @@ TEST_F(PersPortDueOperatoriTest, LaConfermaNonScriveLimitiPerUnClienteCancellato
         ASSERT_EQ(box.boxes().size(), prima + 1);
         EXPECT_EQ(box.lastBox().prompt,
                   "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7")), 0);
+        EXPECT_EQ(gDatiModificati, 0);
+    }
+}
+
+// "&CONFERMA" after the user himself, through another screen, deleted the client's limits (the
+// check), the client (his record) or a mandate of his: nothing is written, and the box says what
+// happened without naming another operator, which it does for the other operator's deletion.
+TEST_F(PersPortDueOperatoriTest, LaConfermaNominaLAltroUtenteSoloPerLaSuaCancellazione)
+{
+    const struct {
+        const char *nome;
+        bool personalizzato;
+        std::function<void()> qui; // the user's own step; none: the other operator's `passo`
+        PassoLimiti passo;
+        const char *messaggio;
+    } casi[] = {
+        {"limits deleted by the check", true,
+         [] {
+             const RecordLetto::Controllo c = check::CancellaPersonalizzazione(
+                 gDbWork, gDbDati, 7, personalizzazione::LimitiLettiCliente(gDbDati, 7));
+             ASSERT_EQ(c.stato, RecordLetto::Stato::Invariato);
+         },
+         CancellaLimiti, "LA PERSONALIZZAZIONE DEL CLIENTE 7 E' STATA CANCELLATA\nMODIFICHE NON SALVATE"},
+        {"client deleted by his record", true,
+         [] { ASSERT_TRUE(clienti::CancellaCliente(gDbDati, 7).riuscita); }, CancellaCliente,
+         "IL CLIENTE 7 E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
+        {"mandate deleted by the mandate screen", false,
+         [] { CancellaMandati(gDbDati, SceltaMandati::mandato(QStringLiteral("M1"))); }, CancellaMandato,
+         "IL MANDATO M1 E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
+        {"mandate deleted by the other operator", false, nullptr, CancellaMandato,
+         "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
+        gDbDati.execute(
+            QStringLiteral("INSERT OR IGNORE INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'ROSSI MARIO')"));
+        if (!gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = 'M1'"))) {
+            // The last round's deletion took his mandate with him.
+            libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 7);
+            libro.versamento(QStringLiteral("M1"), giorno(2004, 1, 1), 10000, 990, {.spese = 100});
+            libro.prelievo(QStringLiteral("M1"), giorno(2005, 1, 1), 2000, 150, {.commissioni = 20});
+        }
+        if (c.personalizzato) personalizza();
+        gCodCliente = 0;
+        gDatiModificati = 0;
+        testsupport::ScriptedDialogs box;
+        if (!c.personalizzato) box.answer(forms::vbOK); // no personalised client yet
+        PersPort s;
+        apriSette(s);
+        if (c.qui)
+            c.qui();
+        else
+            ASSERT_EQ(altro->eseguiInPausa(c.passo), QString());
+        const std::size_t prima = box.boxes().size();
+        box.answer(forms::vbOK);
+        s.Command1[2]->click();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7")), 0);
         EXPECT_EQ(gDatiModificati, 0);
     }

@@ -5,6 +5,7 @@
 #include "AmbienteProdotti.h"
 #include "platform/grid/DataGrid.h"
 #include "products/ModelloRipartizione.h"
+#include "products/engine/ScritturaProdotti.h"
 #include "support/AltroOperatore.h"
 #include "support/ScriptedDialogs.h"
 
@@ -258,6 +259,75 @@ TEST_F(DueOperatoriProdottoTest, UnaRipartizioneNuovaNonSiScriveSottoUnProdottoC
                       "IL PRODOTTO SPLIT E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
             EXPECT_EQ(
                 conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'")), 0);
+        });
+    }
+}
+
+// The same changes made by the user himself through another screen of the program while the detail
+// was open (the product deleted with its mandate by the mandate detail, a row written by another
+// route): the detail asks or refuses as after the other operator's, but names nobody.
+TEST_F(DueOperatoriProdottoTest, IlDettaglioNominaLAltroUtenteSoloPerLaSuaModifica)
+{
+    using C = ModelloRipartizione;
+    esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES "
+                          "('OBBLIGAZ', 'N', '3', 0)"));
+    const auto scrive = [](const char *tabella, const char *sql) {
+        dao::Transaction t(gDbDati);
+        gDbDati.execute(
+            QStringLiteral("SELECT dao_riga_letta('%1', rowid) FROM %1").arg(QLatin1String(tabella)));
+        gDbDati.execute(QString::fromLatin1(sql));
+        t.commit();
+    };
+    const auto cancellaProdotto = [](const char *codice) {
+        dao::Recordset indici = gDbIndici.openRecordset(QStringLiteral("Indici"), dao::RecordsetType::Table);
+        indici.setIndex(QStringLiteral("primaria"));
+        ASSERT_TRUE(CancellaProdotto(gDbDati, indici, QString::fromLatin1(codice), std::nullopt, 0).trovato);
+    };
+    const struct {
+        const char *prodotto;
+        std::function<void()> cambia;
+        int risposta;
+        std::function<void(GesProd &)> scrivi;
+        const char *messaggio;
+    } casi[] = {
+        {"ABC",
+         [&] {
+             scrive("TabProdotti",
+                    "UPDATE TabProdotti SET Descrizione = 'FONDO ALFA 2' WHERE Codice = 'ABC'");
+         },
+         vb::vbNo, [&](GesProd &g) { premi(g.CmdT[0]); },
+         "IL PRODOTTO ABC E' STATO MODIFICATO DOPO LA LETTURA\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        {"SPLIT",
+         [&] {
+             scrive("TabMultiPartner",
+                    "UPDATE TabMultiPartner SET MpPercentuale = 70 WHERE MpCategoria = 'AZIONARI'");
+         },
+         vb::vbNo,
+         [](GesProd &g) { EXPECT_FALSE(scriviCella(g.Data1, 0, C::ColPercentuale, QStringLiteral("65"))); },
+         "LA RIPARTIZIONE AZIONARI E' STATA MODIFICATA DOPO LA LETTURA\nSALVO COMUNQUE I DATI DI QUESTA "
+         "SCHEDA?"},
+        {"SPLIT",
+         [&] { scrive("TabMultiPartner", "DELETE FROM TabMultiPartner WHERE MpCategoria = 'LIQUIDITA'"); },
+         vb::vbOK,
+         [](GesProd &g) { EXPECT_FALSE(scriviCella(g.Data1, 1, C::ColPercentuale, QStringLiteral("25"))); },
+         "LA RIPARTIZIONE LIQUIDITA E' STATA CANCELLATA\nMODIFICHE NON SALVATE"},
+        {"ABC", [&] { cancellaProdotto("ABC"); }, vb::vbOK, [&](GesProd &g) { premi(g.CmdT[0]); },
+         "IL PRODOTTO ABC E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
+        {"SPLIT", [&] { cancellaProdotto("SPLIT"); }, vb::vbOK,
+         [](GesProd &g) {
+             EXPECT_FALSE(scriviCella(g.Data1, 1, C::ColCategoria, QStringLiteral("OBBLIGAZ")));
+         },
+         "IL PRODOTTO SPLIT E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.messaggio);
+        apriDettaglio(QString::fromLatin1(c.prodotto), [&](GesProd &g) {
+            c.cambia();
+            const std::size_t prima = dialoghi.boxes().size();
+            dialoghi.answer(c.risposta);
+            c.scrivi(g);
+            ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+            EXPECT_EQ(dialoghi.lastBox().prompt, QString::fromLatin1(c.messaggio));
         });
     }
 }

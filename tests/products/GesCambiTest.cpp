@@ -708,7 +708,7 @@ TEST_F(GesCambiTest, MinimumSize)
     EXPECT_GE(g->height(), forms::twipsToPixels(4300, g.get()) - 60);
 }
 
-enum PassoCambi { CambiaCHF, InserisceUSD, CancellaCHF, NonGestisceCHF };
+enum PassoCambi { CambiaCHF, InserisceUSD, CancellaCHF, NonGestisceCHF, InserisceAAA };
 
 // Another operator, as a process of his own, on the rates of 15/03/2024.
 class DueOperatoriCambiTest : public GesCambiTest
@@ -721,7 +721,8 @@ class DueOperatoriCambiTest : public GesCambiTest
             *fx, {scrive("UPDATE TabCambi SET CmbValore = 0.97 WHERE CmbMoneta = 'CHF' AND CmbData = 45366"),
                   scrive("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', 45366, 1.08)"),
                   scrive("DELETE FROM TabCambi WHERE CmbMoneta = 'CHF' AND CmbData = 45366"),
-                  scrive("UPDATE TabNazioni SET GesCmb = 0 WHERE Codice = 'CHF'")});
+                  scrive("UPDATE TabNazioni SET GesCmb = 0 WHERE Codice = 'CHF'"),
+                  scrive("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('AAA', 45366, 1.3)")});
     }
     void TearDown() override
     {
@@ -777,6 +778,48 @@ TEST_F(DueOperatoriCambiTest, LaConfermaChiedePrimaDiScrivereSopraICambiDiUnAltr
     EXPECT_EQ(valoreDel("AAA", D), 1.22);
     EXPECT_EQ(valoreDel("CHF", D), std::nullopt);
     EXPECT_EQ(valoreDel("USD", D), 1.08);
+}
+
+// A typed rate the user himself changed since the grid read it, through another screen of the
+// program, is asked about as another operator's would be, but without naming anyone; one of the
+// other operator's among them names him.
+TEST_F(DueOperatoriCambiTest, LaDomandaNominaLAltroUtenteSoloPerIlSuoCambio)
+{
+    const auto qui = [](const char *sql) {
+        dao::Transaction t(gDbDati);
+        gDbDati.execute(QStringLiteral("SELECT dao_riga_letta('TabCambi', rowid) FROM TabCambi"));
+        gDbDati.execute(QString::fromLatin1(sql));
+        t.commit();
+    };
+    const struct {
+        bool altroOperatore;
+        const char *domanda;
+    } casi[] = {
+        {false,
+         "I CAMBI DI CHF SONO STATI MODIFICATI DOPO LA LETTURA\nSALVO COMUNQUE I CAMBI DI QUESTA SCHEDA?"},
+        {true, "I CAMBI DI AAA, CHF SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+               "SALVO COMUNQUE I CAMBI DI QUESTA SCHEDA?"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.domanda);
+        auto g = apri(2);
+        digita(*g, 1, QStringLiteral("1,21"));
+        ASSERT_TRUE(g->tdbgCambi->commitEdit());
+        digita(*g, 3, QStringLiteral("0,99"));
+        ASSERT_TRUE(g->tdbgCambi->commitEdit());
+        qui(c.altroOperatore
+                ? "UPDATE TabCambi SET CmbValore = 0.98 WHERE CmbMoneta = 'CHF' AND CmbData = 45366"
+                : "UPDATE TabCambi SET CmbValore = 0.96 WHERE CmbMoneta = 'CHF' AND CmbData = 45366");
+        if (c.altroOperatore) {
+            // AAA's rate of the day, first entered by the other operator.
+            ASSERT_EQ(altro->eseguiInPausa(InserisceAAA), QString());
+        }
+        const std::size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbNo);
+        premi(g->CmdRp[1]);
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, QString::fromLatin1(c.domanda));
+    }
 }
 
 // Says Yes to every message box, so that a question that should not be asked shows what its Yes

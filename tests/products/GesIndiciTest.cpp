@@ -1190,6 +1190,47 @@ TEST_F(DueOperatoriPrezziTest, LaConfermaChiedePrimaDiScrivereSopraIPrezziDiUnAl
     EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
 }
 
+// A price the user himself wrote since the sheet read it, through another screen of the program
+// (the client situation's price of a title), is asked about as another operator's would be, but
+// without naming anyone; one of the other operator's among them names him.
+TEST_F(DueOperatoriPrezziTest, LaDomandaNominaLAltroUtenteSoloPerIlSuoPrezzo)
+{
+    const struct {
+        bool altroOperatore;
+        const char *domanda;
+    } casi[] = {
+        {false,
+         "I PREZZI DI ABC SONO STATI MODIFICATI DOPO LA LETTURA\nSALVO COMUNQUE I PREZZI DI QUESTA SCHEDA?"},
+        {true, "I PREZZI DI ABC, BCD SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+               "SALVO COMUNQUE I PREZZI DI QUESTA SCHEDA?"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.domanda);
+        auto g = apri(kModoDatato);
+        ASSERT_EQ(codici(*g), (QStringList{"ABC", "ABX", "BCD"}));
+        ASSERT_TRUE(digita(*g, 1, QStringLiteral("9")));
+        ASSERT_TRUE(digita(*g, 3, QStringLiteral("8")));
+        {
+            dao::Transaction t(gDbWork);
+            gDbWork.execute(QStringLiteral("SELECT dao_riga_letta('Indici', rowid) FROM Indici"));
+            gDbWork.execute(
+                QStringLiteral("UPDATE Indici SET IndValore = ?, IndValoreMon = ? WHERE IndProdotto = "
+                               "'ABC' AND IndData = 45363"),
+                {c.altroOperatore ? 13 : 12, c.altroOperatore ? 13 : 12});
+            t.commit();
+        }
+        if (c.altroOperatore) {
+            ASSERT_EQ(altro->eseguiInPausa(InserisceBCD), QString());
+        }
+        const std::size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbNo);
+        premi(g->Cmdc[1]);
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, QString::fromLatin1(c.domanda));
+        EXPECT_EQ(prezzoDel12("ABC"), c.altroOperatore ? "13" : "12");
+    }
+}
+
 } // namespace
 
 // A price typed and not confirmed is not dropped unseen: leaving (the exit, the window's close)

@@ -1,5 +1,6 @@
 #include "agenda/engine/ArchivioAppuntamenti.h"
 
+#include "common/DaAltri.h"
 #include "common/SubRoutines.h"
 #include "platform/dao/Guardia.h"
 #include "platform/vb/Date.h"
@@ -134,7 +135,7 @@ bool StessoAppuntamento(const Appuntamento &a, const Appuntamento &b)
 
 Avviso AvvisoConflitto(Conflitto conflitto, const QString &seguito, int pulsanti, bool proprio)
 {
-    const QString chi = proprio ? QString() : QStringLiteral(" DA UN ALTRO UTENTE");
+    const QString chi = DaUnAltroUtente(proprio);
     const QString fatto =
         conflitto == Conflitto::Cancellato
             ? QStringLiteral("L'APPUNTAMENTO E' STATO CANCELLATO") + chi

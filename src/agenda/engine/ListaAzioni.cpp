@@ -1,7 +1,9 @@
 #include "agenda/engine/ListaAzioni.h"
 
+#include "common/DaAltri.h"
 #include "data/RecordLetto.h"
 #include "platform/dao/Dao.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Strings.h"
 
@@ -44,17 +46,21 @@ void riempi(const dao::Database &visite, const QString &sql, const dao::Params &
 void controllaGenitori(const dao::Database &visite, long cliente, long long identitaCliente,
                        const std::vector<TipoIntervento> &righe)
 {
-    const auto manca = [](const QString &cosa) {
-        throw dao::Error(kAzioniCambiate, cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
-                                              QChar(10) + QStringLiteral("NESSUNA MODIFICA SALVATA"));
+    // `proprio`: the user himself deleted the row, through another screen. An intervention is
+    // found by its code alone: no row of it was read to tell by.
+    const auto manca = [](const QString &cosa, bool proprio) {
+        throw dao::Error(kAzioniCambiate, cosa + QStringLiteral(" E' STATO CANCELLATO") +
+                                              DaUnAltroUtente(proprio) + QChar(10) +
+                                              QStringLiteral("NESSUNA MODIFICA SALVATA"));
     };
     if (!RigaEsiste(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), lungo(cliente),
                     identitaCliente))
-        manca(QStringLiteral("IL CLIENTE ") + QString::number(cliente));
+        manca(QStringLiteral("IL CLIENTE ") + QString::number(cliente),
+              dao::rigaPropria(visite, QStringLiteral("Clienti"), identitaCliente));
     for (const TipoIntervento &r : righe)
         if (!RigaEsistePerCodice(visite, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
                                  dao::Value(vb::Trim(r.codice)), "ListaInterventiCatalogo"))
-            manca(QStringLiteral("L'INTERVENTO ") + vb::Trim(r.codice));
+            manca(QStringLiteral("L'INTERVENTO ") + vb::Trim(r.codice), false);
 }
 
 // The live rows of the codes the list showed, read again in the write's transaction as shown: only

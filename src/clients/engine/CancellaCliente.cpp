@@ -70,6 +70,7 @@ EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t clien
                 esito.attuale = LeggiRigaCliente(dati, cliente);
                 esito.conflitto =
                     esito.attuale ? ConflittoSalvataggio::Cambiato : ConflittoSalvataggio::Cancellato;
+                esito.proprio = CambioProprioCliente(dati, letta, esito.attuale);
                 return esito;
             }
         }

@@ -44,6 +44,7 @@ struct EsitoCancellazioneCliente {
     // (Cancellato): nothing deleted.
     ConflittoSalvataggio conflitto = ConflittoSalvataggio::Nessuno;
     RigaCliente attuale;
+    bool proprio = false; // the conflict is this process's own write (CambioProprioCliente)
 };
 
 EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente);

@@ -4,6 +4,7 @@
 #include "common/SubRoutines.h"
 #include "data/GlobaliDati.h"
 #include "data/RecordLetto.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 
@@ -217,6 +218,20 @@ void AggiornaRigaLetta(const dao::Database &dati, std::int32_t codice, RigaClien
         if (colonne.contains(campi[i].name, Qt::CaseInsensitive)) (*letta)[i] = (*ora)[i];
 }
 
+bool CambioProprioCliente(const dao::Database &dati, const RigaCliente &letta, const RigaCliente &ora)
+{
+    // The identity is the last column of a row read.
+    const auto identita = [](const RigaCliente &r) {
+        return r && !r->empty() ? static_cast<long long>(r->back().toDouble()) : 0LL;
+    };
+    const auto propria = [&dati](long long id) {
+        return id > 0 && dao::rigaPropria(dati, QStringLiteral("Clienti"), id);
+    };
+    const long long prima = identita(letta), dopo = identita(ora);
+    if (prima == 0 && dopo == 0) return false;
+    return (prima == 0 || propria(prima)) && (dopo == 0 || dopo == prima || propria(dopo));
+}
+
 EsitoSalvataggio SalvaCliente(const dao::Database &dati, const OpzioniSalvataggio &opzioni)
 {
     EsitoSalvataggio esito;
@@ -233,6 +248,7 @@ EsitoSalvataggio SalvaCliente(const dao::Database &dati, const OpzioniSalvataggi
                     throw vb::RuntimeError{3022, QStringLiteral("NON CI SONO PIU' CODICI LIBERI PER UN NUOVO "
                                                                 "CLIENTE")};
                 esito.codicePrevisto = gCodCliente;
+                esito.proprio = CambioProprioCliente(dati, std::nullopt, ora);
                 gCodCliente = *altro;
             }
             break;
@@ -249,6 +265,8 @@ EsitoSalvataggio SalvaCliente(const dao::Database &dati, const OpzioniSalvataggi
             }
             break;
         }
+        if (esito.conflitto != ConflittoSalvataggio::Nessuno)
+            esito.proprio = CambioProprioCliente(dati, opzioni.letta, ora);
         if (esito.conflitto != ConflittoSalvataggio::Nessuno) return esito;
         dao::Recordset rs = dati.openRecordset(QStringLiteral("Clienti"), dao::RecordsetType::Table);
         rs.setIndex(QStringLiteral("primaria"));

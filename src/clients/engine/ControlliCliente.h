@@ -61,6 +61,10 @@ RigaCliente LeggiRigaCliente(const dao::Database &dati, std::int32_t codice);
 // to the row while it was open is not another operator's change.
 void AggiornaRigaLetta(const dao::Database &dati, std::int32_t codice, RigaCliente &letta,
                        const QStringList &colonne);
+// Whether the row read (`letta`) became the row now under its code (`ora`, nothing when none is)
+// by this process's own writes only: the user's change through another screen, not another
+// operator's.
+bool CambioProprioCliente(const dao::Database &dati, const RigaCliente &letta, const RigaCliente &ora);
 
 // What the screen expects to find under gCodCliente when it saves.
 enum class AttesaSalvataggio : std::uint8_t {
@@ -89,6 +93,7 @@ struct EsitoSalvataggio {
     QString testo;
     ConflittoSalvataggio conflitto = ConflittoSalvataggio::Nessuno;
     RigaCliente attuale;             // with Cambiato: the stored row met, to confirm an overwrite against
+    bool proprio = false;            // the conflict is this process's own write (CambioProprioCliente)
     std::int32_t codicePrevisto = 0; // a new client moved to another code: the code it was shown under
 };
 // Writes the current-client record as row gCodCliente of Clienti in one transaction, which also

@@ -1,9 +1,11 @@
 #include "mandates/engine/Cedole.h"
 
+#include "common/DaAltri.h"
 #include "common/Date.h"
 #include "data/RecordLetto.h"
 #include "movements/engine/ScritturaMovimento.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 
@@ -155,17 +157,20 @@ EsitoCedole GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std:
         }
         // The transaction is over: no box is shown while the files are locked.
         if (e.esito == EsitoComeLetto::Cancellato) {
-            Risposta(chiedi, {QStringLiteral("IL MANDATO ") + mandato +
-                                  QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                                  QStringLiteral("MODIFICHE NON SALVATE"),
-                              vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
+            Risposta(
+                chiedi,
+                {QStringLiteral("IL MANDATO ") + mandato + QStringLiteral(" E' STATO CANCELLATO") +
+                     DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("Mandati"), m.letto.identita())) +
+                     QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
+                 vb::vbOKOnly + vb::vbCritical, TitoloErrore()});
             return e;
         }
-        if (Risposta(chiedi,
-                     {QStringLiteral("LE CEDOLE DEL MANDATO ") + mandato +
-                          QStringLiteral(" SONO STATE MODIFICATE DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                          QChar(10) + QStringLiteral("SALVO COMUNQUE LE CEDOLE RIGENERATE?"),
-                      vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) != vb::vbYes) {
+        if (Risposta(chiedi, {QStringLiteral("LE CEDOLE DEL MANDATO ") + mandato +
+                                  QStringLiteral(" SONO STATE MODIFICATE") + DaUnAltroUtente(c.proprio) +
+                                  QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                                  QStringLiteral("SALVO COMUNQUE LE CEDOLE RIGENERATE?"),
+                              vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) !=
+            vb::vbYes) {
             e.esito = EsitoComeLetto::NonScritto;
             return e;
         }

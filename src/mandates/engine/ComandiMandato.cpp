@@ -1,5 +1,6 @@
 #include "mandates/engine/ComandiMandato.h"
 
+#include "common/DaAltri.h"
 #include "data/CancellaMandati.h"
 #include "data/LettoriCampi.h"
 #include "data/RicercheBrevi.h"
@@ -8,6 +9,7 @@
 #include "mandates/engine/ControlliMandato.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 #include "products/engine/ScritturaProdotti.h"
@@ -45,27 +47,28 @@ QString TestoErrore(const vb::Error &e)
     return QString::number(e.number()) + QStringLiteral(": ") + e.text();
 }
 
-// Another operator's deletion met by a save: nothing was written.
-void SegnalaCancellato(const Chiedi &chiedi, const QString &cosa)
+// A deletion met by a save (another operator's, or the user's own through another screen when
+// `proprio`): nothing was written.
+void SegnalaCancellato(const Chiedi &chiedi, const QString &cosa, bool proprio)
 {
-    Risposta(chiedi, Avviso{cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                                QStringLiteral("MODIFICHE NON SALVATE"),
+    Risposta(chiedi, Avviso{cosa + QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(proprio) +
+                                QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
                             vb::vbOKOnly + vb::vbCritical, NomeEseguibile() + QStringLiteral(" -ERRORE")});
 }
 
-// Another operator's change met by a save (or his row, where the screen read none): written over
-// only when the user says so.
-bool ConfermaSovrascrittura(const Chiedi &chiedi, const QString &cosa, bool inserito)
+// A change met by a save (or a row, where the screen read none), another operator's or the user's
+// own (`proprio`): written over only when the user says so.
+bool ConfermaSovrascrittura(const Chiedi &chiedi, const QString &cosa, bool inserito, bool proprio)
 {
-    return Risposta(
-               chiedi,
-               Avviso{cosa +
-                          (inserito ? QStringLiteral(" E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE")
-                                    : QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA "
-                                                     "LETTURA")) +
-                          QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
-                      vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
-                      NomeEseguibile() + QStringLiteral(" -ATTENZIONE")}) == vb::vbYes;
+    return Risposta(chiedi,
+                    Avviso{cosa +
+                               (inserito ? QStringLiteral(" E' STATO INSERITO NEL FRATTEMPO") +
+                                               DaUnAltroUtente(proprio)
+                                         : QStringLiteral(" E' STATO MODIFICATO") + DaUnAltroUtente(proprio) +
+                                               QStringLiteral(" DOPO LA LETTURA")) +
+                               QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                           vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
+                           NomeEseguibile() + QStringLiteral(" -ATTENZIONE")}) == vb::vbYes;
 }
 
 bool Domanda(const Chiedi &chiedi, const QString &testo)
@@ -98,11 +101,17 @@ RecordLetto::Controllo ControllaIntestatario(const ModuloMandato &m, const Conte
 // Unlinking was chosen by the holders the screen loaded, or, on a form built by its caller, by their
 // number it was given (two or more, or the button deletes): this client's row is read again only
 // while the mandate still has that many, so that with another holder gone meanwhile the mandate is
-// not left held by nobody.
-bool IntestatariComeMostrati(const ModuloMandato &m, const ContestoComandi &c, const QString &mandato)
+// not left held by nobody. `proprio`: the holders loaded were changed only by the user himself,
+// through another screen (a form not loaded has no rows to tell by: false).
+bool IntestatariComeMostrati(const ModuloMandato &m, const ContestoComandi &c, const QString &mandato,
+                             bool &proprio)
 {
-    if (m.intestatariLetti.letto())
-        return m.intestatariLetti.controlla(c.dati).stato == RecordLetto::Stato::Invariato;
+    proprio = false;
+    if (m.intestatariLetti.letto()) {
+        const RecordLetto::Controllo k = m.intestatariLetti.controlla(c.dati);
+        proprio = k.proprio;
+        return k.stato == RecordLetto::Stato::Invariato;
+    }
     return RigaComeMostrata(c.dati, QStringLiteral("Cointestatari"),
                             {QStringLiteral("CoMandato"), QStringLiteral("CoCliente")},
                             {mandato, dao::Value(static_cast<long long>(c.cliente))},
@@ -168,10 +177,10 @@ EsitoComando Disabbina(const ModuloMandato &m, const ContestoComandi &c)
                             QString::number(c.cliente) + QChar(10) + QStringLiteral("DEL MANDATO '") +
                             mandato + QLatin1Char('\'');
     if (!Domanda(c.chiedi, domanda)) return Resta();
-    bool cambiati = false;
+    bool cambiati = false, proprio = false;
     try {
         dao::Transaction t(c.dati);
-        cambiati = !IntestatariComeMostrati(m, c, mandato);
+        cambiati = !IntestatariComeMostrati(m, c, mandato, proprio);
         if (!cambiati) {
             c.dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ? AND CoCliente = ?"),
                            {mandato, dao::Value(static_cast<long long>(c.cliente))});
@@ -184,8 +193,9 @@ EsitoComando Disabbina(const ModuloMandato &m, const ContestoComandi &c)
     if (cambiati)
         Risposta(c.chiedi,
                  Avviso{QStringLiteral("I COINTESTATARI DEL MANDATO ") + mandato +
-                            QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                            QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
+                            QStringLiteral(" SONO STATI MODIFICATI") + DaUnAltroUtente(proprio) +
+                            QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                            QStringLiteral("MODIFICHE NON SALVATE"),
                         vb::vbOKOnly + vb::vbExclamation, NomeEseguibile() + QStringLiteral(" -ERRORE")});
     return Chiudi();
 }
@@ -272,6 +282,8 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
             IntestatarioCambiato
         } ostacolo = Ostacolo::Nessuno;
         RecordLetto::Controllo riga, piano, intestatario;
+        // The deletion or change met is the user's own, through another screen.
+        bool proprio = false;
         try {
             dao::Transaction t(c.dati);
             // The client the holder row is written under, his row as the screen loaded it: a row is
@@ -281,6 +293,7 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
                 !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
                             dao::Value(static_cast<long long>(c.cliente)), c.identitaCliente)) {
                 ostacolo = Ostacolo::Cliente;
+                proprio = dao::rigaPropria(c.dati, QStringLiteral("Clienti"), c.identitaCliente);
             } else if (CodiceMarriage(m) > 0 &&
                        (CodiceMarriage(m) != m.marriageMostrato ||
                         !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
@@ -288,6 +301,8 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
                 // Nor does the holder row name, as its linked holder, a client deleted meanwhile:
                 // the one box 2 showed, not another given his code since.
                 ostacolo = Ostacolo::Collegato;
+                proprio = CodiceMarriage(m) == m.marriageMostrato &&
+                          dao::rigaPropria(c.dati, QStringLiteral("Clienti"), m.identitaMarriage);
             } else {
                 riga = m.letto.controlla(c.dati);
                 piano = m.pianoLetto.controlla(c.dati);
@@ -302,6 +317,13 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
                     ostacolo = Ostacolo::Cambiato;
                 else if (intestatario.stato != RecordLetto::Stato::Invariato)
                     ostacolo = Ostacolo::IntestatarioCambiato;
+                const auto spiegato = [](const RecordLetto::Controllo &k) {
+                    return k.stato == RecordLetto::Stato::Invariato || k.proprio;
+                };
+                proprio = ostacolo == Ostacolo::Mandato        ? riga.proprio
+                          : ostacolo == Ostacolo::Intestatario ? intestatario.proprio
+                          : ostacolo == Ostacolo::Cambiato     ? spiegato(riga) && spiegato(piano)
+                                                               : intestatario.proprio;
             }
             if (ostacolo == Ostacolo::Nessuno) {
                 // The mandate first: the holder row hangs on it.
@@ -336,29 +358,31 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         // The transaction is over: no box is shown while the files are locked.
         switch (ostacolo) {
         case Ostacolo::Cliente:
-            SegnalaCancellato(c.chiedi, QStringLiteral("IL CLIENTE ") + QString::number(c.cliente));
+            SegnalaCancellato(c.chiedi, QStringLiteral("IL CLIENTE ") + QString::number(c.cliente), proprio);
             return Chiudi();
         case Ostacolo::Mandato:
-            SegnalaCancellato(c.chiedi, QStringLiteral("IL MANDATO ") + mandato);
+            SegnalaCancellato(c.chiedi, QStringLiteral("IL MANDATO ") + mandato, proprio);
             return Chiudi();
         case Ostacolo::Intestatario:
-            SegnalaCancellato(c.chiedi, NomeIntestatario(c, mandato));
+            SegnalaCancellato(c.chiedi, NomeIntestatario(c, mandato), proprio);
             return Chiudi();
         case Ostacolo::Collegato: {
-            SegnalaCancellato(c.chiedi, QStringLiteral("IL CLIENTE ") + QString::number(CodiceMarriage(m)));
+            SegnalaCancellato(c.chiedi, QStringLiteral("IL CLIENTE ") + QString::number(CodiceMarriage(m)),
+                              proprio);
             EsitoComando e = Resta(EsitoComando::Fuoco::Casella);
             e.casella = 2;
             return e;
         }
         case Ostacolo::IntestatarioCambiato:
             if (!ConfermaSovrascrittura(c.chiedi, NomeIntestatario(c, mandato),
-                                        !m.intestatarioLetto.trovato() && intestatario.attuale.trovato()))
+                                        !m.intestatarioLetto.trovato() && intestatario.attuale.trovato(),
+                                        proprio))
                 return Resta(EsitoComando::Fuoco::Conferma);
             m.intestatarioLetto = intestatario.attuale;
             continue;
         case Ostacolo::Cambiato:
             if (!ConfermaSovrascrittura(c.chiedi, QStringLiteral("IL MANDATO ") + mandato,
-                                        !m.letto.trovato() && riga.attuale.trovato()))
+                                        !m.letto.trovato() && riga.attuale.trovato(), proprio))
                 return Resta(EsitoComando::Fuoco::Conferma);
             // Written over against the records just met.
             m.letto = riga.attuale;
@@ -402,20 +426,26 @@ EsitoComando EliminaMandato(const ModuloMandato &m, const ContestoComandi &c)
 
     bool prodottoUsato = false;
     enum class Ostacolo { Nessuno, Cancellato, Cambiato } ostacolo = Ostacolo::Nessuno;
+    // Every difference met is the user's own, through another screen.
+    bool proprio = true;
     try {
         // The mandate and its product go together or not at all.
         dao::Transaction t(c.dati);
         // Deleting was chosen by the holders the screen loaded (one or none), and the question
         // counted the rows as they were then: a holder, a movement or anything else another
         // operator gave the mandate since stops it.
-        if (m.intestatariLetti.controlla(c.dati).stato != RecordLetto::Stato::Invariato)
+        if (const RecordLetto::Controllo k = m.intestatariLetti.controlla(c.dati);
+            k.stato != RecordLetto::Stato::Invariato) {
             ostacolo = Ostacolo::Cambiato;
+            proprio = k.proprio;
+        }
         for (std::size_t i = 0; i < letti.size() && ostacolo == Ostacolo::Nessuno; ++i) {
-            const RecordLetto::Stato stato = letti[i].controlla(c.dati).stato;
-            if (i == 0 && stato == RecordLetto::Stato::Cancellato)
+            const RecordLetto::Controllo k = letti[i].controlla(c.dati);
+            if (i == 0 && k.stato == RecordLetto::Stato::Cancellato)
                 ostacolo = Ostacolo::Cancellato;
-            else if (stato != RecordLetto::Stato::Invariato)
+            else if (k.stato != RecordLetto::Stato::Invariato)
                 ostacolo = Ostacolo::Cambiato;
+            proprio = k.proprio;
         }
         if (ostacolo == Ostacolo::Nessuno) {
             CancellaMandati(c.dati, SceltaMandati::mandato(mandato));
@@ -438,14 +468,15 @@ EsitoComando EliminaMandato(const ModuloMandato &m, const ContestoComandi &c)
     }
     // The transaction is over: no box is shown while the files are locked.
     if (ostacolo == Ostacolo::Cancellato) {
-        SegnalaCancellato(c.chiedi, QStringLiteral("IL MANDATO ") + mandato);
+        // Read at the click, with only the questions since: nobody but another operator deleted it.
+        SegnalaCancellato(c.chiedi, QStringLiteral("IL MANDATO ") + mandato, false);
         return Chiudi();
     }
     if (ostacolo == Ostacolo::Cambiato) {
         Risposta(c.chiedi,
-                 Avviso{QStringLiteral("IL MANDATO ") + mandato +
-                            QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                            QChar(10) + QStringLiteral("NON CANCELLATO"),
+                 Avviso{QStringLiteral("IL MANDATO ") + mandato + QStringLiteral(" E' STATO MODIFICATO") +
+                            DaUnAltroUtente(proprio) + QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                            QStringLiteral("NON CANCELLATO"),
                         vb::vbOKOnly + vb::vbExclamation, NomeEseguibile() + QStringLiteral(" -ERRORE")});
         return Chiudi();
     }

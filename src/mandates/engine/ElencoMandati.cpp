@@ -1,11 +1,13 @@
 #include "mandates/engine/ElencoMandati.h"
 
+#include "common/DaAltri.h"
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
 #include "data/RicercaDigitata.h"
 #include "mandates/engine/RigheMandato.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 
@@ -180,10 +182,13 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
         dao::Transaction t(dati);
         if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), chi, identitaCliente)) {
             e.rifiuto = QStringLiteral("IL CLIENTE ") + QString::number(cliente) +
-                        QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                        QStringLiteral("MODIFICHE NON SALVATE");
+                        QStringLiteral(" E' STATO CANCELLATO") +
+                        DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("Clienti"), identitaCliente)) +
+                        QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         }
+        // The holders and the mandate were read at the click, with only the question since: nothing
+        // the user did elsewhere can be met here.
         if (intestatari.controlla(dati).stato != RecordLetto::Stato::Invariato) {
             e.rifiuto = QStringLiteral("I COINTESTATARI DEL MANDATO ") + codice +
                         QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +

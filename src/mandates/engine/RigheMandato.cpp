@@ -4,6 +4,7 @@
 #include "data/LettoriCampi.h"
 #include "data/TabelleMovimento.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 
 #include <utility>
@@ -86,10 +87,14 @@ EsitoMandatoVuoto TogliMandatoVuoto(const dao::Database &dati, const QString &ma
         if (controllo.stato == RecordLetto::Stato::Cancellato || !controllo.attuale.trovato()) return esito;
         if (controllo.stato == RecordLetto::Stato::Cambiato) {
             esito.cambiato = true;
+            esito.proprio = controllo.proprio;
             return esito;
         }
     } else if (!AncoraVuoto(dati, codice)) {
         esito.cambiato = conta(QStringLiteral("SELECT Count(*) FROM Mandati WHERE ManMandato = ?")) > 0;
+        esito.proprio = dao::rigaPropria(
+            dati, QStringLiteral("Mandati"),
+            IdentitaRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice));
         return esito;
     }
     const auto prodotto =

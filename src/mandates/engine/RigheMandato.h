@@ -19,6 +19,7 @@ bool CreaMandatoVuoto(const dao::Database &dati, const QString &mandato,
 struct EsitoMandatoVuoto {
     bool tolto = false;
     bool cambiato = false; // another operator changed the row since `letto`: it stays
+    bool proprio = false;  // ... or the user himself did, through another screen
 };
 
 // Takes back the row CreaMandatoVuoto wrote when the user leaves the new mandate's detail without

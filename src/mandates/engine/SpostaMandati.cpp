@@ -1,9 +1,11 @@
 #include "mandates/engine/SpostaMandati.h"
 
+#include "common/DaAltri.h"
 #include "data/LettoriCampi.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 
 namespace nivaro
@@ -128,12 +130,12 @@ EsitoSpostamento SpostaMandati(const dao::Database &dati, std::int32_t primo, co
         // moved since would otherwise get a holder row again, or two holders.
         const auto rifiuto = [&](std::int32_t cliente, const ElencoLetto &lette) -> QString {
             if (!ClienteEsiste(dati, cliente, lette))
-                return QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente);
-            if (lette.intestazioni.controlla(dati).stato != RecordLetto::Stato::Invariato)
-                return QStringLiteral(
-                           "I MANDATI DEL CLIENTE %1 SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO "
-                           "LA LETTURA")
-                    .arg(cliente);
+                return QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente) +
+                       DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("Clienti"), lette.identita));
+            if (const RecordLetto::Controllo k = lette.intestazioni.controlla(dati);
+                k.stato != RecordLetto::Stato::Invariato)
+                return QStringLiteral("I MANDATI DEL CLIENTE %1 SONO STATI MODIFICATI").arg(cliente) +
+                       DaUnAltroUtente(k.proprio) + QStringLiteral(" DOPO LA LETTURA");
             return QString();
         };
         QString motivo = rifiuto(primo, lettePrimo);

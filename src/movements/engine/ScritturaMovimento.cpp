@@ -1,11 +1,13 @@
 #include "movements/engine/ScritturaMovimento.h"
 
+#include "common/DaAltri.h"
 #include "common/SubRoutines.h"
 #include "data/CancellaMandati.h"
 #include "data/LettoriCampi.h"
 #include "data/NumeroMovimento.h"
 #include "data/TabelleMovimento.h"
 #include "movements/engine/ControlliMovimento.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
@@ -390,9 +392,9 @@ void ScritturaMovimento::eliminaReale(std::int32_t codice, const std::optional<Q
     if (mandato) cancellaMandato(*mandato);
 }
 
-RecordLetto::Stato ScritturaMovimento::eliminaComeLetto(std::int32_t codice,
-                                                        const std::optional<QString> &mandato,
-                                                        bool conArchivio)
+RecordLetto::Controllo ScritturaMovimento::eliminaComeLetto(std::int32_t codice,
+                                                            const std::optional<QString> &mandato,
+                                                            bool conArchivio)
 {
     RecordLetto letto = m_modulo.letto;
     for (;;) {
@@ -411,25 +413,26 @@ RecordLetto::Stato ScritturaMovimento::eliminaComeLetto(std::int32_t codice,
                 if (controllo.stato == RecordLetto::Stato::Invariato) eliminaReale(codice, mandato);
                 if (conArchivio) cancellaArchivio(codice);
                 transazione.commit();
-                return controllo.stato;
+                return controllo;
             }
         }
         // Asked with nothing held.
         if (Risposta(m_chiedi,
                      Avviso{QStringLiteral("IL MOVIMENTO ") + QString::number(codice) +
-                                QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                                QChar(10) + QStringLiteral("CANCELLO COMUNQUE IL MOVIMENTO?"),
+                                QStringLiteral(" E' STATO MODIFICATO") + DaUnAltroUtente(controllo.proprio) +
+                                QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                                QStringLiteral("CANCELLO COMUNQUE IL MOVIMENTO?"),
                             vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
                             titolo(QStringLiteral(" -ATTENZIONE"))}) != vb::vbYes)
-            return RecordLetto::Stato::Cambiato;
+            return controllo;
         letto = controllo.attuale;
     }
 }
 
-std::optional<Avviso> ScritturaMovimento::giaCancellato(std::int32_t codice)
+std::optional<Avviso> ScritturaMovimento::giaCancellato(std::int32_t codice, bool proprio)
 {
     return Avviso{QStringLiteral("IL MOVIMENTO ") + QString::number(codice) +
-                      QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"),
+                      QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(proprio),
                   vb::vbOKOnly + vb::vbExclamation, TitoloErrore()};
 }
 
@@ -566,11 +569,14 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
                        : RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
                                              mandato, "MovimentoMandatoDigitato"))) {
         v.cancellato = QStringLiteral("IL MANDATO ") + mandato;
+        v.cancellatoQui = mandatoLetto &&
+                          dao::rigaPropria(dati, QStringLiteral("Mandati"), m_modulo.mandatoLetto.identita());
         return v;
     }
     v.movimento = m_modulo.letto.controlla(dati);
     if (v.movimento.stato == RecordLetto::Stato::Cancellato) {
         v.cancellato = QStringLiteral("IL MOVIMENTO ") + QString::number(codiceDaModulo());
+        v.cancellatoQui = v.movimento.proprio;
         return v;
     }
     if (!inserimento) {
@@ -579,8 +585,10 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
         const bool letto = m_modulo.codiceMandatoLetto == mandato;
         v.mandato =
             letto ? m_modulo.mandatoLetto.controlla(dati) : MandatoComeMostrato(dati, mandato, prodotto);
-        if (v.mandato.stato == RecordLetto::Stato::Cancellato)
+        if (v.mandato.stato == RecordLetto::Stato::Cancellato) {
             v.cancellato = QStringLiteral("IL MANDATO ") + mandato;
+            v.cancellatoQui = v.mandato.proprio;
+        }
         if (!letto && v.mandato.stato == RecordLetto::Stato::Cambiato) {
             // Only a row changed since the mandate was typed, and not by this process, is another
             // operator's doing; without that row as typed nobody is blamed.
@@ -600,9 +608,10 @@ bool ScritturaMovimento::sovrascrivi(const Verifica &v, EsitoScrittura &esito)
     esito.passo = Passo::Resta;
     esito.fuoco = 0;
     if (!v.cancellato.isEmpty()) {
-        esito.avviso = Avviso{v.cancellato + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
-                                  QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
-                              vb::vbOKOnly + vb::vbCritical, TitoloErrore()};
+        esito.avviso =
+            Avviso{v.cancellato + QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(v.cancellatoQui) +
+                       QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
+                   vb::vbOKOnly + vb::vbCritical, TitoloErrore()};
         return false;
     }
     const bool movimento = v.movimento.stato != RecordLetto::Stato::Invariato;
@@ -610,7 +619,9 @@ bool ScritturaMovimento::sovrascrivi(const Verifica &v, EsitoScrittura &esito)
                                    : QStringLiteral("IL MANDATO ") + m_modulo.txt[2].trimmed();
     const QString perche = !movimento && v.altroProdotto
                                ? QStringLiteral(" NON E' DEL PRODOTTO ") + m_modulo.txt[4].trimmed()
-                               : QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA");
+                               : QStringLiteral(" E' STATO MODIFICATO") +
+                                     DaUnAltroUtente(movimento ? v.movimento.proprio : v.mandato.proprio) +
+                                     QStringLiteral(" DOPO LA LETTURA");
     if (Risposta(m_chiedi,
                  Avviso{cosa + perche + QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
                         vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2,
@@ -797,9 +808,10 @@ EsitoScrittura ScritturaMovimento::eliminaInserimento(bool reale)
             transazione.commit();
         } else {
             const std::optional<QString> mandato = mandatoDaCancellare(esito.codice);
-            const RecordLetto::Stato stato = eliminaComeLetto(esito.codice, mandato, true);
-            if (stato == RecordLetto::Stato::Cambiato) return esito;
-            if (stato == RecordLetto::Stato::Cancellato) esito.avviso = giaCancellato(esito.codice);
+            const RecordLetto::Controllo c = eliminaComeLetto(esito.codice, mandato, true);
+            if (c.stato == RecordLetto::Stato::Cambiato) return esito;
+            if (c.stato == RecordLetto::Stato::Cancellato)
+                esito.avviso = giaCancellato(esito.codice, c.proprio);
         }
     } catch (const vb::Error &e) {
         return errore(e, esito);
@@ -911,9 +923,9 @@ EsitoScrittura ScritturaMovimento::Elimina()
     try {
         const std::int32_t codice = codiceDaModulo();
         const std::optional<QString> mandato = mandatoDaCancellare(codice);
-        const RecordLetto::Stato stato = eliminaComeLetto(codice, mandato, false);
-        if (stato == RecordLetto::Stato::Cambiato) return esito;
-        if (stato == RecordLetto::Stato::Cancellato) esito.avviso = giaCancellato(codice);
+        const RecordLetto::Controllo c = eliminaComeLetto(codice, mandato, false);
+        if (c.stato == RecordLetto::Stato::Cambiato) return esito;
+        if (c.stato == RecordLetto::Stato::Cancellato) esito.avviso = giaCancellato(codice, c.proprio);
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }

@@ -145,10 +145,11 @@ class ScritturaMovimento
     // The deletion of the real movement (with the archive row when `conArchivio`), in one
     // transaction that compares the movement with the row the screen read: a change another
     // operator made meanwhile is deleted only when the user says so (Cambiato when he does not),
-    // one he deleted leaves the book as it is (Cancellato).
-    RecordLetto::Stato eliminaComeLetto(std::int32_t codice, const std::optional<QString> &mandato,
-                                        bool conArchivio);
-    static std::optional<Avviso> giaCancellato(std::int32_t codice);
+    // one he deleted leaves the book as it is (Cancellato). The check as met: with `proprio`, the
+    // change was the user's own, through another screen.
+    RecordLetto::Controllo eliminaComeLetto(std::int32_t codice, const std::optional<QString> &mandato,
+                                            bool conArchivio);
+    static std::optional<Avviso> giaCancellato(std::int32_t codice, bool proprio);
     void cancellaMandato(const QString &mandato) const;
     void scriviMandato(double importo, long data) const;
     std::optional<EsitoScrittura> esitoMancanza() const;
@@ -165,7 +166,8 @@ class ScritturaMovimento
     // What the save's transaction met of the rows the screen read: the loaded movement's check and,
     // in maintenance, that of the mandate row whose product and payment mode it writes back.
     struct Verifica {
-        QString cancellato; // "IL MANDATO x", "IL MOVIMENTO n": gone, nothing is written
+        QString cancellato;         // "IL MANDATO x", "IL MOVIMENTO n": gone, nothing is written
+        bool cancellatoQui = false; // ... by the user himself, through another screen
         RecordLetto::Controllo movimento, mandato;
         // The mandate typed names another product than the one shown, and no other operator
         // changed it since it was typed: the user is told so, not that someone else changed it.

@@ -2,6 +2,7 @@
 
 #include "common/SubRoutines.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 
@@ -142,9 +143,14 @@ EsitoDatiBase SalvaDatiBase(const dao::Database &dati, const QString &mandato, c
         e.stato = EsitoDatiBase::Stato::MandatoAssente;
         return e;
     }
-    if (*ora != letti.note || letti.fondo.controlla(dati).stato != RecordLetto::Stato::Invariato) {
+    const RecordLetto::Controllo fondo = letti.fondo.controlla(dati);
+    if (*ora != letti.note || fondo.stato != RecordLetto::Stato::Invariato) {
         e.stato = EsitoDatiBase::Stato::Cambiati;
         e.attuale = LeggiDatiBase(dati, codice);
+        // The notes are compared alone: the mandate's row as this process last wrote it tells them.
+        e.proprio =
+            (*ora == letti.note || dao::rigaPropria(dati, QStringLiteral("Mandati"), letti.identita)) &&
+            (fondo.stato == RecordLetto::Stato::Invariato || fondo.proprio);
         return e;
     }
     scriviDatiBase(dati, codice, note, importi);

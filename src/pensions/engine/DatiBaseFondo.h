@@ -51,6 +51,7 @@ std::optional<double> ImportoDigitato(const QString &testo);
 struct EsitoDatiBase {
     enum class Stato { Salvati, MandatoAssente, Cambiati } stato = Stato::Salvati;
     DatiBaseFondo attuale; // Cambiati: the data as met, to compare with when the user says to write over
+    bool proprio = false;  // Cambiati by the user himself, through another screen (the mandate detail)
 };
 
 // Stores the notes into the mandate and the amounts into its FondiPensione row (added the first

@@ -9,6 +9,7 @@
 #include "data/LettoriCampi.h"
 #include "data/Schema.h"
 #include "personalisation/engine/TirPersPort.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/vb/Strings.h"
 
 namespace nivaro::personalizzazione
@@ -238,19 +239,25 @@ EsitoSalvaLimiti SalvaPersonalizzazione(const dao::Database &dati, const dao::Da
     if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
                     dao::Value(static_cast<long long>(cliente)), genitori.cliente)) {
         e.clienteCancellato = true;
+        e.proprio = dao::rigaPropria(dati, QStringLiteral("Clienti"), genitori.cliente);
         return e;
     }
     RecordLetto::Controllo c = letti.controlla(dati);
     if (c.stato != RecordLetto::Stato::Invariato) {
         e.conflitto = c.stato;
         e.attuale = std::move(c.attuale);
+        e.proprio = c.proprio;
         return e;
     }
     if (const auto tolto = ScriviLimitiCliente(dati, cliente, righe, oggi, genitori)) {
-        if (tolto->isEmpty())
+        if (tolto->isEmpty()) {
             e.clienteCancellato = true;
-        else
+            e.proprio = dao::rigaPropria(dati, QStringLiteral("Clienti"), genitori.cliente);
+        } else {
             e.mandatoCancellato = *tolto;
+            e.proprio =
+                dao::rigaPropria(dati, QStringLiteral("Mandati"), genitori.mandati.value(tolto->toUpper()));
+        }
         return e;
     }
     e.attuale = LimitiLettiCliente(dati, cliente);

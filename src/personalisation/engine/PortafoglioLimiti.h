@@ -108,6 +108,9 @@ struct EsitoSalvaLimiti {
     RecordLetto attuale;
     bool clienteCancellato = false; // another operator deleted the client: nothing was written
     QString mandatoCancellato;      // or a mandate a row names (code): nothing was written
+    // What stopped the save (the change or deletion of the rows, the client's or the mandate's
+    // deletion) is this process's own write: the user's, through another screen.
+    bool proprio = false;
 };
 
 // SalvaPersonalizzazione: every row of the work table (mandates, groups and the total, all ten

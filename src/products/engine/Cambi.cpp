@@ -75,6 +75,7 @@ EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector
         RecordLetto::Controllo c = letti[i].controlla(dati);
         if (c.stato == RecordLetto::Stato::Invariato) continue;
         if (righe[i].digitato) {
+            e.proprio = e.proprio && c.proprio;
             e.cambiati.emplace_back(i, std::move(c.attuale));
         } else {
             salta[i] = true;

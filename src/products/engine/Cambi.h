@@ -51,6 +51,8 @@ struct EsitoCambi {
     // The rows whose day's rate another operator wrote, changed or deleted since it was read, each
     // with the row as met: nothing was written.
     std::vector<std::pair<std::size_t, RecordLetto>> cambiati;
+    // Every change in `cambiati` is this process's own: the user's, through another screen.
+    bool proprio = true;
     // After a save, each row's day row as written (or as left): what the next save expects.
     std::vector<RecordLetto> scritti;
     // The rows not typed that another operator wrote since they were read: left as he left them.

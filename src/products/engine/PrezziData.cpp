@@ -189,7 +189,9 @@ EsitoPrezzi PrezziIndici::SalvaPrezzi(RigheIndici &righe, long oggi)
     for (int r = 1; r <= righe.righe(); ++r) {
         if (!daScrivere(righe, r)) continue;
         RecordLetto::Controllo c = righe.letto(r).controlla(m_db);
-        if (c.stato != RecordLetto::Stato::Invariato) esito.cambiate.emplace_back(r, std::move(c.attuale));
+        if (c.stato == RecordLetto::Stato::Invariato) continue;
+        esito.proprio = esito.proprio && c.proprio;
+        esito.cambiate.emplace_back(r, std::move(c.attuale));
     }
     if (!esito.cambiate.empty()) return esito;
     try {

@@ -47,6 +47,8 @@ struct EsitoPrezzi {
     // Marked rows whose price at the screen day another operator wrote, changed or deleted since
     // the sheet read it, each with the row as met: while there is one, nothing is written.
     std::vector<std::pair<int, RecordLetto>> cambiate;
+    // Every change in `cambiate` is this process's own: the user's, through another screen.
+    bool proprio = true;
     explicit operator bool() const { return scritta; }
 };
 

@@ -6,6 +6,7 @@
 #include "data/ScritturaIndici.h"
 #include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 
 namespace nivaro
@@ -146,6 +147,7 @@ EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset
     if (controllo.stato != RecordLetto::Stato::Invariato) {
         e.conflitto = controllo.stato;
         e.attuale = controllo.attuale;
+        e.proprio = controllo.proprio;
         return e;
     }
     dao::Recordset rs = dati.openRecordset(QStringLiteral("TabProdotti"), dao::RecordsetType::Table);
@@ -168,6 +170,7 @@ EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset
         e.conflitto = RecordLetto::Stato::Cambiato;
         e.attuale =
             RecordLetto::leggi(dati, QStringLiteral("TabProdotti"), {QStringLiteral("Codice")}, {codice});
+        e.proprio = dao::rigaPropria(dati, QStringLiteral("TabProdotti"), e.attuale.identita());
         return e;
     }
     const QString gruppoPrima = e.nuovo ? QString() : campi::testo(rs.field(QStringLiteral("Gruppo")));

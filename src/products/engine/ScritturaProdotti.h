@@ -54,6 +54,7 @@ struct EsitoSalvataggioProdotto {
     // row met, to confirm an overwrite against.
     RecordLetto::Stato conflitto = RecordLetto::Stato::Invariato;
     RecordLetto attuale;
+    bool proprio = false; // the conflict is this process's own write: the user's, through another screen
 };
 
 // The code under which a new product is stored: a numeric code with zeros in front up to four

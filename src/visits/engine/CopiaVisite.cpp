@@ -1,5 +1,6 @@
 #include "visits/engine/CopiaVisite.h"
 
+#include "common/DaAltri.h"
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
@@ -7,6 +8,7 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Guardia.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
@@ -153,7 +155,8 @@ void controllaCliente(const dao::Database &visite, std::int32_t cliente, long lo
 {
     if (!clienteComeLetto(visite, cliente, riga))
         throw dao::Error(dao::err::UncheckedWrite,
-                         QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente) +
+                         QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente) +
+                             DaUnAltroUtente(dao::rigaPropria(visite, QStringLiteral("Clienti"), riga)) +
                              QChar(10) + QStringLiteral("NESSUNA MODIFICA SALVATA"));
 }
 

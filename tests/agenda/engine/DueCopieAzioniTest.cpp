@@ -87,7 +87,8 @@ TEST_F(DueCopieAzioniTest, OgniClienteTieneLaSuaListaEUnCambioDAltriNonVaPerso)
 }
 
 // A list confirmed after another operator deleted its client and gave the code to a new client:
-// the list was the old client's, and nothing of it goes to the new one.
+// the list was the old client's, and nothing of it goes to the new one. The same done by the user
+// himself is refused alike, without naming another operator.
 struct ListaDelCliente {
     const char *nome;
     ListaLetta (*carica)();
@@ -125,6 +126,24 @@ TEST_P(ListaDelClienteRifatto, NonScriveSottoIlNuovoClienteDelCodice)
     const auto righe = gDbVisite.firstRow(QString::fromLatin1(caso.righe));
     ASSERT_TRUE(righe);
     EXPECT_EQ((*righe)[0].toDouble(), 0);
+
+    // The user himself does the same through the client record: refused alike, nobody else named.
+    const ListaLetta dellUtente = caso.carica();
+    AggiungiAllaLista(gDbVisite, {QStringLiteral("TEL"), QStringLiteral("TELEFONATA"), 0});
+    {
+        dao::Transaction t(gDbDati);
+        gDbDati.execute(QStringLiteral("SELECT dao_riga_letta('Clienti', rowid) FROM Clienti"));
+        gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
+        gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'BIANCHI')"));
+        t.commit();
+    }
+    const EsitoScrittura suo = caso.conferma(dellUtente);
+    EXPECT_FALSE(suo);
+    EXPECT_TRUE(suo.testo.startsWith(QStringLiteral("IL CLIENTE 1 E' STATO CANCELLATO\n")))
+        << suo.testo.toStdString();
+    const auto ancora = gDbVisite.firstRow(QString::fromLatin1(caso.righe));
+    ASSERT_TRUE(ancora);
+    EXPECT_EQ((*ancora)[0].toDouble(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -167,27 +167,119 @@ TEST(RigheRifatte, UnaScritturaNonPassaSullaRigaFattaDiNuovoSottoLoStessoCodice)
         {"the coupon panel's schedule: the mandate", kMandatoRifatto, Dettaglio(5, 0, true),
          "IL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE"},
     };
-    for (const Caso &caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        testsupport::Libro libro;
-        Libro(libro);
-        const QString sql = QString::fromLatin1(caso.altro);
-        const auto altro =
-            testsupport::AltroOperatoreSu(libro.db, {[sql](dao::Workspace &ws) {
-                                              dao::Transaction t(ws);
-                                              for (const QString &s : sql.split(QLatin1Char(';')))
-                                                  ws.dati().execute(s.trimmed());
-                                              t.commit();
-                                          }});
-        libro.db.riapri();
-        QStringList prima;
-        const QString messaggio = caso.scrittura(libro.db.dati(), [&] {
-            ASSERT_EQ(altro->eseguiInPausa(0), QString());
-            prima = Contenuto(libro);
-        });
-        EXPECT_EQ(messaggio, QString::fromLatin1(caso.messaggio) + QLatin1String(kNonSalvate));
-        EXPECT_EQ(Contenuto(libro), prima) << "written under the row made again";
-    }
+    // The same deletion and new row made by this process (the user himself, through another screen)
+    // is refused alike, and named as nobody's; the move's list of mandates holds no row to tell by,
+    // and the link's mandate is read at the click, with only the question before the write.
+    const QString daAltri = QStringLiteral(" DA UN ALTRO UTENTE");
+    for (const bool qui : {false, true})
+        for (const Caso &caso : casi) {
+            SCOPED_TRACE(qui ? "this process" : "the other operator");
+            SCOPED_TRACE(caso.nome);
+            QString atteso = QString::fromLatin1(caso.messaggio);
+            // The list's link reads its mandate at the click: only its question comes between.
+            if (qui &&
+                (atteso.startsWith(QLatin1String("UN MANDATO DEGLI ELENCHI")) ||
+                 QLatin1String(caso.nome) == QLatin1String("the list's link: the mandate asked about")))
+                continue;
+            if (qui) atteso.remove(daAltri);
+            testsupport::Libro libro;
+            Libro(libro);
+            const QString sql = QString::fromLatin1(caso.altro);
+            const auto scrivi = [sql](const dao::Database &dati) {
+                dao::Transaction t(dati);
+                for (const char *tabella : {"Clienti", "Mandati"})
+                    dati.execute(QStringLiteral("SELECT dao_riga_letta('%1', rowid) FROM %1")
+                                     .arg(QLatin1String(tabella)));
+                // The product a mandate made again names, found as its screen finds it.
+                RigaEsiste(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                           QStringLiteral("FONDO"),
+                           Identita(dati, "TabProdotti", "Codice", QStringLiteral("FONDO")));
+                for (const QString &s : sql.split(QLatin1Char(';')))
+                    dati.execute(s.trimmed());
+                t.commit();
+            };
+            const auto altro = testsupport::AltroOperatoreSu(
+                libro.db, {[scrivi](dao::Workspace &ws) { scrivi(ws.dati()); }});
+            libro.db.riapri();
+            QStringList prima;
+            const QString messaggio = caso.scrittura(libro.db.dati(), [&] {
+                if (qui)
+                    scrivi(libro.db.dati());
+                else
+                    ASSERT_EQ(altro->eseguiInPausa(0), QString());
+                prima = Contenuto(libro);
+            });
+            EXPECT_EQ(messaggio, atteso + QLatin1String(kNonSalvate));
+            EXPECT_EQ(Contenuto(libro), prima) << "written under the row made again";
+        }
+}
+
+// Rows the screens loaded changed (not made again) before the write: by the other operator, or by
+// the user himself through another screen. The write stops or asks alike; only the other
+// operator's change is said to be his.
+TEST(RigheRifatte, UnaModificaDellUtenteStessoNonNominaNessuno)
+{
+    const char *const salvo = "\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?";
+    const struct {
+        const char *nome;
+        const char *sql;
+        Scrittura scrittura;
+        QString messaggio; // as after the other operator's change
+    } casi[] = {
+        {"the move: the holder rows of a list",
+         "UPDATE Cointestatari SET CoChiuso = 'S' WHERE CoMandato = 'M1'",
+         Spostamento(5, {}, 7, {QStringLiteral("M1")}),
+         QStringLiteral("I MANDATI DEL CLIENTE 5 SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
+             QLatin1String(kNonSalvate)},
+        {"the detail's confirmation: its holder row gone",
+         "DELETE FROM Cointestatari WHERE CoMandato = 'M1' AND CoCliente = 5", Dettaglio(5, 0),
+         QStringLiteral("IL COINTESTATARIO 5 DEL MANDATO M1 E' STATO CANCELLATO DA UN ALTRO UTENTE") +
+             QLatin1String(kNonSalvate)},
+        {"the detail's confirmation: its holder row changed",
+         "UPDATE Cointestatari SET CoChiuso = 'S' WHERE CoMandato = 'M1' AND CoCliente = 5", Dettaglio(5, 0),
+         QStringLiteral("IL COINTESTATARIO 5 DEL MANDATO M1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA "
+                        "LETTURA") +
+             QLatin1String(salvo)},
+        {"the coupon panel's schedule: the coupons",
+         "INSERT INTO Cedole (CeMandato, CeData, CeImporto, CeSpese, CeCommissioni, CeStato, CeMovPlus, "
+         "CeMovPrel) VALUES ('M1', 45000, 1, 0, 0, 1, 0, 0)",
+         Dettaglio(5, 0, true),
+         QStringLiteral("LE CEDOLE DEL MANDATO M1 SONO STATE MODIFICATE DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+                        "SALVO COMUNQUE LE CEDOLE RIGENERATE?")},
+    };
+    for (const bool qui : {false, true})
+        for (const auto &caso : casi) {
+            SCOPED_TRACE(qui ? "this process" : "the other operator");
+            SCOPED_TRACE(caso.nome);
+            testsupport::Libro libro;
+            Libro(libro);
+            const QString sql = QString::fromLatin1(caso.sql);
+            const auto scrivi = [sql](const dao::Database &dati) {
+                dao::Transaction t(dati);
+                dati.execute(
+                    QStringLiteral("SELECT dao_riga_letta('Cointestatari', rowid) FROM Cointestatari"));
+                // The mandate new coupons hang on, found as its screen finds it.
+                RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
+                           QStringLiteral("M1"),
+                           Identita(dati, "Mandati", "ManMandato", QStringLiteral("M1")));
+                dati.execute(sql);
+                t.commit();
+            };
+            const auto altro = testsupport::AltroOperatoreSu(
+                libro.db, {[scrivi](dao::Workspace &ws) { scrivi(ws.dati()); }});
+            libro.db.riapri();
+            QStringList prima;
+            const QString messaggio = caso.scrittura(libro.db.dati(), [&] {
+                if (qui)
+                    scrivi(libro.db.dati());
+                else
+                    ASSERT_EQ(altro->eseguiInPausa(0), QString());
+                prima = Contenuto(libro);
+            });
+            EXPECT_EQ(messaggio, qui ? QString(caso.messaggio).remove(QStringLiteral(" DA UN ALTRO UTENTE"))
+                                     : caso.messaggio);
+            EXPECT_EQ(Contenuto(libro), prima) << "written over the row changed";
+        }
 }
 
 // As one operator alone the same writes go through.

@@ -169,4 +169,28 @@ TEST_F(DueCopieVisiteTest, IlRegistroScriveSoloSulClienteEGliAbbinatiCheHaLetto)
     EXPECT_EQ(registrate(2), QStringList{"40000:2"});
 }
 
+// The same replacement of client 1 made by the user himself, through the client record, while his
+// log is open: nothing is written under the new client, and nobody else is named.
+TEST_F(DueCopieVisiteTest, IlClienteSostituitoDallUtenteStessoNonNominaAltri)
+{
+    apri();
+    gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI')"));
+    CopiaVisite log(gDbVisite, gDbWork, 1, 0);
+    log.crea();
+    {
+        dao::Transaction t(gDbDati);
+        gDbDati.execute(QStringLiteral("SELECT dao_riga_letta('Clienti', rowid) FROM Clienti"));
+        gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
+        gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'VERDI')"));
+        t.commit();
+    }
+    try {
+        log.conferma(visita(40050, 5));
+        ADD_FAILURE() << "a visit written under the new client";
+    } catch (const dao::Error &e) {
+        EXPECT_EQ(e.text(), "IL CLIENTE 1 E' STATO CANCELLATO\nNESSUNA MODIFICA SALVATA");
+    }
+    EXPECT_EQ(registrate(1), QStringList());
+}
+
 } // namespace
