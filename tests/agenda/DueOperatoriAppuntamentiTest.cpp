@@ -286,32 +286,48 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
 
 const QString kCambiato = "L'APPUNTAMENTO E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n";
 
-// The planner's panel shows client 130 for a new appointment; the other operator deletes him and
-// gives his code to a new client: the confirmation writes no appointment under the new one.
+// The planner's panel shows client 130 for a new appointment; he is deleted and his code given to
+// a new client, by the other operator or by the user himself through another screen: the
+// confirmation writes no appointment under the new one, and names another operator only for his.
 TEST_F(DueOperatoriAppuntamentiTest, IlPannelloNonScriveSottoUnClienteRifattoSottoIlSuoCodice)
 {
-    gDataDal = kMartedi;
-    agenda.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
-    ASSERT_TRUE(agenda->tabellaAperta());
-    testapp::attiva(*agenda);
-    agenda->resize(1200, 800);
-    QTableView *v = agenda->tdbgWeek->splitView(agenda->tdbgWeek->splitCount() - 1);
-    premi(v->viewport(), v->visualRect(v->model()->index(6, 3)).center(), Qt::LeftButton, true);
-    ASSERT_TRUE(agenda->pctGest->isVisible());
-    agenda->Txt[6]->setFocus();
-    testapp::digita("130");
-    testapp::premi(agenda->Txt[6], Qt::Key_Tab);
-    QApplication::processEvents();
-    ASSERT_EQ(agenda->Txt[7]->text().trimmed(), "BIANCHI ANNA");
-    ASSERT_EQ(altro->esegui(RifaCliente130), QString());
+    for (const bool proprio : {false, true}) {
+        SCOPED_TRACE(proprio ? "the user's own" : "the other operator's");
+        gDataDal = kMartedi;
+        agenda.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
+        ASSERT_TRUE(agenda->tabellaAperta());
+        testapp::attiva(*agenda);
+        agenda->resize(1200, 800);
+        QTableView *v = agenda->tdbgWeek->splitView(agenda->tdbgWeek->splitCount() - 1);
+        premi(v->viewport(), v->visualRect(v->model()->index(6, 3)).center(), Qt::LeftButton, true);
+        ASSERT_TRUE(agenda->pctGest->isVisible());
+        agenda->Txt[6]->setFocus();
+        testapp::digita("130");
+        testapp::premi(agenda->Txt[6], Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(agenda->Txt[7]->text().trimmed(), proprio ? "VERDI LUCA" : "BIANCHI ANNA");
+        if (proprio) {
+            dao::Transaction t(gDbDati);
+            gDbDati.execute("SELECT dao_riga_letta('Clienti', rowid) FROM Clienti WHERE CliCodice = 130");
+            gDbDati.execute("DELETE FROM Clienti WHERE CliCodice = 130");
+            gDbDati.execute("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (130, 'NERI PIA')");
+            t.commit();
+        } else {
+            ASSERT_EQ(altro->esegui(RifaCliente130), QString());
+        }
 
-    box.answer(forms::vbOK);
-    testapp::clicca(agenda->cmdCli[0]);
-    ASSERT_FALSE(box.boxes().empty());
-    EXPECT_TRUE(box.lastBox().prompt.contains("IL CLIENTE 130 E' STATO CANCELLATO DA UN ALTRO UTENTE"))
-        << box.lastBox().prompt.toStdString();
-    EXPECT_EQ(gDbVisite.firstRow("SELECT count(*) FROM Appuntamenti WHERE ApCliente = 130")->front().toLong(),
-              1);
+        box.answer(forms::vbOK);
+        const std::size_t prima = box.boxes().size();
+        testapp::clicca(agenda->cmdCli[0]);
+        ASSERT_GT(box.boxes().size(), prima);
+        const QString messaggio = box.lastBox().prompt;
+        EXPECT_TRUE(messaggio.contains("IL CLIENTE 130 E' STATO CANCELLATO")) << messaggio.toStdString();
+        EXPECT_EQ(messaggio.contains("ALTRO UTENTE"), !proprio) << messaggio.toStdString();
+        EXPECT_EQ(
+            gDbVisite.firstRow("SELECT count(*) FROM Appuntamenti WHERE ApCliente = 130")->front().toLong(),
+            1);
+        agenda.reset();
+    }
 }
 const QString kCancellato = "L'APPUNTAMENTO E' STATO CANCELLATO DA UN ALTRO UTENTE\n";
 

@@ -3,6 +3,7 @@
 #include "common/DaAltri.h"
 #include "common/SubRoutines.h"
 #include "platform/dao/Guardia.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/vb/Date.h"
 
 #include <cmath>
@@ -25,20 +26,22 @@ dao::Params parametriChiave(const ChiaveAppuntamento &chiave)
 // operator since the screen showed it, and the write's transaction finds them still there.
 void controllaGenitori(const dao::Database &db, const Appuntamento &a)
 {
-    const auto manca = [](const QString &cosa) {
-        throw vb::Error(dao::err::UncheckedWrite,
-                        cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                            QStringLiteral("NESSUNA MODIFICA SALVATA"));
+    const auto manca = [](const QString &cosa, bool proprio) {
+        throw vb::Error(dao::err::UncheckedWrite, cosa + QStringLiteral(" E' STATO CANCELLATO") +
+                                                      DaUnAltroUtente(proprio) + QChar(10) +
+                                                      QStringLiteral("NESSUNA MODIFICA SALVATA"));
     };
     // The client the screen showed, by his row: not another given his code since. A client no
-    // screen found (identity 0) is no client.
+    // screen found (identity 0) is no client. The user may have deleted him himself.
     if (!RigaEsiste(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
                     dao::Value(static_cast<long long>(a.cliente)), a.identitaCliente))
-        manca(QStringLiteral("IL CLIENTE ") + QString::number(a.cliente));
+        manca(QStringLiteral("IL CLIENTE ") + QString::number(a.cliente),
+              a.identitaCliente > 0 && dao::rigaPropria(db, QStringLiteral("Clienti"), a.identitaCliente));
+    // Found by its code alone, the intervention has no row to tell whose deletion it was.
     if (!SenzaIntervento(a.azione) &&
         !RigaEsistePerCodice(db, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
                              dao::Value(a.azione), "AppuntamentoIntervento"))
-        manca(QStringLiteral("L'INTERVENTO ") + a.azione.trimmed());
+        manca(QStringLiteral("L'INTERVENTO ") + a.azione.trimmed(), false);
 }
 
 } // namespace
