@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 using namespace nivaro;
@@ -36,6 +37,11 @@ struct Caso {
         scrittura;
     const char *messaggio;
 };
+
+void PrintTo(const Caso &caso, std::ostream *os)
+{
+    *os << caso.nome;
+}
 
 class DueOperatoriClienteRifatto : public testestratti::AmbienteStampe,
                                    public ::testing::WithParamInterface<Caso>
@@ -123,8 +129,7 @@ TEST_P(DueOperatoriClienteRifatto, NienteVaAlClienteFattoDiNuovoSottoIlCodice)
     ASSERT_EQ(scritto(), QStringList{QStringLiteral("NUOVO|0")});
 
     caso.scrittura(*this, s, box);
-    ASSERT_FALSE(box.boxes().empty());
-    EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(caso.messaggio));
+    EXPECT_EQ(box.boxes().empty() ? QString() : box.lastBox().prompt, QString::fromLatin1(caso.messaggio));
     EXPECT_EQ(scritto(), QStringList{QStringLiteral("NUOVO|0")}) << "written for the client made again";
 }
 
