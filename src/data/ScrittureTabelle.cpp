@@ -616,7 +616,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "as the screen or the question showed it (the current client's by its rowid)."},
         {"src/visits/engine/Abbinamenti.cpp", "AbbVisite", O::Cancella, A::RecordLetto,
          "AbbinaCliente / DisabbinaCliente (visit pairing): the client's pairing is read again in the "
-         "transaction and, changed since the question, asked about again."},
+         "transaction and, changed since the question, asked about again; a member taken out is taken "
+         "by his row as the list showed it (rowid and number), a row made again since is refused."},
         {"src/visits/engine/Abbinamenti.cpp", "Squadre", O::Inserisce, A::RecordLetto,
          "The groups of the visit log: the client's group is read again in the transaction and, changed "
          "since the question, asked about again; the current client's row is the one the screen read "
@@ -627,7 +628,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "as the screen or the question showed it (the current client's by its rowid)."},
         {"src/visits/engine/Abbinamenti.cpp", "Squadre", O::Cancella, A::RecordLetto,
          "The groups of the visit log: the client's group is read again in the transaction and, changed "
-         "since the question, asked about again."},
+         "since the question, asked about again; a member taken out is taken by his row as the list showed "
+         "it (rowid and number), a row made again since is refused."},
         {"src/visits/engine/Abbinamenti.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
          "The pairing and group fields of the clients (CliAbbinamento with the visit plan it hands over, "
          "CliRagsocEstesa: the only fields written), in the same transactions as the pairing or group rows, "
