@@ -531,21 +531,19 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "transaction that first finds the client still the record the situation loaded, or a group's "
          "statement read for a member, by identity (rowid; gone or made again under his code, nothing is "
          "written and the visit is said not registered) and his data as the situation read them "
-         "(ImprontaCliente: his record, "
-         "holder rows, mandates and movements, each with its identity; prices and other clients do not "
-         "count): nothing else of the record is written.",
+         "(ImprontaCliente: his record, holder rows, mandates and movements, each with its identity; prices "
+         "and other clients do not count): nothing else of the record is written.",
          "VisitaRegistrata"},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Inserisce, A::Genitore,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only under the "
          "client record read (found by identity, rowid); the figures are of one state of the client's data: "
-         "the transaction finds them as the "
-         "situation read them (ImprontaCliente), or writes nothing and the situation values again."},
+         "the transaction finds them as the situation read them (ImprontaCliente), or writes nothing and "
+         "the situation values again."},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Modifica, A::LavoroInBlocco,
          "RegistraVisita: the visit row of that client and day, in the same transaction, only under the "
          "client record read (found by identity, rowid); the figures are of one state of the client's data: "
-         "the transaction finds them as the "
-         "situation read them (ImprontaCliente), or writes nothing and the situation values again. The row "
-         "is written whole from those figures.",
+         "the transaction finds them as the situation read them (ImprontaCliente), or writes nothing and "
+         "the situation values again. The row is written whole from those figures.",
          "VisitaRegistrata"},
         {"src/statements/ProdExpo.cpp", "TabProdExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's products grid: edits check the row as read (conflict hook) and ask with "
