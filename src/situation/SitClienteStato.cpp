@@ -4,6 +4,7 @@
 
 #include "common/Globali.h"
 #include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/RecordLetto.h"
 #include "platform/grid/TextGrid.h"
