@@ -237,9 +237,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Inserisce, A::RecordLetto,
          "ScriviLimitiCliente / ScriviRendimentoTotale: the limits editor and the check compare the limits "
          "read in the transaction (LimitiComeLetti); the limits editor's save also needs the client and each "
-         "mandate a row names still the rows it loaded, by identity (GenitoriLimiti). The statement's "
-         "portfolio yield (ScriviRendimentoTotale) needs the client still there and writes only its two "
-         "figures."},
+         "mandate a row names still the rows it loaded, by identity (GenitoriLimiti). The situation's "
+         "portfolio yield (ScriviRendimentoTotale) needs the client still the record the situation loaded, "
+         "by identity (rowid), and writes only its two figures."},
         {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Modifica, A::RecordLetto,
          "ScriviLimitiCliente / ScriviRendimentoTotale: the limits editor and the check compare the limits "
          "read in the transaction (LimitiComeLetti); the limits editor's save also needs the client and each "
@@ -536,20 +536,22 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The accrual movements the valuation adds to and takes from its work table: this copy's own."},
         {"src/situation/engine/VisitaCliente.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
          "RegistraVisita: the client's last visit (CliUltimaVisita, the one field written), in the "
-         "transaction that first finds the client still there (gone, nothing is written and the visit is "
-         "said not registered) and his data as the situation read them (ImprontaCliente: his record, "
-         "holder rows, mandates and movements, each with its identity; prices and other clients do not "
-         "count): nothing else of the record is written.",
+         "transaction that first finds the client still the record the situation loaded, or a group's "
+         "statement read for a member, by identity (rowid; gone or made again under his code, nothing is "
+         "written and the visit is said not registered) and his data as the situation read them "
+         "(ImprontaCliente: his record, holder rows, mandates and movements, each with its identity; prices "
+         "and other clients do not count): nothing else of the record is written.",
          "VisitaRegistrata"},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Inserisce, A::Genitore,
-         "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
-         "still there; the figures are of one state of the client's data: the transaction finds them as the "
-         "situation read them (ImprontaCliente), or writes nothing and the situation values again."},
+         "RegistraVisita: the visit row of that client and day, in the same transaction, only under the "
+         "client record read (found by identity, rowid); the figures are of one state of the client's data: "
+         "the transaction finds them as the situation read them (ImprontaCliente), or writes nothing and "
+         "the situation values again."},
         {"src/situation/engine/VisitaCliente.cpp", "VisiteN", O::Modifica, A::LavoroInBlocco,
-         "RegistraVisita: the visit row of that client and day, in the same transaction, only for a client "
-         "still there; the figures are of one state of the client's data: the transaction finds them as the "
-         "situation read them (ImprontaCliente), or writes nothing and the situation values again. The row "
-         "is written whole from those figures.",
+         "RegistraVisita: the visit row of that client and day, in the same transaction, only under the "
+         "client record read (found by identity, rowid); the figures are of one state of the client's data: "
+         "the transaction finds them as the situation read them (ImprontaCliente), or writes nothing and "
+         "the situation values again. The row is written whole from those figures.",
          "VisitaRegistrata"},
         {"src/statements/ProdExpo.cpp", "TabProdExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's products grid: edits check the row as read (conflict hook) and ask with "
@@ -620,7 +622,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "as the screen or the question showed it (the current client's by its rowid)."},
         {"src/visits/engine/Abbinamenti.cpp", "AbbVisite", O::Cancella, A::RecordLetto,
          "AbbinaCliente / DisabbinaCliente (visit pairing): the client's pairing is read again in the "
-         "transaction and, changed since the question, asked about again."},
+         "transaction and, changed since the question, asked about again; a member taken out is taken "
+         "by his row as the list showed it (rowid and number), a row made again since is refused."},
         {"src/visits/engine/Abbinamenti.cpp", "Squadre", O::Inserisce, A::RecordLetto,
          "The groups of the visit log: the client's group is read again in the transaction and, changed "
          "since the question, asked about again; the current client's row is the one the screen read "
@@ -631,7 +634,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "as the screen or the question showed it (the current client's by its rowid)."},
         {"src/visits/engine/Abbinamenti.cpp", "Squadre", O::Cancella, A::RecordLetto,
          "The groups of the visit log: the client's group is read again in the transaction and, changed "
-         "since the question, asked about again."},
+         "since the question, asked about again; a member taken out is taken by his row as the list showed "
+         "it (rowid and number), a row made again since is refused."},
         {"src/visits/engine/Abbinamenti.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
          "The pairing and group fields of the clients (CliAbbinamento with the visit plan it hands over, "
          "CliRagsocEstesa: the only fields written), in the same transactions as the pairing or group rows, "
@@ -684,12 +688,6 @@ const std::vector<GenitorePerCodice> &GenitoriPerCodice()
          "product shown) before."},
         {"src/movements/engine/ScritturaMovimento.cpp", "ManutenzioneProdotto",
          "The product of a bare mandate typed on the screen, written at once."},
-        {"src/situation/engine/VisitaCliente.cpp", "VisitaRegistrataCliente",
-         "not yet by identity for a group's members: the statements record each member by his code "
-         "(RegistraVisitaMembro); the situation's own registration first compares the fingerprint of the "
-         "client's rows, his record's identity included (ImprontaCliente), but values the code again when "
-         "it differs."},
-        {"src/data/TabelleLimiti.cpp", "RendimentoTotaleCliente", kNonAncora},
         {"src/reports/engine/TipiElenco.cpp", "TipoElencoCategoria",
          "A category is no parent the guard watches: the list type names it by code."},
         {"src/mandates/engine/ModuloMandato.cpp", "MandatoProdotto",

@@ -331,14 +331,14 @@ std::optional<QString> ScriviLimitiCliente(const dao::Database &dati, std::int32
     return std::nullopt;
 }
 
-bool ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, double rendimento,
-                            double varianza)
+bool ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, long long identita,
+                            double rendimento, double varianza)
 {
     dao::Transaction t(dati);
     const dao::Value codice(static_cast<long long>(cliente));
-    // A row under a code that no longer exists would go to the next client given that code.
-    if (!RigaEsistePerCodice(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), codice,
-                             "RendimentoTotaleCliente"))
+    // The figures are of the client the screen loaded: under his code another client may be there
+    // now, given it after his deletion.
+    if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), codice, identita))
         return false;
     // The two figures are this computation's, whatever the row held: its limits are not written,
     // so the row need only be found as it is now.

@@ -140,10 +140,11 @@ std::optional<QString> ScriviLimitiCliente(const dao::Database &dati, std::int32
                                            std::int32_t oggi, const GenitoriLimiti &genitori);
 // The yield and variance of the client's whole portfolio (the kChiaveTotale row), in one
 // transaction: a stored row changes in these two fields alone; a new one gets zero limits, PpOut
-// one blank and PpData 0. False, with nothing written, when the client is no longer there.
+// one blank and PpData 0. False, with nothing written, when the client is no longer the record
+// `identita` (the rowid the screen loaded him with: deleted, or another made under his code since).
 // Raises dao::Error.
-bool ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, double rendimento,
-                            double varianza);
+bool ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, long long identita,
+                            double rendimento, double varianza);
 // Every stored row of the client as it is now: what a save of his limits expects to find.
 RecordLetto LimitiLettiCliente(const dao::Database &dati, std::int32_t cliente);
 // Removes every row of the client. Raises dao::Error.

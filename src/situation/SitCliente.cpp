@@ -429,7 +429,7 @@ void SitCliente::Carica()
         m_s.titoloBase = kTitoloConCliente;
         Txt[1]->setText(QString::number(gCodCliente));
         try {
-            LeggiCliente(gCodCliente, MostraAvviso);
+            CaricaCliente(gCodCliente);
         } catch (const vb::Error &e) {
             mostraErroreDb(e);
         }

@@ -161,6 +161,9 @@ class SitCliente : public Schermata
     void RegistraVisita();
     // The visit of the last-visit boxes with the situation's figures, for the client shown.
     DatiVisita datiVisita() const;
+    // The record (rowid) of client `cliente` as the screen loaded him; 0 when it loaded another.
+    // What is written for him goes to that record only, never to one made again under his code.
+    long long rigaCliente(std::int32_t cliente) const;
     // "S" the group's members, anything else the visit pairing's.
     void ElencoComponenti(const QString &tipo);
     // The group extraction reached `cliente`: his code in the code box and, when the period runs
@@ -353,6 +356,11 @@ class SitCliente : public Schermata
 
     StatoSitCliente m_s;
     StatoSituazione m_sit;
+    // LeggiCliente for a client the screen loads, keeping his record's identity, taken before the
+    // read: a record made again under the code meanwhile is not the one shown. Raises vb::Error.
+    void CaricaCliente(std::int32_t codice);
+    std::int32_t m_clienteCaricato = 0;
+    long long m_rigaCaricata = 0;
     // The client's data when the last extraction began (ImprontaCliente): the figures shown are of
     // those data or later ones.
     QByteArray m_improntaFigure;

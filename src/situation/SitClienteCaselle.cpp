@@ -159,7 +159,7 @@ void SitCliente::controllaCliente(int indice)
         const std::int32_t codice = codiceBox();
         gCodCliente = codice;
         try {
-            if (cambiato && codice > 0) LeggiCliente(codice, MostraAvviso);
+            if (cambiato && codice > 0) CaricaCliente(codice);
         } catch (const vb::Error &e) {
             mostraErroreDb(e);
             gCodCliente = 0;

@@ -384,6 +384,7 @@ DatiVisita SitCliente::datiVisita() const
     d.visite = gDbVisite;
     // The client the figures below are of, whoever another screen left current.
     d.cliente = clienteSchermo().codice;
+    d.rigaCliente = rigaCliente(d.cliente);
     d.dataVisita = DataVisitaDaCaselle(Txt[9]->text(), Txt[10]->text(), Txt[11]->text());
     d.saldoTotale = m_motore->totaleSaldi();
     d.dataSaldo = m_sit.mUltIndOggi.trimmed().toUpper() != QLatin1String("N") ? m_sit.mDataUltimiIndici
@@ -432,7 +433,7 @@ void SitCliente::ListSquad_Scelta(const SceltaSquadra &s)
     // first movement go with them, and so does the client the exports name.
     const std::int32_t prima = codiceBox();
     try {
-        LeggiCliente(s.codice, MostraAvviso);
+        CaricaCliente(s.codice);
     } catch (const vb::Error &e) {
         mostraErroreDb(e);
         gCodCliente = 0;

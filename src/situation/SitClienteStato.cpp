@@ -4,7 +4,9 @@
 
 #include "common/Globali.h"
 #include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
@@ -96,6 +98,21 @@ void SitCliente::AggiornaSituazione()
 
 // ---- A client loaded by the prints ----
 
+void SitCliente::CaricaCliente(std::int32_t codice)
+{
+    m_clienteCaricato = codice;
+    m_rigaCaricata = 0;
+    const long long riga =
+        IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), dao::Value(codice));
+    LeggiCliente(codice, MostraAvviso);
+    if (gCodCliente == codice) m_rigaCaricata = riga;
+}
+
+long long SitCliente::rigaCliente(std::int32_t cliente) const
+{
+    return cliente > 0 && cliente == m_clienteCaricato ? m_rigaCaricata : 0;
+}
+
 void SitCliente::MostraCliente(std::int32_t cliente)
 {
     const bool prima = m_s.inCaricamento;
@@ -103,7 +120,7 @@ void SitCliente::MostraCliente(std::int32_t cliente)
     Txt[1]->setText(QString::number(cliente));
     gCodCliente = cliente;
     try {
-        LeggiCliente(cliente, MostraAvviso);
+        CaricaCliente(cliente);
     } catch (const vb::Error &e) {
         mostraErroreDb(e);
     }

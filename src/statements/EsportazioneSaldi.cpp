@@ -284,9 +284,16 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
             const ParametriRendimento rendimento = LeggiParametriRendimento(gPathIni);
             const ContestoSaldi cs = contestoSaldi();
             const SaldiProdotti saldi = CaricaSaldiProdotti(cs, righe);
-            const ContestoEsportazione contesto{
-                m_imp,           lbFilxls->text(), righe, saldi, cs, m_schermo.situazione(), rendimento,
-                nomeEsportato(), m_corsaAutomatica};
+            const ContestoEsportazione contesto{m_imp,
+                                                lbFilxls->text(),
+                                                righe,
+                                                saldi,
+                                                cs,
+                                                m_schermo.situazione(),
+                                                rendimento,
+                                                nomeEsportato(),
+                                                m_corsaAutomatica,
+                                                m_schermo.rigaCliente(cs.cliente)};
             if (percorso == QStringLiteral("XLS"))
                 m_percorsi->EsportaSaldiXls(contesto);
             else if (percorso == QStringLiteral("CSV"))
@@ -425,6 +432,7 @@ QString CalcolaRendimentoInCartella(const ContestoEsportazione &c)
     d.colonne = c.impostazioni.colonne;
     d.nomeCliente = c.nomeCliente;
     d.cliente = c.contestoSaldi.cliente;
+    d.rigaCliente = c.rigaCliente;
     d.prodottiRiga = c.situazione.mProdottiRiga;
     d.saldi = c.saldi;
     d.ini = gPathIni;

@@ -32,8 +32,9 @@ struct ContestoEsportazione {
     const ContestoSaldi &contestoSaldi;
     const StatoSituazione &situazione;
     const ParametriRendimento &rendimento;
-    QString nomeCliente;     // the client name box as the figures were filled ("GRUPPO n" for a group)
-    bool automatico = false; // the yield run that follows a newly typed client
+    QString nomeCliente;       // the client name box as the figures were filled ("GRUPPO n" for a group)
+    bool automatico = false;   // the yield run that follows a newly typed client
+    long long rigaCliente = 0; // the client's record (rowid) as the screen loaded him; 0 for a group
 };
 
 // The three routes; tests record them.

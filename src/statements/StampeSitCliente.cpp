@@ -116,13 +116,13 @@ EsitoBuoniCattivi StampeSitCliente::CalcolaBuoniCattivi(const OpzioniBuoniCattiv
                                 QStringLiteral("NOMEBC") + gSuffissoSoc + QString::number(i));
     r.oggi = std::int32_t(Oggi().day());
     r.parametri = gParametri;
-    r.registraVisita = [this, &sit](std::int32_t membro) {
+    r.registraVisita = [this, &sit](std::int32_t membro, long long riga) {
         // The client shown records his visit with the situation's figures, the others with their own.
         if (membro == sit.cliente && !sit.vistaGruppo) {
             m_servizi.RegistraVisita();
             return;
         }
-        const EsitoVisita e = RegistraVisitaMembro(m_schermo.datiVisita(), membro);
+        const EsitoVisita e = RegistraVisitaMembro(m_schermo.datiVisita(), membro, riga);
         if (e.stato == EsitoVisita::Stato::ClienteInesistente || e.stato == EsitoVisita::Stato::Errore)
             forms::MsgBox(e.messaggio, forms::vbCritical);
     };

@@ -42,9 +42,11 @@ void Abbinamenti::aggiungi(const visite::ClienteLetto &cliente)
     caricaMembri();
 }
 
-void Abbinamenti::togli(std::int32_t cliente)
+void Abbinamenti::togli(std::int32_t cliente, long long rigaMembro)
 {
-    if (visite::DisabbinaCliente(gDbDati, numero(), cliente, MostraAvviso) != visite::Esito::Fatto) return;
+    if (visite::DisabbinaCliente(gDbDati, numero(), cliente, rigaMembro, MostraAvviso) !=
+        visite::Esito::Fatto)
+        return;
     if (cliente == corrente()) gCliAbbinamento = 0;
     caricaMembri();
     rileggiNumero();

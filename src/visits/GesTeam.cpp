@@ -48,10 +48,10 @@ void GesTeam::aggiungi(const visite::ClienteLetto &cliente)
     esito(e);
 }
 
-void GesTeam::togli(std::int32_t cliente)
+void GesTeam::togli(std::int32_t cliente, long long rigaMembro)
 {
     const visite::EsitoGruppo e =
-        visite::DissociaCliente(gDbDati, numero(), corrente(), cliente, MostraAvviso);
+        visite::DissociaCliente(gDbDati, numero(), corrente(), cliente, rigaMembro, MostraAvviso);
     esito(e);
     if (e.esito == visite::Esito::Fatto) rileggiNumero();
 }

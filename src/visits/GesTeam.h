@@ -18,7 +18,7 @@ class GesTeam : public SchermoAbbinati
     std::vector<visite::RigaCliente> clienti() override;
     std::vector<visite::RigaCliente> membri() override;
     void aggiungi(const visite::ClienteLetto &cliente) override;
-    void togli(std::int32_t cliente) override;
+    void togli(std::int32_t cliente, long long rigaMembro) override;
 
   private:
     void esito(const visite::EsitoGruppo &e);

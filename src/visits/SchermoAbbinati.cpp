@@ -161,6 +161,7 @@ void SchermoAbbinati::caricaMembri()
         for (const visite::RigaCliente &r : membri()) {
             auto *item = new QListWidgetItem(r.testo, List1);
             item->setData(Qt::UserRole, r.codice);
+            item->setData(kRigaCliente, r.rigaMembro);
         }
     } catch (const vb::Error &e) {
         MostraAvviso({e.text(), vb::vbExclamation, {}});
@@ -190,7 +191,9 @@ void SchermoAbbinati::aggiungiScelto()
 void SchermoAbbinati::togliScelto()
 {
     if (!m_caricato || !List1->currentItem()) return;
-    togli(List1->currentItem()->data(Qt::UserRole).toInt());
+    // The member's row as listed is the one taken out.
+    togli(List1->currentItem()->data(Qt::UserRole).toInt(),
+          List1->currentItem()->data(kRigaCliente).toLongLong());
 }
 
 bool SchermoAbbinati::tastiSchermo(QKeyEvent *, int codiceTasto, int)

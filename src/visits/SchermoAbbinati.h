@@ -55,7 +55,8 @@ class SchermoAbbinati : public Schermata
     virtual std::vector<visite::RigaCliente> clienti() = 0;
     virtual std::vector<visite::RigaCliente> membri() = 0;
     virtual void aggiungi(const visite::ClienteLetto &cliente) = 0;
-    virtual void togli(std::int32_t cliente) = 0;
+    // `rigaMembro`: the member's row of the pair or group as the list showed it (rowid).
+    virtual void togli(std::int32_t cliente, long long rigaMembro) = 0;
 
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

@@ -9,6 +9,7 @@
 #include "common/Impostazioni.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "data/TabelleCondivise.h"
 #include "data/TabelleLimiti.h"
 #include "data/TimbriLavoro.h"
@@ -959,7 +960,9 @@ TEST_F(SchermoControllo, LaCancellazioneTogliAncheILimitiCheLUtenteHaMemorizzato
     auto s = apri();
     s->AnalizzaCliente(QLatin1Char('P'));
     ASSERT_EQ(s->clienteAnalizzato(), 200);
-    ASSERT_TRUE(personalizzazione::ScriviRendimentoTotale(gDbDati, 200, 5, 3));
+    ASSERT_TRUE(personalizzazione::ScriviRendimentoTotale(
+        gDbDati, 200, IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), 200), 5,
+        3));
     gDatiModificati = 0;
     box.answer(forms::vbYes);
     s->Mcp_Cancel->trigger();

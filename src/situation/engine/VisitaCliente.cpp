@@ -105,7 +105,9 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
     };
 
     try {
-        if (!d.dati.firstRow(QStringLiteral("SELECT CliCodice FROM Clienti WHERE CliCodice = ?"), {codice}))
+        if (!d.dati.firstRow(
+                QStringLiteral("SELECT CliCodice FROM Clienti WHERE CliCodice = ? AND rowid = ?"),
+                {codice, dao::Value(d.rigaCliente)}))
             return inesistente();
     } catch (const vb::Error &err) {
         return errore(err);
@@ -137,10 +139,10 @@ EsitoVisita RegistraVisita(const DatiVisita &d)
         dao::Recordset clienti = d.dati.openRecordset(QStringLiteral("Clienti"), dao::RecordsetType::Table);
         clienti.setIndex(QStringLiteral("primaria"));
         clienti.seek(QStringLiteral("="), codice);
-        // Found in the transaction: the client, and his visit under him, may be written.
-        if (clienti.noMatch() ||
-            !RigaEsistePerCodice(d.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), codice,
-                                 "VisitaRegistrataCliente")) {
+        // Found in the transaction as the record read: the client, and his visit under him, may be
+        // written.
+        if (clienti.noMatch() || !RigaEsiste(d.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                             codice, d.rigaCliente)) {
             clienti.close();
             tx.rollback();
             return inesistente();

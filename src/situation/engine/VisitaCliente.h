@@ -38,6 +38,9 @@ struct DatiVisita {
     dao::Database dati;   // operational database, the visits file attached
     dao::Database visite; // the visits file
     std::int32_t cliente = 0;
+    // His record (rowid) as the screen or the statement read him: the visit is written on that
+    // record only; deleted, or another client given his code since, and the client is not there.
+    long long rigaCliente = 0;
     std::int32_t dataVisita = 0; // 0: no valid date, nothing is recorded
     double saldoTotale = 0;      // the situation's own total
     // VsSaldo from the rate computation's closing balance instead: for a client recorded from

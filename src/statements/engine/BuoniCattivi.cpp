@@ -190,11 +190,20 @@ void ScriviRiga(dao::Recordset &t, const RichiestaBuoniCattivi &r, const RigaBuo
 std::vector<std::int32_t> MembriGruppo(const dao::Database &dati, std::int32_t gruppo)
 {
     std::vector<std::int32_t> membri;
-    dao::Recordset rs =
-        dati.openRecordset(QStringLiteral("SELECT Cliente FROM Squadre WHERE Squadra = ?"),
-                           dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(gruppo))});
+    for (const MembroLetto &m : MembriGruppoLetti(dati, gruppo))
+        membri.push_back(m.codice);
+    return membri;
+}
+
+std::vector<MembroLetto> MembriGruppoLetti(const dao::Database &dati, std::int32_t gruppo)
+{
+    std::vector<MembroLetto> membri;
+    dao::Recordset rs = dati.openRecordset(
+        QStringLiteral("SELECT Squadre.Cliente, IFNULL(Clienti.rowid, 0) FROM Squadre LEFT JOIN Clienti ON "
+                       "Clienti.CliCodice = Squadre.Cliente WHERE Squadre.Squadra = ?"),
+        dao::RecordsetType::Snapshot, {dao::Value(static_cast<long long>(gruppo))});
     for (; !rs.eof(); rs.moveNext())
-        membri.push_back(std::int32_t(campi::numero(rs.field(0))));
+        membri.push_back({std::int32_t(campi::numero(rs.field(0))), rs.field(1).toLong()});
     rs.close();
     return membri;
 }
@@ -322,7 +331,7 @@ EsitoBuoniCattivi CalcolaBuoniCattivi(const RichiestaBuoniCattivi &richiesta, co
 
     const std::int32_t gruppo = r.stampa || sit.vistaGruppo ? sit.gruppo : 0;
     const std::int32_t cliente = sit.codiceCliente.trimmed().toInt();
-    std::vector<std::int32_t> visite;
+    std::vector<MembroLetto> visite;
 
     dao::Transaction tx(r.work, dao::workOnly);
     try {
@@ -338,7 +347,8 @@ EsitoBuoniCattivi CalcolaBuoniCattivi(const RichiestaBuoniCattivi &richiesta, co
 
     if (gruppo != 0) {
         try {
-            for (const std::int32_t membro : MembriGruppo(r.dati, gruppo)) {
+            for (const MembroLetto &letto : MembriGruppoLetti(r.dati, gruppo)) {
+                const std::int32_t membro = letto.codice;
                 // The group view's work table already holds every member.
                 if (membro != cliente && !sit.vistaGruppo) {
                     const QString errore = AggiungiMembro(r, sit, membro);
@@ -348,7 +358,7 @@ EsitoBuoniCattivi CalcolaBuoniCattivi(const RichiestaBuoniCattivi &richiesta, co
                         return e;
                     }
                 }
-                visite.push_back(membro);
+                visite.push_back(letto);
                 e.codici += (e.codici.isEmpty() ? QString() : QStringLiteral(", ")) + QString::number(membro);
             }
         } catch (const vb::Error &err) {
@@ -360,7 +370,7 @@ EsitoBuoniCattivi CalcolaBuoniCattivi(const RichiestaBuoniCattivi &richiesta, co
         }
     } else {
         e.codici = QString::number(cliente);
-        visite.push_back(cliente);
+        visite.push_back({cliente, 0});
     }
 
     std::optional<dao::Recordset> indici;
@@ -412,8 +422,8 @@ EsitoBuoniCattivi CalcolaBuoniCattivi(const RichiestaBuoniCattivi &richiesta, co
     }
     if (indici) indici->close();
     if (r.stampa && sit.visitaInSospeso && r.registraVisita)
-        for (const std::int32_t membro : visite)
-            r.registraVisita(membro);
+        for (const MembroLetto &membro : visite)
+            r.registraVisita(membro.codice, membro.riga);
     return e;
 }
 
@@ -523,8 +533,9 @@ std::optional<QString> MarcaMovimentiRiportati(const dao::Database &work, const 
     return std::nullopt;
 }
 
-EsitoVisita RegistraVisitaMembro(DatiVisita base, std::int32_t membro)
+EsitoVisita RegistraVisitaMembro(DatiVisita base, std::int32_t membro, long long riga)
 {
+    base.rigaCliente = riga;
     if (membro != base.cliente) {
         base.cliente = membro;
         base.tir.codCliente = membro;

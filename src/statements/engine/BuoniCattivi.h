@@ -42,6 +42,12 @@ ValutazioneClassi ValutazioneDati(const dao::Database &dati, std::int32_t dataFi
 
 // The members of a group in the order the group query returns them.
 std::vector<std::int32_t> MembriGruppo(const dao::Database &dati, std::int32_t gruppo);
+// The same with each member's record (rowid) as read with the group; 0 for a member without one.
+struct MembroLetto {
+    std::int32_t codice = 0;
+    long long riga = 0;
+};
+std::vector<MembroLetto> MembriGruppoLetti(const dao::Database &dati, std::int32_t gruppo);
 
 // The units rounded to three decimals valued at the index of the end date, divided by the rate
 // when the currency is not the euro and the rate is above 0, rounded to cents; 0 when the units
@@ -115,8 +121,9 @@ struct RichiestaBuoniCattivi {
     // Both default to the operational database's own tables.
     std::function<double(const QString &prodotto, std::int32_t data)> indice;
     std::function<double(const QString &moneta, std::int32_t data)> cambio;
-    // With print and a visit pending: records the visit of each member (or of the client).
-    std::function<void(std::int32_t cliente)> registraVisita;
+    // With print and a visit pending: records the visit of each member (or of the client), with
+    // his record (rowid) as the computation read the group (0 for the client alone: the screen's).
+    std::function<void(std::int32_t cliente, long long riga)> registraVisita;
     // The print's own fields of row `numero` (1 based), before it is saved.
     std::function<void(dao::Recordset &riga, int numero, const RigaBuoniCattivi &valori)> campiStampa;
 };
@@ -146,8 +153,9 @@ struct EsitoBuoniCattivi {
 EsitoBuoniCattivi CalcolaBuoniCattivi(const RichiestaBuoniCattivi &r, const StatoSituazione &sit);
 
 // The visit of `membro` recorded from the situation of `base.cliente`: the client shown keeps the
-// situation's figures, another member gets his own rate, totals and closing balance.
-EsitoVisita RegistraVisitaMembro(DatiVisita base, std::int32_t membro);
+// situation's figures, another member gets his own rate, totals and closing balance. It goes on the
+// member's record `riga` (as the group was read) only.
+EsitoVisita RegistraVisitaMembro(DatiVisita base, std::int32_t membro, long long riga);
 
 // 6 when printing through Reportman is on (`gesStampe` not 0) and the pyramid's ".rep" file
 // `nomeModulo` (cut before ".RPT") is in the operator's folder or the common one; else 1.

@@ -273,7 +273,8 @@ EsitoRendimento RendimentoDaCartella(const DatiRendimento &d)
         valori[i] = vb::FormatRound(*n, 2);
     }
     try {
-        if (!personalizzazione::ScriviRendimentoTotale(d.dati, d.cliente, valori[0], valori[1])) {
+        if (!personalizzazione::ScriviRendimentoTotale(d.dati, d.cliente, d.rigaCliente, valori[0],
+                                                       valori[1])) {
             e.messaggio = QStringLiteral("IL CLIENTE ") + QString::number(d.cliente) +
                           QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE: RENDIMENTO E VARIANZA NON "
                                          "AGGIORNATI");

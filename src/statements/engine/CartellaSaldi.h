@@ -68,6 +68,8 @@ struct DatiRendimento {
     QString colonne;
     QString nomeCliente;
     std::int32_t cliente = 0;
+    // His record (rowid) as the screen loaded him: the figures go to no client given his code since.
+    long long rigaCliente = 0;
     QStringList prodottiRiga;
     SaldiProdotti saldi;
     QString ini;

@@ -73,7 +73,7 @@ std::vector<RigaCliente> membri(const dao::Database &dati, const QString &sql, s
         }
         testo += QLatin1Char(' ') + codice(cod) + QLatin1Char(' ') +
                  QString::number(numeroGruppo).leftJustified(6);
-        r.push_back({testo, cod});
+        r.push_back({testo, cod, 0, c.field(5).toLong()});
     }
     return r;
 }
@@ -155,12 +155,6 @@ vb::Error modificato(std::int32_t cliente)
         QStringLiteral("IL CLIENTE %1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA").arg(cliente));
 }
 
-// The current client's pair or group as the screen showed it: `atteso`, or none yet.
-void correnteComeMostrato(std::optional<std::int32_t> ora, std::int32_t atteso, std::int32_t cliente)
-{
-    if (ora && *ora > 0 && *ora != atteso) throw modificato(cliente);
-}
-
 // A pair's or group's table, with its number and client columns, and how a client's row of it is
 // written: its number changed in place, or the row added.
 struct Tabella {
@@ -196,6 +190,22 @@ void correnteComeLetto(const dao::Database &dati, const Tabella &t, const Numero
     const auto ora = riletto(dati, t.nome, t.numero, t.cliente, corrente);
     if (ora && *ora > 0) throw modificato(corrente);
     comeMostrato(dati, t.nome, t.numero, t.cliente, corrente, 0);
+}
+
+// In the write's transaction: the pair or group of a member taken out, his row as the list showed
+// it (`riga`, in `mostrato`), or none when he has none any more. A row of his made again since, in
+// the same pair or group too, is another operator's.
+std::optional<std::int32_t> membroComeLetto(const dao::Database &dati, const Tabella &t,
+                                            std::int32_t mostrato, std::int32_t cliente, long long riga)
+{
+    const auto ora = riletto(dati, t.nome, t.numero, t.cliente, cliente);
+    if (!ora) return std::nullopt;
+    if (riga <= 0 ||
+        !RigaComeMostrata(dati, t.nome, {t.cliente}, {intero(cliente)},
+                          {QStringLiteral("rowid"), QStringLiteral("IFNULL(%1, 0)").arg(t.numero)},
+                          {dao::Value(riga), intero(mostrato)}))
+        throw modificato(cliente);
+    return ora;
 }
 
 // The number the write uses: the current client's as read or, for a new one, the number offered
@@ -319,12 +329,12 @@ NumeroLetto NumeroAbbinamento(const dao::Database &dati, std::int32_t cliente)
 
 std::vector<RigaCliente> Abbinati(const dao::Database &dati, std::int32_t abbinamento)
 {
-    return membri(
-        dati,
-        QStringLiteral("SELECT a.AbbCliente, c.CliCodice, c.CliRagsoc, c.CliIndirizzo, c.CliLocalita "
-                       "FROM AbbVisite a LEFT JOIN Clienti c ON c.CliCodice = a.AbbCliente "
-                       "WHERE a.Abbinamento = ? ORDER BY a.AbbCliente"),
-        abbinamento);
+    return membri(dati,
+                  QStringLiteral(
+                      "SELECT a.AbbCliente, c.CliCodice, c.CliRagsoc, c.CliIndirizzo, c.CliLocalita, a.rowid "
+                      "FROM AbbVisite a LEFT JOIN Clienti c ON c.CliCodice = a.AbbCliente "
+                      "WHERE a.Abbinamento = ? ORDER BY a.AbbCliente"),
+                  abbinamento);
 }
 
 Esito AbbinaCliente(const dao::Database &dati, NumeroLetto &abbinamento, const ClienteLetto &corrente,
@@ -382,17 +392,14 @@ Esito AbbinaCliente(const dao::Database &dati, NumeroLetto &abbinamento, const C
 }
 
 Esito DisabbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::int32_t cliente,
-                       const Chiedi &chiedi)
+                       long long rigaMembro, const Chiedi &chiedi)
 {
     if (!conferma(chiedi, QStringLiteral("CONFERMI IL DISABBINAMENTO DEL CLIENTE %1?").arg(cliente),
                   shell::programName().toUpper() + QStringLiteral(" -DISABBINAMENTO")))
         return Esito::Annullato;
     try {
         dao::Transaction tx(dati);
-        const auto ora = abbinamentoRiletto(dati, cliente);
-        if (!ora) return Esito::Annullato;
-        correnteComeMostrato(ora, abbinamento, cliente);
-        abbinamentoComeMostrato(dati, cliente, *ora);
+        if (!membroComeLetto(dati, kAbbinamenti, abbinamento, cliente, rigaMembro)) return Esito::Annullato;
         dati.execute(QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = ?"), {intero(cliente)});
         // Rows naming a client are taken away whether or not his record is still there.
         scriviCampiCliente(dati, QStringLiteral("UPDATE Clienti SET CliAbbinamento = 0 WHERE CliCodice = ?"),
@@ -413,8 +420,8 @@ NumeroLetto NumeroGruppo(const dao::Database &dati, std::int32_t cliente)
 std::vector<RigaCliente> Associati(const dao::Database &dati, std::int32_t squadra)
 {
     return membri(dati,
-                  QStringLiteral("SELECT s.Cliente, c.CliCodice, c.CliRagsoc, c.CliIndirizzo, c.CliLocalita "
-                                 "FROM Squadre s LEFT JOIN Clienti c ON c.CliCodice = s.Cliente "
+                  QStringLiteral("SELECT s.Cliente, c.CliCodice, c.CliRagsoc, c.CliIndirizzo, c.CliLocalita, "
+                                 "s.rowid FROM Squadre s LEFT JOIN Clienti c ON c.CliCodice = s.Cliente "
                                  "WHERE s.Squadra = ? ORDER BY s.Cliente"),
                   squadra);
 }
@@ -476,7 +483,7 @@ EsitoGruppo AssociaCliente(const dao::Database &dati, NumeroLetto &squadra, cons
 }
 
 EsitoGruppo DissociaCliente(const dao::Database &dati, std::int32_t squadraMostrata, std::int32_t corrente,
-                            std::int32_t cliente, const Chiedi &chiedi)
+                            std::int32_t cliente, long long rigaMembro, const Chiedi &chiedi)
 {
     EsitoGruppo esito;
     if (!conferma(chiedi, QStringLiteral("CONFERMI IL DISABBINAMENTO DEL CLIENTE %1?").arg(cliente),
@@ -487,10 +494,9 @@ EsitoGruppo DissociaCliente(const dao::Database &dati, std::int32_t squadraMostr
     bool sciolto = false;
     try {
         dao::Transaction tx(dati);
-        const auto ora = squadraRiletta(dati, cliente);
-        correnteComeMostrato(ora, squadraMostrata, cliente);
-        const std::int32_t squadra = ora.value_or(0);
-        squadraComeMostrata(dati, cliente, squadra);
+        const std::int32_t squadra =
+            membroComeLetto(dati, kSquadre, squadraMostrata, cliente, rigaMembro).value_or(0);
+        if (squadra == 0) squadraComeMostrata(dati, cliente, 0);
         dati.execute(QStringLiteral("DELETE FROM Squadre WHERE Cliente = ?"), {intero(cliente)});
         togliEtichetta(dati, cliente);
         sciolto = eliminaGruppoSingolo(dati, squadra);

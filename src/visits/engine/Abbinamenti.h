@@ -18,6 +18,8 @@ struct RigaCliente {
     QString testo;
     std::int32_t codice = 0;
     long long riga = 0; // the client's record (rowid) in the box of every client
+    // In a member list: the member's row of the pair or group (rowid), the one a removal takes.
+    long long rigaMembro = 0;
 };
 
 // A client as a screen read him: his code and his record's identity (rowid; 0: no record then).
@@ -63,10 +65,12 @@ enum class Esito {
 Esito AbbinaCliente(const dao::Database &dati, NumeroLetto &abbinamento, const ClienteLetto &corrente,
                     const ClienteLetto &cliente, const QString &visite, const QString &oraVisita,
                     const Chiedi &chiedi);
-// Takes `cliente` out of pair `abbinamento`, where the screen showed him, after the question; the
-// others stay paired. A client whose record is gone is taken out all the same.
+// Takes `cliente` out of pair `abbinamento`, where the screen showed him by his row `rigaMembro`
+// (RigaCliente::rigaMembro), after the question; the others stay paired. A client whose record is
+// gone is taken out all the same; a row of his made again since, under the same number too, is
+// another operator's: refused.
 Esito DisabbinaCliente(const dao::Database &dati, std::int32_t abbinamento, std::int32_t cliente,
-                       const Chiedi &chiedi);
+                       long long rigaMembro, const Chiedi &chiedi);
 
 // --- Groups --------------------------------------------------------------------------------------
 
@@ -87,10 +91,10 @@ struct EsitoGruppo {
 // as stored now.
 EsitoGruppo AssociaCliente(const dao::Database &dati, NumeroLetto &squadra, const ClienteLetto &corrente,
                            const ClienteLetto &cliente, const Chiedi &chiedi);
-// Takes `cliente` out of group `squadra`, where the screen showed him, after the question and
-// blanks his label; a group left with one member is dissolved. A client whose record is gone is
-// taken out all the same.
+// Takes `cliente` out of group `squadra`, where the screen showed him by his row `rigaMembro`,
+// after the question and blanks his label; a group left with one member is dissolved. A client
+// whose record is gone is taken out all the same; a row of his made again since is refused.
 EsitoGruppo DissociaCliente(const dao::Database &dati, std::int32_t squadra, std::int32_t corrente,
-                            std::int32_t cliente, const Chiedi &chiedi);
+                            std::int32_t cliente, long long rigaMembro, const Chiedi &chiedi);
 
 } // namespace nivaro::visite

@@ -1,6 +1,7 @@
 #include "LibroSituazione.h"
 #include "support/QStringPrinter.h"
 
+#include "data/RecordLetto.h"
 #include "situation/engine/VisitaCliente.h"
 
 #include "platform/dao/Workspace.h"
@@ -95,6 +96,8 @@ class Visita : public ::testing::Test
         d.dati = libro.db.dati();
         d.visite = libro.db.visite();
         d.cliente = 1;
+        d.rigaCliente =
+            IdentitaRiga(libro.db.dati(), QStringLiteral("Clienti"), QStringLiteral("CliCodice"), 1);
         d.dataVisita = D + 365;
         d.saldoTotale = 990;
         d.dataSaldo = D + 360;
@@ -211,8 +214,8 @@ TEST_F(Visita, FigureDiPrimaDiUnAltroSalvataggioNonSiScrivono)
 }
 
 // What the other operator saves meanwhile concerns no data of this client: a price, another
-// client's record and movement. The registration writes; a change to this client's record, or
-// his record written again under his code, is refused.
+// client's record and movement. The registration writes; a change to this client's record is
+// refused, and his record made again under his code is the client gone.
 TEST_F(Visita, SoloIDatiDelClienteFermanoLaRegistrazione)
 {
     libro.db.esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (2, 'VERDI')"));
@@ -243,8 +246,10 @@ TEST_F(Visita, SoloIDatiDelClienteFermanoLaRegistrazione)
         SCOPED_TRACE(passo);
         d.impronta = ImprontaCliente(d.dati, QStringLiteral("Movimenti"), 1);
         ASSERT_EQ(altro->esegui(passo), QString());
-        EXPECT_EQ(RegistraVisita(d).stato,
-                  passo < 3 ? EsitoVisita::Stato::Registrata : EsitoVisita::Stato::FigureSuperate);
+        const EsitoVisita::Stato atteso[] = {
+            EsitoVisita::Stato::Registrata, EsitoVisita::Stato::Registrata, EsitoVisita::Stato::Registrata,
+            EsitoVisita::Stato::FigureSuperate, EsitoVisita::Stato::ClienteInesistente};
+        EXPECT_EQ(RegistraVisita(d).stato, atteso[passo]);
     }
 }
 

@@ -386,7 +386,7 @@ class GruppoBuoniCattivi : public BuoniCattiviTest
         libro.versamento(QStringLiteral("M2"), D + 5, 30, 3);
         sit.gruppo = 7;
         sit.visitaInSospeso = true;
-        r.registraVisita = [this](std::int32_t c) { visite << c; };
+        r.registraVisita = [this](std::int32_t c, long long) { visite << c; };
     }
     // The situation's copy as the screen makes it: the period and the opening positions.
     void copiaCliente(std::int32_t cliente, bool svuota = true)
@@ -436,8 +436,8 @@ TEST_F(GruppoBuoniCattivi, EachMembersVisitCarriesHisOwnFigures)
     base.tir.mostraChiusi = true;
     base.tir.oggi = D + 40;
     r.stampa = true;
-    r.registraVisita = [&](std::int32_t c) {
-        EXPECT_EQ(RegistraVisitaMembro(base, c).stato, EsitoVisita::Stato::Registrata) << c;
+    r.registraVisita = [&](std::int32_t c, long long riga) {
+        EXPECT_EQ(RegistraVisitaMembro(base, c, riga).stato, EsitoVisita::Stato::Registrata) << c;
     };
     ASSERT_EQ(CalcolaBuoniCattivi(r, sit).fine, EsitoBuoniCattivi::Fine::Completa);
     dao::Recordset rs = libro.db.visite().openRecordset(
@@ -455,6 +455,52 @@ TEST_F(GruppoBuoniCattivi, EachMembersVisitCarriesHisOwnFigures)
                               QStringLiteral("2 %1 180 180").arg(D + 20)}));
     EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM Clienti WHERE CliUltimaVisita = ?"), {D + 20}),
               2);
+}
+
+// Another operator deletes member 2 and gives his code to a new client after the computation read
+// the group, before the visits are registered: the new client gets no visit, and the member's
+// registration says he is not there; member 1's goes through.
+TEST_F(GruppoBuoniCattivi, UnMembroRifattoSottoIlSuoCodiceNonHaLaVisita)
+{
+    auto altro = testsupport::AltroOperatoreSu(
+        libro.db, {[](dao::Workspace &ws) {
+            dao::Transaction t(ws);
+            ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 2"));
+            ws.dati().execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (2, "
+                                             "'NUOVO')"));
+            t.commit();
+        }});
+    libro.db.riapri();
+    r.dati = libro.db.dati();
+    r.work = libro.db.work();
+    copiaCliente(1);
+    DatiVisita base;
+    base.dati = base.tir.dati = libro.db.dati();
+    base.visite = libro.db.visite();
+    base.cliente = base.tir.codCliente = 1;
+    base.dataVisita = D + 20;
+    base.dataSaldo = base.tir.al = base.tir.dataAl = D + 30;
+    base.tir.tabMovimenti = QStringLiteral("Movimenti");
+    base.tir.mostraChiusi = true;
+    base.tir.oggi = D + 40;
+    r.stampa = true;
+    QStringList esiti;
+    r.registraVisita = [&](std::int32_t c, long long riga) {
+        if (esiti.isEmpty()) {
+            ASSERT_EQ(altro->eseguiInPausa(0), QString());
+        }
+        const EsitoVisita e = RegistraVisitaMembro(base, c, riga);
+        esiti << QStringLiteral("%1 %2").arg(c).arg(e.messaggio);
+    };
+    ASSERT_EQ(CalcolaBuoniCattivi(r, sit).fine, EsitoBuoniCattivi::Fine::Completa);
+    EXPECT_EQ(esiti,
+              (QStringList{QStringLiteral("1 "),
+                           QStringLiteral("2 CLIENTE N. 2 INESISTENTE: LA VISITA NON E' STATA REGISTRATA")}));
+    EXPECT_EQ(libro.righe(QStringLiteral("SELECT VsCliente FROM VisiteN")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(
+        libro.righe(QStringLiteral("SELECT CliCodice, CliRagsoc, IFNULL(CliUltimaVisita, 0) FROM Clienti "
+                                   "ORDER BY 1")),
+        (QStringList{QStringLiteral("1|UNO|%1").arg(D + 20), QStringLiteral("2|NUOVO|0")}));
 }
 
 TEST_F(GruppoBuoniCattivi, TheStatementsComputationCoversTheClientAlone)

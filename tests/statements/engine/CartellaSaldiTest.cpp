@@ -6,6 +6,7 @@
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
+#include "data/RecordLetto.h"
 #include "platform/sheet/SheetBridge.h"
 #include "statements/engine/CartellaSaldi.h"
 
@@ -269,6 +270,7 @@ class RendimentoCartellaTest : public CartellaSaldiTest
         r.nomeCliente = QStringLiteral("ROSSI MARIO");
         r.cliente = 1;
         libro.cliente(1, r.nomeCliente);
+        r.rigaCliente = IdentitaRiga(r.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), 1);
         r.prodottiRiga = d.prodottiRiga;
         r.saldi = d.saldi;
         r.temp = cartella.path();

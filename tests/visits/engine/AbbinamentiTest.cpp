@@ -44,6 +44,21 @@ struct Archivio {
         return l.righe(QStringLiteral("SELECT CliCodice, IFNULL(%1, 'null') FROM Clienti ORDER BY CliCodice")
                            .arg(campo));
     }
+    // The member's row (rowid) as the pair's or the group's list shows it; 0 when not listed.
+    static long long listato(const std::vector<visite::RigaCliente> &membri, std::int32_t cliente)
+    {
+        for (const visite::RigaCliente &m : membri)
+            if (m.codice == cliente) return m.rigaMembro;
+        return 0;
+    }
+    long long inCoppia(std::int32_t coppia, std::int32_t cliente) const
+    {
+        return listato(visite::Abbinati(dati(), coppia), cliente);
+    }
+    long long inSquadra(std::int32_t squadra, std::int32_t cliente) const
+    {
+        return listato(visite::Associati(dati(), squadra), cliente);
+    }
     QStringList squadre() const
     {
         return l.righe(QStringLiteral("SELECT Cliente, Squadra FROM Squadre ORDER BY Cliente"));
@@ -128,9 +143,9 @@ TEST_F(Coppie, PairingClients)
     EXPECT_EQ(membri[0].testo.mid(68, 6).trimmed(), QStringLiteral("1"));
 
     // Removing the current client: the others stay.
-    EXPECT_EQ(visite::DisabbinaCliente(dati(), 5, 1, chiedi), Esito::Annullato);
+    EXPECT_EQ(visite::DisabbinaCliente(dati(), 5, 1, inCoppia(5, 1), chiedi), Esito::Annullato);
     risposte = {vb::vbYes};
-    ASSERT_EQ(visite::DisabbinaCliente(dati(), 5, 1, chiedi), Esito::Fatto);
+    ASSERT_EQ(visite::DisabbinaCliente(dati(), 5, 1, inCoppia(5, 1), chiedi), Esito::Fatto);
     EXPECT_EQ(domande.last(), QStringLiteral("CONFERMI IL DISABBINAMENTO DEL CLIENTE 1?"));
     EXPECT_EQ(coppie(), (QStringList{"2|5", "3|5", "4|5", "999999999|9"}));
     EXPECT_EQ(l.conta(QStringLiteral("SELECT CliAbbinamento FROM Clienti WHERE CliCodice = 1")), 0);
@@ -173,14 +188,14 @@ TEST_F(Coppie, GroupsAndTheirLabels)
     // From a group of three the others keep their labels; the current client taken out is blanked
     // in his record too.
     risposte = {vb::vbYes};
-    e = visite::DissociaCliente(dati(), 5, 1, 1, chiedi);
+    e = visite::DissociaCliente(dati(), 5, 1, 1, inSquadra(5, 1), chiedi);
     ASSERT_EQ(e.esito, Esito::Fatto);
     EXPECT_EQ(e.etichettaCorrente, QStringLiteral(" "));
     EXPECT_EQ(squadre(), (QStringList{"2|5", "3|5"}));
     EXPECT_EQ(clienti(QStringLiteral("CliRagsocEstesa")).mid(0, 3), (QStringList{"1| ", "2|5", "3|5"}));
     // One of two: the group is dissolved.
     risposte = {vb::vbYes};
-    e = visite::DissociaCliente(dati(), 5, 1, 2, chiedi);
+    e = visite::DissociaCliente(dati(), 5, 1, 2, inSquadra(5, 2), chiedi);
     EXPECT_EQ(e.etichettaCorrente, QStringLiteral(" "));
     EXPECT_TRUE(squadre().isEmpty());
     EXPECT_EQ(clienti(QStringLiteral("CliRagsocEstesa")).mid(0, 3), (QStringList{"1| ", "2| ", "3| "}));
@@ -205,7 +220,7 @@ TEST_F(Coppie, AFailingStepChangesNothing)
         {"BEFORE UPDATE ON Clienti WHEN NEW.CliCodice = 3",
          [](Archivio &a) {
              a.risposte = {vb::vbYes};
-             return visite::DisabbinaCliente(a.dati(), 6, 3, a.chiedi);
+             return visite::DisabbinaCliente(a.dati(), 6, 3, a.inCoppia(6, 3), a.chiedi);
          }},
         {"BEFORE INSERT ON Squadre WHEN NEW.Cliente = 1",
          [](Archivio &a) {
@@ -219,7 +234,7 @@ TEST_F(Coppie, AFailingStepChangesNothing)
         {"BEFORE DELETE ON Squadre WHEN OLD.Cliente = 4",
          [](Archivio &a) {
              a.risposte = {vb::vbYes};
-             return visite::DissociaCliente(a.dati(), 4, 1, 3, a.chiedi).esito;
+             return visite::DissociaCliente(a.dati(), 4, 1, 3, a.inSquadra(4, 3), a.chiedi).esito;
          }},
     };
     for (const Caso &c : casi) {

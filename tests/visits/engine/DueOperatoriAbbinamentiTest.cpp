@@ -25,6 +25,8 @@ enum Passo {
     NuovaCoppia6,
     NuovaSquadra6,
     Sostituisce3,
+    RifaCoppia4,
+    RifaSquadra4,
 };
 
 class DueOperatoriAbbinamentiTest : public testdati::AmbienteDati
@@ -35,24 +37,39 @@ class DueOperatoriAbbinamentiTest : public testdati::AmbienteDati
         AmbienteDati::SetUp();
         const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
         altro = testsupport::AltroOperatoreSu(
-            *fx, {
-                     scrive("UPDATE Clienti SET CliRagsoc = 'DALL''ALTRO' WHERE CliCodice = 3"),
-                     scrive("UPDATE AbbVisite SET Abbinamento = 9 WHERE AbbCliente = 2"),
-                     scrive("UPDATE Squadre SET Squadra = 9 WHERE Cliente = 2"),
-                     scrive("DELETE FROM Clienti WHERE CliCodice = 4"),
-                     // The other operator's screen offered the same new number, and his pair or
-                     // group is stored first.
-                     scrive("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (6, 3)"),
-                     scrive("INSERT INTO Squadre (Squadra, Cliente) VALUES (6, 3)"),
-                     // Client 3 deleted, and a new client given his code (a record of its own).
-                     [](dao::Workspace &ws) {
-                         dao::Transaction t(ws);
-                         ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 3"));
-                         ws.dati().execute(QStringLiteral(
-                             "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (3, 'NUOVO')"));
-                         t.commit();
-                     },
-                 });
+            *fx,
+            {
+                scrive("UPDATE Clienti SET CliRagsoc = 'DALL''ALTRO' WHERE CliCodice = 3"),
+                scrive("UPDATE AbbVisite SET Abbinamento = 9 WHERE AbbCliente = 2"),
+                scrive("UPDATE Squadre SET Squadra = 9 WHERE Cliente = 2"),
+                scrive("DELETE FROM Clienti WHERE CliCodice = 4"),
+                // The other operator's screen offered the same new number, and his pair or
+                // group is stored first.
+                scrive("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (6, 3)"),
+                scrive("INSERT INTO Squadre (Squadra, Cliente) VALUES (6, 3)"),
+                // Client 3 deleted, and a new client given his code (a record of its own).
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 3"));
+                    ws.dati().execute(
+                        QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (3, 'NUOVO')"));
+                    t.commit();
+                },
+                // Client 4 taken out of pair 5, or group 5, and put back in: a row of its own.
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(QStringLiteral("DELETE FROM AbbVisite WHERE AbbCliente = 4"));
+                    ws.dati().execute(
+                        QStringLiteral("INSERT INTO AbbVisite (Abbinamento, AbbCliente) VALUES (5, 4)"));
+                    t.commit();
+                },
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(QStringLiteral("DELETE FROM Squadre WHERE Cliente = 4"));
+                    ws.dati().execute(QStringLiteral("INSERT INTO Squadre (Squadra, Cliente) VALUES (5, 4)"));
+                    t.commit();
+                },
+            });
         apri();
         for (long c : {1L, 2L, 3L, 4L})
             libro.cliente(c, QStringLiteral("CLIENTE %1").arg(c));
@@ -130,14 +147,16 @@ TEST_F(DueOperatoriAbbinamentiTest, UnMembroSenzaClienteSiTogliePerSemprePiuSenz
     };
     ASSERT_TRUE(inesistente(visite::Abbinati(gDbDati, 5)));
     ASSERT_TRUE(inesistente(visite::Associati(gDbDati, 5)));
+    const long long coppia = visite::Abbinati(gDbDati, 5)[1].rigaMembro;
+    const long long squadra = visite::Associati(gDbDati, 5)[1].rigaMembro;
     const struct {
         const char *nome;
         std::function<Esito()> togli;
         const char *resto; // the rows left
     } casi[] = {
-        {"pair", [this] { return visite::DisabbinaCliente(gDbDati, 5, 4, chiedi({})); },
+        {"pair", [&] { return visite::DisabbinaCliente(gDbDati, 5, 4, coppia, chiedi({})); },
          "SELECT group_concat(AbbCliente) FROM AbbVisite"},
-        {"group", [this] { return visite::DissociaCliente(gDbDati, 5, 2, 4, chiedi({})).esito; },
+        {"group", [&] { return visite::DissociaCliente(gDbDati, 5, 2, 4, squadra, chiedi({})).esito; },
          "SELECT IFNULL(group_concat(Cliente), '-') FROM Squadre"},
     };
     for (const auto &c : casi) {
@@ -149,6 +168,45 @@ TEST_F(DueOperatoriAbbinamentiTest, UnMembroSenzaClienteSiTogliePerSemprePiuSenz
     EXPECT_EQ(valore(casi[0].resto), "2");
     EXPECT_EQ(valore(casi[1].resto), "-");
     EXPECT_EQ(valore("SELECT CliRagsocEstesa FROM Clienti WHERE CliCodice = 2"), " ");
+}
+
+// While the question waits, the other operator takes client 4 out of pair 5 (or group 5) and puts
+// him back in: a row the list did not show, under the same number. It is not taken out: the
+// removal says the client was changed, and nothing is written.
+TEST_F(DueOperatoriAbbinamentiTest, UnMembroRimessoNelloStessoNumeroNonSiTogliePerQuelloMostrato)
+{
+    const struct {
+        const char *nome;
+        Passo altro;
+        std::function<long long()> listato; // the member's row as the screen's list shows it
+        std::function<Esito(long long riga, const Chiedi &chiedi)> togli;
+        const char *righe;
+    } casi[] = {
+        {"pair", RifaCoppia4, [] { return visite::Abbinati(gDbDati, 5)[1].rigaMembro; },
+         [](long long riga, const Chiedi &c) { return visite::DisabbinaCliente(gDbDati, 5, 4, riga, c); },
+         "SELECT group_concat(AbbCliente || ':' || Abbinamento) FROM (SELECT * FROM AbbVisite ORDER BY "
+         "AbbCliente)"},
+        {"group", RifaSquadra4, [] { return visite::Associati(gDbDati, 5)[1].rigaMembro; },
+         [](long long riga, const Chiedi &c) {
+             return visite::DissociaCliente(gDbDati, 5, 2, 4, riga, c).esito;
+         },
+         "SELECT group_concat(Cliente || ':' || Squadra) FROM (SELECT * FROM Squadre ORDER BY Cliente)"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        domande.clear();
+        esiti.clear();
+        const long long riga = c.listato();
+        ASSERT_GT(riga, 0);
+        EXPECT_EQ(c.togli(riga, chiedi({c.altro})), Esito::Errore);
+        EXPECT_EQ(esiti, QStringList{QString()});
+        EXPECT_EQ(domande,
+                  (QStringList{QStringLiteral("CONFERMI IL DISABBINAMENTO DEL CLIENTE 4?"),
+                               QStringLiteral("DISABBINAMENTO NON RIUSCITO: NESSUNA MODIFICA E' STATA "
+                                              "REGISTRATA\n3197: IL CLIENTE 4 E' STATO MODIFICATO DA UN "
+                                              "ALTRO UTENTE DOPO LA LETTURA")}));
+        EXPECT_EQ(valore(c.righe), "2:5,4:5");
+    }
 }
 
 // Both operators' screens offered client 1 the same new number, 6; the other's pair or group is
