@@ -383,8 +383,8 @@ void CkPersCl::CancellaPersonalizzazione()
             letti = std::move(c.attuale);
             continue;
         }
-        if (forms::MsgBox(personalizzazione::DomandaLimitiCambiati(gCodCliente, letti,
-                                                                   QStringLiteral("CANCELLO COMUNQUE?")),
+        if (forms::MsgBox(personalizzazione::DomandaLimitiCambiati(
+                              gCodCliente, letti, QStringLiteral("CANCELLO COMUNQUE?"), false),
                           forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
                           kTitoloCancella) != forms::vbYes)
             return;

@@ -669,9 +669,6 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
 
 const std::vector<GenitorePerCodice> &GenitoriPerCodice()
 {
-    // Finds not yet made by the identity the screen loaded say so: the screen keeps no identity of
-    // the parent, and a row made again under the code since passes.
-    static const char *const kNonAncora = "not yet by identity: the screen keeps only the code it showed";
     static const std::vector<GenitorePerCodice> voci = {
         {"src/agenda/engine/ListaAzioni.cpp", "ListaInterventiCatalogo",
          "The interventions are catalogue codes: a catalogue row deleted and made again under one is the "

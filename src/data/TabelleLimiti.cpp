@@ -1,5 +1,7 @@
 #include "data/TabelleLimiti.h"
 
+#include "common/DaAltri.h"
+
 #include "data/LettoriCampi.h"
 
 #include <algorithm>
@@ -397,11 +399,13 @@ bool ClientePersonalizzato(const dao::Database &dati, std::int32_t cliente)
         .has_value();
 }
 
-QString DomandaLimitiCambiati(std::int32_t cliente, const RecordLetto &letti, const QString &domanda)
+QString DomandaLimitiCambiati(std::int32_t cliente, const RecordLetto &letti, const QString &domanda,
+                              bool proprio)
 {
     return QStringLiteral("LA PERSONALIZZAZIONE DEL CLIENTE ") + QString::number(cliente) +
-           (letti.trovato() ? QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA")
-                            : QStringLiteral(" E' STATA INSERITA NEL FRATTEMPO DA UN ALTRO UTENTE")) +
+           (letti.trovato() ? QStringLiteral(" E' STATA MODIFICATA") + DaUnAltroUtente(proprio) +
+                                  QStringLiteral(" DOPO LA LETTURA")
+                            : QStringLiteral(" E' STATA INSERITA NEL FRATTEMPO") + DaUnAltroUtente(proprio)) +
            QChar(10) + domanda;
 }
 

@@ -156,6 +156,7 @@ RecordLetto::Controllo CancellaLimitiComeLetti(const dao::Database &dati, std::i
 bool ClientePersonalizzato(const dao::Database &dati, std::int32_t cliente);
 // The question after another operator changed the client's limits since `letti` (or gave him
 // limits when `letti` found none), ending with `domanda`.
-QString DomandaLimitiCambiati(std::int32_t cliente, const RecordLetto &letti, const QString &domanda);
+QString DomandaLimitiCambiati(std::int32_t cliente, const RecordLetto &letti, const QString &domanda,
+                              bool proprio);
 
 } // namespace nivaro::personalizzazione

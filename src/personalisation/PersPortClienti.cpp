@@ -261,7 +261,8 @@ bool PersPort::salvaLimiti()
             return true;
         }
         if (forms::MsgBox(DomandaLimitiCambiati(mClienteCalcolato, mLimitiLetti,
-                                                QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?")),
+                                                QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                                                esito.proprio),
                           forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
                           kTitoloErrore) != forms::vbYes)
             return false;
@@ -299,9 +300,10 @@ void PersPort::CancellaPersCliente()
             return;
         }
         if (c.stato != RecordLetto::Stato::Cambiato) break;
-        if (forms::MsgBox(DomandaLimitiCambiati(gCodCliente, letti, QStringLiteral("CANCELLO COMUNQUE?")),
-                          forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
-                          QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE")) != forms::vbYes)
+        if (forms::MsgBox(
+                DomandaLimitiCambiati(gCodCliente, letti, QStringLiteral("CANCELLO COMUNQUE?"), c.proprio),
+                forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
+                QStringLiteral("NIVARO - CANCELLA PERSONALIZZAZIONE")) != forms::vbYes)
             return;
         letti = std::move(c.attuale);
     }

@@ -939,6 +939,51 @@ TEST_F(PersPortDueOperatoriTest, LaConfermaNominaLAltroUtenteSoloPerLaSuaCancell
     }
 }
 
+// The same question after the user himself changed or first set the client's limits through
+// another screen since the grids read them: asked all the same, naming nobody else.
+TEST_F(PersPortDueOperatoriTest, LaDomandaSuiLimitiCambiatiDallUtenteStessoNonNominaAltri)
+{
+    const QString cliente = QStringLiteral("LA PERSONALIZZAZIONE DEL CLIENTE 7");
+    const struct {
+        const char *nome;
+        bool personalizzato;
+        const char *sql; // the user's own write, committed by this process
+        QString messaggio;
+    } casi[] = {
+        {"cambiati", true,
+         "UPDATE PersPortafoglio SET PpPercPrfMin = -9 WHERE PpCliente = 7 AND PpMandato = 'M1'",
+         cliente + " E' STATA MODIFICATA DOPO LA LETTURA\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        {"inseriti", false,
+         "INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) VALUES (7, 'M1', -7, "
+         "38000)",
+         cliente + " E' STATA INSERITA NEL FRATTEMPO\nSALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
+        if (c.personalizzato) personalizza();
+        gCodCliente = 0;
+        gDatiModificati = 0;
+        testsupport::ScriptedDialogs box;
+        if (!c.personalizzato) box.answer(forms::vbOK); // no personalised client yet
+        PersPort s;
+        apriSette(s);
+        {
+            dao::Transaction t(gDbDati);
+            gDbDati.execute(
+                QStringLiteral("SELECT dao_riga_letta('PersPortafoglio', rowid) FROM PersPortafoglio"));
+            gDbDati.execute(QString::fromLatin1(c.sql));
+            t.commit();
+        }
+        const std::size_t prima = box.boxes().size();
+        box.answer(forms::vbNo);
+        s.Command1[2]->click();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+    }
+}
+
 // "Cancella pers. cliente" after the other operator changed the client's limits asks again before
 // removing his change.
 TEST_F(PersPortDueOperatoriTest, LaCancellazioneChiedePrimaDiTogliereLimitiCambiati)

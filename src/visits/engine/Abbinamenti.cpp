@@ -1,11 +1,13 @@
 #include "visits/engine/Abbinamenti.h"
 
+#include "common/DaAltri.h"
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Guardia.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/shell/System.h"
 
@@ -144,8 +146,10 @@ void clienteRiletto(const dao::Database &dati, const ClienteLetto &cliente)
     if (cliente.riga <= 0 ||
         !RigaComeMostrata(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
                           {intero(cliente.codice)}, {QStringLiteral("rowid")}, {dao::Value(cliente.riga)}))
-        throw vb::Error(
-            3197, QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente.codice));
+        throw vb::Error(3197,
+                        QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente.codice) +
+                            DaUnAltroUtente(cliente.riga > 0 &&
+                                            dao::rigaPropria(dati, QStringLiteral("Clienti"), cliente.riga)));
 }
 
 vb::Error modificato(std::int32_t cliente)

@@ -246,25 +246,43 @@ TEST_F(DueOperatoriAbbinamentiTest, UnNumeroNuovoPresoDaUnAltroNonSiUnisceAlSuo)
     EXPECT_EQ(valore("SELECT CliRagsocEstesa FROM Clienti WHERE CliCodice = 6"), "7");
 }
 
-// Client 3, read by the screen, is deleted by the other operator and his code given to a new
-// client: neither a pair nor a group is written onto the new client, and the user is told.
+// Client 3, read by the screen, is deleted and his code given to a new client, by the other
+// operator or by the user himself through another screen: neither a pair nor a group is written
+// onto the new client, and the user is told, another operator named only for his.
 TEST_F(DueOperatoriAbbinamentiTest, UnClienteRicreatoSottoLoStessoCodiceNonSiAbbina)
 {
-    const visite::ClienteLetto tre = letto(3);
-    ASSERT_EQ(altro->esegui(Sostituisce3), QString());
-    visite::NumeroLetto coppia = visite::NumeroAbbinamento(gDbDati, 1);
-    visite::NumeroLetto squadra = visite::NumeroGruppo(gDbDati, 1);
-    EXPECT_EQ(visite::AbbinaCliente(gDbDati, coppia, letto(1), tre, "S", "10:00", chiedi({})), Esito::Errore);
-    EXPECT_EQ(visite::AssociaCliente(gDbDati, squadra, letto(1), tre, chiedi({})).esito, Esito::Errore);
-    ASSERT_EQ(domande.size(), 2);
-    for (const QString &d : domande)
-        EXPECT_TRUE(d.contains(QStringLiteral("IL CLIENTE 3 E' STATO CANCELLATO DA UN ALTRO UTENTE")))
-            << d.toStdString();
-    EXPECT_EQ(valore("SELECT COUNT(*) FROM AbbVisite WHERE AbbCliente IN (1, 3)"), "0");
-    EXPECT_EQ(valore("SELECT COUNT(*) FROM Squadre WHERE Cliente IN (1, 3)"), "0");
-    EXPECT_EQ(valore("SELECT IFNULL(CliAbbinamento, 0) || '|' || IFNULL(CliRagsocEstesa, '') FROM Clienti "
-                     "WHERE CliCodice = 3"),
-              "0|");
+    for (const bool proprio : {false, true}) {
+        SCOPED_TRACE(proprio ? "the user's own" : "the other operator's");
+        domande.clear();
+        const visite::ClienteLetto tre = letto(3);
+        if (proprio) {
+            dao::Transaction t(gDbDati);
+            gDbDati.execute(
+                QStringLiteral("SELECT dao_riga_letta('Clienti', rowid) FROM Clienti WHERE CliCodice = 3"));
+            gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 3"));
+            gDbDati.execute(
+                QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (3, 'NERI PIA')"));
+            t.commit();
+        } else {
+            ASSERT_EQ(altro->esegui(Sostituisce3), QString());
+        }
+        visite::NumeroLetto coppia = visite::NumeroAbbinamento(gDbDati, 1);
+        visite::NumeroLetto squadra = visite::NumeroGruppo(gDbDati, 1);
+        EXPECT_EQ(visite::AbbinaCliente(gDbDati, coppia, letto(1), tre, "S", "10:00", chiedi({})),
+                  Esito::Errore);
+        EXPECT_EQ(visite::AssociaCliente(gDbDati, squadra, letto(1), tre, chiedi({})).esito, Esito::Errore);
+        ASSERT_EQ(domande.size(), 2);
+        for (const QString &d : domande) {
+            EXPECT_TRUE(d.contains(QStringLiteral("IL CLIENTE 3 E' STATO CANCELLATO"))) << d.toStdString();
+            EXPECT_EQ(d.contains(QStringLiteral("ALTRO UTENTE")), !proprio) << d.toStdString();
+        }
+        EXPECT_EQ(valore("SELECT COUNT(*) FROM AbbVisite WHERE AbbCliente IN (1, 3)"), "0");
+        EXPECT_EQ(valore("SELECT COUNT(*) FROM Squadre WHERE Cliente IN (1, 3)"), "0");
+        EXPECT_EQ(
+            valore("SELECT IFNULL(CliAbbinamento, 0) || '|' || IFNULL(CliRagsocEstesa, '') FROM Clienti "
+                   "WHERE CliCodice = 3"),
+            "0|");
+    }
 }
 
 } // namespace
