@@ -26,6 +26,9 @@ AzioniLette AzioniVive(const dao::Database &visite, long cliente);
 struct ListaLetta {
     AzioniLette codici;
     long long identitaCliente = 0;
+    // The identities of the live rows read (sorted): a code removed and added again since is
+    // another row, whose writer the list never saw.
+    std::vector<long long> righe;
 };
 
 // Empties the work list and fills it with the client's live interventions (codes missing from

@@ -98,7 +98,8 @@ RecordLetto::Controllo ControllaIntestatario(const ModuloMandato &m, const Conte
 // Unlinking was chosen by the holders the screen loaded, or, on a form built by its caller, by their
 // number it was given (two or more, or the button deletes): this client's row is read again only
 // while the mandate still has that many, so that with another holder gone meanwhile the mandate is
-// not left held by nobody.
+// not left held by nobody. Such a form read no row: there is no identity to compare, and nothing
+// is written under the row found.
 bool IntestatariComeMostrati(const ModuloMandato &m, const ContestoComandi &c, const QString &mandato)
 {
     if (m.intestatariLetti.letto())
