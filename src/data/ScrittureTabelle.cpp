@@ -60,23 +60,19 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/agenda/engine/ListaAzioni.cpp", "Azioni", O::Inserisce, A::RecordLetto,
          "ConfermaAzioniCliente (the client's interventions, InsAzion): the client's live rows are compared "
          "with those read, their identities too, in the transaction, under the client's row the list was "
-         "loaded under (ListaLetta, "
-         "by identity); a change answers kAzioniCambiate and writes nothing."},
+         "loaded under (ListaLetta, by identity); a change answers kAzioniCambiate and writes nothing."},
         {"src/agenda/engine/ListaAzioni.cpp", "Azioni", O::Cancella, A::RecordLetto,
          "ConfermaAzioniCliente (the client's interventions, InsAzion): the client's live rows are compared "
          "with those read, their identities too, in the transaction, under the client's row the list was "
-         "loaded under (ListaLetta, "
-         "by identity); a change answers kAzioniCambiate and writes nothing."},
+         "loaded under (ListaLetta, by identity); a change answers kAzioniCambiate and writes nothing."},
         {"src/agenda/engine/ListaAzioni.cpp", "Appuntamenti", O::Inserisce, A::RecordLetto,
          "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
          "those read, their identities too, in the transaction, under the client's row the list was loaded "
-         "under (ListaLetta, by "
-         "identity); a change writes nothing and says so."},
+         "under (ListaLetta, by identity); a change writes nothing and says so."},
         {"src/agenda/engine/ListaAzioni.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
          "those read, their identities too, in the transaction, under the client's row the list was loaded "
-         "under (ListaLetta, by "
-         "identity); a change writes nothing and says so."},
+         "under (ListaLetta, by identity); a change writes nothing and says so."},
         {"src/analyses/engine/ElencoFee.cpp", "TabProdotti", O::Modifica, A::LavoroInBlocco,
          "PreparaElencoFee (fee list) fills only Null percentages with 0 or the default, in its own "
          "transaction: a value someone stored is never touched."},

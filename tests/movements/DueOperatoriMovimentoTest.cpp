@@ -347,7 +347,9 @@ TEST_F(DueOperatoriMovimentoTest, UnMandatoDigitatoSiRiscriveSoloColProdottoMost
         QApplication::processEvents();
         ASSERT_EQ(box.boxes().size(), prima + 1);
         EXPECT_EQ(box.lastBox().prompt, c.avviso);
-        if (c.altro == ProdottoM2) EXPECT_EQ(box.lastBox().defaultButton, 2);
+        if (c.altro == ProdottoM2) {
+            EXPECT_EQ(box.lastBox().defaultButton, 2);
+        }
         EXPECT_EQ(prodottoM2(), c.prodotto);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'")),
                   c.movimenti);

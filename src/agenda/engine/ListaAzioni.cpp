@@ -76,27 +76,29 @@ long long identitaCliente(const dao::Database &visite, long cliente)
     return IdentitaRiga(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), lungo(cliente));
 }
 
-// The rows of the client's live interventions, or of his live reasons of a month, by identity.
-std::vector<long long> righeVive(const dao::Database &visite, const QString &sql, const dao::Params &params)
+// The rows of the client's live interventions, or of his live reasons of a month, by code and
+// identity.
+std::set<std::pair<QString, long long>> righeVive(const dao::Database &visite, const QString &sql,
+                                                  const dao::Params &params)
 {
-    std::vector<long long> righe;
+    std::set<std::pair<QString, long long>> righe;
     for (dao::Cursor c = visite.openCursor(sql, params); !c.eof(); c.moveNext())
-        righe.push_back(static_cast<long long>(c.field(0).toDouble()));
-    std::sort(righe.begin(), righe.end());
+        righe.emplace(vb::Trim(c.field(0).isNull() ? QString() : c.field(0).toString()).toUpper(),
+                      static_cast<long long>(c.field(1).toDouble()));
     return righe;
 }
 
-std::vector<long long> righeAzioni(const dao::Database &visite, long cliente)
+std::set<std::pair<QString, long long>> righeAzioni(const dao::Database &visite, long cliente)
 {
-    return righeVive(visite,
-                     QStringLiteral("SELECT rowid FROM Azioni WHERE AzCliente = ? AND AzDelete = ' '"),
-                     {lungo(cliente)});
+    return righeVive(
+        visite, QStringLiteral("SELECT AzCodice, rowid FROM Azioni WHERE AzCliente = ? AND AzDelete = ' '"),
+        {lungo(cliente)});
 }
 
-std::vector<long long> righeMotivi(const dao::Database &visite, long cliente, int mese)
+std::set<std::pair<QString, long long>> righeMotivi(const dao::Database &visite, long cliente, int mese)
 {
     return righeVive(visite,
-                     QStringLiteral("SELECT Appuntamenti.rowid FROM Appuntamenti"
+                     QStringLiteral("SELECT ApAzione, Appuntamenti.rowid FROM Appuntamenti"
                                     " INNER JOIN TabAzioni ON TabAzioni.TbaCodice = Appuntamenti.ApAzione"
                                     " WHERE ApCliente = ? AND ApData = ? AND ApDelete < 'S'"),
                      {lungo(cliente), lungo(DataModelloMese(mese))});
@@ -115,6 +117,14 @@ template <typename Scrittura> EsitoScrittura inTransazione(const dao::Database &
 }
 
 } // namespace
+
+void DimenticaLetta(ListaLetta &letta, const QString &codice)
+{
+    const QString c = vb::Trim(codice).toUpper();
+    letta.codici.erase(c);
+    for (auto it = letta.righe.begin(); it != letta.righe.end();)
+        it = it->first == c ? letta.righe.erase(it) : std::next(it);
+}
 
 long DataModelloMese(int mese)
 {
