@@ -197,7 +197,7 @@ void ListaInterventi::apriCatalogo()
 void ListaInterventi::interventoEliminato(const QString &codice)
 {
     const QString c = vb::Trim(codice);
-    m_lette.codici.erase(c.toUpper());
+    DimenticaLetta(m_lette, c);
     try {
         TogliDallaLista(gDbVisite, c);
     } catch (const dao::Error &e) {

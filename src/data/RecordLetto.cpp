@@ -31,6 +31,16 @@ bool prima(const std::vector<dao::Value> &a, const std::vector<dao::Value> &b)
     return a.size() < b.size();
 }
 
+// Whether a comparison includes the row's identity: "rowid" with a value.
+bool conIdentita(const QStringList &colonne, const std::vector<dao::Value> &mostrati)
+{
+    for (int i = 0; i < colonne.size() && std::size_t(i) < mostrati.size(); ++i)
+        if (colonne[i].trimmed().compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 &&
+            !mostrati[std::size_t(i)].isNull() && mostrati[std::size_t(i)].toDouble() > 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 RecordLetto RecordLetto::leggi(const dao::Database &db, const QString &tabella, const QStringList &colonne,
@@ -117,10 +127,25 @@ std::vector<long long> RecordLetto::identitaOra(const dao::Database &db) const
 
 void RecordLetto::segnaComeLetto(const dao::Database &db, const QStringList &nomi) const
 {
-    // Each row is told to the guard by a statement that compares it whole with the row read.
+    // Each row is told to the guard by a statement that compares it whole with the row read, its
+    // identity too, so that what hangs on it goes under the row read. A narrowed record's rows
+    // are not known one by one: only a single one is told with its identity.
     const QString tabella = tabellaBase();
-    for (const std::vector<dao::Value> &riga : m_righe)
-        RigaComeMostrata(db, tabella, m_colonne, m_chiave, nomi, riga);
+    QStringList colonne = nomi;
+    colonne << QStringLiteral("rowid");
+    const auto conRowid = [&](std::vector<dao::Value> riga, long long rowid) {
+        riga.push_back(dao::Value(rowid));
+        RigaComeMostrata(db, tabella, m_colonne, m_chiave, colonne, riga);
+    };
+    if (tabella == m_tabella) {
+        for (const auto &[rowid, riga] : m_conRowid)
+            conRowid(riga, rowid);
+    } else if (m_righe.size() == 1 && m_identita.size() == 1) {
+        conRowid(m_righe.front(), m_identita.front());
+    } else {
+        for (const std::vector<dao::Value> &riga : m_righe)
+            RigaComeMostrata(db, tabella, m_colonne, m_chiave, nomi, riga);
+    }
 }
 
 RecordLetto::Controllo RecordLetto::controlla(const dao::Database &db) const
@@ -234,17 +259,22 @@ CondizioneLetta ComeMostrata(const QString &tabella, const QStringList &colonne,
     if (colonne.isEmpty() || std::size_t(colonne.size()) != mostrati.size())
         throw dao::Error(dao::err::UncheckedWrite,
                          QStringLiteral("Lettura di %1 senza confronto con i dati mostrati").arg(tabella));
+    if (!chiavi.isEmpty() && !conIdentita(colonne, mostrati))
+        throw dao::Error(
+            dao::err::UncheckedWrite,
+            QStringLiteral("Lettura di %1 senza confronto con l'identità della riga").arg(tabella));
     CondizioneLetta c;
     QString uguali;
     for (int i = 0; i < colonne.size(); ++i)
         uguali += (i > 0 ? QStringLiteral(" AND (") : QStringLiteral("(")) + colonne[i] +
                   QStringLiteral(") IS ? COLLATE BINARY");
-    QString letta = QStringLiteral("dao_riga_letta('") + tabella + QStringLiteral("', rowid");
+    QString letta = QStringLiteral("dao_riga_letta('") + tabella + QStringLiteral("', rowid)");
+    // The identity compared: the keys are those of the row the screen read.
     for (const QString &k : chiavi)
-        letta += QStringLiteral(", '") + k + QStringLiteral("', ") + k;
+        letta += QStringLiteral(" AND dao_genitore_letto('%1', rowid, '%2', %2)").arg(tabella, k);
     // CASE: the guard is told only of a row the comparison met, whatever order the terms run in.
     c.sql = QStringLiteral("(CASE WHEN ") + uguali + QStringLiteral(" THEN ") + letta +
-            QStringLiteral(") ELSE 0 END)");
+            QStringLiteral(" ELSE 0 END)");
     c.parametri.assign(mostrati.begin(), mostrati.end());
     return c;
 }
@@ -253,7 +283,8 @@ bool RigaComeMostrata(const dao::Database &db, const QString &tabella, const QSt
                       const std::vector<dao::Value> &valori, const QStringList &colonne,
                       const std::vector<dao::Value> &mostrati)
 {
-    const CondizioneLetta c = ComeMostrata(tabella, colonne, mostrati, chiave);
+    const CondizioneLetta c =
+        ComeMostrata(tabella, colonne, mostrati, conIdentita(colonne, mostrati) ? chiave : QStringList());
     QString dove;
     for (const QString &k : chiave)
         dove += k + QStringLiteral(" = ? AND ");

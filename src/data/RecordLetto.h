@@ -102,7 +102,11 @@ bool RigaEsistePerCodice(const dao::Database &db, const QString &tabella, const 
 // (`mostrati`, in order; a Null as Null; a text in its case too, as the user read it), and only
 // such a row is told to the guard over shared
 // rows as read. A row changed since is not met, and the save may not write it. `chiavi` are
-// columns of the row that other rows hang on (a client's code): found, they count as checked.
+// columns of the row that other rows hang on (a client's code): found, they count as checked for
+// the rows the save writes under it, but only where the comparison includes the row's identity,
+// "rowid" among `colonne` with the identity the screen read (RecordLetto::identita, IdentitaRiga):
+// a row deleted and made again with the same values is another row, and what is written under
+// it would go under the new one. `chiavi` without that identity are refused (dao::Error).
 // There is no registration without a comparison: `colonne` may not be empty.
 struct CondizioneLetta {
     QString sql;
@@ -113,7 +117,9 @@ CondizioneLetta ComeMostrata(const QString &tabella, const QStringList &colonne,
 
 // Whether `tabella` has a row whose `chiave` columns hold `valori` and whose `colonne` hold the
 // values the user saw, read again in the save's transaction through ComeMostrata: true when one
-// was met, and the save may then write it.
+// was met, and the save may then write it. Its `chiave` counts as found for rows written under it
+// only when `colonne` include "rowid" (the row the screen read, not any row with its values);
+// a save that read no row (a code typed, a form built by its caller) finds its parent apart.
 bool RigaComeMostrata(const dao::Database &db, const QString &tabella, const QStringList &chiave,
                       const std::vector<dao::Value> &valori, const QStringList &colonne,
                       const std::vector<dao::Value> &mostrati);

@@ -61,20 +61,20 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "CancellaLayoutElenco from EleAppunLayout, inside ScriviComeLetto on the layout row as read."},
         {"src/agenda/engine/ListaAzioni.cpp", "Azioni", O::Inserisce, A::RecordLetto,
          "ConfermaAzioniCliente (the client's interventions, InsAzion): the client's live rows are compared "
-         "with those read, in the transaction, under the client's row the list was loaded under (ListaLetta, "
-         "by identity); a change answers kAzioniCambiate and writes nothing."},
+         "with those read, their identities too, in the transaction, under the client's row the list was "
+         "loaded under (ListaLetta, by identity); a change answers kAzioniCambiate and writes nothing."},
         {"src/agenda/engine/ListaAzioni.cpp", "Azioni", O::Cancella, A::RecordLetto,
          "ConfermaAzioniCliente (the client's interventions, InsAzion): the client's live rows are compared "
-         "with those read, in the transaction, under the client's row the list was loaded under (ListaLetta, "
-         "by identity); a change answers kAzioniCambiate and writes nothing."},
+         "with those read, their identities too, in the transaction, under the client's row the list was "
+         "loaded under (ListaLetta, by identity); a change answers kAzioniCambiate and writes nothing."},
         {"src/agenda/engine/ListaAzioni.cpp", "Appuntamenti", O::Inserisce, A::RecordLetto,
          "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
-         "those read, in the transaction, under the client's row the list was loaded under (ListaLetta, by "
-         "identity); a change writes nothing and says so."},
+         "those read, their identities too, in the transaction, under the client's row the list was loaded "
+         "under (ListaLetta, by identity); a change writes nothing and says so."},
         {"src/agenda/engine/ListaAzioni.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
-         "those read, in the transaction, under the client's row the list was loaded under (ListaLetta, by "
-         "identity); a change writes nothing and says so."},
+         "those read, their identities too, in the transaction, under the client's row the list was loaded "
+         "under (ListaLetta, by identity); a change writes nothing and says so."},
         {"src/analyses/engine/ElencoFee.cpp", "TabProdotti", O::Modifica, A::LavoroInBlocco,
          "PreparaElencoFee (fee list) fills only Null percentages with 0 or the default, in its own "
          "transaction: a value someone stored is never touched."},
@@ -201,7 +201,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "always "
          "inside the caller's transaction that checks what the user reviewed (mandate detail, product "
          "detail, client deletion) or, for a new mandate left unconfirmed (TogliMandatoVuoto), that it is "
-         "still bare and its row as the detail read it (a detail that read none: as the list wrote it)."},
+         "still bare and its row as the detail read it (a detail that read none: the very row this "
+         "process's list wrote, as it wrote it)."},
         {"src/data/CancellaMandati.cpp", "Mandati", O::Cancella, A::RecordLetto,
          "CancellaMandati removes the mandates themselves, inside the caller's checked transaction (see the "
          "entry above)."},
@@ -374,7 +375,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "there is left as it is."},
         {"src/pensions/engine/DatiBaseFondo.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "The pension fund's base data panel: the mandate's notes, in the caller's transaction that checks "
-         "the mandate (its identity as read too) and its data as read."},
+         "the mandate (its identity as read: a panel that found none writes nothing) and its data as read."},
         {"src/pensions/engine/DatiBaseFondo.cpp", "FondiPensione", O::Inserisce, A::RecordLetto,
          "The pension fund's amounts, in the same checked transaction as the mandate's notes."},
         {"src/pensions/engine/DatiBaseFondo.cpp", "FondiPensione", O::Modifica, A::RecordLetto,
@@ -682,7 +683,7 @@ const std::vector<GenitorePerCodice> &GenitoriPerCodice()
          "A mandate typed on the screen and never read from the book: there is no row the user saw."},
         {"src/movements/engine/ScritturaMovimento.cpp", "ManutenzioneMandato",
          "Whether to write a bare mandate first; the mandate read is compared whole (mandatoLetto, or the "
-         "product shown) before."},
+         "product shown, on the row whose holders were looked up, by its identity) before."},
         {"src/movements/engine/ScritturaMovimento.cpp", "ManutenzioneProdotto",
          "The product of a bare mandate typed on the screen, written at once."},
         {"src/reports/engine/TipiElenco.cpp", "TipoElencoCategoria",

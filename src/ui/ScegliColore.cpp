@@ -32,7 +32,7 @@ AperturaColori aperturaDati()
                 dao::Transaction transazione(WorkspacePredefinito());
                 // The positions as stored now, which SalvaColori compares with those the dialog read.
                 dao::Recordset ora = gDbDati.openRecordset(
-                    QStringLiteral("SELECT dao_riga_letta('Colori', rowid, 'ColInd', ColInd) FROM Colori"),
+                    QStringLiteral("SELECT dao_riga_letta('Colori', rowid) FROM Colori"),
                     dao::RecordsetType::Snapshot);
                 for (; !ora.eof(); ora.moveNext()) {
                 }

@@ -112,6 +112,33 @@ TEST_F(GuardiaLibro, LaScritturaPassaSoloSuCioCheLaTransazioneHaRiletto)
         // Found by its key only, nothing of it compared: rows may hang on it, but it is not read again.
         {"mandato trovato, poi cambiato", esiste("Mandati", "ManMandato", QStringLiteral("M1")),
          cambiaProdotto, QStringLiteral("Mandati con ManMandato = M1")},
+        // Read again as shown, the mandate is the row the screen read only when its identity is
+        // compared too: a mandate made again with the same values would pass the values alone.
+        {"movimento sotto il mandato riletto nei soli valori mostrati",
+         [&] {
+             EXPECT_TRUE(nivaro::RigaComeMostrata(dati(), QStringLiteral("Mandati"),
+                                                  {QStringLiteral("ManMandato")}, {QStringLiteral("M1")},
+                                                  {QStringLiteral("ManProdotto")}, {QStringLiteral("P1")}));
+         },
+         movimento, QStringLiteral("Mandati con ManMandato = M1")},
+        {"movimento sotto il mandato riletto con la sua identita'",
+         [&] {
+             EXPECT_TRUE(nivaro::RigaComeMostrata(dati(), QStringLiteral("Mandati"),
+                                                  {QStringLiteral("ManMandato")}, {QStringLiteral("M1")},
+                                                  {QStringLiteral("ManProdotto"), QStringLiteral("rowid")},
+                                                  {QStringLiteral("P1"), dao::Value(mandato.identita())}));
+         },
+         movimento,
+         {}},
+        {"movimento sotto un altro mandato con gli stessi valori",
+         [&] {
+             EXPECT_FALSE(nivaro::RigaComeMostrata(
+                 dati(), QStringLiteral("Mandati"), {QStringLiteral("ManMandato")}, {QStringLiteral("M1")},
+                 {QStringLiteral("ManProdotto"), QStringLiteral("rowid")},
+                 {QStringLiteral("P1"), dao::Value(mandato.identita() + 100)}));
+         },
+         movimento, QStringLiteral("Mandati con ManMandato = M1")},
+        {"movimento sotto il solo prodotto del mandato riletto", rilettoIlProdotto, movimento, {}},
         {"mandato trovato col prodotto mostrato, cambiato",
          conP2([&] {
              EXPECT_TRUE(nivaro::RigaComeMostrata(dati(), QStringLiteral("Mandati"),
@@ -203,9 +230,15 @@ TEST_F(GuardiaLibro, UnaRigaCambiataDopoLaLetturaNonSiScrive)
         esegui(
             QStringLiteral("UPDATE Mandati SET ManProdotto = 'P1', ManNote = NULL WHERE ManMandato = 'M1'"));
     }
-    // A registration that compares nothing cannot be asked for.
+    // A registration that compares nothing cannot be asked for, nor keys found by values alone.
     dao::Transaction t(dati());
     EXPECT_THROW(nivaro::ComeMostrata(QStringLiteral("Mandati"), {}, {}), dao::Error);
+    EXPECT_THROW(nivaro::ComeMostrata(QStringLiteral("Mandati"), {QStringLiteral("ManProdotto")},
+                                      {QStringLiteral("P1")}, {QStringLiteral("ManMandato")}),
+                 dao::Error);
+    EXPECT_NO_THROW(nivaro::ComeMostrata(
+        QStringLiteral("Mandati"), {QStringLiteral("ManProdotto"), QStringLiteral("rowid")},
+        {QStringLiteral("P1"), dao::Value(1)}, {QStringLiteral("ManMandato")}));
 }
 
 // As the program opens its files: an extract copied into this copy's own work table and the save

@@ -38,7 +38,8 @@ enum Passo {
     CancellaFondo,
     ProdottoM2,
     NuovoMovimento1,
-    SostituisceMandato
+    SostituisceMandato,
+    RifaM2
 };
 
 class DueOperatoriMovimentoTest : public testdati::AmbienteDati
@@ -78,6 +79,19 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
                           "'00')",
                           "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 40, "
                           "40)"})
+                        ws.dati().execute(QString::fromLatin1(sql));
+                    t.commit();
+                },
+                // M2 deleted and made again, the same product, another client's.
+                [](dao::Workspace &ws) {
+                    CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M2")));
+                    dao::Transaction t(ws);
+                    for (const char *sql :
+                         {"INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (40, 'VERDI')",
+                          "INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano) VALUES ('M2', 'FONDO', "
+                          "'00')",
+                          "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M2', 40, "
+                          "0)"})
                         ws.dati().execute(QString::fromLatin1(sql));
                     t.commit();
                 },
@@ -274,7 +288,8 @@ TEST_F(DueOperatoriMovimentoTest, LaManutenzioneNonDaAlMandatoUnProdottoCancella
 // M2 is typed over it and the list of the mandates it starts (M2, M20) is left without a pick, so
 // M2 is never read into the boxes. What the user saw of it is the product shown beside it (M1's):
 // the save writes that product over M2 only while M2 still names it, and asks when the other
-// operator gave it another one meanwhile.
+// operator gave it another one meanwhile. The M2 whose holders the list showed is that row: one
+// the other operator deleted and made again, the same product, is another mandate.
 TEST_F(DueOperatoriMovimentoTest, UnMandatoDigitatoSiRiscriveSoloColProdottoMostratoAccanto)
 {
     registro.cliente(2, QStringLiteral("BIANCHI ANNA"));
@@ -287,12 +302,21 @@ TEST_F(DueOperatoriMovimentoTest, UnMandatoDigitatoSiRiscriveSoloColProdottoMost
         return r ? (*r)[0].toString().trimmed() : QStringLiteral("<nessuna riga>");
     };
     const struct {
-        bool altro;           // the other operator gives M2 another product before the save
+        const char *come;
+        int altro;            // the other operator's step before the save (-1: none)
         const char *prodotto; // M2's product after the save (or its refusal)
         long long movimenti;  // M2's movements after it
-    } casi[] = {{false, "FONDO", 1}, {true, "FONDO2", 0}};
+        const char *avviso;
+    } casi[] = {
+        {"as shown", -1, "FONDO", 1, "MOVIMENTO INSERITO COL CODICE 2"},
+        {"changed by the other operator", ProdottoM2, "FONDO2", 0,
+         "IL MANDATO M2 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+         "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"},
+        {"made again by the other operator", RifaM2, "FONDO", 0,
+         "IL MANDATO M2 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE"},
+    };
     for (const auto &c : casi) {
-        SCOPED_TRACE(c.altro ? "changed by the other operator" : "as shown");
+        SCOPED_TRACE(c.come);
         gNumMovimento = 0;
         auto *s = apriSchermo<GesMovim>(Schermo::GesMovim);
         digita(s->Txt[1], QStringLiteral("0"));
@@ -314,26 +338,22 @@ TEST_F(DueOperatoriMovimentoTest, UnMandatoDigitatoSiRiscriveSoloColProdottoMost
         digita(s->Txt[8], TestoMese(d));
         digita(s->Txt[9], TestoAnno(d));
         digita(s->Txt[11], QStringLiteral("400"));
-        if (c.altro) {
-            ASSERT_EQ(altro->esegui(ProdottoM2), QString());
+        if (c.altro >= 0) {
+            ASSERT_EQ(altro->esegui(c.altro), QString());
         }
         const std::size_t prima = box.boxes().size();
-        box.answer(c.altro ? forms::vbNo : forms::vbOK);
+        box.answer(c.altro == ProdottoM2 ? forms::vbNo : forms::vbOK);
         s->CmdI[0]->click();
         QApplication::processEvents();
         ASSERT_EQ(box.boxes().size(), prima + 1);
-        if (c.altro) {
-            EXPECT_EQ(box.lastBox().prompt,
-                      "IL MANDATO M2 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
-                      "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+        EXPECT_EQ(box.lastBox().prompt, c.avviso);
+        if (c.altro == ProdottoM2) {
             EXPECT_EQ(box.lastBox().defaultButton, 2);
-        } else {
-            EXPECT_EQ(box.lastBox().prompt, "MOVIMENTO INSERITO COL CODICE 2");
         }
         EXPECT_EQ(prodottoM2(), c.prodotto);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'")),
                   c.movimenti);
-        if (c.altro) {
+        if (c.altro == ProdottoM2) {
             // Confirmed: the screen's product is written over his.
             box.answer(forms::vbYes);
             box.answer(forms::vbOK);

@@ -64,7 +64,7 @@ void controllaGenitori(const dao::Database &visite, long cliente, long long iden
 }
 
 // The live rows of the codes the list showed, read again in the write's transaction as shown: only
-// those may be written.
+// those may be written. They are the rows the list read, their identities compared just before.
 void segnaComeMostrate(const dao::Database &visite, const QString &tabella, const QStringList &chiave,
                        const std::vector<dao::Value> &valori, const QStringList &colonne,
                        const AzioniLette &lette)
@@ -82,6 +82,34 @@ long long identitaCliente(const dao::Database &visite, long cliente)
     return IdentitaRiga(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), lungo(cliente));
 }
 
+// The rows of the client's live interventions, or of his live reasons of a month, by code and
+// identity.
+std::set<std::pair<QString, long long>> righeVive(const dao::Database &visite, const QString &sql,
+                                                  const dao::Params &params)
+{
+    std::set<std::pair<QString, long long>> righe;
+    for (dao::Cursor c = visite.openCursor(sql, params); !c.eof(); c.moveNext())
+        righe.emplace(vb::Trim(c.field(0).isNull() ? QString() : c.field(0).toString()).toUpper(),
+                      static_cast<long long>(c.field(1).toDouble()));
+    return righe;
+}
+
+std::set<std::pair<QString, long long>> righeAzioni(const dao::Database &visite, long cliente)
+{
+    return righeVive(
+        visite, QStringLiteral("SELECT AzCodice, rowid FROM Azioni WHERE AzCliente = ? AND AzDelete = ' '"),
+        {lungo(cliente)});
+}
+
+std::set<std::pair<QString, long long>> righeMotivi(const dao::Database &visite, long cliente, int mese)
+{
+    return righeVive(visite,
+                     QStringLiteral("SELECT ApAzione, Appuntamenti.rowid FROM Appuntamenti"
+                                    " INNER JOIN TabAzioni ON TabAzioni.TbaCodice = Appuntamenti.ApAzione"
+                                    " WHERE ApCliente = ? AND ApData = ? AND ApDelete < 'S'"),
+                     {lungo(cliente), lungo(DataModelloMese(mese))});
+}
+
 template <typename Scrittura> EsitoScrittura inTransazione(const dao::Database &visite, Scrittura scrivi)
 {
     try {
@@ -95,6 +123,14 @@ template <typename Scrittura> EsitoScrittura inTransazione(const dao::Database &
 }
 
 } // namespace
+
+void DimenticaLetta(ListaLetta &letta, const QString &codice)
+{
+    const QString c = vb::Trim(codice).toUpper();
+    letta.codici.erase(c);
+    for (auto it = letta.righe.begin(); it != letta.righe.end();)
+        it = it->first == c ? letta.righe.erase(it) : std::next(it);
+}
 
 long DataModelloMese(int mese)
 {
@@ -122,7 +158,8 @@ ListaLetta CaricaAzioniCliente(const dao::Database &visite, long cliente)
                           " INNER JOIN TabAzioni ON Azioni.AzCodice = TabAzioni.TbaCodice"
                           " WHERE AzCliente = ? AND AzDelete = ' ' ORDER BY TbaCodice"),
            {lungo(cliente)});
-    ListaLetta lette{AzioniVive(visite, cliente), identitaCliente(visite, cliente)};
+    ListaLetta lette{AzioniVive(visite, cliente), identitaCliente(visite, cliente),
+                     righeAzioni(visite, cliente)};
     t.commit();
     return lette;
 }
@@ -151,7 +188,8 @@ ListaLetta CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
                           " WHERE Appuntamenti.ApCliente = ? AND Appuntamenti.ApData = ?"
                           " AND Appuntamenti.ApDelete < 'S'"),
            {lungo(cliente), lungo(DataModelloMese(mese))});
-    ListaLetta lette{MotiviVivi(visite, cliente, mese), identitaCliente(visite, cliente)};
+    ListaLetta lette{MotiviVivi(visite, cliente, mese), identitaCliente(visite, cliente),
+                     righeMotivi(visite, cliente, mese)};
     t.commit();
     return lette;
 }
@@ -195,7 +233,7 @@ EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, 
     const AzioniLette &lette = letta.codici;
     bool cambiate = false;
     EsitoScrittura esito = inTransazione(visite, [&] {
-        if (AzioniVive(visite, cliente) != lette) {
+        if (AzioniVive(visite, cliente) != lette || righeAzioni(visite, cliente) != letta.righe) {
             cambiate = true;
             return;
         }
@@ -234,7 +272,7 @@ EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int
     const dao::Value data = lungo(DataModelloMese(mese));
     bool cambiati = false;
     EsitoScrittura esito = inTransazione(visite, [&] {
-        if (MotiviVivi(visite, cliente, mese) != lette) {
+        if (MotiviVivi(visite, cliente, mese) != lette || righeMotivi(visite, cliente, mese) != letta.righe) {
             cambiati = true;
             return;
         }

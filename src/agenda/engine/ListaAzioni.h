@@ -26,7 +26,12 @@ AzioniLette AzioniVive(const dao::Database &visite, long cliente);
 struct ListaLetta {
     AzioniLette codici;
     long long identitaCliente = 0;
+    // The live rows read, by code (trimmed, upper case) and identity: a code removed and added
+    // again since is another row, whose writer the list never saw.
+    std::set<std::pair<QString, long long>> righe;
 };
+// The list no longer holds `codice` as read: the user deleted it from the catalogue himself.
+void DimenticaLetta(ListaLetta &letta, const QString &codice);
 
 // Empties the work list and fills it with the client's live interventions (codes missing from
 // the catalogue are left out). Returns the live codes as read, for the confirm. Raises dao::Error.

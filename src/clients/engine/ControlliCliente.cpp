@@ -196,11 +196,10 @@ RigaCliente LeggiRigaCliente(const dao::Database &dati, std::int32_t codice)
 {
     // The first column tells the guard over shared rows that the save's transaction read the row
     // again (platform/dao/Guardia.h); what is compared is the rest, the row's identity last: a
-    // client deleted and created again under the code is another row, whatever it holds.
+    // client deleted and created again under the code is another row, whatever it holds. The save
+    // writes nothing under the client: his code is not told as a parent found.
     std::optional<std::vector<dao::Value>> riga = dati.firstRow(
-        QStringLiteral(
-            "SELECT dao_riga_letta('Clienti', rowid, 'CliCodice', CliCodice), *, rowid FROM Clienti WHERE "
-            "CliCodice = ?"),
+        QStringLiteral("SELECT dao_riga_letta('Clienti', rowid), *, rowid FROM Clienti WHERE CliCodice = ?"),
         {dao::Value(codice)});
     if (!riga) return std::nullopt;
     riga->erase(riga->begin());

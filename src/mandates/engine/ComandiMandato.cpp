@@ -102,7 +102,8 @@ RecordLetto::Controllo ControllaIntestatario(const ModuloMandato &m, const Conte
 // number it was given (two or more, or the button deletes): this client's row is read again only
 // while the mandate still has that many, so that with another holder gone meanwhile the mandate is
 // not left held by nobody. `proprio`: the holders loaded were changed only by the user himself,
-// through another screen (a form not loaded has no rows to tell by: false).
+// through another screen. A form built by its caller read no row: there is no identity to compare
+// (nor to tell whose change it was: false), and nothing is written under the row found.
 bool IntestatariComeMostrati(const ModuloMandato &m, const ContestoComandi &c, const QString &mandato,
                              bool &proprio)
 {

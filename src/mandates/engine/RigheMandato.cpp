@@ -38,11 +38,13 @@ std::vector<std::pair<QString, dao::Value>> RigaVuota()
 }
 
 // The detail that read nothing was shown the bare row as the list wrote it: the row is read again
-// only while it still holds that, the mandate open (its product is looked at after).
+// only while it still holds that, the mandate open (its product is looked at after), and while it
+// is the very row this process wrote (platform/dao/ScrittureProprie.h): a bare mandate another
+// operator deleted and made again under the code holds the same values, and is another mandate.
 bool AncoraVuoto(const dao::Database &dati, const QString &codice)
 {
-    QStringList colonne = {QStringLiteral("ManChiuso")};
-    std::vector<dao::Value> mostrati = {dao::Value::null()};
+    QStringList colonne = {QStringLiteral("dao_riga_propria('Mandati', rowid)"), QStringLiteral("ManChiuso")};
+    std::vector<dao::Value> mostrati = {dao::Value(1), dao::Value::null()};
     for (const auto &[colonna, valore] : RigaVuota()) {
         colonne << colonna;
         mostrati.push_back(valore);
@@ -108,13 +110,16 @@ EsitoMandatoVuoto TogliMandatoVuoto(const dao::Database &dati, const QString &ma
         conta(QStringLiteral("SELECT Count(*) FROM Cointestatari WHERE CoMandato = ?")) > 1)
         return esito;
     // Its one holder row goes with it, as the detail read it (or as the list wrote it: with no
-    // linked holder).
+    // linked holder, the very row this process wrote).
     const bool intestatarioComeLetto =
         intestatari.letto()
             ? intestatari.controlla(dati).stato == RecordLetto::Stato::Invariato
             : conta(QStringLiteral("SELECT Count(*) FROM Cointestatari WHERE CoMandato = ?")) == 0 ||
                   RigaComeMostrata(dati, QStringLiteral("Cointestatari"), {QStringLiteral("CoMandato")},
-                                   {codice}, {QStringLiteral("IFNULL(CoIntestato, 0)")}, {dao::Value(0)});
+                                   {codice},
+                                   {QStringLiteral("dao_riga_propria('Cointestatari', rowid)"),
+                                    QStringLiteral("IFNULL(CoIntestato, 0)")},
+                                   {dao::Value(1), dao::Value(0)});
     if (!intestatarioComeLetto) {
         esito.cambiato = true;
         return esito;

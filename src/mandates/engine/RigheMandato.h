@@ -25,9 +25,10 @@ struct EsitoMandatoVuoto {
 // Takes back the row CreaMandatoVuoto wrote when the user leaves the new mandate's detail without
 // confirming it: the mandate, with its holder, goes only while it is still bare (no product, no
 // movement, no coupon, no plan row, one holder) and its row is still as the detail read it
-// (`letto`, or else as the list wrote it), checked in the transaction that removes it, and so is
-// its holder row (`intestatari` as read, or else a row with no linked holder, as the list wrote
-// it). A mandate somebody gave anything meanwhile stays.
+// (`letto`, or else as this process's list wrote it: the very row, not one another operator made
+// again with the same values), checked in the transaction that removes it, and so is its holder
+// row (`intestatari` as read, or else a row with no linked holder, as the list wrote it). A
+// mandate somebody gave anything meanwhile stays.
 EsitoMandatoVuoto TogliMandatoVuoto(const dao::Database &dati, const QString &mandato,
                                     const RecordLetto &letto = {}, const RecordLetto &intestatari = {});
 

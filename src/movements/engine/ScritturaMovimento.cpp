@@ -525,10 +525,13 @@ namespace
 {
 
 // A mandate typed in box 2 and never read into the boxes (its holders' list left without a pick):
-// all the user saw of it is the product shown beside it. The row counts as read only while it still
-// names that product; one that names another is met as changed since the reading, and the save asks.
+// all the user saw of it is the product shown beside it, on the row its holders were looked up on
+// (`identita`; 0 when they were not, or the code had no row: then nothing of a row was seen, and
+// the product alone is compared). The row counts as read only while it still names that product;
+// one that names another is met as changed since the reading, and the save asks. Another row made
+// under the code since the look-up is not the one seen: the mandate seen was deleted.
 RecordLetto::Controllo MandatoComeMostrato(const dao::Database &dati, const QString &mandato,
-                                           const QString &prodotto)
+                                           const QString &prodotto, long long identita)
 {
     RecordLetto::Controllo c;
     // The row as met: what an overwrite the user confirms is compared against next time.
@@ -536,8 +539,20 @@ RecordLetto::Controllo MandatoComeMostrato(const dao::Database &dati, const QStr
         RecordLetto::leggi(dati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")}, {mandato});
     // None: the save writes the mandate's bare row under the product it finds.
     if (!c.attuale.trovato()) return c;
-    if (!RigaComeMostrata(dati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")}, {mandato},
-                          {QStringLiteral("IFNULL(TRIM(ManProdotto), '')")}, {prodotto}))
+    QStringList colonne{QStringLiteral("IFNULL(TRIM(ManProdotto), '')")};
+    std::vector<dao::Value> mostrati{dao::Value(prodotto)};
+    if (identita > 0) {
+        if (c.attuale.identita() != identita) {
+            // The row typed is gone, another made under its code: the user's own deletion maybe.
+            c.stato = RecordLetto::Stato::Cancellato;
+            c.proprio = dao::rigaPropria(dati, QStringLiteral("Mandati"), identita);
+            return c;
+        }
+        colonne << QStringLiteral("rowid");
+        mostrati.push_back(dao::Value(identita));
+    }
+    if (!RigaComeMostrata(dati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")}, {mandato}, colonne,
+                          mostrati))
         c.stato = RecordLetto::Stato::Cambiato;
     return c;
 }
@@ -583,8 +598,10 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
         // Maintenance writes the mandate's product and payment mode back: over the row they were
         // read from, or (a mandate typed since) over a row that still names the product shown.
         const bool letto = m_modulo.codiceMandatoLetto == mandato;
-        v.mandato =
-            letto ? m_modulo.mandatoLetto.controlla(dati) : MandatoComeMostrato(dati, mandato, prodotto);
+        const long long identitaDigitato =
+            m_modulo.codiceMandatoDigitato == mandato ? m_modulo.mandatoDigitato.identita() : 0;
+        v.mandato = letto ? m_modulo.mandatoLetto.controlla(dati)
+                          : MandatoComeMostrato(dati, mandato, prodotto, identitaDigitato);
         if (v.mandato.stato == RecordLetto::Stato::Cancellato) {
             v.cancellato = QStringLiteral("IL MANDATO ") + mandato;
             v.cancellatoQui = v.mandato.proprio;

@@ -115,17 +115,16 @@ void scriviDatiBase(const dao::Database &dati, const QString &codice, const QStr
             valori, true);
 }
 
-// The mandate's notes as LeggiDatiBase reads them; nothing when the mandate read (`identita`, when
-// one was) is gone, another made under its code meanwhile included.
+// The mandate's notes as LeggiDatiBase reads them; nothing when the mandate read (`identita`) is
+// gone, another made under its code meanwhile included, or when none was read: the panel showed
+// blanks, and a mandate made since under the code is not the one it showed.
 std::optional<QString> noteMandato(const dao::Database &dati, const QString &codice, long long identita)
 {
     // Read again in the save's transaction, the mandate may be written: the guard over shared rows
     // is told so (platform/dao/Guardia.h).
-    const auto riga = dati.firstRow(
-        QStringLiteral(
-            "SELECT ManNote, dao_riga_letta('Mandati', rowid, 'ManMandato', ManMandato) FROM Mandati "
-            "WHERE ManMandato = ? AND (? = 0 OR rowid = ?)"),
-        {codice, dao::Value(identita), dao::Value(identita)});
+    const auto riga = dati.firstRow(QStringLiteral("SELECT ManNote, dao_riga_letta('Mandati', rowid) FROM "
+                                                   "Mandati WHERE ManMandato = ? AND rowid = ?"),
+                                    {codice, dao::Value(identita)});
     if (!riga) return std::nullopt;
     return ValoreTesto(riga->front());
 }

@@ -358,24 +358,22 @@ QString testoArgomento(sqlite3_value *v)
         .toLower();
 }
 
-// dao_riga_letta('Tabella', rowid [, 'Colonna', valore]...)
+// dao_riga_letta('Tabella', rowid)
 void rigaLetta(sqlite3_context *ctx, int n, sqlite3_value **arg)
 {
+    if (n != 2) {
+        // A key named here would count as found whatever the statement compared.
+        sqlite3_result_error(ctx,
+                             "dao_riga_letta('Tabella', rowid) names no key: a parent's key counts as found "
+                             "through dao_genitore_letto, its identity compared",
+                             -1);
+        return;
+    }
     sqlite3_result_int(ctx, 1);
     const auto *c = static_cast<Connection *>(sqlite3_user_data(ctx));
     StatoGuardia *g = c ? c->guardia.get() : nullptr;
-    if (!g || c->depth == 0 || n < 2 || sqlite3_value_type(arg[1]) == SQLITE_NULL) return;
-    const QString t = testoArgomento(arg[0]);
-    g->righe.insert(chiaveRiga(t, sqlite3_value_int64(arg[1])));
-    if (!g->tabelleGenitore.contains(t)) return;
-    for (int i = 2; i + 1 < n; i += 2) {
-        const QString colonna = testoArgomento(arg[i]);
-        for (const Genitore &p : g->genitori)
-            if (p.tabella == t && p.colonna == colonna) {
-                const QString v = testoChiave(arg[i + 1]);
-                if (!v.isEmpty()) g->chiavi.insert(chiaveValore(t, colonna, v));
-            }
-    }
+    if (!g || c->depth == 0 || sqlite3_value_type(arg[1]) == SQLITE_NULL) return;
+    g->righe.insert(chiaveRiga(testoArgomento(arg[0]), sqlite3_value_int64(arg[1])));
 }
 
 // dao_genitore_letto('Tabella', rowid, 'Colonna', valore): the parent's key, found with its identity.

@@ -41,12 +41,13 @@ bool guardiaAttiva(const Workspace &ws);
 
 // What the open write transaction read again is told in the SQL that reads it, so that it is
 // the rows the statement met, whatever handle ran it (nothing is kept outside a transaction):
-//   dao_riga_letta('Tabella', rowid [, 'Colonna', Colonna]...)  the row was read again; a
-//       parent's key among the columns named counts as found, the statement having compared the
-//       row's identity with the one the screen loaded (WHERE ... AND rowid = ?);
+//   dao_riga_letta('Tabella', rowid)  the row was read again: the write may change or delete it.
+//       Nothing hangs on it by this alone (a statement that compared values only meets a row
+//       made again with the same values as well): it names no key, and one named is an error;
 //   dao_genitore_letto('Tabella', rowid, 'Colonna', Colonna)  the parent the screen loaded was
-//       found, its identity compared in the statement: its key counts as found; the row itself is
-//       not read again (nothing of it is compared), so the write may not change it;
+//       found, its identity compared in the statement (WHERE ... AND rowid = ?): its key counts
+//       as found, for rows written under it; with this alone the row itself is not read again
+//       (nothing of it is compared), so the write may not change it;
 //   dao_chiave_letta('Tabella', 'Colonna', Colonna, 'Dichiarazione')  a row with that key was
 //       found, whichever: a parent found so counts only where the find names its declaration, a
 //       write whose parent no screen loaded (the list of those finds says why); without it, or

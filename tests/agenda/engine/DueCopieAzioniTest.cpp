@@ -86,6 +86,51 @@ TEST_F(DueCopieAzioniTest, OgniClienteTieneLaSuaListaEUnCambioDAltriNonVaPerso)
     EXPECT_EQ(azioni(1), "INV RIB");
 }
 
+// The other operator removed TEL and added it again (two confirmations): the same codes, but TEL is
+// his new row, which this list never showed. Removing TEL here writes nothing and says so.
+TEST_F(DueCopieAzioniTest, UnInterventoToltoERimessoDaUnAltroEUnAltraRiga)
+{
+    fx->riapri();
+    fx->esegui(QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) VALUES "
+                              "('INV', 'INVESTIMENTO', 0), ('TEL', 'TELEFONATA', 0)"));
+    fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI')"));
+    fx->esegui(QStringLiteral(
+        "INSERT INTO Azioni (AzCliente, AzCodice, AzDelete) VALUES (1, 'INV', ' '), (1, 'TEL', ' ')"));
+    fx->chiudi();
+    const auto conferma = [](const std::function<void()> &cambia) {
+        const ListaLetta lette = CaricaAzioniCliente(gDbVisite, 1);
+        cambia();
+        const EsitoScrittura e = ConfermaAzioniCliente(gDbVisite, 1, lette);
+        if (!e) throw dao::Error(e.numero, e.testo);
+    };
+    testsupport::AltroOperatore altra(
+        [](dao::Workspace &) {
+            testsupport::ScriptedDialogs nessunBox;
+            if (!ApriDataBase(MostraAvviso)) throw dao::Error(0, QStringLiteral("apertura non riuscita"));
+        },
+        {[conferma](dao::Workspace &) {
+            conferma([] { TogliDallaLista(gDbVisite, QStringLiteral("TEL")); });
+            conferma([] {
+                AggiungiAllaLista(gDbVisite, {QStringLiteral("TEL"), QStringLiteral("TELEFONATA"), 0});
+            });
+        }});
+    apri();
+    const ListaLetta lette = CaricaAzioniCliente(gDbVisite, 1);
+    const auto tel = [] {
+        return gDbVisite.firstRow(QStringLiteral("SELECT rowid FROM Azioni WHERE AzCodice = 'TEL'"))
+            ->front()
+            .toLong();
+    };
+    const long prima = tel();
+    TogliDallaLista(gDbVisite, QStringLiteral("TEL"));
+    ASSERT_EQ(altra.esegui(0), QString());
+    ASSERT_NE(tel(), prima);
+    const EsitoScrittura e = ConfermaAzioniCliente(gDbVisite, 1, lette);
+    EXPECT_FALSE(e);
+    EXPECT_EQ(e.numero, kAzioniCambiate);
+    EXPECT_EQ(azioni(1), "INV TEL");
+}
+
 // A list confirmed after another operator deleted its client and gave the code to a new client:
 // the list was the old client's, and nothing of it goes to the new one. The same done by the user
 // himself is refused alike, without naming another operator.

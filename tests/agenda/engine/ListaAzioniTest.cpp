@@ -113,8 +113,14 @@ TEST_F(ListaAzioniTest, ConfermaInterventiSostituisceLeRigheViveENonTocca_S)
     EXPECT_EQ(azioni(7), "RIB:S TEL:  VIS: ");
     // Each confirm below compares the rows as the previous one left them, under the same client.
     const auto vive = [] {
-        return ListaLetta{AzioniVive(gDbVisite, 7),
-                          IdentitaRiga(gDbVisite, "Clienti", "CliCodice", dao::Value(7LL))};
+        ListaLetta l;
+        l.codici = AzioniVive(gDbVisite, 7);
+        l.identitaCliente = IdentitaRiga(gDbVisite, "Clienti", "CliCodice", dao::Value(7LL));
+        for (dao::Cursor c = gDbVisite.openCursor(QStringLiteral(
+                 "SELECT UPPER(TRIM(AzCodice)), rowid FROM Azioni WHERE AzCliente = 7 AND AzDelete = ' '"));
+             !c.eof(); c.moveNext())
+            l.righe.emplace(c.field(0).toString(), static_cast<long long>(c.field(1).toDouble()));
+        return l;
     };
 
     TogliDallaLista(gDbVisite, "VIS");

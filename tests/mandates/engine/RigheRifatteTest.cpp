@@ -2,9 +2,11 @@
 // and its write, the other operator deletes the row and makes a new one under the same code. The
 // write meets the new row as the deletion it is: the screen's message, nothing written.
 #include "ModuloAperto.h"
+#include "data/CancellaMandati.h"
 #include "mandates/engine/Cedole.h"
 #include "mandates/engine/ComandiMandato.h"
 #include "mandates/engine/ElencoMandati.h"
+#include "mandates/engine/RigheMandato.h"
 #include "mandates/engine/SpostaMandati.h"
 #include "support/AltroOperatore.h"
 #include "support/Libro.h"
@@ -280,6 +282,56 @@ TEST(RigheRifatte, UnaModificaDellUtenteStessoNonNominaNessuno)
                                      : caso.messaggio);
             EXPECT_EQ(Contenuto(libro), prima) << "written over the row changed";
         }
+}
+
+// The mandate list's INSERISCI wrote a bare NU1 with its holder; the detail left unconfirmed takes
+// it back. Meanwhile the other operator deleted NU1 and wrote a bare NU1 again, held by the same
+// client: the same values, another mandate, which stays. Alone, the bare row goes.
+TEST(RigheRifatte, UnMandatoVuotoFattoDiNuovoNonSiTogliePerIlPrimo)
+{
+    const struct {
+        const char *nome;
+        bool letto; // the detail read the row (else its reading failed: it read nothing)
+        bool altro;
+        bool tolto;
+    } casi[] = {
+        {"read, made again meanwhile", true, true, false},
+        {"not read, made again meanwhile", false, true, false},
+        {"read, alone", true, false, true},
+        {"not read, alone", false, false, true},
+    };
+    const QString nu1 = QStringLiteral("NU1");
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        testsupport::Libro libro;
+        Libro(libro);
+        // As the list writes it, the rows made one by one.
+        const auto scriviVuoto = [nu1](const dao::Database &dati) {
+            return CreaMandatoVuoto(dati, nu1) && AggiungiIntestatario(dati, nu1, 5);
+        };
+        const auto altro =
+            testsupport::AltroOperatoreSu(libro.db, {[nu1, scriviVuoto](dao::Workspace &ws) {
+                                              CancellaMandati(ws.dati(), SceltaMandati::mandato(nu1));
+                                              scriviVuoto(ws.dati());
+                                          }});
+        libro.db.riapri();
+        const dao::Database dati = libro.db.dati();
+        ASSERT_TRUE(scriviVuoto(dati));
+        const RecordLetto letto = c.letto ? RecordLetto::leggi(dati, QStringLiteral("Mandati"),
+                                                               {QStringLiteral("ManMandato")}, {nu1})
+                                          : RecordLetto();
+        const RecordLetto intestatari = c.letto ? RecordLetto::leggi(dati, QStringLiteral("Cointestatari"),
+                                                                     {QStringLiteral("CoMandato")}, {nu1})
+                                                : RecordLetto();
+        if (c.altro) {
+            ASSERT_EQ(altro->eseguiInPausa(0), QString());
+        }
+        const long long prima = Identita(dati, "Mandati", "ManMandato", nu1);
+        EXPECT_EQ(TogliMandatoVuoto(dati, nu1, letto, intestatari).tolto, c.tolto);
+        EXPECT_EQ(Identita(dati, "Mandati", "ManMandato", nu1), c.tolto ? 0 : prima);
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT count(*) FROM Cointestatari WHERE CoMandato = 'NU1'")),
+                  c.tolto ? 0 : 1);
+    }
 }
 
 // As one operator alone the same writes go through.

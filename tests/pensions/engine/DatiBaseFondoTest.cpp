@@ -1,4 +1,5 @@
 #include "pensions/engine/DatiBaseFondo.h"
+#include "support/AltroOperatore.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 
@@ -142,6 +143,54 @@ TEST_F(SalvaDatiBaseTest, AMissingMandateOrAFailedWriteStoresNothing)
                  dao::Error);
     EXPECT_EQ(note(), QStringLiteral("VECCHIA")) << "the notes go back with the amounts";
     EXPECT_EQ(righeFondi(), 0);
+}
+
+// The panel read a mandate, or found none under the code; another operator (a process of his own)
+// then deletes it and makes it again with the same notes, or makes the one missing. The save writes
+// onto neither: it is not the mandate the panel showed.
+TEST(SalvaDatiBaseDueOperatori, NonScriveSuUnMandatoMaiMostrato)
+{
+    const struct {
+        const char *come;
+        const char *mandato;
+        const char *altro;
+    } casi[] = {
+        {"made again", "M1",
+         "DELETE FROM Mandati WHERE ManMandato = 'M1'; INSERT INTO Mandati (ManMandato, ManProdotto, "
+         "ManNote) "
+         "VALUES ('M1', 'FONDO', 'VECCHIA')"},
+        {"made after the panel found none", "M9",
+         "INSERT INTO Mandati (ManMandato, ManProdotto, ManNote) VALUES ('M9', 'FONDO', ' ')"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.come);
+        testsupport::Libro libro;
+        libro.cliente(1, QStringLiteral("ROSSI"));
+        libro.prodotto(QStringLiteral("FONDO"));
+        libro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 1);
+        libro.db.esegui(QStringLiteral("UPDATE Mandati SET ManNote = 'VECCHIA' WHERE ManMandato = 'M1'"));
+        const QString sql = QString::fromLatin1(c.altro);
+        const auto altro =
+            testsupport::AltroOperatoreSu(libro.db, {[sql](dao::Workspace &ws) {
+                                              dao::Transaction t(ws);
+                                              for (const QString &s : sql.split(QLatin1Char(';')))
+                                                  ws.dati().execute(s.trimmed());
+                                              t.commit();
+                                          }});
+        libro.db.riapri();
+        const QString mandato = QLatin1String(c.mandato);
+        const DatiBaseFondo letti = LeggiDatiBase(libro.db.dati(), mandato);
+        ASSERT_EQ(altro->eseguiInPausa(0), QString());
+        const QStringList prima = libro.righe(QStringLiteral(
+            "SELECT ManMandato, ManNote FROM Mandati UNION ALL SELECT FpMandato, FpImporto1 FROM "
+            "FondiPensione"));
+        EXPECT_EQ(SalvaDatiBase(libro.db.dati(), mandato, QStringLiteral("MIA"), {1}, letti).stato,
+                  EsitoDatiBase::Stato::MandatoAssente);
+        EXPECT_EQ(libro.righe(QStringLiteral(
+                      "SELECT ManMandato, ManNote FROM Mandati UNION ALL SELECT FpMandato, FpImporto1 FROM "
+                      "FondiPensione")),
+                  prima);
+    }
 }
 
 TEST(ApriFondiPensione, OpensOrAsksRetryAndCancel)

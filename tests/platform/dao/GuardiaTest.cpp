@@ -27,12 +27,12 @@ class Guardia : public DaoFixture
                                    QStringLiteral("Clienti"), QStringLiteral("CliCodice")}}});
     }
     dao::Database dati() const { return ws.dati(); }
-    // Reads the client again as a save does.
+    // Reads the client again as a save does, by his code.
     void leggi(long cliente) const
     {
-        dati().firstRow(QStringLiteral("SELECT dao_riga_letta('Clienti', rowid, 'CliCodice', CliCodice) FROM "
-                                       "Clienti WHERE CliCodice = ?"),
-                        {dao::Value(cliente)});
+        dati().firstRow(
+            QStringLiteral("SELECT dao_riga_letta('Clienti', rowid) FROM Clienti WHERE CliCodice = ?"),
+            {dao::Value(cliente)});
     }
     // Finds a row by its key alone, the find declared as `dichiarazione` (none: not declared).
     void trova(const QString &tabella, const QString &colonna, const dao::Value &v,
@@ -198,7 +198,14 @@ TEST_F(Guardia, UnaRigaFigliaSiInserisceSoloSottoUnGenitoreRitrovato)
         {"il genitore ritrovato con la sua identita'", [](Guardia &f) { f.ritrova(5, f.identita(5)); }, 5, 0},
         {"un'altra identita' sotto il codice", [](Guardia &f) { f.ritrova(5, f.identita(5) + 100); }, 5,
          dao::err::UncheckedWrite},
-        {"la riga riletta con le sue colonne", [](Guardia &f) { f.leggi(5); }, 5, 0},
+        // Met by its values, the row may be one made again under the code: nothing hangs on it.
+        {"la riga riletta per codice", [](Guardia &f) { f.leggi(5); }, 5, dao::err::UncheckedWrite},
+        {"la riga riletta con la sua identita'",
+         [](Guardia &f) {
+             f.leggi(5);
+             f.ritrova(5, f.identita(5));
+         },
+         5, 0},
         {"il genitore inserito dalla transazione",
          [](Guardia &f) {
              f.dati().execute(
@@ -229,6 +236,20 @@ TEST_F(Guardia, UnaRigaFigliaSiInserisceSoloSottoUnGenitoreRitrovato)
                 << testo.toStdString();
         }
     }
+}
+
+// A read names no key: a statement that compared values only would let rows hang on whatever row
+// now holds them. Naming one is an error, and nothing of the transaction is written.
+TEST_F(Guardia, UnaRiletturaNonNominaChiavi)
+{
+    const int errore = inTransazione([this] {
+        dati().firstRow(QStringLiteral("SELECT dao_riga_letta('Clienti', rowid, 'CliCodice', CliCodice) FROM "
+                                       "Clienti WHERE CliCodice = 5"));
+        dati().execute(
+            QStringLiteral("INSERT INTO Appuntamenti (ApCodice, ApCliente, ApData) VALUES (1, 5, 45000)"));
+    });
+    EXPECT_NE(errore, 0);
+    EXPECT_EQ(appuntamenti(), 0);
 }
 
 // A row the transaction inserted is its own: it may change or delete it after.
