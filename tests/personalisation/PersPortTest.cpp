@@ -972,6 +972,9 @@ TEST_F(PersPortDueOperatoriTest, LaDomandaSuiLimitiCambiatiDallUtenteStessoNonNo
             dao::Transaction t(gDbDati);
             gDbDati.execute(
                 QStringLiteral("SELECT dao_riga_letta('PersPortafoglio', rowid) FROM PersPortafoglio"));
+            gDbDati.execute(
+                QStringLiteral("SELECT dao_genitore_letto('Clienti', rowid, 'CliCodice', CliCodice) "
+                               "FROM Clienti WHERE CliCodice = 7"));
             gDbDati.execute(QString::fromLatin1(c.sql));
             t.commit();
         }
