@@ -393,76 +393,57 @@ TEST_F(DueOperatoriIntestatariTest, LaConfermaNonRiportaUnCollegatoCancellato)
     EXPECT_TRUE(dettaglio->isVisible());
 }
 
-// A new mandate's detail left unconfirmed takes its bare row back, but not once the other operator
-// wrote a note on it: the mandate stays, and the user is told.
-TEST_F(DueOperatoriIntestatariTest, UnMandatoNuovoConUnaNotaDiUnAltroNonVieneTolto)
+// A new mandate's detail left unconfirmed takes its bare row back, but not once a note was written
+// on it, by the other operator or by the user himself through another screen: the mandate stays,
+// and the user is told, another operator named only for his note.
+TEST_F(DueOperatoriIntestatariTest, UnMandatoNuovoConUnaNotaNonVieneTolto)
 {
-    elenco.reset(static_cast<GesMand *>(Schermi().crea(Schermo::GesMand)));
-    mostra(*elenco);
-    testsupport::ScriptedDialogs box;
-    box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
-        auto &nuovo = static_cast<GesMand1 &>(d);
-        mostra(nuovo);
-        EXPECT_EQ(altro->eseguiInPausa(NotaNuovo), QString());
-        box.answer(vb::vbYes); // abandon what was not confirmed
-        box.answer(vb::vbOK);
-        nuovo.CmdI[1]->click();
+    for (const bool proprio : {false, true}) {
+        SCOPED_TRACE(proprio ? "the user's own" : "the other operator's");
+        const QString mandato = proprio ? QStringLiteral("NU0000002") : QStringLiteral("NU0000001");
+        elenco.reset(static_cast<GesMand *>(Schermi().crea(Schermo::GesMand)));
+        mostra(*elenco);
+        testsupport::ScriptedDialogs box;
+        box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
+            auto &nuovo = static_cast<GesMand1 &>(d);
+            mostra(nuovo);
+            if (proprio) {
+                dao::Transaction t(gDbDati);
+                gDbDati.execute(QStringLiteral("SELECT dao_riga_letta('Mandati', rowid) FROM Mandati"));
+                gDbDati.execute(
+                    QStringLiteral("UPDATE Mandati SET ManNote = 'NOTA DI A' WHERE ManMandato = ?"),
+                    {mandato});
+                t.commit();
+            } else {
+                EXPECT_EQ(altro->eseguiInPausa(NotaNuovo), QString());
+            }
+            box.answer(vb::vbYes); // abandon what was not confirmed
+            box.answer(vb::vbOK);
+            nuovo.CmdI[1]->click();
+            eventi();
+            EXPECT_FALSE(nuovo.isVisible());
+            return nuovo.result();
+        });
+        elenco->Txt[1]->setFocus();
+        QTest::keyClicks(elenco->Txt[1], mandato);
+        digitaIn(elenco->Txt[2], QStringLiteral("7"));
+        ASSERT_EQ(elenco->cmdRt[0]->text(), "&INSERISCI");
+        QTest::mouseClick(elenco->cmdRt[0], Qt::LeftButton);
         eventi();
-        EXPECT_FALSE(nuovo.isVisible());
-        return nuovo.result();
-    });
-    elenco->Txt[1]->setFocus();
-    QTest::keyClicks(elenco->Txt[1], QStringLiteral("NU0000001"));
-    digitaIn(elenco->Txt[2], QStringLiteral("7"));
-    ASSERT_EQ(elenco->cmdRt[0]->text(), "&INSERISCI");
-    QTest::mouseClick(elenco->cmdRt[0], Qt::LeftButton);
-    eventi();
-    ASSERT_EQ(box.modalsShown().size(), 1u);
-    ASSERT_EQ(box.boxes().size(), 2u);
-    EXPECT_EQ(box.lastBox().prompt,
-              "IL MANDATO NU0000001 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\nNON CANCELLATO");
-    const auto nota =
-        gDbDati.firstRow(QStringLiteral("SELECT ManNote FROM Mandati WHERE ManMandato = 'NU0000001'"));
-    ASSERT_TRUE(nota);
-    EXPECT_EQ((*nota)[0].toString(), "NOTA DI B");
-    EXPECT_EQ(intestatari("NU0000001"), "7");
-}
-
-// The same note written by the user himself, through another screen, while the new mandate's
-// detail is open: the mandate stays all the same, and nobody else is named.
-TEST_F(DueOperatoriIntestatariTest, UnMandatoNuovoConUnaNotaDellUtenteStessoNonVieneTolto)
-{
-    elenco.reset(static_cast<GesMand *>(Schermi().crea(Schermo::GesMand)));
-    mostra(*elenco);
-    testsupport::ScriptedDialogs box;
-    box.onModal(QStringLiteral("GesMand1"), [&](QDialog &d) {
-        auto &nuovo = static_cast<GesMand1 &>(d);
-        mostra(nuovo);
-        {
-            dao::Transaction t(gDbDati);
-            gDbDati.execute(QStringLiteral("SELECT dao_riga_letta('Mandati', rowid) FROM Mandati"));
-            gDbDati.execute(
-                QStringLiteral("UPDATE Mandati SET ManNote = 'NOTA DI A' WHERE ManMandato = 'NU0000001'"));
-            t.commit();
-        }
-        box.answer(vb::vbYes); // abandon what was not confirmed
-        box.answer(vb::vbOK);
-        nuovo.CmdI[1]->click();
-        eventi();
-        EXPECT_FALSE(nuovo.isVisible());
-        return nuovo.result();
-    });
-    elenco->Txt[1]->setFocus();
-    QTest::keyClicks(elenco->Txt[1], QStringLiteral("NU0000001"));
-    digitaIn(elenco->Txt[2], QStringLiteral("7"));
-    ASSERT_EQ(elenco->cmdRt[0]->text(), "&INSERISCI");
-    QTest::mouseClick(elenco->cmdRt[0], Qt::LeftButton);
-    eventi();
-    ASSERT_EQ(box.modalsShown().size(), 1u);
-    ASSERT_EQ(box.boxes().size(), 2u);
-    EXPECT_EQ(box.lastBox().prompt,
-              "IL MANDATO NU0000001 E' STATO MODIFICATO DOPO LA LETTURA\nNON CANCELLATO");
-    EXPECT_EQ(intestatari("NU0000001"), "7");
+        ASSERT_EQ(box.modalsShown().size(), 1u);
+        ASSERT_EQ(box.boxes().size(), 2u);
+        EXPECT_EQ(box.lastBox().prompt,
+                  QStringLiteral("IL MANDATO ") + mandato +
+                      (proprio ? QStringLiteral(" E' STATO MODIFICATO")
+                               : QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE")) +
+                      QStringLiteral(" DOPO LA LETTURA\nNON CANCELLATO"));
+        const auto nota =
+            gDbDati.firstRow(QStringLiteral("SELECT ManNote FROM Mandati WHERE ManMandato = ?"), {mandato});
+        ASSERT_TRUE(nota);
+        EXPECT_EQ((*nota)[0].toString(), proprio ? "NOTA DI A" : "NOTA DI B");
+        EXPECT_EQ(intestatari(qPrintable(mandato)), "7");
+        elenco.reset();
+    }
 }
 
 // The detail's commands on a form built by its caller, not loaded from the book: the mandate's

@@ -769,6 +769,16 @@ class PersPortDueOperatoriTest : public PersPortTest
             QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) "
                            "VALUES (7, 'M1', -3, 38000)"));
     }
+    // Client 7 and his mandate M1 as the fixture made them, after a round that deleted them.
+    void rimettiSette()
+    {
+        gDbDati.execute(
+            QStringLiteral("INSERT OR IGNORE INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'ROSSI MARIO')"));
+        if (gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = 'M1'"))) return;
+        libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 7);
+        libro.versamento(QStringLiteral("M1"), giorno(2004, 1, 1), 10000, 990, {.spese = 100});
+        libro.prelievo(QStringLiteral("M1"), giorno(2005, 1, 1), 2000, 150, {.commissioni = 20});
+    }
     // M1's stored PpPercPrfMin for client 7.
     static QString prfMinM1()
     {
@@ -852,14 +862,7 @@ TEST_F(PersPortDueOperatoriTest, LaConfermaNonScriveLimitiPerUnClienteCancellato
     for (const bool personalizzato : {false, true}) {
         SCOPED_TRACE(personalizzato);
         gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
-        gDbDati.execute(
-            QStringLiteral("INSERT OR IGNORE INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'ROSSI MARIO')"));
-        if (!gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = 'M1'"))) {
-            // The last round's deletion took his mandate with him.
-            libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 7);
-            libro.versamento(QStringLiteral("M1"), giorno(2004, 1, 1), 10000, 990, {.spese = 100});
-            libro.prelievo(QStringLiteral("M1"), giorno(2005, 1, 1), 2000, 150, {.commissioni = 20});
-        }
+        rimettiSette();
         if (personalizzato) personalizza();
         gCodCliente = 0;
         gDatiModificati = 0;
@@ -910,14 +913,7 @@ TEST_F(PersPortDueOperatoriTest, LaConfermaNominaLAltroUtenteSoloPerLaSuaCancell
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
-        gDbDati.execute(
-            QStringLiteral("INSERT OR IGNORE INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'ROSSI MARIO')"));
-        if (!gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = 'M1'"))) {
-            // The last round's deletion took his mandate with him.
-            libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 7);
-            libro.versamento(QStringLiteral("M1"), giorno(2004, 1, 1), 10000, 990, {.spese = 100});
-            libro.prelievo(QStringLiteral("M1"), giorno(2005, 1, 1), 2000, 150, {.commissioni = 20});
-        }
+        rimettiSette();
         if (c.personalizzato) personalizza();
         gCodCliente = 0;
         gDatiModificati = 0;
