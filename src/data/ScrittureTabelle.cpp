@@ -680,7 +680,8 @@ const std::vector<GenitorePerCodice> &GenitoriPerCodice()
         {"src/movements/engine/ScritturaMovimento.cpp", "MovimentoProdotto",
          "The product only names the mandate written with it; the movement hangs on the mandate."},
         {"src/movements/engine/ScritturaMovimento.cpp", "MovimentoMandatoDigitato",
-         "A mandate typed on the screen and never read from the book: there is no row the user saw."},
+         "A mandate typed on the screen and never read from the book (neither into the boxes nor by the "
+         "look-up of its holders): there is no row the user saw."},
         {"src/movements/engine/ScritturaMovimento.cpp", "ManutenzioneMandato",
          "Whether to write a bare mandate first; the mandate read is compared whole (mandatoLetto, or the "
          "product shown, on the row whose holders were looked up, by its identity) before."},

@@ -421,6 +421,45 @@ INSTANTIATE_TEST_SUITE_P(Altro, InserimentoSottoMandatoTolto,
                                            MandatoTolto{SostituisceMandato, false},
                                            MandatoTolto{CancellaCliente, true}));
 
+// On the entry screen M2 is typed over M1 and the list of its holders left without a pick: the
+// M2 the look-up met is the mandate the movement goes under, not one the other operator made
+// again under its code meanwhile.
+TEST_F(DueOperatoriMovimentoTest, LInserimentoNonScriveSottoUnMandatoDigitatoRifatto)
+{
+    registro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"), 1);
+    registro.mandato(QStringLiteral("M20"), QStringLiteral("FONDO"), 1);
+    gNumMovimento = 0;
+    gCodMandato = QStringLiteral("M1");
+    gCodCliente = 1;
+    gCodProdotto = QStringLiteral("FONDO");
+    auto *s = apriSchermo<AggMovCl>(Schermo::AggMovCl);
+    digita(s->Txt[2], QStringLiteral("M2"));
+    auto *lista = s->findChild<QWidget *>(QStringLiteral("Lista"));
+    ASSERT_NE(lista, nullptr);
+    ASSERT_TRUE(lista->isVisible());
+    QTest::mouseClick(s->Txt[5], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_FALSE(lista->isVisible());
+    digita(s->Txt[5], QStringLiteral("1"));
+    ASSERT_EQ(s->Txt[2]->text().trimmed(), "M2");
+    const vb::Date d(static_cast<double>(oggi - 3));
+    digita(s->Txt[7], TestoGiorno(d));
+    digita(s->Txt[8], TestoMese(d));
+    digita(s->Txt[9], TestoAnno(d));
+    digita(s->Txt[11], QStringLiteral("1000"));
+    ASSERT_EQ(altro->esegui(RifaM2), QString());
+
+    box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
+    box.answer(forms::vbOK);
+    const std::size_t prima = box.boxes().size();
+    s->CmdI[2]->click();
+    QApplication::processEvents();
+    ASSERT_GT(box.boxes().size(), prima);
+    EXPECT_EQ(box.lastBox().prompt,
+              "IL MANDATO M2 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'")), 0);
+}
+
 // The entry screen opened on an archived movement whose real row was gone: its real ELIMINA does
 // not delete, unasked, the movement the other operator wrote meanwhile under the same code.
 TEST_F(DueOperatoriMovimentoTest, LEliminazioneRealeNonPrendeUnMovimentoMaiMostrato)

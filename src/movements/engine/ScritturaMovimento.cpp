@@ -575,17 +575,24 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
         v.cancellato = QStringLiteral("IL PRODOTTO ") + prodotto;
         return v;
     }
-    // The mandate as the screen read it, not any mandate given its code since.
+    // The mandate as the screen read it (into the boxes, or when its holders were looked up), not
+    // any mandate given its code since.
     const bool mandatoLetto = m_modulo.mandatoLetto.trovato() &&
                               m_modulo.codiceMandatoLetto.compare(mandato, Qt::CaseInsensitive) == 0;
+    const bool mandatoCercato = m_modulo.mandatoDigitato.trovato() &&
+                                m_modulo.codiceMandatoDigitato.compare(mandato, Qt::CaseInsensitive) == 0;
+    const long long identitaMandato = mandatoLetto     ? m_modulo.mandatoLetto.identita()
+                                      : mandatoCercato ? m_modulo.mandatoDigitato.identita()
+                                                       : 0;
     if (inserimento && !mandato.isEmpty() &&
-        !(mandatoLetto ? RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato,
-                                    m_modulo.mandatoLetto.identita())
-                       : RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"),
-                                             mandato, "MovimentoMandatoDigitato"))) {
+        !(identitaMandato > 0
+              ? RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato,
+                           identitaMandato)
+              : RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato,
+                                    "MovimentoMandatoDigitato"))) {
         v.cancellato = QStringLiteral("IL MANDATO ") + mandato;
-        v.cancellatoQui = mandatoLetto &&
-                          dao::rigaPropria(dati, QStringLiteral("Mandati"), m_modulo.mandatoLetto.identita());
+        v.cancellatoQui =
+            identitaMandato > 0 && dao::rigaPropria(dati, QStringLiteral("Mandati"), identitaMandato);
         return v;
     }
     v.movimento = m_modulo.letto.controlla(dati);
