@@ -1,5 +1,6 @@
 #include "mandates/GesTipiPac.h"
 
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/RecordLetto.h"
@@ -57,8 +58,8 @@ GesTipiPac::GesTipiPac(QWidget *parent) : Schermata(QStringLiteral("GesTipiPac")
     DataTpPac->setAllowAddNew(true);
     DataTpPac->setBeforeDelete([this](int riga) { return primaDiEliminare(riga); });
     DataTpPac->setConflictHook(
-        [this](int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando) {
-            return rigaDiUnAltro(riga, conflitto, cancellando);
+        [this](int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando, bool proprio) {
+            return rigaDiUnAltro(riga, conflitto, cancellando, proprio);
         });
     DataTpPac->setErrorText([](int numero, const QString &testo) {
         return QStringLiteral("ERRORE: ") + QString::number(numero) + QLatin1Char('=') + testo;
@@ -126,18 +127,18 @@ QString GesTipiPac::nomeTipo(int riga) const
            (codice.isNull() || codice.isEmpty() ? QString() : codice.toString().trimmed());
 }
 
-bool GesTipiPac::rigaDiUnAltro(int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando)
+bool GesTipiPac::rigaDiUnAltro(int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando,
+                               bool proprio)
 {
     // Asked with nothing held; the grid then shows the table as it is.
     if (conflitto == grid::DataGridModel::RowConflict::Deleted) {
-        forms::MsgBox(nomeTipo(riga) + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                          QStringLiteral("MODIFICHE NON SALVATE"),
+        forms::MsgBox(nomeTipo(riga) + QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(proprio) +
+                          QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
                       forms::vbOKOnly + forms::vbExclamation);
         return false;
     }
-    return forms::MsgBox(nomeTipo(riga) +
-                             QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                             QChar(10) +
+    return forms::MsgBox(nomeTipo(riga) + QStringLiteral(" E' STATO MODIFICATO") + DaUnAltroUtente(proprio) +
+                             QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
                              (cancellando ? QStringLiteral("CANCELLO COMUNQUE?")
                                           : QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?")),
                          forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2) == forms::vbYes;
@@ -229,15 +230,16 @@ bool GesTipiPac::primaDiEliminare(int riga)
                 continue;
             case Esito::Cambiato:
                 if (usato) {
-                    forms::MsgBox(
-                        nomeTipo(riga) +
-                            QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                            QChar(10) + QStringLiteral("NON CANCELLATO"),
-                        forms::vbOKOnly + forms::vbExclamation);
+                    forms::MsgBox(nomeTipo(riga) + QStringLiteral(" E' STATO MODIFICATO") +
+                                      DaUnAltroUtente(DataTpPac->ownChange(riga)) +
+                                      QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                                      QStringLiteral("NON CANCELLATO"),
+                                  forms::vbOKOnly + forms::vbExclamation);
                     DataTpPac->refreshLater();
                     return false;
                 }
-                if (!rigaDiUnAltro(riga, grid::DataGridModel::RowConflict::Changed, true)) {
+                if (!rigaDiUnAltro(riga, grid::DataGridModel::RowConflict::Changed, true,
+                                   DataTpPac->ownChange(riga))) {
                     DataTpPac->refreshLater();
                     return false;
                 }

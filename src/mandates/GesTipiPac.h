@@ -41,7 +41,7 @@ class GesTipiPac : public Schermata
     bool primaDiEliminare(int riga);
     QString nomeTipo(int riga) const;
     // The box when an edit or a deletion meets a kind another operator changed or deleted.
-    bool rigaDiUnAltro(int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando);
+    bool rigaDiUnAltro(int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando, bool proprio);
 
     long m_plLeft = 0;
     long m_plTop = 0;

@@ -1,5 +1,6 @@
 #include "personalisation/GesPerformance.h"
 
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "common/SubRoutines.h"
@@ -131,19 +132,20 @@ GesPerformance::GesPerformance(dao::Database dati, bool modoRendimento, QWidget 
 
 GesPerformance::~GesPerformance() = default;
 
-bool GesPerformance::prodottoDiUnAltro(int riga, bool cancellato)
+bool GesPerformance::prodottoDiUnAltro(int riga, bool cancellato, bool proprio)
 {
     // Asked with nothing held; the grid then shows the table as it is.
     const QString cosa = QStringLiteral("IL PRODOTTO ") +
                          vb::Trim(m_modello->field(riga, QStringLiteral("PfCodice")).toString());
     if (cancellato) {
-        forms::MsgBox(cosa + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+        forms::MsgBox(cosa + QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(proprio) + QChar(10) +
                           QStringLiteral("MODIFICHE NON SALVATE"),
                       forms::vbOKOnly + forms::vbExclamation, windowTitle());
         return false;
     }
-    return forms::MsgBox(cosa + QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                             QChar(10) + QStringLiteral("SALVO COMUNQUE I LIMITI DI QUESTO PRODOTTO?"),
+    return forms::MsgBox(cosa + QStringLiteral(" E' STATO MODIFICATO") + DaUnAltroUtente(proprio) +
+                             QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                             QStringLiteral("SALVO COMUNQUE I LIMITI DI QUESTO PRODOTTO?"),
                          forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
                          windowTitle()) == forms::vbYes;
 }
@@ -177,11 +179,13 @@ void GesPerformance::Carica()
                              CampiLimiti(m_modoRendimento)[colonna - 4]};
         return grid::WriteCheck{};
     });
-    m_modello->setConflictHook([this](int riga, grid::DataGridModel::RowConflict conflitto, bool) {
-        const bool scrivi = prodottoDiUnAltro(riga, conflitto == grid::DataGridModel::RowConflict::Deleted);
-        if (!scrivi) m_inScrittura = {};
-        return scrivi;
-    });
+    m_modello->setConflictHook(
+        [this](int riga, grid::DataGridModel::RowConflict conflitto, bool, bool proprio) {
+            const bool scrivi =
+                prodottoDiUnAltro(riga, conflitto == grid::DataGridModel::RowConflict::Deleted, proprio);
+            if (!scrivi) m_inScrittura = {};
+            return scrivi;
+        });
     connect(m_modello, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &da, const QModelIndex &) {
                 if (m_inScrittura.first.isEmpty()) return;

@@ -59,7 +59,7 @@ class GesPerformance : public Schermata
     void Cmdc_Click(int indice);
     // Whether to write over a product's row another operator changed (or deleted) since the grid
     // read it.
-    bool prodottoDiUnAltro(int riga, bool cancellato);
+    bool prodottoDiUnAltro(int riga, bool cancellato, bool proprio);
 
     dao::Database m_dati;
     bool m_modoRendimento;

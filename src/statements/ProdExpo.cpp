@@ -1,5 +1,6 @@
 #include "statements/ProdExpo.h"
 
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/DataBase.h"
@@ -132,22 +133,23 @@ vb::Variant rigaLibera(const QString &tabella, double predefinita)
     return vb::Variant(alta > 0 ? alta + 1 : predefinita);
 }
 
-// A row another operator changed or deleted since the grid read it, met by an edit or a deletion:
-// asked with nothing held; the grid then shows the table as it is.
+// A row changed or deleted since the grid read it (by another operator, or `proprio`: by this
+// program), met by an edit or a deletion: asked with nothing held; the grid then shows the table
+// as it is.
 bool rigaDiUnAltro(const grid::DataGridModel &modello, int riga, grid::DataGridModel::RowConflict conflitto,
-                   bool cancellando)
+                   bool cancellando, bool proprio)
 {
     const vb::Variant numero = modello.field(riga, QStringLiteral("Riga"));
     const QString cosa = QStringLiteral("LA RIGA ") +
                          (vuoto(numero) ? QString() : QString::number(qlonglong(numero.toDouble())));
     if (conflitto == grid::DataGridModel::RowConflict::Deleted) {
-        forms::MsgBox(cosa + QStringLiteral(" E' STATA CANCELLATA DA UN ALTRO UTENTE") + QChar(10) +
+        forms::MsgBox(cosa + QStringLiteral(" E' STATA CANCELLATA") + DaUnAltroUtente(proprio) + QChar(10) +
                           QStringLiteral("MODIFICHE NON SALVATE"),
                       forms::vbOKOnly + forms::vbExclamation);
         return false;
     }
-    return forms::MsgBox(cosa + QStringLiteral(" E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                             QChar(10) +
+    return forms::MsgBox(cosa + QStringLiteral(" E' STATA MODIFICATA") + DaUnAltroUtente(proprio) +
+                             QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
                              (cancellando ? QStringLiteral("CANCELLO COMUNQUE?")
                                           : QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA RIGA?")),
                          forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2) == forms::vbYes;
@@ -233,9 +235,10 @@ void ProdExpo::costruisci()
         m->setErrorText([](int numero, const QString &testo) {
             return QString::number(numero) + QStringLiteral(": ") + testo;
         });
-        m->setConflictHook([m](int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando) {
-            return rigaDiUnAltro(*m, riga, conflitto, cancellando);
-        });
+        m->setConflictHook(
+            [m](int riga, grid::DataGridModel::RowConflict conflitto, bool cancellando, bool proprio) {
+                return rigaDiUnAltro(*m, riga, conflitto, cancellando, proprio);
+            });
     }
 
     const auto etichetta = [](QWidget *genitore, const QString &testo, long x, long y, long larghezza) {

@@ -282,6 +282,37 @@ TEST_F(SchermiLimiti, UnProdottoCambiatoOCancellatoDaUnAltroNonSiScriveSenzaChie
     EXPECT_EQ(performance().size(), 3);
 }
 
+// The same after the user himself changed or deleted the product through another screen since the
+// grid read it: asked or refused all the same, naming nobody else.
+TEST_F(SchermiLimiti, UnProdottoCambiatoOCancellatoDallUtenteStessoNonNominaAltri)
+{
+    const struct {
+        const char *nome;
+        const char *sql; // the user's own write, committed by this process
+        int riga;
+        int risposta;
+        const char *messaggio;
+    } casi[] = {
+        {"cambiato", "UPDATE Performance SET PfPrfMin = -9 WHERE PfCodice = 'P1'", 0, forms::vbNo,
+         "IL PRODOTTO P1 E' STATO MODIFICATO DOPO LA LETTURA\nSALVO COMUNQUE I LIMITI DI QUESTO PRODOTTO?"},
+        {"cancellato", "DELETE FROM Performance WHERE PfCodice = 'P2'", 1, forms::vbOK,
+         "IL PRODOTTO P2 E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        GesPerformance s(libro.db.dati(), false);
+        ASSERT_EQ(colonna(s, 0).mid(0, 2), (QStringList{"P1", "P2"}));
+        const std::size_t prima = dialoghi.boxes().size();
+        libro.db.esegui(QString::fromLatin1(c.sql));
+        dialoghi.answer(c.risposta);
+        EXPECT_FALSE(s.modello()->setData(s.modello()->index(c.riga, 5), QStringLiteral("12"), Qt::EditRole));
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, QString::fromLatin1(c.messaggio));
+    }
+    EXPECT_EQ(performance().first(), QStringLiteral("P1|-9|15|10|40|6|3|20|30"));
+    EXPECT_EQ(performance().size(), 3);
+}
+
 TEST_F(SchermiLimiti, UnaCopiaFallitaBloccaIlRipristino)
 {
     libro.db.esegui(

@@ -1,5 +1,6 @@
 #include "platform/grid/DataGridModel.h"
 
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 
 namespace grid
@@ -43,15 +44,17 @@ void DataGridModel::open(const DataSource &source)
 {
     beginResetModel();
     m_rows.clear();
+    m_ids.clear();
     m_rs.close();
     m_source = source;
     if (m_source.writeTable.isEmpty() && !isSelect(m_source.source)) m_source.writeTable = m_source.source;
     try {
         openRecordset();
-        m_rows = readBatch(m_batch);
+        m_rows = readBatch(m_batch, m_ids);
     } catch (...) {
         m_rs.close();
         m_rows.clear();
+        m_ids.clear();
         announceReset();
         throw;
     }
@@ -64,13 +67,15 @@ void DataGridModel::refresh()
     const int had = static_cast<int>(m_rows.size());
     beginResetModel();
     m_rows.clear();
+    m_ids.clear();
     m_rs.close();
     try {
         openRecordset();
-        m_rows = readBatch(std::max(had, m_batch));
+        m_rows = readBatch(std::max(had, m_batch), m_ids);
     } catch (...) {
         m_rs.close();
         m_rows.clear();
+        m_ids.clear();
         announceReset();
         throw;
     }
@@ -90,17 +95,24 @@ void DataGridModel::close()
     beginResetModel();
     m_rs.close();
     m_rows.clear();
+    m_ids.clear();
     announceReset();
 }
 
-std::vector<std::vector<vb::Variant>> DataGridModel::readBatch(int count)
+std::vector<std::vector<vb::Variant>> DataGridModel::readBatch(int count, std::vector<long long> &ids)
 {
     std::vector<std::vector<vb::Variant>> rows;
     const int n = m_rs.fieldCount();
+    const bool writes = !m_source.writeTable.isEmpty() && !m_source.keyFields.isEmpty();
+    // A table source that is writeTable gives each row's identity as it is read; a query's rows
+    // find theirs by key.
+    const bool ownRows = writes && !isSelect(m_source.source) &&
+                         m_source.source.compare(m_source.writeTable, Qt::CaseInsensitive) == 0;
     for (int i = 0; i < count && !m_rs.eof(); ++i) {
         std::vector<vb::Variant> row(static_cast<size_t>(n));
         for (int f = 0; f < n; ++f)
             row[static_cast<size_t>(f)] = m_rs.field(f);
+        ids.push_back(ownRows ? m_rs.bookmark() : writes ? storedId(RowValues(m_names, row)) : 0);
         rows.push_back(std::move(row));
         m_rs.moveNext();
     }
@@ -128,8 +140,9 @@ void DataGridModel::fetchMore(const QModelIndex &parent)
 {
     if (!canFetchMore(parent)) return;
     std::vector<std::vector<vb::Variant>> added;
+    std::vector<long long> ids;
     try {
-        added = readBatch(m_batch);
+        added = readBatch(m_batch, ids);
     } catch (const dao::Error &) {
         // The source went away under the grid (table dropped, file closed): keep what was read.
         m_rs.close();
@@ -142,6 +155,7 @@ void DataGridModel::fetchMore(const QModelIndex &parent)
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
     for (auto &row : added)
         m_rows.push_back(std::move(row));
+    m_ids.insert(m_ids.end(), ids.begin(), ids.end());
     endInsertRows();
     m_fetching = false;
 }
@@ -222,6 +236,7 @@ QString DataGridModel::whereKey(const RowValues &values, dao::Params &params) co
 bool DataGridModel::insertRow(int row, int col, const RowValues &after)
 {
     std::vector<vb::Variant> stored(static_cast<size_t>(m_names.size()));
+    long long id = 0;
     try {
         dao::Recordset rs = m_source.db.openRecordset(m_source.writeTable, dao::RecordsetType::Table);
         rs.addNew();
@@ -230,13 +245,12 @@ bool DataGridModel::insertRow(int row, int col, const RowValues &after)
             if (!v.isEmpty() && rs.fieldIndex(after.names()[i]) >= 0) rs.setField(after.names()[i], v);
         }
         rs.update();
+        id = rs.lastModified();
         rs.close();
         // The new row as stored, defaults included.
-        dao::Params params;
-        const QString where = whereKey(after, params);
-        dao::Recordset letto =
-            m_source.db.openRecordset(QStringLiteral("SELECT * FROM ") + m_source.writeTable + where,
-                                      dao::RecordsetType::Snapshot, params);
+        dao::Recordset letto = m_source.db.openRecordset(
+            QStringLiteral("SELECT * FROM ") + m_source.writeTable + QStringLiteral(" WHERE rowid = ?"),
+            dao::RecordsetType::Snapshot, {id});
         for (int i = 0; i < m_names.size(); ++i) {
             const int f = letto.eof() ? -1 : letto.fieldIndex(m_names[i]);
             stored[static_cast<size_t>(i)] = f >= 0 ? letto.field(f) : after.value(m_names[i]);
@@ -248,18 +262,21 @@ bool DataGridModel::insertRow(int row, int col, const RowValues &after)
     // The new row takes the blank row's place; a blank row follows it again.
     beginInsertRows({}, row, row);
     m_rows.push_back(std::move(stored));
+    m_ids.push_back(id);
     endInsertRows();
     return true;
 }
 
-std::optional<RowValues> DataGridModel::storedRow(const RowValues &key) const
+std::optional<DataGridModel::Stored> DataGridModel::storedRow(const RowValues &key) const
 {
     dao::Params params;
     const QString where = whereKey(key, params);
     // Read again in the write's transaction, the row may be written: the guard over shared rows
     // (platform/dao/Guardia.h) is told so.
     dao::Recordset rs = m_source.db.openRecordset(
-        QStringLiteral("SELECT dao_riga_letta('%1', rowid), * FROM %1").arg(m_source.writeTable) + where,
+        QStringLiteral("SELECT dao_riga_letta('%1', rowid), rowid AS dao_identita_griglia, * FROM %1")
+                .arg(m_source.writeTable) +
+            where,
         dao::RecordsetType::Snapshot, params);
     if (rs.eof()) return std::nullopt;
     std::vector<vb::Variant> values;
@@ -267,7 +284,17 @@ std::optional<RowValues> DataGridModel::storedRow(const RowValues &key) const
         const int f = rs.fieldIndex(name);
         values.push_back(f >= 0 ? rs.field(f) : key.value(name));
     }
-    return RowValues(m_names, values);
+    return Stored{RowValues(m_names, values),
+                  static_cast<long long>(rs.field(QStringLiteral("dao_identita_griglia")).toDouble())};
+}
+
+long long DataGridModel::storedId(const RowValues &values) const
+{
+    dao::Params params;
+    const QString where = whereKey(values, params);
+    const std::optional<std::vector<vb::Variant>> r =
+        m_source.db.firstRow(QStringLiteral("SELECT rowid FROM ") + m_source.writeTable + where, params);
+    return r && !r->empty() ? static_cast<long long>(r->front().toDouble()) : 0;
 }
 
 bool DataGridModel::sameRow(const RowValues &a, const RowValues &b)
@@ -284,10 +311,16 @@ bool DataGridModel::sameRow(const RowValues &a, const RowValues &b)
 std::optional<DataGridModel::RowConflict> DataGridModel::rowConflict(int row) const
 {
     const RowValues read = rowValues(row);
-    const std::optional<RowValues> stored = storedRow(read);
-    if (!stored) return RowConflict::Deleted;
-    if (!sameRow(read, *stored)) return RowConflict::Changed;
+    const std::optional<Stored> stored = storedRow(read);
+    if (!stored || !sameIdentity(rowId(row), *stored)) return RowConflict::Deleted;
+    if (!sameRow(read, stored->values)) return RowConflict::Changed;
     return std::nullopt;
+}
+
+bool DataGridModel::ownChange(int row) const
+{
+    const long long id = rowId(row);
+    return id != 0 && dao::rigaPropria(m_source.db, m_source.writeTable, id);
 }
 
 void DataGridModel::refreshLater()
@@ -304,15 +337,17 @@ void DataGridModel::refreshLater()
         Qt::QueuedConnection);
 }
 
-DataGridModel::AsRead DataGridModel::writeAsRead(int row, RowValues expected, bool deleting,
+DataGridModel::AsRead DataGridModel::writeAsRead(int row, RowValues expected, long long id, bool deleting,
                                                  const std::function<void()> &write)
 {
     for (;;) {
-        std::optional<RowValues> stored;
+        std::optional<Stored> stored;
         {
             dao::Transaction t(m_source.db);
             stored = storedRow(expected);
-            if (stored && sameRow(expected, *stored)) {
+            // Another row under the key (made again since the read) is not the one read.
+            if (stored && !sameIdentity(id, *stored)) stored.reset();
+            if (stored && sameRow(expected, stored->values)) {
                 write();
                 t.commit();
                 return AsRead::Written;
@@ -321,11 +356,13 @@ DataGridModel::AsRead DataGridModel::writeAsRead(int row, RowValues expected, bo
         // A row already gone is what a deletion wanted.
         if (!stored && deleting) return AsRead::Gone;
         const RowConflict conflict = stored ? RowConflict::Changed : RowConflict::Deleted;
-        if (!m_conflict(row, conflict, deleting) || !stored) {
+        const bool own = ownChange(row);
+        if (!m_conflict(row, conflict, deleting, own) || !stored) {
             refreshLater();
             return stored ? AsRead::Refused : AsRead::Gone;
         }
-        expected = *stored;
+        expected = stored->values;
+        id = stored->id;
     }
 }
 
@@ -334,14 +371,17 @@ bool DataGridModel::removeRowData(int row)
     if (m_source.writeTable.isEmpty() || m_source.keyFields.isEmpty())
         return ColumnTableModel::removeRowData(row);
     try {
+        // By the identity read: never another operator's row made again under the key since.
+        const long long id = rowId(row);
         dao::Params params;
-        const QString where = whereKey(rowValues(row), params);
+        const QString where = id != 0 ? QStringLiteral(" WHERE rowid = ?") : whereKey(rowValues(row), params);
+        if (id != 0) params.push_back(id);
         const auto remove = [&] {
             m_source.db.execute(QStringLiteral("DELETE FROM ") + m_source.writeTable + where, params, true);
         };
         if (!m_conflict)
             remove();
-        else if (writeAsRead(row, rowValues(row), true, remove) == AsRead::Refused) {
+        else if (writeAsRead(row, rowValues(row), id, true, remove) == AsRead::Refused) {
             refuse(row, -1, QString());
             return false;
         }
@@ -351,6 +391,7 @@ bool DataGridModel::removeRowData(int row)
     }
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
+    m_ids.erase(m_ids.begin() + row);
     endRemoveRows();
     return true;
 }
@@ -386,7 +427,7 @@ bool DataGridModel::writeRow(int row, int col, const RowValues &before, const Ro
         };
         if (!m_conflict) {
             write();
-        } else if (writeAsRead(row, before, false, write) != AsRead::Written) {
+        } else if (writeAsRead(row, before, rowId(row), false, write) != AsRead::Written) {
             refuse(row, col, QString());
             return false;
         }

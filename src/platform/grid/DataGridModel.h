@@ -24,7 +24,8 @@ struct DataSource {
 // A grid model over a table or a query read through the database layer. Rows are read in batches
 // as the view scrolls, so a large table shows its first screenful without reading the rest. An
 // edited cell is written to writeTable by the row's key, in one edit of that row, and the row is
-// read back as stored.
+// read back as stored. Each row read keeps the identity (rowid) of writeTable's row under its key:
+// a row made again under the same key is another row, never the one the grid read.
 class DataGridModel : public ColumnTableModel
 {
     Q_OBJECT
@@ -53,17 +54,22 @@ class DataGridModel : public ColumnTableModel
     vb::Variant field(int row, const QString &name) const;
     const std::vector<dao::FieldInfo> &fields() const { return m_fields; }
 
-    // A row of writeTable no longer as the grid read it, met by an edit or a deletion of it.
+    // A row of writeTable no longer as the grid read it, met by an edit or a deletion of it. A row
+    // under the key with another identity is Deleted: the one read is gone.
     enum class RowConflict { Changed, Deleted };
     // With a hook, an edit or a deletion first checks, in its transaction, that the row is still
     // as read; else the hook is called with no transaction open and answers whether to write over
     // (or delete) the changed row anyway. A row refused or found deleted ends the write and the
-    // grid reads its source again. Without one, rows are written and deleted by their key alone.
-    using ConflictHook = std::function<bool(int row, RowConflict conflict, bool deleting)>;
+    // grid reads its source again. Without one, rows are written by their key alone. `own` tells
+    // that the change met is this process's own (dao::rigaPropria on the row read).
+    using ConflictHook = std::function<bool(int row, RowConflict conflict, bool deleting, bool own)>;
     void setConflictHook(ConflictHook hook) { m_conflict = std::move(hook); }
     // Whether the row is no longer in writeTable as the grid read it (Changed or Deleted), read
     // now; nothing when it is. Raises dao::Error.
     std::optional<RowConflict> rowConflict(int row) const;
+    // Whether the row as it stands now (or its absence) is this process's own change of the row
+    // read (dao::rigaPropria); false for a row never read from writeTable.
+    bool ownChange(int row) const;
     // Reads the source again once the current event is over (an edit being committed keeps its row).
     void refreshLater();
 
@@ -74,18 +80,34 @@ class DataGridModel : public ColumnTableModel
     bool removeRowData(int row) override;
 
   private:
-    std::vector<std::vector<vb::Variant>> readBatch(int count);
+    // The next rows of the source, and the identities of their rows of writeTable.
+    std::vector<std::vector<vb::Variant>> readBatch(int count, std::vector<long long> &ids);
     // The WHERE clause finding a row of writeTable again by its key fields.
     QString whereKey(const RowValues &values, dao::Params &params) const;
     bool insertRow(int row, int col, const RowValues &after);
-    // writeTable's row found by `key`, its values by the grid's field names; nothing when gone.
-    std::optional<RowValues> storedRow(const RowValues &key) const;
+    // writeTable's row found by `key`, its values by the grid's field names and its identity;
+    // nothing when gone.
+    struct Stored {
+        RowValues values;
+        long long id = 0;
+    };
+    std::optional<Stored> storedRow(const RowValues &key) const;
+    // The identity of writeTable's row under the key of `values`; 0 when there is none (or the
+    // grid does not write).
+    long long storedId(const RowValues &values) const;
+    // Whether the stored row is the one read as `id` (0: none known when read, as before identities).
+    static bool sameIdentity(long long id, const Stored &stored) { return id == 0 || stored.id == id; }
     static bool sameRow(const RowValues &a, const RowValues &b);
     enum class AsRead { Written, Refused, Gone };
-    // Runs `write` in a transaction while the row is as `expected` (updated to what the user
-    // chose to write over).
-    AsRead writeAsRead(int row, RowValues expected, bool deleting, const std::function<void()> &write);
+    // Runs `write` in a transaction while the row is the one read as `id` and as `expected`
+    // (updated to what the user chose to write over).
+    AsRead writeAsRead(int row, RowValues expected, long long id, bool deleting,
+                       const std::function<void()> &write);
     int storedRows() const { return static_cast<int>(m_rows.size()); }
+    long long rowId(int row) const
+    {
+        return row >= 0 && row < storedRows() ? m_ids[static_cast<size_t>(row)] : 0;
+    }
     void openRecordset();
     void announceReset();
 
@@ -95,6 +117,7 @@ class DataGridModel : public ColumnTableModel
     QStringList m_names;
     std::vector<int> m_columnField; // column -> field position, -1 unbound
     std::vector<std::vector<vb::Variant>> m_rows;
+    std::vector<long long> m_ids; // per row of m_rows, writeTable's rowid read with it (0: none)
     int m_batch = 256;
     bool m_announcingReset = false;
     bool m_fetching = false;
