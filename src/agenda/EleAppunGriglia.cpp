@@ -4,6 +4,7 @@
 #include "agenda/ModelloElencoAppuntamenti.h"
 #include "common/Globali.h"
 #include "common/SubRoutines.h"
+#include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
