@@ -135,6 +135,26 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
         QApplication::processEvents();
         return static_cast<S *>(schermo.get());
     }
+    // M2 typed over the mandate shown, and the list of the mandates it starts (M2, M20) left for
+    // the causal's box without a pick, so that M2 is never read into the boxes; then a real
+    // movement of `importo` three days ago.
+    template <typename S> void digitaM2SenzaScelta(S *s, const QString &importo)
+    {
+        digita(s->Txt[2], QStringLiteral("M2"));
+        auto *lista = s->template findChild<QWidget *>(QStringLiteral("Lista"));
+        ASSERT_NE(lista, nullptr);
+        ASSERT_TRUE(lista->isVisible());
+        QTest::mouseClick(s->Txt[5], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(lista->isVisible());
+        digita(s->Txt[5], QStringLiteral("1"));
+        ASSERT_EQ(s->Txt[2]->text().trimmed(), "M2");
+        const vb::Date d(static_cast<double>(oggi - 3));
+        digita(s->Txt[7], TestoGiorno(d));
+        digita(s->Txt[8], TestoMese(d));
+        digita(s->Txt[9], TestoAnno(d));
+        digita(s->Txt[11], importo);
+    }
     static void digita(QLineEdit *box, const QString &testo)
     {
         box->setFocus();
@@ -322,22 +342,8 @@ TEST_F(DueOperatoriMovimentoTest, UnMandatoDigitatoSiRiscriveSoloColProdottoMost
         digita(s->Txt[1], QStringLiteral("0"));
         digita(s->Txt[2], QStringLiteral("M1"));
         ASSERT_EQ(s->Txt[4]->text().trimmed(), "FONDO");
-        digita(s->Txt[2], QStringLiteral("M2"));
-        auto *lista = s->findChild<QWidget *>(QStringLiteral("Lista"));
-        ASSERT_NE(lista, nullptr);
-        ASSERT_TRUE(lista->isVisible());
-        // The list is left for the causal's box.
-        QTest::mouseClick(s->Txt[5], Qt::LeftButton);
-        QApplication::processEvents();
-        ASSERT_FALSE(lista->isVisible());
-        digita(s->Txt[5], QStringLiteral("1"));
-        ASSERT_EQ(s->Txt[2]->text().trimmed(), "M2");
+        ASSERT_NO_FATAL_FAILURE(digitaM2SenzaScelta(s, QStringLiteral("400")));
         ASSERT_EQ(s->Txt[4]->text().trimmed(), "FONDO");
-        const vb::Date d(static_cast<double>(oggi - 3));
-        digita(s->Txt[7], TestoGiorno(d));
-        digita(s->Txt[8], TestoMese(d));
-        digita(s->Txt[9], TestoAnno(d));
-        digita(s->Txt[11], QStringLiteral("400"));
         if (c.altro >= 0) {
             ASSERT_EQ(altro->esegui(c.altro), QString());
         }
@@ -433,20 +439,7 @@ TEST_F(DueOperatoriMovimentoTest, LInserimentoNonScriveSottoUnMandatoDigitatoRif
     gCodCliente = 1;
     gCodProdotto = QStringLiteral("FONDO");
     auto *s = apriSchermo<AggMovCl>(Schermo::AggMovCl);
-    digita(s->Txt[2], QStringLiteral("M2"));
-    auto *lista = s->findChild<QWidget *>(QStringLiteral("Lista"));
-    ASSERT_NE(lista, nullptr);
-    ASSERT_TRUE(lista->isVisible());
-    QTest::mouseClick(s->Txt[5], Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_FALSE(lista->isVisible());
-    digita(s->Txt[5], QStringLiteral("1"));
-    ASSERT_EQ(s->Txt[2]->text().trimmed(), "M2");
-    const vb::Date d(static_cast<double>(oggi - 3));
-    digita(s->Txt[7], TestoGiorno(d));
-    digita(s->Txt[8], TestoMese(d));
-    digita(s->Txt[9], TestoAnno(d));
-    digita(s->Txt[11], QStringLiteral("1000"));
+    ASSERT_NO_FATAL_FAILURE(digitaM2SenzaScelta(s, QStringLiteral("1000")));
     ASSERT_EQ(altro->esegui(RifaM2), QString());
 
     box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
