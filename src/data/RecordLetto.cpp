@@ -232,6 +232,13 @@ long long IdentitaRiga(const dao::Database &db, const QString &tabella, const QS
     return r ? static_cast<long long>((*r)[0].toDouble()) : 0;
 }
 
+long long IdentitaCliente(const dao::Database &db, std::int32_t codice)
+{
+    return codice > 0 ? IdentitaRiga(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                     dao::Value(static_cast<long long>(codice)))
+                      : 0;
+}
+
 bool RigaEsiste(const dao::Database &db, const QString &tabella, const QString &colonna,
                 const dao::Value &valore, long long identita)
 {

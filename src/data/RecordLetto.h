@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 namespace nivaro
@@ -80,6 +81,9 @@ bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> 
 // save will write under (a client, a mandate, a product): 0 when there is none.
 long long IdentitaRiga(const dao::Database &db, const QString &tabella, const QString &colonna,
                        const dao::Value &valore);
+// The identity of client `codice`'s row as it is now (0: none, or no client code), taken by a
+// screen as it shows the client: what a save under him is written under.
+long long IdentitaCliente(const dao::Database &db, std::int32_t codice);
 
 // Whether `tabella` still has the row the screen loaded, `identita` (IdentitaRiga, or the
 // identity of a RecordLetto), under `valore` in `colonna`: a mandate or a client a save writes

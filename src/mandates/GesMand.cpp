@@ -257,10 +257,7 @@ void GesMand::fissaCliente()
     m_clienteMostrato = codice;
     m_identitaCliente = 0;
     if (codice > 0)
-        (void)vb::ResumeNext([this, codice] {
-            m_identitaCliente = IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                             dao::Value(static_cast<long long>(codice)));
-        });
+        (void)vb::ResumeNext([this, codice] { m_identitaCliente = IdentitaCliente(gDbDati, codice); });
     fissaClienteSchermo(codice);
 }
 
@@ -457,9 +454,7 @@ void GesMand::collega()
     // shown (a code typed and not yet fixed is shown now, by the step above).
     const std::int32_t cliente = vb::ValOrZero<std::int32_t>(Txt[2]->text().trimmed());
     long long identita = m_identitaCliente;
-    if (cliente != m_clienteMostrato)
-        identita = IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                dao::Value(static_cast<long long>(cliente)));
+    if (cliente != m_clienteMostrato) identita = IdentitaCliente(gDbDati, cliente);
     const EsitoCollegamento e =
         CollegaIntestatario(gDbDati, gCodMandato, cliente, identita, LunghezzaMassima(), MostraAvviso);
     if (e.annullato) {

@@ -457,9 +457,7 @@ void GesMand1::leggiMandato()
                                {m_modulo.mandato, dao::Value(static_cast<long long>(m_cliente))});
         m_modulo.intestatariLetti = RecordLetto::leggi(gDbDati, QStringLiteral("Cointestatari"),
                                                        {QStringLiteral("CoMandato")}, {m_modulo.mandato});
-        m_modulo.identitaCliente =
-            IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                         dao::Value(static_cast<long long>(m_cliente)));
+        m_modulo.identitaCliente = IdentitaCliente(gDbDati, m_cliente);
         dao::Recordset rs =
             gDbDati.openRecordset(QStringLiteral("SELECT * FROM Mandati WHERE ManMandato = ?"),
                                   dao::RecordsetType::Snapshot, {m_modulo.mandato});

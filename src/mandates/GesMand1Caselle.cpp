@@ -104,10 +104,7 @@ void GesMand1::marriageMostrato()
     const QString t = m_modulo.txt(2).trimmed();
     const std::int32_t codice = vb::IsNumeric(t) ? vb::ValOrZero<std::int32_t>(t) : 0;
     m_modulo.marriageMostrato = codice;
-    m_modulo.identitaMarriage =
-        codice > 0 ? IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                  dao::Value(static_cast<long long>(codice)))
-                   : 0;
+    m_modulo.identitaMarriage = IdentitaCliente(gDbDati, codice);
 }
 
 void GesMand1::lasciato(int i)

@@ -257,9 +257,7 @@ std::int32_t SchermataCopia::codiceBox(int i) const
 long long SchermataCopia::rigaCliente(int i) const
 {
     const std::int32_t codice = codiceBox(i);
-    return codice > 0 ? IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                     dao::Value(static_cast<long long>(codice)))
-                      : 0;
+    return IdentitaCliente(gDbDati, codice);
 }
 
 void SchermataCopia::ricordaDestinazione(int i)

@@ -102,8 +102,7 @@ void SitCliente::CaricaCliente(std::int32_t codice)
 {
     m_clienteCaricato = codice;
     m_rigaCaricata = 0;
-    const long long riga =
-        IdentitaRiga(gDbDati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), dao::Value(codice));
+    const long long riga = IdentitaCliente(gDbDati, codice);
     LeggiCliente(codice, MostraAvviso);
     if (gCodCliente == codice) m_rigaCaricata = riga;
 }

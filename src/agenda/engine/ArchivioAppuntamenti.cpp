@@ -99,13 +99,6 @@ int AnnoBreve(int anno)
     return ((anno % 100) + 100) % 100;
 }
 
-long long IdentitaCliente(const dao::Database &db, std::int32_t codice)
-{
-    return codice > 0 ? IdentitaRiga(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                     dao::Value(static_cast<long long>(codice)))
-                      : 0;
-}
-
 Appuntamento LeggiAppuntamento(const dao::Recordset &rs)
 {
     Appuntamento a;

@@ -179,10 +179,6 @@ class ArchivioAppuntamenti
     dao::Recordset m_rs;
 };
 
-// The identity of client `codice`'s row as it is now (0: none), taken by a screen as it shows the
-// client: what a new appointment under him is written under (Appuntamento::identitaCliente).
-long long IdentitaCliente(const dao::Database &db, std::int32_t codice);
-
 // The record of the current row of a recordset or cursor over Appuntamenti.
 Appuntamento LeggiAppuntamento(const dao::Recordset &rs);
 // A field of an appointment query's current row: Null as blank, or as 0.

@@ -77,11 +77,6 @@ void segnaComeMostrate(const dao::Database &visite, const QString &tabella, cons
     }
 }
 
-long long identitaCliente(const dao::Database &visite, long cliente)
-{
-    return IdentitaRiga(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), lungo(cliente));
-}
-
 // The rows of the client's live interventions, or of his live reasons of a month, by code and
 // identity.
 std::set<std::pair<QString, long long>> righeVive(const dao::Database &visite, const QString &sql,
@@ -92,6 +87,25 @@ std::set<std::pair<QString, long long>> righeVive(const dao::Database &visite, c
         righe.emplace(vb::Trim(c.field(0).isNull() ? QString() : c.field(0).toString()).toUpper(),
                       static_cast<long long>(c.field(1).toDouble()));
     return righe;
+}
+
+AzioniLette codiciDi(const std::set<std::pair<QString, long long>> &righe)
+{
+    AzioniLette codici;
+    for (const auto &r : righe)
+        codici.insert(r.first);
+    return codici;
+}
+
+// The list as read: its rows, and the codes they hold.
+ListaLetta listaLetta(const dao::Database &visite, long cliente,
+                      std::set<std::pair<QString, long long>> righe)
+{
+    ListaLetta l;
+    l.codici = codiciDi(righe);
+    l.identitaCliente = IdentitaCliente(visite, static_cast<std::int32_t>(cliente));
+    l.righe = std::move(righe);
+    return l;
 }
 
 std::set<std::pair<QString, long long>> righeAzioni(const dao::Database &visite, long cliente)
@@ -139,13 +153,7 @@ long DataModelloMese(int mese)
 
 AzioniLette AzioniVive(const dao::Database &visite, long cliente)
 {
-    AzioniLette codici;
-    for (dao::Cursor c = visite.openCursor(
-             QStringLiteral("SELECT AzCodice FROM Azioni WHERE AzCliente = ? AND AzDelete = ' '"),
-             {lungo(cliente)});
-         !c.eof(); c.moveNext())
-        codici.insert(vb::Trim(c.field(0).isNull() ? QString() : c.field(0).toString()).toUpper());
-    return codici;
+    return codiciDi(righeAzioni(visite, cliente));
 }
 
 ListaLetta CaricaAzioniCliente(const dao::Database &visite, long cliente)
@@ -158,23 +166,14 @@ ListaLetta CaricaAzioniCliente(const dao::Database &visite, long cliente)
                           " INNER JOIN TabAzioni ON Azioni.AzCodice = TabAzioni.TbaCodice"
                           " WHERE AzCliente = ? AND AzDelete = ' ' ORDER BY TbaCodice"),
            {lungo(cliente)});
-    ListaLetta lette{AzioniVive(visite, cliente), identitaCliente(visite, cliente),
-                     righeAzioni(visite, cliente)};
+    ListaLetta lette = listaLetta(visite, cliente, righeAzioni(visite, cliente));
     t.commit();
     return lette;
 }
 
 AzioniLette MotiviVivi(const dao::Database &visite, long cliente, int mese)
 {
-    AzioniLette codici;
-    for (dao::Cursor c = visite.openCursor(
-             QStringLiteral("SELECT ApAzione FROM Appuntamenti"
-                            " INNER JOIN TabAzioni ON TabAzioni.TbaCodice = Appuntamenti.ApAzione"
-                            " WHERE ApCliente = ? AND ApData = ? AND ApDelete < 'S'"),
-             {lungo(cliente), lungo(DataModelloMese(mese))});
-         !c.eof(); c.moveNext())
-        codici.insert(vb::Trim(c.field(0).isNull() ? QString() : c.field(0).toString()).toUpper());
-    return codici;
+    return codiciDi(righeMotivi(visite, cliente, mese));
 }
 
 ListaLetta CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
@@ -188,8 +187,7 @@ ListaLetta CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
                           " WHERE Appuntamenti.ApCliente = ? AND Appuntamenti.ApData = ?"
                           " AND Appuntamenti.ApDelete < 'S'"),
            {lungo(cliente), lungo(DataModelloMese(mese))});
-    ListaLetta lette{MotiviVivi(visite, cliente, mese), identitaCliente(visite, cliente),
-                     righeMotivi(visite, cliente, mese)};
+    ListaLetta lette = listaLetta(visite, cliente, righeMotivi(visite, cliente, mese));
     t.commit();
     return lette;
 }
@@ -233,7 +231,7 @@ EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, 
     const AzioniLette &lette = letta.codici;
     bool cambiate = false;
     EsitoScrittura esito = inTransazione(visite, [&] {
-        if (AzioniVive(visite, cliente) != lette || righeAzioni(visite, cliente) != letta.righe) {
+        if (righeAzioni(visite, cliente) != letta.righe) {
             cambiate = true;
             return;
         }
@@ -272,7 +270,7 @@ EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int
     const dao::Value data = lungo(DataModelloMese(mese));
     bool cambiati = false;
     EsitoScrittura esito = inTransazione(visite, [&] {
-        if (MotiviVivi(visite, cliente, mese) != lette || righeMotivi(visite, cliente, mese) != letta.righe) {
+        if (righeMotivi(visite, cliente, mese) != letta.righe) {
             cambiati = true;
             return;
         }

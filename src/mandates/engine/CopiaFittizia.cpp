@@ -45,9 +45,8 @@ QString ClienteCancellato(std::int32_t cliente)
 // The client row `identita` under its code: 0 finds none.
 bool ClienteLetto(const dao::Database &dati, std::int32_t cliente, long long identita)
 {
-    return identita > 0 &&
-           dati.firstRow(QStringLiteral("SELECT 1 FROM Clienti WHERE CliCodice = ? AND rowid = ?"),
-                         {Numero(cliente), dao::Value(identita)});
+    return RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), Numero(cliente),
+                      identita);
 }
 
 // The row the copy writes under, found again in the copy's transaction as the screen or the copy's
@@ -101,10 +100,8 @@ bool ScegliCliente(const dao::Database &dati, const ClienteCopia &c, RegolaNomeC
 {
     if (c.destinazione != 0) {
         // A target the screen did not look up is taken as found here.
-        righe.destinazione = c.identitaDestinazione > 0
-                                 ? c.identitaDestinazione
-                                 : IdentitaRiga(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                                                Numero(c.destinazione));
+        righe.destinazione =
+            c.identitaDestinazione > 0 ? c.identitaDestinazione : IdentitaCliente(dati, c.destinazione);
         if (!ClienteLetto(dati, c.destinazione, righe.destinazione)) {
             e.stato = StatoCopia::Rifiutata;
             e.errore = QStringLiteral("CLIENTE DI DESTINAZIONE INESISTENTE");
@@ -151,8 +148,7 @@ bool ScegliCliente(const dao::Database &dati, const ClienteCopia &c, RegolaNomeC
         return false;
     }
     // The client of the new client's name the user chose, as found just now.
-    righe.destinazione =
-        IdentitaRiga(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), Numero(e.cliente));
+    righe.destinazione = IdentitaCliente(dati, e.cliente);
     return true;
 }
 
@@ -163,8 +159,7 @@ void ScriviNuovoCliente(const dao::Database &dati, const ClienteCopia &c, EsitoC
     RichiediOrigine(dati, c.origine, righe.origine);
     gCodCliente = c.origine;
     e.cliente = ScriviDuplicaCliente(e.nomeCliente);
-    righe.destinazione =
-        IdentitaRiga(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), Numero(e.cliente));
+    righe.destinazione = IdentitaCliente(dati, e.cliente);
 }
 
 // The next movement code, read once per transaction (which holds the write lock) and counted on.
