@@ -120,9 +120,8 @@ EsitoCliente ClienteDaRicerca(QWidget *chiamante, QLineEdit *codice, QLineEdit *
         if (corrente > 0) LeggiTestataCliente(corrente);
         return EsitoCliente::Nessuno;
     }
-    // Read again as the caller reads a client: the record, his identity among it, is the row the
-    // boxes then show, whatever the search screen left.
-    leggi(gCodCliente, opzioni);
+    // The search read the whole record; a caller that keeps only the heading reads that.
+    if (!opzioni.intero) LeggiTestataCliente(gCodCliente);
     if (gCodCliente <= 0) return EsitoCliente::Nessuno;
     riempi(codice, nome);
     return EsitoCliente::Preso;

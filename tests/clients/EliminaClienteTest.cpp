@@ -14,6 +14,7 @@
 #include "platform/grid/TextGrid.h"
 #include "platform/shell/System.h"
 #include "platform/vb/MsgBox.h"
+#include "support/AltroOperatore.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
 #include "ui/FileCliente.h"
@@ -31,7 +32,6 @@
 #include <sqlite3.h>
 
 #include <csignal>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace nivaro;
@@ -300,21 +300,13 @@ namespace
 // A client's deletion killed, as another copy of the program, before its commit or between its commit
 // and the move of his documents: whatever the moment, the next client given his code never opens
 // a document of the deleted client, and a client not deleted keeps his.
-
 enum class Uccisa { AlCommit, DopoIlCommit };
 
-// The child: the deletion as the client record makes it, killed by kill -9 as the commit begins or
-// once it has returned, before the documents are moved.
-[[noreturn]] void cancellaFinoA(const testsupport::Installazione &fx, long long identita, Uccisa quando)
+// The other copy's step: the deletion as the client record makes it, killed by kill -9 as the
+// commit begins or once it has returned, before the documents are moved.
+testsupport::AltroOperatore::Passo cancellaFinoA(long long identita, Uccisa quando)
 {
-    int esito = 3;
-    try {
-        dao::Workspace ws;
-        gWsDati = &ws;
-        gDbDati = ws.open(dao::Role::Dati, fx.pathDati());
-        gDbWork = ws.attach(dao::Role::Work, fx.pathWork());
-        gDbVisite = ws.attach(dao::Role::Visite, fx.pathVisite());
-        gDbIndici = ws.attach(dao::Role::Indici, fx.pathIndici());
+    return [identita, quando](dao::Workspace &ws) {
         if (quando == Uccisa::AlCommit)
             sqlite3_commit_hook(
                 ws.handle(),
@@ -324,15 +316,9 @@ enum class Uccisa { AlCommit, DopoIlCommit };
                 },
                 nullptr);
         DocumentiInCancellazione documenti(3, identita);
-        if (documenti.segna().isEmpty()) {
-            const clienti::EsitoCancellazioneCliente e = clienti::CancellaCliente(gDbDati, 3);
-            if (e.riuscita) ::kill(::getpid(), SIGKILL);
-            esito = 4;
-        }
-    } catch (const vb::Error &) {
-        esito = 5;
-    }
-    _exit(esito);
+        if (!documenti.segna().isEmpty()) return;
+        if (clienti::CancellaCliente(ws.dati(), 3).riuscita) ::kill(::getpid(), SIGKILL);
+    };
 }
 
 class CancellazioneInterrottaTest : public testdati::AmbienteDati
@@ -374,14 +360,16 @@ class CancellazioneInterrottaTest : public testdati::AmbienteDati
     // files afterwards, as the program does.
     void cancellazioneUccisa(Uccisa quando)
     {
-        fx->chiudi();
-        const pid_t figlio = fork();
-        ASSERT_GE(figlio, 0);
-        if (figlio == 0) cancellaFinoA(*fx, identita, quando);
-        int stato = 0;
-        ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
-        ASSERT_TRUE(WIFSIGNALED(stato)) << "ended with " << WEXITSTATUS(stato);
-        EXPECT_EQ(WTERMSIG(stato), SIGKILL);
+        // Telling a dead process to end would end this one.
+        struct sigaction ignora {
+        }, prima{};
+        ignora.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignora, &prima);
+        {
+            const auto altro = testsupport::AltroOperatoreSu(*fx, {cancellaFinoA(identita, quando)});
+            EXPECT_EQ(altro->esegui(0), QStringLiteral("processo terminato"));
+        }
+        sigaction(SIGPIPE, &prima, nullptr);
         apri();
     }
 

@@ -50,6 +50,17 @@ class Dettaglio : public AmbienteProdotti
         });
     }
 
+    // The detail of `codice` from the catalogue: the exact code lists the product and its copies,
+    // and its row is picked.
+    void dalCatalogo(GesProd &g, const QString &codice)
+    {
+        scrivi(g.CodTab, codice);
+        QTableView *vista = g.TDBGrid2->splitView(0);
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
+                           vista->visualRect(g.dataProd->index(0, 0)).center());
+        QApplication::processEvents();
+    }
+
     void ripartizione(const QString &prodotto, const QString &categoria, double percentuale)
     {
         esegui(QStringLiteral(
@@ -288,12 +299,7 @@ TEST_F(Dettaglio, DuplicationCopiesDataAndSplitAndPlacesEachNewCode)
     apriCatalogo(p, [&](GesProd &g) {
         for (const QString &nuovo :
              {QStringLiteral("SPL1"), QStringLiteral("SPL2"), QStringLiteral("SPLUNGO")}) {
-            scrivi(g.CodTab, QStringLiteral("SPLIT"));
-            // The exact code lists the product and its copies: pick its row.
-            QTableView *vista = g.TDBGrid2->splitView(0);
-            QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
-                               vista->visualRect(g.dataProd->index(0, 0)).center());
-            QApplication::processEvents();
+            dalCatalogo(g, QStringLiteral("SPLIT"));
             ASSERT_TRUE(g.inDettaglio());
             ASSERT_EQ(g.Cod2->text(), "SPLIT");
             EXPECT_EQ(g.lbTot->text(), "100,00");
@@ -353,11 +359,7 @@ TEST_F(Dettaglio, TheSplitTypedDuringADuplicationIsStoredWithTheDuplicate)
     PassaggioProdotti p;
     p.azione = 1;
     apriCatalogo(p, [&](GesProd &g) {
-        scrivi(g.CodTab, QStringLiteral("SPLIT"));
-        QTableView *vista = g.TDBGrid2->splitView(0);
-        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
-                           vista->visualRect(g.dataProd->index(0, 0)).center());
-        QApplication::processEvents();
+        dalCatalogo(g, QStringLiteral("SPLIT"));
         ASSERT_TRUE(g.inDettaglio());
         premi(g.CmdT[3]);
         g.TxtNC->setText(QStringLiteral("DUP2"));

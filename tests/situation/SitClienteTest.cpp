@@ -97,15 +97,21 @@ class SitClienteTest : public AmbienteSituazione
         QApplication::processEvents();
     }
 
-    // Client 123's mandate M1 on a fund: a payment of 100 units at 10 on 10/01/2024, priced 12 on
-    // 01/06/2024. Returns the payment's day.
-    double mandatoDelCliente123()
+    // The fund every client's mandate is on.
+    void fondoEuropa()
     {
         gDbDati.execute(QStringLiteral(
             "INSERT INTO TabCategorie (Codice, Totale, BuoniCattivi) VALUES ('AZIONARI', '1', '3')"));
         gDbDati.execute(
             QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
                            "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
+    }
+
+    // Client 123's mandate M1 on a fund: a payment of 100 units at 10 on 10/01/2024, priced 12 on
+    // 01/06/2024. Returns the payment's day.
+    double mandatoDelCliente123()
+    {
+        fondoEuropa();
         gDbDati.execute(
             QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', '0001')"));
         gDbDati.execute(QStringLiteral(
@@ -1152,11 +1158,7 @@ namespace
 // stored for him, never refused as of a client that does not exist.
 TEST_F(SitClienteTest, AVisitIsStoredForTheClientHoweverTheScreenTookHim)
 {
-    gDbDati.execute(QStringLiteral(
-        "INSERT INTO TabCategorie (Codice, Totale, BuoniCattivi) VALUES ('AZIONARI', '1', '3')"));
-    gDbDati.execute(
-        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
-                       "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
+    fondoEuropa();
     const double inizio = vb::DateSerial(2024, 1, 10).serial();
     for (const auto &[mandato, cliente] :
          {std::pair{"M1", 123}, std::pair{"M2", 124}, std::pair{"M3", 200}}) {
@@ -1229,11 +1231,7 @@ TEST_F(SitClienteTest, AVisitIsStoredForTheClientHoweverTheScreenTookHim)
 // "Imposta Visita" stores the visit of the client the box shows, with his own figures.
 TEST_F(SitClienteTest, AVisitIsStoredForTheClientTheBoxShowsWithHisFigures)
 {
-    gDbDati.execute(QStringLiteral(
-        "INSERT INTO TabCategorie (Codice, Totale, BuoniCattivi) VALUES ('AZIONARI', '1', '3')"));
-    gDbDati.execute(
-        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
-                       "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
+    fondoEuropa();
     const double inizio = vb::DateSerial(2024, 1, 10).serial();
     // 123 holds 100 units, 200 holds 150: worth 1.200 and 1.800 at 12.
     for (const auto &[mandato, cliente, quote] :
