@@ -11,6 +11,7 @@
 #include "data/CodiciTabelle.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/TextGrid.h"
@@ -23,6 +24,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -235,17 +237,28 @@ void GesCliC::elimina()
     gClienteSalvato = false;
     const std::int32_t codice = gCodCliente;
     const QString titolo = shell::programName().toUpper();
-    // No is the default: Enter must not delete a client.
-    const int risposta =
-        forms::MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE DEL CLIENTE ") + QString::number(codice),
-                      forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
-                      titolo + QStringLiteral(" -CANCELLAZIONE"));
-    gInRicerca = false;
-    if (risposta != forms::vbYes) return;
-    QString errore;
     // The row as the screen showed it: a client renamed, or deleted and his code given to another
     // meanwhile, is not deleted without the user's say.
     clienti::RigaCliente letta = m_rigaLetta;
+    // His documents are kept aside under his identity, and the question says where.
+    DocumentiInCancellazione documenti(codice, letta && !letta->empty()
+                                                   ? static_cast<long long>(letta->back().toDouble())
+                                                   : IdentitaCliente(gDbDati, codice));
+    QString domanda = QStringLiteral("CONFERMI LA CANCELLAZIONE DEL CLIENTE ") + QString::number(codice);
+    const auto spostamenti = documenti.spostamenti();
+    if (!spostamenti.empty()) {
+        domanda += QStringLiteral("\n\nI SUOI DOCUMENTI SARANNO SPOSTATI NELLA CARTELLA ") +
+                   QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QLatin1Char(':');
+        for (const auto &[da, a] : spostamenti)
+            domanda += QChar(10) + QDir::toNativeSeparators(da) + QStringLiteral(" IN ") +
+                       QDir::toNativeSeparators(a);
+    }
+    // No is the default: Enter must not delete a client.
+    const int risposta = forms::MsgBox(domanda, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                                       titolo + QStringLiteral(" -CANCELLAZIONE"));
+    gInRicerca = false;
+    if (risposta != forms::vbYes) return;
+    QString errore;
     const QString cliente = QStringLiteral("IL CLIENTE ") + QString::number(codice);
     try {
         for (;;) {
@@ -257,6 +270,13 @@ void GesCliC::elimina()
                         revisione->carica(Txt[0]->text(), Txt[3]->text(), mandati);
                 });
             if (gParametro > 0) break;
+            // Marked before the commit: a stop after it leaves them to be moved at their next use.
+            if (const QStringList cartelle = documenti.segna(); !cartelle.isEmpty()) {
+                errore = QStringLiteral("IMPOSSIBILE SCRIVERE NELLA CARTELLA ") +
+                         QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QStringLiteral(" DI ") +
+                         cartelle.join(QStringLiteral(", "));
+                break;
+            }
             // Only what the user reviewed goes: another operator's mandate or movement added
             // meanwhile stops the deletion.
             const clienti::EsitoCancellazioneCliente esito =
@@ -293,7 +313,12 @@ void GesCliC::elimina()
         gParametro = 0;
         return;
     }
-    // His files, named by his code, go with him: the next client given the code must not open them.
+    // His documents are moved aside and the program's files named by his code go: the next client
+    // given the code must not open them.
+    if (const QStringList fermi = documenti.sposta(); !fermi.isEmpty())
+        forms::MsgBox(QStringLiteral("IMPOSSIBILE SPOSTARE I DOCUMENTI DEL CLIENTE ") +
+                          QString::number(codice) + QChar(10) + fermi.join(QChar(10)),
+                      forms::vbExclamation, titolo + QStringLiteral(" -ATTENZIONE"));
     const QStringList rimasti = TogliFileCliente(codice);
     if (!rimasti.isEmpty())
         forms::MsgBox(QStringLiteral("IMPOSSIBILE CANCELLARE I FILE DEL CLIENTE ") + QString::number(codice) +

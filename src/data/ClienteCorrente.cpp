@@ -49,6 +49,7 @@ vb::Date data(const vb::Variant &v)
 void copiaRiga(const dao::Recordset &rs)
 {
     gCodCliente = lungo(numero(rs, "CliCodice"));
+    gCliIdentita = rs.bookmark();
     gCliRagsoc = testo(rs, "CliRagsoc");
     gCliRagsocEstesa = testo(rs, "CliRagsocEstesa");
     gNomeCliente = NomeCliente(gCliRagsoc, gCliRagsocEstesa);
@@ -91,6 +92,7 @@ void copiaRiga(const dao::Recordset &rs)
 void intestazioneSconosciuta()
 {
     gCodCliente = 0;
+    gCliIdentita = 0;
     gCliRagsoc = QStringLiteral("???");
     gCliRagsocEstesa = QString();
     gNomeCliente.clear();
@@ -107,6 +109,7 @@ QString NomeCliente(const QString &ragsoc, const QString &ragsocEstesa)
 void PulisciCliente()
 {
     gCodCliente = 0;
+    gCliIdentita = 0;
     gCliRagsoc = QString();
     gCliRagsocEstesa = QString();
     gCliIndirizzo = QString();
@@ -211,6 +214,7 @@ void LeggiTestataCliente(std::int32_t codice)
             intestazioneSconosciuta();
         } else {
             gCodCliente = lungo(numero(gRsScratch, "CliCodice"));
+            gCliIdentita = gRsScratch.bookmark();
             gCliRagsoc = testo(gRsScratch, "CliRagsoc");
             gCliRagsocEstesa = testo(gRsScratch, "CliRagsocEstesa");
             gNomeCliente = NomeCliente(gCliRagsoc, gCliRagsocEstesa);

@@ -13,6 +13,10 @@ namespace nivaro
 
 // ---- Current client (a copy of one row of Clienti plus its display name) ----
 inline std::int32_t gCodCliente = 0;
+// The identity (rowid) of the row the record was read from, 0 with no client: whatever way a screen
+// took the client (code, name, list, pick, another screen's hand-over), the read that showed him
+// gives it, so a write under him goes only under that row.
+inline long long gCliIdentita = 0;
 inline vb::FixedString<35> gCliRagsoc;
 inline vb::FixedString<35> gCliRagsocEstesa;
 inline vb::FixedString<35> gCliIndirizzo;

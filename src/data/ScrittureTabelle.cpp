@@ -478,8 +478,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "CancellaProdotto"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Inserisce, A::ChiaveNuova,
          "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
-         "transaction (a new key); SalvaProdotto writes the split typed for a product not stored before in "
-         "the transaction that stores the product."},
+         "transaction (a new key); SalvaProdotto writes the split the detail holds for a product not stored "
+         "before (a new one or a duplicate) in the transaction that stores the product."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Modifica, A::NessunoServe,
          "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
          "transaction; split rows left under that code belong to no product (the save has just added it), "

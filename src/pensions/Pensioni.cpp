@@ -489,7 +489,7 @@ void Pensioni::Attivazione()
             ImpostaColonne();
             EstraiMovimentiFondi();
         } else {
-            fissaClienteSchermo(gCodCliente);
+            fissaFigure(gCodCliente);
         }
         ValutaFondi();
     }

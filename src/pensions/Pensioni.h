@@ -179,6 +179,9 @@ class Pensioni : public Schermata
     void mostraEta();
     bool senzaCliente() const;
 
+    // The client's record when the figures were fixed for him: what a saved situation names.
+    void fissaFigure(std::int32_t codice);
+    long long m_identitaCliente = 0;
     StatoPensioni m_s;
     dao::Recordset m_rsFondi;
     QString m_titolo;

@@ -9,6 +9,7 @@
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "data/ValoreIndice.h"
 #include "pensions/PannelloDatiBase.h"
 #include "pensions/engine/GrigliaFondi.h"
@@ -17,6 +18,7 @@
 #include "platform/dao/Error.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
 #include "reports/EspMonB.h"
@@ -140,7 +142,7 @@ void Pensioni::EstraiMovimentiFondi()
     r.dataPrimoMovimento = m_s.dataPrimoMovimento;
     const EsitoMovimentiFondi esito = nivaro::EstraiMovimentiFondi(r);
     // The boxes and the extract name this client together.
-    fissaClienteSchermo(esito.riuscito ? r.cliente : 0);
+    fissaFigure(esito.riuscito ? r.cliente : 0);
     ClessidraOff();
     m_s.estrazioneFallita = !esito.riuscito;
     if (!esito.riuscito)
@@ -364,6 +366,14 @@ void Pensioni::RiceviModifiche()
     // period extracted before.
     EstraiMovimentiFondi();
     ValutaFondi();
+}
+
+void Pensioni::fissaFigure(std::int32_t codice)
+{
+    fissaClienteSchermo(codice);
+    m_identitaCliente = 0;
+    if (codice > 0)
+        (void)vb::ResumeNext([this, codice] { m_identitaCliente = IdentitaCliente(gDbDati, codice); });
 }
 
 void Pensioni::ApriDatiBase(int riga, const QString &nomeFondo, const QString &dataInizio)

@@ -145,10 +145,13 @@ void Pensioni::MemorizzaSituazionePensioni()
             celle << Grid1->TextMatrix(r, c);
         d.righe.push_back(celle);
     }
+    SituazioneSalvata salvata = SituazioneFondiSalvata(d);
+    // The file names the client's record: it is never listed for another client given his code.
+    const std::int32_t cliente = vb::ValOrZero<std::int32_t>(Txt[1]->text());
+    if (cliente == clienteSchermo().codice) salvata.identita = m_identitaCliente;
     ClessidraOn();
-    const RisultatoScrittura esito = ScriviSituazione(
-        gPathWorkOper, TipoSituazione::FondiPensione, vb::ValOrZero<std::int32_t>(Txt[1]->text()),
-        m_s.periodoAl, Text1->text(), SituazioneFondiSalvata(d));
+    const RisultatoScrittura esito = ScriviSituazione(gPathWorkOper, TipoSituazione::FondiPensione, cliente,
+                                                      m_s.periodoAl, Text1->text(), salvata);
     ClessidraOff();
     if (esito.esito == EsitoFileSituazione::ErroreScrittura)
         mostraErrore(QStringLiteral("ERRORE NELLA SCRITTURA DI ") + esito.percorso + QChar(10) +

@@ -284,7 +284,11 @@ void GesProd::conferma()
     else if (m_prodotto && (vb::Trim(m_prodotto->codice) == vb::Trim(prodotto.codice) ||
                             vb::Trim(m_prodotto->codice) == CodiceProdottoNuovo(prodotto.codice)))
         opzioni.letto = m_prodottoLetto;
-    if (Data1->daSalvare()) opzioni.ripartizione = Data1->righeDaSalvare();
+    if (Data1->daSalvare()) {
+        // The grid holds the whole split: a duplicate's copy of the stored rows is in it already.
+        opzioni.ripartizione = Data1->righeDaSalvare();
+        opzioni.copiaRipartizione = false;
+    }
     EsitoSalvataggioProdotto esito;
     for (;;) {
         try {
@@ -420,6 +424,9 @@ void GesProd::nuovoCodiceLasciato()
         return;
     }
     Cod2->setText(nuovo);
+    // The split shown goes with the duplicate, stored by its save as a new product's is.
+    Data1->duplica(nuovo);
+    CalcolaTotaleRipartizione();
 }
 
 } // namespace nivaro

@@ -56,6 +56,19 @@ void ModelloRipartizione::caricaNuovo(const dao::Database &dati, const QString &
     endResetModel();
 }
 
+void ModelloRipartizione::duplica(const QString &nuovo)
+{
+    beginResetModel();
+    m_prodotto = nuovo;
+    m_identitaProdotto = 0;
+    for (Riga &r : m_righe) {
+        r.rowid = 0;
+        r.prodotto = nuovo;
+    }
+    m_daSalvare = true;
+    endResetModel();
+}
+
 std::vector<std::pair<dao::Value, dao::Value>> ModelloRipartizione::righeDaSalvare() const
 {
     std::vector<std::pair<dao::Value, dao::Value>> righe;

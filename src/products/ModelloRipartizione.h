@@ -29,6 +29,9 @@ class ModelloRipartizione : public grid::ColumnTableModel
     void carica(const dao::Database &dati, const QString &prodotto, long long identita);
     // A product not stored yet: no rows, and those typed are kept until its save.
     void caricaNuovo(const dao::Database &dati, const QString &prodotto);
+    // The duplicate of the product shown, under the new code: the rows shown become its own, kept
+    // with what is typed until its save; the product duplicated keeps its rows as stored.
+    void duplica(const QString &nuovo);
     bool daSalvare() const { return m_daSalvare; }
     // The rows kept for the save (category, percentage), and their total (none without rows).
     std::vector<std::pair<dao::Value, dao::Value>> righeDaSalvare() const;

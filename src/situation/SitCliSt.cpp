@@ -6,6 +6,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
@@ -202,7 +203,14 @@ void SitCliSt::ElencaSituazioni()
     gCodCliente = vb::ValOrZero<std::int32_t>(vb::Trim(Txt[1]->text()));
     m_percorso = gPathWorkOper + PrefissoSituazione(m_tipo) + CodiceInNomeFile(gCodCliente);
     cmbNome->clear();
-    m_voci = nivaro::ElencaSituazioni(gPathWorkOper, m_tipo, gCodCliente);
+    // Only his: a file of a client deleted before him under the same code is not listed.
+    ClienteSituazioni chi;
+    if (gCodCliente > 0) {
+        (void)vb::ResumeNext([] { RileggiTestataCliente(gCodCliente); });
+        chi = {gCliIdentita, vb::Trim(gCliRagsoc.text())};
+    }
+    m_voci = chi.identita > 0 ? nivaro::ElencaSituazioni(gPathWorkOper, m_tipo, gCodCliente, chi)
+                              : std::vector<VoceSituazione>{};
     for (const VoceSituazione &v : m_voci)
         cmbNome->addItem(v.voce);
     // A file of the client shown before does not stay under another client's name.

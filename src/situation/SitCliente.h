@@ -356,9 +356,11 @@ class SitCliente : public Schermata
 
     StatoSitCliente m_s;
     StatoSituazione m_sit;
-    // LeggiCliente for a client the screen loads, keeping his record's identity, taken before the
-    // read: a record made again under the code meanwhile is not the one shown. Raises vb::Error.
+    // LeggiCliente for a client the screen loads, keeping his record's identity. Raises vb::Error.
     void CaricaCliente(std::int32_t codice);
+    // The client the record was just read for (by code, name, list or pick) is the screen's: his
+    // identity is the one the read met, the row whose name the boxes show.
+    void clientePreso();
     std::int32_t m_clienteCaricato = 0;
     long long m_rigaCaricata = 0;
     // The client's data when the last extraction began (ImprontaCliente): the figures shown are of

@@ -201,6 +201,7 @@ void SitCliente::controllaCliente(int indice)
                 m_s.valoreDopo.clear();
                 return; // error 2
             }
+            if (esito == EsitoCliente::Preso) clientePreso();
             if (esito != EsitoCliente::Preso) {
                 Txt[1]->clear();
                 CampoTesto::SospendiControlli sospesi;

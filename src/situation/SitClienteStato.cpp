@@ -100,11 +100,16 @@ void SitCliente::AggiornaSituazione()
 
 void SitCliente::CaricaCliente(std::int32_t codice)
 {
-    m_clienteCaricato = codice;
+    m_clienteCaricato = 0;
     m_rigaCaricata = 0;
-    const long long riga = IdentitaCliente(gDbDati, codice);
     LeggiCliente(codice, MostraAvviso);
-    if (gCodCliente == codice) m_rigaCaricata = riga;
+    clientePreso();
+}
+
+void SitCliente::clientePreso()
+{
+    m_clienteCaricato = gCodCliente;
+    m_rigaCaricata = gCodCliente > 0 ? gCliIdentita : 0;
 }
 
 long long SitCliente::rigaCliente(std::int32_t cliente) const

@@ -108,6 +108,8 @@ void ComandiSituazione::MemorizzaSituazione()
     v.marriage = m_schermo.chkMarry->isChecked();
     v.chiusi = m_schermo.CheckClose->isChecked();
     v.nettoLordo = m_schermo.Combo1->currentText();
+    // The file names the client's record: it is never listed for another client given his code.
+    v.identita = m_schermo.rigaCliente(m_schermo.clienteSchermo().codice);
     RisultatoScrittura r;
     {
         ClessidraAttiva clessidra;

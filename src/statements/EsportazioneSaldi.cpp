@@ -9,6 +9,7 @@
 #include "platform/forms/Twips.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "situation/SitCliente.h"
 #include "statements/ProdExpo.h"
@@ -26,12 +27,14 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <limits>
 
 namespace nivaro
 {
@@ -273,6 +276,8 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
         return;
     }
     ClessidraOn();
+    // A workbook a deleted client left under the code is his, not this client's.
+    SistemaDocumentiCancellati(clienteEsportato());
     // The workbook routes place the figures by the layout as it is now, not as it was when the
     // situation opened.
     if (percorso != QStringLiteral("CSV")) m_schermo.CaricaRigheEsportazione();
@@ -443,6 +448,16 @@ QString CalcolaRendimentoInCartella(const ContestoEsportazione &c)
 
 void RegistraSchermiEsportazioni()
 {
+    // The balance workbook named by a client's code is his document: kept aside with his deletion.
+    RegistraDocumentiDelCliente(QStringLiteral("EsportazioneSaldi"), [](long codice) {
+        if (gPathTesti.isEmpty() || codice < 1 || codice > std::numeric_limits<std::int32_t>::max())
+            return QStringList();
+        ImpostazioniEsportazione imp =
+            nivaro::LeggiParametriEsportazione(gPathIni, {gPathBase, gPathTesti, std::int32_t(codice)});
+        imp.cartella = QDir::cleanPath(gPathTesti);
+        imp.file = QStringLiteral("XK") + vb::Format(double(codice), QStringLiteral("000000"));
+        return QStringList{imp.percorso()};
+    });
     SitCliente::ImpostaEstensione(QStringLiteral("EsportazioneSaldi"),
                                   [](SitCliente &s) { new EsportazioneSaldi(s); });
     Schermi().registra(Schermo::ProdExpo, [](QWidget *genitore) { return new ProdExpo(genitore); });

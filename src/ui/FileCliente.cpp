@@ -2,9 +2,11 @@
 
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
+#include "data/DataBase.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Launcher.h"
 #include "platform/shell/System.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
 #include "ui/ProgrammiEsterni.h"
 #include "ui/SubFile.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <map>
 
 namespace nivaro
@@ -81,6 +84,7 @@ SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma)
 void ApriFoglioCliente(long codCliente, const QString &inesistente)
 {
     if (codCliente <= 0) return;
+    SistemaDocumentiCancellati(codCliente);
     QString percorso = PercorsoFoglioCliente(codCliente);
     QString prova = percorso;
     if (!EsisteFile(prova, kAttributiFile) &&
@@ -94,6 +98,7 @@ void ApriFoglioCliente(long codCliente, const QString &inesistente)
 void ApriSchedaCliente(long codCliente)
 {
     if (codCliente < 1) return;
+    SistemaDocumentiCancellati(codCliente);
     const QString programma = ProgrammaSchede();
     CambiaCartella(gPathTesti);
     const SchedaCliente scheda = NomeSchedaCliente(codCliente, programma);
@@ -118,6 +123,65 @@ std::map<QString, FileDelCliente> &elenchiFileCliente()
     return elenchi;
 }
 
+std::map<QString, FileDelCliente> &elenchiDocumentiCliente()
+{
+    static std::map<QString, FileDelCliente> elenchi;
+    return elenchi;
+}
+
+const QString kEstensioneSegno = QStringLiteral(".cancellazione");
+
+// A file that is there (a link too, whatever it points to).
+bool cePresente(const QString &percorso)
+{
+    const QFileInfo info(percorso);
+    return info.isSymLink() || info.isFile();
+}
+
+QString cartellaCancellati(const QString &cartella)
+{
+    return cartella + QLatin1Char('/') + QLatin1String(kCartellaClientiCancellati);
+}
+
+QString nomeSegno(long codice, long long identita)
+{
+    return SeiCifre(codice) + QLatin1Char('_') + QString::number(identita) + kEstensioneSegno;
+}
+
+// The folders of the client's documents (configured, absolute), each with its documents.
+std::map<QString, QStringList> documentiPerCartella(long codice)
+{
+    std::map<QString, QStringList> cartelle;
+    for (const QString &percorso : DocumentiCliente(codice)) {
+        const QFileInfo info(percorso);
+        cartelle[info.absolutePath()] << info.absoluteFilePath();
+    }
+    return cartelle;
+}
+
+// Moves the document aside as client `identita`'s; true when it is no longer under the code.
+bool spostaDocumento(const QString &percorso, long long identita)
+{
+    if (!cePresente(percorso)) return true;
+    const QFileInfo info(percorso);
+    if (!QDir().mkpath(cartellaCancellati(info.absolutePath()))) return false;
+    QString meta = DocumentoCancellato(percorso, identita);
+    // Met again for the same client (a move that stopped half way): nothing is written over.
+    for (int n = 2; cePresente(meta); ++n) {
+        const QFileInfo m(DocumentoCancellato(percorso, identita));
+        meta = m.absolutePath() + QLatin1Char('/') + m.completeBaseName() + QLatin1Char('_') +
+               QString::number(n) + (m.suffix().isEmpty() ? QString() : QLatin1Char('.') + m.suffix());
+    }
+    return QFile::rename(percorso, meta);
+}
+
+// Whether the client's record `identita` is still in the book (rowids are never given twice).
+bool clienteEsiste(long long identita)
+{
+    return gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Clienti WHERE rowid = ?"), {dao::Value(identita)})
+        .has_value();
+}
+
 } // namespace
 
 void RegistraFileDelCliente(const QString &nome, FileDelCliente elenco)
@@ -125,24 +189,138 @@ void RegistraFileDelCliente(const QString &nome, FileDelCliente elenco)
     elenchiFileCliente()[nome] = std::move(elenco);
 }
 
+void RegistraDocumentiDelCliente(const QString &nome, FileDelCliente elenco)
+{
+    elenchiDocumentiCliente()[nome] = std::move(elenco);
+}
+
 QStringList TogliFileCliente(long codCliente)
 {
     QStringList rimasti;
     if (codCliente < 1) return rimasti;
-    QStringList file{PercorsoFoglioCliente(codCliente)};
-    if (!gPathTesti.isEmpty())
-        for (const char *programma : {"EXCEL", "WORD", ""})
-            file << shell::withSeparator(gPathTesti) +
-                        NomeSchedaCliente(codCliente, QString::fromLatin1(programma)).nome;
+    QStringList file;
     for (const auto &[nome, elenco] : elenchiFileCliente())
         if (elenco) file << elenco(codCliente);
     for (const QString &percorso : file) {
         const QFileInfo info(percorso);
         // An unset folder would name the current one: nothing is removed there.
-        if (!info.isAbsolute() || (!info.isSymLink() && !info.isFile())) continue;
+        if (!info.isAbsolute() || !cePresente(percorso)) continue;
         if (!QFile::remove(percorso)) rimasti << QDir::toNativeSeparators(percorso);
     }
     return rimasti;
+}
+
+QStringList DocumentiCliente(long codCliente)
+{
+    QStringList file;
+    if (codCliente < 1) return file;
+    if (!gPathFogli.isEmpty()) file << PercorsoFoglioCliente(codCliente);
+    if (!gPathTesti.isEmpty())
+        for (const char *programma : {"EXCEL", "WORD", ""})
+            file << shell::withSeparator(gPathTesti) +
+                        NomeSchedaCliente(codCliente, QString::fromLatin1(programma)).nome;
+    for (const auto &[nome, elenco] : elenchiDocumentiCliente())
+        if (elenco) file << elenco(codCliente);
+    QStringList documenti;
+    for (const QString &percorso : file) {
+        const QFileInfo info(percorso);
+        // An unset folder would name the current one: nothing is taken from there.
+        if (!info.isAbsolute()) continue;
+        const QString pulito = QDir::cleanPath(info.absoluteFilePath());
+        if (!documenti.contains(pulito)) documenti << pulito;
+    }
+    return documenti;
+}
+
+QString DocumentoCancellato(const QString &percorso, long long identita)
+{
+    const QFileInfo info(percorso);
+    return cartellaCancellati(info.absolutePath()) + QLatin1Char('/') + info.completeBaseName() +
+           QLatin1Char('_') + QString::number(identita) +
+           (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
+}
+
+DocumentiInCancellazione::DocumentiInCancellazione(long codCliente, long long identita)
+    : m_codice(codCliente), m_identita(identita)
+{
+}
+
+DocumentiInCancellazione::~DocumentiInCancellazione()
+{
+    if (m_fatta) return;
+    for (const QString &segno : m_segni)
+        QFile::remove(segno);
+}
+
+std::vector<std::pair<QString, QString>> DocumentiInCancellazione::spostamenti() const
+{
+    std::vector<std::pair<QString, QString>> s;
+    for (const QString &percorso : DocumentiCliente(m_codice))
+        if (cePresente(percorso)) s.emplace_back(percorso, DocumentoCancellato(percorso, m_identita));
+    return s;
+}
+
+QStringList DocumentiInCancellazione::segna()
+{
+    QStringList falliti;
+    if (m_codice < 1 || m_identita < 1) return falliti;
+    for (const auto &[cartella, documenti] : documentiPerCartella(m_codice)) {
+        if (!QFileInfo(cartella).isDir()) continue;
+        const QString segno =
+            cartellaCancellati(cartella) + QLatin1Char('/') + nomeSegno(m_codice, m_identita);
+        QFile file(segno);
+        const bool scritto = QDir().mkpath(cartellaCancellati(cartella)) && file.open(QIODevice::WriteOnly);
+        if (scritto) {
+            file.close();
+            m_segni << segno;
+        } else if (std::any_of(documenti.begin(), documenti.end(), cePresente)) {
+            falliti << QDir::toNativeSeparators(cartella);
+        }
+    }
+    return falliti;
+}
+
+QStringList DocumentiInCancellazione::sposta()
+{
+    m_fatta = true;
+    QStringList rimasti;
+    for (const auto &[cartella, documenti] : documentiPerCartella(m_codice)) {
+        bool tutti = true;
+        for (const QString &percorso : documenti)
+            if (!spostaDocumento(percorso, m_identita)) {
+                tutti = false;
+                rimasti << QDir::toNativeSeparators(percorso);
+            }
+        if (tutti)
+            QFile::remove(cartellaCancellati(cartella) + QLatin1Char('/') + nomeSegno(m_codice, m_identita));
+    }
+    return rimasti;
+}
+
+void SistemaDocumentiCancellati(long codCliente)
+{
+    if (codCliente < 1) return;
+    for (const auto &[cartella, documenti] : documentiPerCartella(codCliente)) {
+        const QDir dir(cartellaCancellati(cartella));
+        if (!dir.exists()) continue;
+        const QString prefisso = SeiCifre(codCliente) + QLatin1Char('_');
+        for (const QString &segno :
+             dir.entryList({prefisso + QLatin1Char('*') + kEstensioneSegno}, QDir::Files | QDir::Hidden)) {
+            bool ok = false;
+            const long long identita =
+                segno.mid(prefisso.size(), segno.size() - prefisso.size() - kEstensioneSegno.size())
+                    .toLongLong(&ok);
+            if (!ok || identita < 1) continue;
+            // His record still there: the deletion was not made (or is being made), the documents are his.
+            bool esiste = true;
+            (void)vb::ResumeNext([&] { esiste = clienteEsiste(identita); });
+            if (esiste) continue;
+            bool tutti = true;
+            for (const QString &percorso : documenti)
+                tutti = spostaDocumento(percorso, identita) && tutti;
+            if (tutti) QFile::remove(dir.filePath(segno));
+        }
+    }
 }
 
 void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra)

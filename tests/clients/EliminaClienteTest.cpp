@@ -6,22 +6,33 @@
 #include "clients/CkDelCli.h"
 #include "clients/GesCliC.h"
 #include "clients/SchermiClienti.h"
+#include "clients/engine/CancellaCliente.h"
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
+#include "platform/dao/Workspace.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/shell/System.h"
+#include "platform/vb/MsgBox.h"
+#include "support/AltroOperatore.h"
+#include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
 #include "ui/FileCliente.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace nivaro;
 
@@ -83,17 +94,18 @@ TEST_F(EliminaClienteTest, SenzaMandatiUnaDomandaEBasta)
     EXPECT_TRUE(gClienteSalvato);
 }
 
-// The client's sheet, cards and the files a subsystem keeps under his code go with him, so that
-// the next client given code 3 opens none of them; another client's files, and anything that is
-// not a file, stay.
-TEST_F(EliminaClienteTest, IFileDelClienteVannoConLui)
+// The client's sheet and cards, the adviser's own documents, are kept aside under his identity and
+// the question says where; the program's files a subsystem keeps under his code go with him; the
+// next client given code 3 opens none of them. Another client's files, and anything that is not a
+// file, stay.
+TEST_F(EliminaClienteTest, IDocumentiDelClienteSonoMessiDaParte)
 {
     gPathFogli = fx->cartella() + QStringLiteral("fogli/");
     gPathTesti = fx->cartella() + QStringLiteral("testi/");
     const QStringList suoi = {fx->scrivi(QStringLiteral("fogli/XK000003.xls"), "x"),
                               fx->scrivi(QStringLiteral("testi/SK000003.txt"), "x"),
-                              fx->scrivi(QStringLiteral("testi/SK000003.doc"), "x"),
-                              fx->scrivi(QStringLiteral("altro/PROPRIO3.csv"), "x")};
+                              fx->scrivi(QStringLiteral("testi/SK000003.doc"), "x")};
+    const QString proprio = fx->scrivi(QStringLiteral("altro/PROPRIO3.csv"), "x");
     const QStringList altrui = {fx->scrivi(QStringLiteral("fogli/XK000030.xls"), "x"),
                                 fx->scrivi(QStringLiteral("testi/SK000033.txt"), "x"),
                                 fx->scrivi(QStringLiteral("altro/PROPRIO30.csv"), "x")};
@@ -101,18 +113,37 @@ TEST_F(EliminaClienteTest, IFileDelClienteVannoConLui)
     RegistraFileDelCliente(QStringLiteral("prova"), [this](long codice) {
         return QStringList{fx->cartella() + QStringLiteral("altro/PROPRIO%1.csv").arg(codice)};
     });
+    const long long identita = conta(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = 3"));
+    const auto messo = [&](const QString &f) {
+        const QFileInfo i(f);
+        return i.absolutePath() + QStringLiteral("/ClientiCancellati/") + i.completeBaseName() +
+               QLatin1Char('_') + QString::number(identita) + QLatin1Char('.') + i.suffix();
+    };
     apriSchermo(3);
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbYes);
     schermo->CmdI[2]->click();
     RegistraFileDelCliente(QStringLiteral("prova"), {});
     EXPECT_EQ(clienti(3), 0);
-    EXPECT_EQ(box.boxes().size(), 1u);
-    for (const QString &f : suoi)
+    ASSERT_EQ(box.boxes().size(), 1u);
+    QString domanda = QStringLiteral(
+        "CONFERMI LA CANCELLAZIONE DEL CLIENTE 3\n\nI SUOI DOCUMENTI SARANNO SPOSTATI NELLA CARTELLA "
+        "CLIENTICANCELLATI:");
+    for (const QString &f : {suoi[0], suoi[2], suoi[1]})
+        domanda += QChar(10) + QDir::toNativeSeparators(f) + QStringLiteral(" IN ") +
+                   QDir::toNativeSeparators(messo(f));
+    EXPECT_EQ(box.lastBox().prompt, domanda);
+    for (const QString &f : suoi) {
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(messo(f))) << messo(f).toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(proprio));
     for (const QString &f : altrui)
         EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
     EXPECT_TRUE(QFileInfo(gPathTesti + QStringLiteral("SK000003.xls")).isDir());
+    // Nothing is left that a later use would act on.
+    EXPECT_EQ(QDir(gPathFogli + QStringLiteral("ClientiCancellati")).entryList(QDir::Files),
+              QStringList{QStringLiteral("XK000003_%1.xls").arg(identita)});
 }
 
 TEST_F(EliminaClienteTest, RevisioneDeiMandatiEdEsiti)
@@ -259,6 +290,147 @@ TEST_F(EliminaClienteTest, LaRicercaSiChiudeOTornaSecondoLeRighe)
         EXPECT_EQ(schermo->Txt[0]->text(), "0");
         EXPECT_EQ(schermo->findChildren<QDialog *>(QStringLiteral("ChkCli")).size(), righe > 3 ? 1 : 0);
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// A client's deletion killed, as another copy of the program, before its commit or between its commit
+// and the move of his documents: whatever the moment, the next client given his code never opens
+// a document of the deleted client, and a client not deleted keeps his.
+enum class Uccisa { AlCommit, DopoIlCommit };
+
+// The other copy's step: the deletion as the client record makes it, killed by kill -9 as the
+// commit begins or once it has returned, before the documents are moved.
+testsupport::AltroOperatore::Passo cancellaFinoA(long long identita, Uccisa quando)
+{
+    return [identita, quando](dao::Workspace &ws) {
+        if (quando == Uccisa::AlCommit)
+            sqlite3_commit_hook(
+                ws.handle(),
+                [](void *) -> int {
+                    ::kill(::getpid(), SIGKILL);
+                    return 0;
+                },
+                nullptr);
+        DocumentiInCancellazione documenti(3, identita);
+        if (!documenti.segna().isEmpty()) return;
+        if (clienti::CancellaCliente(ws.dati(), 3).riuscita) ::kill(::getpid(), SIGKILL);
+    };
+}
+
+class CancellazioneInterrottaTest : public testdati::AmbienteDati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteDati::SetUp();
+        prima = QDir::currentPath();
+        gPathFogli = fx->cartella() + QStringLiteral("fogli/");
+        gPathTesti = fx->cartella() + QStringLiteral("testi/");
+        QDir().mkpath(fx->cartella() + QStringLiteral("prog"));
+        shell::setProgramFolder(fx->cartella() + QStringLiteral("prog"));
+        shell::setProgramName(QStringLiteral("NivaroPP"));
+        // A document a subsystem registers (the balance workbook) goes the same way.
+        RegistraDocumentiDelCliente(QStringLiteral("prova"), [this](long codice) {
+            return QStringList{fx->cartella() + QStringLiteral("altro/DOC%1.csv").arg(codice)};
+        });
+        documenti = {fx->scrivi(QStringLiteral("fogli/XK000003.xls"), "SUO"),
+                     fx->scrivi(QStringLiteral("testi/SK000003.txt"), "SUO"),
+                     fx->scrivi(QStringLiteral("altro/DOC3.csv"), "SUO")};
+        fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (3, 'CLIENTE 3')"));
+        identita = static_cast<long long>(
+            fx->dati()
+                .firstRow(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = 3"))
+                .value()[0]
+                .toDouble());
+    }
+    void TearDown() override
+    {
+        RegistraDocumentiDelCliente(QStringLiteral("prova"), {});
+        QDir::setCurrent(prima);
+        shell::setProgramFolder(QString());
+        shell::setProgramName(QString());
+        AmbienteDati::TearDown();
+    }
+
+    // Another copy of the program deletes client 3 and is killed `quando`; this one opens the
+    // files afterwards, as the program does.
+    void cancellazioneUccisa(Uccisa quando)
+    {
+        // Telling a dead process to end would end this one.
+        struct sigaction ignora {
+        }, prima{};
+        ignora.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignora, &prima);
+        {
+            const auto altro = testsupport::AltroOperatoreSu(*fx, {cancellaFinoA(identita, quando)});
+            EXPECT_EQ(altro->esegui(0), QStringLiteral("processo terminato"));
+        }
+        sigaction(SIGPIPE, &prima, nullptr);
+        apri();
+    }
+
+    static QString messo(const QString &f, long long id)
+    {
+        const QFileInfo i(f);
+        return i.absolutePath() + QStringLiteral("/ClientiCancellati/") + i.completeBaseName() +
+               QLatin1Char('_') + QString::number(id) + QLatin1Char('.') + i.suffix();
+    }
+
+    QString prima;
+    QStringList documenti;
+    long long identita = 0;
+};
+
+TEST_F(CancellazioneInterrottaTest, UccisaDopoIlCommitIDocumentiNonVannoAlProssimoCliente)
+{
+    cancellazioneUccisa(Uccisa::DopoIlCommit);
+    ASSERT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Clienti WHERE CliCodice = 3")), 0);
+    // The kill left the documents under the code.
+    for (const QString &f : documenti)
+        ASSERT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (3, 'NUOVO CLIENTE')"));
+
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbNo);
+    box.answer(forms::vbNo);
+    ApriFoglioCliente(3, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(3);
+    EXPECT_TRUE(launcher.calls.empty()) << "nothing of the deleted client is opened";
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_EQ(box.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
+    // Kept aside as the deleted client's, the marks gone.
+    for (const QString &f : documenti) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        QFile suo(messo(f, identita));
+        ASSERT_TRUE(suo.open(QIODevice::ReadOnly)) << suo.fileName().toStdString();
+        EXPECT_EQ(suo.readAll(), QByteArray("SUO"));
+    }
+    for (const char *cartella : {"fogli", "testi", "altro"})
+        EXPECT_EQ(QDir(fx->cartella() + QLatin1String(cartella) + QStringLiteral("/ClientiCancellati"))
+                      .entryList({QStringLiteral("*.cancellazione")}, QDir::Files),
+                  QStringList())
+            << cartella;
+}
+
+TEST_F(CancellazioneInterrottaTest, UccisaAlCommitIlClienteTieneISuoiDocumenti)
+{
+    cancellazioneUccisa(Uccisa::AlCommit);
+    ASSERT_EQ(conta(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = 3")), identita);
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs box;
+    ApriFoglioCliente(3, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(3);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
+    ASSERT_EQ(launcher.calls.size(), 2u);
+    EXPECT_EQ(launcher.calls[0].program, documenti[0]);
+    for (const QString &f : documenti)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/QStringPrinter.h"
 
 #include "common/Impostazioni.h"
+#include "data/RecordLetto.h"
 #include "pensions/PannelloDatiBase.h"
 #include "pensions/Pensioni.h"
 #include "pensions/engine/DatiBaseFondo.h"
@@ -947,9 +948,11 @@ TEST_F(PensioniTest, TheGridIsSavedUnderAShortName)
     const QString testo = QString::fromLatin1(f.readAll());
     const QStringList righe = testo.split(QStringLiteral("\r\n"));
     EXPECT_EQ(righe[0], "SITUAZIONE FONDI PENSIONE  (da altra funzione)   |");
-    EXPECT_EQ(righe[1], QStringLiteral("1;ROSSI MARIO;%1;%2;;;0;Netto;")
+    // The heading ends with the client's record: the file is never listed for another client.
+    EXPECT_EQ(righe[1], QStringLiteral("1;ROSSI MARIO;%1;%2;;;0;Netto;%3;")
                             .arg(vb::Format(vb::Date(D - 10), QStringLiteral("dd/mm/yyyy")),
-                                 vb::Format(vb::Date(kAl), QStringLiteral("dd/mm/yyyy"))));
+                                 vb::Format(vb::Date(kAl), QStringLiteral("dd/mm/yyyy")))
+                            .arg(IdentitaCliente(gDbDati, 1)));
     EXPECT_TRUE(righe[2].startsWith(QStringLiteral("25;3;"))) << righe[2];
     EXPECT_EQ(righe.size(), p->Grid1->Rows() + 4) << "one line per grid row and the last line break";
     EXPECT_FALSE(testo.contains(kMascheraPassword)) << "no password cell is kept";

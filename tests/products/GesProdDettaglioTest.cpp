@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTest>
 #include <functional>
+#include <map>
 
 using namespace nivaro;
 
@@ -47,6 +48,17 @@ class Dettaglio : public AmbienteProdotti
             ASSERT_TRUE(g.inDettaglio());
             guida(g);
         });
+    }
+
+    // The detail of `codice` from the catalogue: the exact code lists the product and its copies,
+    // and its row is picked.
+    void dalCatalogo(GesProd &g, const QString &codice)
+    {
+        scrivi(g.CodTab, codice);
+        QTableView *vista = g.TDBGrid2->splitView(0);
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
+                           vista->visualRect(g.dataProd->index(0, 0)).center());
+        QApplication::processEvents();
     }
 
     void ripartizione(const QString &prodotto, const QString &categoria, double percentuale)
@@ -287,12 +299,7 @@ TEST_F(Dettaglio, DuplicationCopiesDataAndSplitAndPlacesEachNewCode)
     apriCatalogo(p, [&](GesProd &g) {
         for (const QString &nuovo :
              {QStringLiteral("SPL1"), QStringLiteral("SPL2"), QStringLiteral("SPLUNGO")}) {
-            scrivi(g.CodTab, QStringLiteral("SPLIT"));
-            // The exact code lists the product and its copies: pick its row.
-            QTableView *vista = g.TDBGrid2->splitView(0);
-            QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
-                               vista->visualRect(g.dataProd->index(0, 0)).center());
-            QApplication::processEvents();
+            dalCatalogo(g, QStringLiteral("SPLIT"));
             ASSERT_TRUE(g.inDettaglio());
             ASSERT_EQ(g.Cod2->text(), "SPLIT");
             EXPECT_EQ(g.lbTot->text(), "100,00");
@@ -330,6 +337,51 @@ TEST_F(Dettaglio, DuplicationCopiesDataAndSplitAndPlacesEachNewCode)
     EXPECT_EQ(conta(QStringLiteral("SELECT Riga FROM TabProdExpo WHERE Codice = 'SPL1'")), 201);
     EXPECT_EQ(conta(QStringLiteral("SELECT Riga FROM TabProdExpo WHERE Codice = 'SPL2'")), 202);
     EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabProdExpo WHERE Riga > 202")), 0);
+}
+
+// During a duplication the split shown is the duplicate's: a shown row changed and a row typed for
+// the new code stay in the grid, as a new product's do, and the duplicate's save stores them; the
+// product duplicated keeps its split as stored.
+TEST_F(Dettaglio, TheSplitTypedDuringADuplicationIsStoredWithTheDuplicate)
+{
+    using C = ModelloRipartizione;
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("LIQUIDITA"), 40);
+    const auto quote = [&](const char *prodotto) {
+        std::map<QString, double> q;
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT MpCategoria, MpPercentuale FROM TabMultiPartner WHERE MpProdotto = ?"),
+            dao::RecordsetType::Snapshot, {QString::fromLatin1(prodotto)});
+        for (; !rs.eof(); rs.moveNext())
+            q[rs.field(0).toString()] = rs.field(1).toDouble();
+        return q;
+    };
+    PassaggioProdotti p;
+    p.azione = 1;
+    apriCatalogo(p, [&](GesProd &g) {
+        dalCatalogo(g, QStringLiteral("SPLIT"));
+        ASSERT_TRUE(g.inDettaglio());
+        premi(g.CmdT[3]);
+        g.TxtNC->setText(QStringLiteral("DUP2"));
+        lascia(g.TxtNC, g.Des2);
+        ASSERT_EQ(g.Cod2->text(), "DUP2");
+        ModelloRipartizione *m = g.Data1;
+        ASSERT_EQ(m->righe(), 2);
+        EXPECT_EQ(m->index(0, C::ColProdotto).data().toString(), "DUP2");
+        EXPECT_TRUE(scriviCella(m, 1, C::ColPercentuale, QStringLiteral("30")));
+        EXPECT_TRUE(scriviCella(m, 2, C::ColCategoria, QStringLiteral("OBBLIGAZ")));
+        EXPECT_EQ(m->righe(), 3);
+        EXPECT_EQ(g.lbTot->text(), "100,00");
+        EXPECT_TRUE(quote("DUP2").empty()) << "nothing hangs on a product not stored";
+        premi(g.CmdT[0]);
+        EXPECT_FALSE(g.inDettaglio());
+        premi(g.cmdRt[2]);
+    });
+    EXPECT_TRUE(dialoghi.boxes().empty()) << dialoghi.lastBox().prompt;
+    const std::map<QString, double> duplicato{{"AZIONARI", 60}, {"LIQUIDITA", 30}, {"OBBLIGAZ", 10}};
+    EXPECT_EQ(quote("DUP2"), duplicato);
+    const std::map<QString, double> originale{{"AZIONARI", 60}, {"LIQUIDITA", 40}};
+    EXPECT_EQ(quote("SPLIT"), originale);
 }
 
 TEST_F(Dettaglio, TheSaveChecksTheSplitTotal)

@@ -1,9 +1,12 @@
 #include "AmbienteSituazione.h"
 
+#include "data/RecordLetto.h"
+#include "platform/dao/Workspace.h"
 #include "platform/grid/TextGrid.h"
 #include "situation/SitCliSt.h"
 #include "situation/SitCliente.h"
 #include "situation/engine/FileSituazione.h"
+#include "support/AltroOperatore.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
@@ -61,9 +64,11 @@ SituazioneSalvata situazione(const QString &titolo, int righeDati)
 class SitCliStTest : public AmbienteSituazione
 {
   protected:
-    QString scrivi(const QString &nome, std::int32_t fine, const SituazioneSalvata &s,
+    // Client 123's file, naming his record unless it names another.
+    QString scrivi(const QString &nome, std::int32_t fine, SituazioneSalvata s,
                    TipoSituazione tipo = TipoSituazione::Cliente)
     {
+        if (s.identita == 0) s.identita = IdentitaCliente(gDbDati, 123);
         const RisultatoScrittura w = ScriviSituazione(gPathWorkOper, tipo, 123, fine, nome, s);
         EXPECT_EQ(w.esito, EsitoFileSituazione::Scritto);
         return w.percorso;
@@ -170,10 +175,12 @@ TEST_F(SitCliStTest, ATypedClientIsListedBeforeAChoiceAndNoneOfThePreviousClient
 {
     scrivi(QStringLiteral("A1"), giorno(2005, 12, 31), situazione(QStringLiteral("VECCHIA"), 2));
     scrivi(QString(), giorno(2006, 1, 15), situazione(QStringLiteral("NUOVA"), 3));
-    ASSERT_EQ(ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, 124, giorno(2007, 3, 31), QString(),
-                               situazione(QStringLiteral("PAOLA"), 2))
-                  .esito,
-              EsitoFileSituazione::Scritto);
+    SituazioneSalvata paola = situazione(QStringLiteral("PAOLA"), 2);
+    paola.identita = IdentitaCliente(gDbDati, 124);
+    ASSERT_EQ(
+        ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, 124, giorno(2007, 3, 31), QString(), paola)
+            .esito,
+        EsitoFileSituazione::Scritto);
     gCodCliente = 0;
     testsupport::ScriptedDialogs box;
     SitCliSt s;
@@ -235,6 +242,73 @@ TEST_F(SitCliStTest, TheClientsSavedSituationsGoWithHisDeletion)
     EXPECT_TRUE(ElencaSituazioni(gPathWorkOper, TipoSituazione::Cliente, 123).empty());
 }
 
+// The operator's saved situations of client 123; another operator deletes him and gives code 123 to
+// a new client: a file naming a client's record is listed only for that record, an older file
+// (naming none) only while the client holding the code has the name it was saved under.
+class SitCliStDueOperatoriTest : public SitCliStTest
+{
+  protected:
+    void primaDiAprire() override
+    {
+        altro = testsupport::AltroOperatoreSu(*fx, {[](dao::Workspace &ws) {
+            dao::Transaction t(ws);
+            ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 123"));
+            ws.dati().execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES "
+                                             "(123, 'NERI PIO')"));
+            t.commit();
+        }});
+    }
+    void TearDown() override
+    {
+        altro.reset();
+        SitCliStTest::TearDown();
+    }
+    // The entries the viewer lists for client 123.
+    static QStringList voci()
+    {
+        gCodCliente = 123;
+        SitCliSt s;
+        s.setTipo(QStringLiteral("SxC"));
+        s.show();
+        QApplication::processEvents();
+        QStringList v;
+        for (int i = 0; i < s.cmbNome->count(); ++i)
+            v << s.cmbNome->itemText(i);
+        return v;
+    }
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+TEST_F(SitCliStDueOperatoriTest, ASavedSituationIsListedOnlyForTheClientItWasSavedFor)
+{
+    const long long suo = IdentitaCliente(gDbDati, 123);
+    ASSERT_GT(suo, 0);
+    SituazioneSalvata sua = situazione(QStringLiteral("SUA"), 2);
+    sua.identita = suo;
+    scrivi(QStringLiteral("SUA"), giorno(2006, 1, 4), sua);
+    // Of a client deleted before, under the same code.
+    SituazioneSalvata altrui = situazione(QStringLiteral("ALTRUI"), 2);
+    altrui.identita = suo + 1000;
+    scrivi(QStringLiteral("ALTRUI"), giorno(2006, 1, 3), altrui);
+    // Older files, naming no record: his name, and another's.
+    const auto vecchio = [](const QString &nome, std::int32_t fine, const SituazioneSalvata &v) {
+        EXPECT_EQ(ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, 123, fine, nome, v).esito,
+                  EsitoFileSituazione::Scritto);
+    };
+    vecchio(QStringLiteral("VECCHIA"), giorno(2006, 1, 2), situazione(QStringLiteral("VECCHIA"), 2));
+    SituazioneSalvata omonima = situazione(QStringLiteral("VERDI"), 2);
+    omonima.testata[kTestataNome] = QStringLiteral("VERDI LUCA");
+    vecchio(QStringLiteral("VERDI"), giorno(2006, 1, 1), omonima);
+    testsupport::ScriptedDialogs box;
+    EXPECT_EQ(voci(), (QStringList{QStringLiteral("04/01/06 - SUA"), QStringLiteral("02/01/06 - VECCHIA")}));
+
+    ASSERT_EQ(altro->eseguiInPausa(0), QString());
+    box.answer(forms::vbOK);
+    EXPECT_EQ(voci(), QStringList());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("NESSUNA SITUAZIONE MEMORIZZATA"));
+}
+
 TEST_F(SitCliStTest, MessagesForNoFileAndAMissingFile)
 {
     gCodCliente = 123;
@@ -269,7 +343,8 @@ TEST_F(SitCliStTest, ABrokenFileShowsWhatCameBeforeTheBreak)
     const QString percorso = scrivi(QString(), giorno(2006, 1, 15), situazione(QStringLiteral("T"), 2));
     QFile f(percorso);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("ROTTO\r\n1;X;2/2/2006;3/3/2006;;0;1;Netto;\r\n0;0;\r\n");
+    f.write("ROTTO\r\n1;X;2/2/2006;3/3/2006;;0;1;Netto;" + QByteArray::number(IdentitaCliente(gDbDati, 123)) +
+            ";\r\n0;0;\r\n");
     f.close();
     gCodCliente = 123;
     testsupport::ScriptedDialogs box;
@@ -415,7 +490,8 @@ TEST_F(SitCliStTest, TextsThatLookLikeFormulasAreStoredAsTextAndShownAsTheyWere)
 // no rows, and a grid too large for any situation is refused with a message.
 TEST_F(SitCliStTest, BlankLinesAreSkippedAndAGridTooLargeIsRefused)
 {
-    QByteArray testa("TROPPE\r\n123;ROSSI;1/1/2005;31/12/2005;;0;0;Netto;\r\n255;0;");
+    QByteArray testa("TROPPE\r\n123;ROSSI;1/1/2005;31/12/2005;;0;0;Netto;" +
+                     QByteArray::number(IdentitaCliente(gDbDati, 123)) + ";\r\n255;0;");
     for (int c = 0; c < 255; ++c)
         testa += "100;";
     testa += "\r\nH1;H2;\r\n";

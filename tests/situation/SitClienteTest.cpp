@@ -97,15 +97,21 @@ class SitClienteTest : public AmbienteSituazione
         QApplication::processEvents();
     }
 
-    // Client 123's mandate M1 on a fund: a payment of 100 units at 10 on 10/01/2024, priced 12 on
-    // 01/06/2024. Returns the payment's day.
-    double mandatoDelCliente123()
+    // The fund every client's mandate is on.
+    void fondoEuropa()
     {
         gDbDati.execute(QStringLiteral(
             "INSERT INTO TabCategorie (Codice, Totale, BuoniCattivi) VALUES ('AZIONARI', '1', '3')"));
         gDbDati.execute(
             QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
                            "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
+    }
+
+    // Client 123's mandate M1 on a fund: a payment of 100 units at 10 on 10/01/2024, priced 12 on
+    // 01/06/2024. Returns the payment's day.
+    double mandatoDelCliente123()
+    {
+        fondoEuropa();
         gDbDati.execute(
             QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', '0001')"));
         gDbDati.execute(QStringLiteral(
@@ -1148,15 +1154,84 @@ TEST_F(SitClienteTest, OpensAtTheSizeItsGridNeedsUnlessASizeWasStored)
 namespace
 {
 
+// Every way the situation takes a client gives the identity of the row it showed: the visit is
+// stored for him, never refused as of a client that does not exist.
+TEST_F(SitClienteTest, AVisitIsStoredForTheClientHoweverTheScreenTookHim)
+{
+    fondoEuropa();
+    const double inizio = vb::DateSerial(2024, 1, 10).serial();
+    for (const auto &[mandato, cliente] :
+         {std::pair{"M1", 123}, std::pair{"M2", 124}, std::pair{"M3", 200}}) {
+        libro.mandato(QString::fromLatin1(mandato), QStringLiteral("0001"), cliente);
+        libro.versamento(QString::fromLatin1(mandato), inizio, 1000, 100, {.indice = 10});
+    }
+    libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
+    // Client 200's row made again before the screen opens: his identity is not the first one.
+    gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 200"));
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (200, 'BIANCHI ANNA')"));
+
+    struct Caso {
+        const char *nome;
+        std::int32_t aperto; // the client another screen hands over; 0: none
+        std::function<void(SitCliente &, testsupport::ScriptedDialogs &)> prendi;
+        std::int32_t cliente;
+    };
+    const Caso casi[] = {
+        {"code typed", 0, [](SitCliente &s, auto &) { lascia(s, 1, QStringLiteral("200")); }, 200},
+        {"name typed, one match", 0, [](SitCliente &s, auto &) { lascia(s, 2, QStringLiteral("BIANCHI")); },
+         200},
+        {"name typed, picked from the list", 0,
+         [](SitCliente &s, auto &) {
+             ServiziCliente().scegliDaLista = [](const QString &, QWidget *) { return std::int32_t(124); };
+             lascia(s, 2, QStringLiteral("ROSSI"));
+             ServiziCliente().scegliDaLista = {};
+         },
+         124},
+        {"picked in the client search", 0,
+         [](SitCliente &s, testsupport::ScriptedDialogs &box) {
+             box.onModal(QStringLiteral("ChkCli"), [](QDialog &) {
+                 gCodCliente = 200;
+                 return int(QDialog::Accepted);
+             });
+             s.Txt[1]->setFocus();
+             QApplication::processEvents();
+             testapp::premi(s.Txt[1], Qt::Key_F4);
+             QApplication::processEvents();
+             QApplication::processEvents();
+         },
+         200},
+        {"handed over by another screen", 200, [](SitCliente &, auto &) {}, 200},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gDbVisite.execute(QStringLiteral("DELETE FROM VisiteN"));
+        if (c.aperto > 0)
+            passaggioDelCliente123();
+        else
+            gProvenienza = 70;
+        gCodCliente = c.aperto;
+        testsupport::ScriptedDialogs box;
+        SitCliente s;
+        apri(s);
+        c.prendi(s, box);
+        ASSERT_EQ(s.Txt[1]->text(), QString::number(c.cliente));
+        box.answer(forms::vbYes);
+        s.Msc_Visita->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt;
+        EXPECT_EQ(box.lastBox().prompt, QStringLiteral("Imposto la data come ultima visita"));
+        const auto visite = gDbVisite.firstRow(
+            QStringLiteral("SELECT Count(*) FROM VisiteN WHERE VsCliente = ?"), {dao::Value(c.cliente)});
+        EXPECT_EQ(visite ? (*visite)[0].toLong() : 0, 1);
+    }
+}
+
 // Opened without a client, 123 typed and analysed, then 200 typed over him and not yet checked:
 // "Imposta Visita" stores the visit of the client the box shows, with his own figures.
 TEST_F(SitClienteTest, AVisitIsStoredForTheClientTheBoxShowsWithHisFigures)
 {
-    gDbDati.execute(QStringLiteral(
-        "INSERT INTO TabCategorie (Codice, Totale, BuoniCattivi) VALUES ('AZIONARI', '1', '3')"));
-    gDbDati.execute(
-        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
-                       "BuoniCattivi) VALUES ('0001', 'FONDO EUROPA', 'AZIONARI', 'A', 'EUR', '3')"));
+    fondoEuropa();
     const double inizio = vb::DateSerial(2024, 1, 10).serial();
     // 123 holds 100 units, 200 holds 150: worth 1.200 and 1.800 at 12.
     for (const auto &[mandato, cliente, quote] :

@@ -94,35 +94,51 @@ Collocazione AggiungiProdExpo(const dao::Database &dati, const QString &codice)
     return c;
 }
 
-int CopiaRipartizione(const dao::Database &dati, const QString &da, const QString &a)
+namespace
 {
-    const QString nuovo = a.trimmed();
-    dao::Recordset origine = dati.openRecordset(
-        QStringLiteral("SELECT MpCategoria, MpPercentuale FROM TabMultiPartner WHERE MpProdotto = ?"),
-        dao::RecordsetType::Snapshot, {da.trimmed()});
+
+using RigheRipartizione = std::vector<std::pair<dao::Value, dao::Value>>;
+
+// Writes split rows (category, percentage) under the product just stored; a row the code already
+// has for a category takes the new percentage.
+int scriviRipartizione(const dao::Database &dati, const QString &codice, const RigheRipartizione &righe)
+{
+    if (righe.empty()) return 0;
     // Split rows left under the new code belong to no product (the save has just added it): nobody
     // else can be editing them.
     const dao::ScritturaDichiarata nuovaRipartizione("CopiaRipartizione");
     dao::Recordset tabella = dati.openRecordset(QStringLiteral("TabMultiPartner"), dao::RecordsetType::Table);
     tabella.setIndex(QStringLiteral("primaria"));
-    int copiate = 0;
-    for (; !origine.eof(); origine.moveNext()) {
-        const dao::Value categoria = origine.field(0);
-        tabella.seek(QStringLiteral("="), nuovo, categoria);
+    int scritte = 0;
+    for (const auto &[categoria, percentuale] : righe) {
+        tabella.seek(QStringLiteral("="), codice, categoria);
         if (tabella.noMatch()) {
             tabella.addNew();
-            tabella.setField(QStringLiteral("MpProdotto"), nuovo);
+            tabella.setField(QStringLiteral("MpProdotto"), codice);
             tabella.setField(QStringLiteral("MpCategoria"), categoria);
         } else {
             tabella.edit();
         }
-        tabella.setField(QStringLiteral("MpPercentuale"), origine.field(1));
+        tabella.setField(QStringLiteral("MpPercentuale"), percentuale);
         tabella.update();
-        ++copiate;
+        ++scritte;
     }
-    origine.close();
     tabella.close();
-    return copiate;
+    return scritte;
+}
+
+} // namespace
+
+int CopiaRipartizione(const dao::Database &dati, const QString &da, const QString &a)
+{
+    dao::Recordset origine = dati.openRecordset(
+        QStringLiteral("SELECT MpCategoria, MpPercentuale FROM TabMultiPartner WHERE MpProdotto = ?"),
+        dao::RecordsetType::Snapshot, {da.trimmed()});
+    RigheRipartizione righe;
+    for (; !origine.eof(); origine.moveNext())
+        righe.emplace_back(origine.field(0), origine.field(1));
+    origine.close();
+    return scriviRipartizione(dati, a.trimmed(), righe);
 }
 
 QString CodiceProdottoNuovo(const QString &codice)
@@ -181,11 +197,7 @@ EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset
     scriviCampi(rs, prodotto, codice, moneta);
     rs.update();
     rs.close();
-    for (const auto &[categoria, percentuale] : opzioni.ripartizione)
-        dati.execute(
-            QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) VALUES "
-                           "(?, ?, ?)"),
-            {codice, categoria, percentuale});
+    scriviRipartizione(dati, codice, opzioni.ripartizione);
     // The last product off a group already deleted takes its colour and limits along.
     LiberaRigheGruppo(dati, gruppoPrima);
 

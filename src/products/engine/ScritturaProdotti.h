@@ -36,11 +36,13 @@ Collocazione AggiungiProdExpo(const dao::Database &dati, const QString &codice);
 int CopiaRipartizione(const dao::Database &dati, const QString &da, const QString &a);
 
 struct OpzioniSalvataggio {
-    QString duplicatoDa;           // the product duplicated; empty when this is not a duplication
-    bool copiaRipartizione = true; // off when the split table could not be opened
-    bool collocazione = true;      // off when the placement table could not be opened
-    RecordLetto letto{};           // the product's row as the detail loaded it; nothing for a new one
-    // The split rows (category, percentage) typed for a product not stored before: stored with it.
+    QString duplicatoDa; // the product duplicated; empty when this is not a duplication
+    // Off when the split table could not be opened, or when `ripartizione` holds the whole split.
+    bool copiaRipartizione = true;
+    bool collocazione = true; // off when the placement table could not be opened
+    RecordLetto letto{};      // the product's row as the detail loaded it; nothing for a new one
+    // The split rows (category, percentage) the detail holds for a product not stored before (a new
+    // one, or a duplicate): stored with it.
     std::vector<std::pair<dao::Value, dao::Value>> ripartizione{};
 };
 

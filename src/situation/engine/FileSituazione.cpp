@@ -123,6 +123,15 @@ int numero(const QString &campo)
     return static_cast<int>(v);
 }
 
+// The client's record a heading names after its eight fields; 0 for none (an older file).
+long long identitaDi(const QString &campo)
+{
+    const QString t = vb::Trim(campo);
+    bool ok = false;
+    const long long v = soloCifre(t) && t.size() <= 18 ? t.toLongLong(&ok) : 0;
+    return ok && v > 0 ? v : 0;
+}
+
 } // namespace
 
 QString PrefissoSituazione(TipoSituazione tipo)
@@ -198,6 +207,7 @@ QByteArray CodificaSituazione(const SituazioneSalvata &s, int *nonScrivibili)
     std::vector<QString> campi;
     for (const QString &c : s.testata)
         campi.push_back(TestoCampo(c));
+    if (s.identita > 0) campi.push_back(QString::number(s.identita));
     aggiungiCampi(out, campi);
 
     campi = {QString::number(s.colonne), QString::number(s.colonneFisse)};
@@ -275,6 +285,7 @@ LetturaSituazione DecodificaSituazione(const QByteArray &dati)
     if (!righe.prossima(riga)) return l;
     for (QString &campo : s.testata)
         campo = TestoLetto(EstraiCampo(riga));
+    s.identita = identitaDi(EstraiCampo(riga));
     l.testataLetta = true;
 
     if (!righe.prossima(riga)) return l;
@@ -382,17 +393,39 @@ namespace
 {
 
 // The client code a saved file's heading names; nullopt when the file cannot say.
-std::optional<std::int64_t> CodiceInTestata(const QString &percorso)
+// The heading line of a saved file; nothing when it cannot be read.
+std::optional<QString> TestataDi(const QString &percorso)
 {
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     // Two lines are enough; a heading longer than this is no heading.
     const std::vector<QString> righe = righeDi(vb::fromCp1252(file.read(64 * 1024)));
     if (righe.size() < 2) return std::nullopt;
-    QString riga = righe[1];
-    const QString codice = vb::Trim(EstraiCampo(riga));
+    return righe[1];
+}
+
+std::optional<std::int64_t> CodiceInTestata(const QString &percorso)
+{
+    std::optional<QString> riga = TestataDi(percorso);
+    if (!riga) return std::nullopt;
+    const QString codice = vb::Trim(EstraiCampo(*riga));
     if (!soloCifre(codice) || codice.size() > 9) return std::nullopt;
     return codice.toLongLong();
+}
+
+// Whether a saved file is of the client `identita`, named `nome`: a file that names a client's
+// record is his only when it is that record; an older file, which names none, only when the name it
+// was saved under is his (the code alone may have been another client's, deleted since).
+bool DelCliente(const QString &percorso, long long identita, const QString &nome)
+{
+    std::optional<QString> riga = TestataDi(percorso);
+    if (!riga) return false;
+    std::array<QString, kCampiTestata> campi;
+    for (QString &campo : campi)
+        campo = TestoLetto(EstraiCampo(*riga));
+    const long long suaIdentita = identitaDi(EstraiCampo(*riga));
+    if (suaIdentita > 0) return suaIdentita == identita;
+    return vb::Trim(campi[kTestataNome]).compare(vb::Trim(nome), Qt::CaseInsensitive) == 0;
 }
 
 // Another client whose saved files the name could also be: a code one digit longer that begins
@@ -415,6 +448,16 @@ std::optional<std::int32_t> AltroCodice(const QString &nomeFile, TipoSituazione 
     return std::nullopt;
 }
 } // namespace
+
+std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituazione tipo,
+                                             std::int32_t codCliente, const ClienteSituazioni &cliente)
+{
+    std::vector<VoceSituazione> voci = ElencaSituazioni(cartella, tipo, codCliente);
+    std::erase_if(voci, [&cliente](const VoceSituazione &v) {
+        return !DelCliente(v.percorso, cliente.identita, cliente.nome);
+    });
+    return voci;
+}
 
 std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituazione tipo,
                                              std::int32_t codCliente)

@@ -44,6 +44,9 @@ struct SituazioneSalvata {
     std::vector<int> larghezze; // twips, one per column
     // The grid's alignment code of every non-fixed column; a pension-fund file has none.
     std::optional<std::vector<int>> allineamenti;
+    // The client's record (rowid) the situation is of, written after the heading's eight fields;
+    // 0 names none (a file written before files named it).
+    long long identita = 0;
     // Row 0 is the header; each row the texts of its first columns, the others being empty.
     std::vector<std::vector<QString>> righe;
     // The text of a cell; "" beyond what its row holds.
@@ -145,6 +148,17 @@ struct VoceSituazione {
 // not name the other client.
 std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituazione tipo,
                                              std::int32_t codCliente);
+
+// The client a list is for: his record (rowid) and his name.
+struct ClienteSituazioni {
+    long long identita = 0;
+    QString nome;
+};
+// The same, of this client only: a file naming a client's record is listed only for that record
+// (the code may have been a deleted client's); an older file, naming none, only when the name it was
+// saved under is the client's.
+std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituazione tipo,
+                                             std::int32_t codCliente, const ClienteSituazioni &cliente);
 
 // The list entry of a file name; nullopt when the name is not one of the client's saved files.
 std::optional<VoceSituazione> VoceDaNomeFile(const QString &nomeFile, TipoSituazione tipo,

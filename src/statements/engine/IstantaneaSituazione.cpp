@@ -26,6 +26,7 @@ SituazioneSalvata IstantaneaSituazione(const VideoSituazione &v, const GrigliaCe
     s.testata[kTestataMarriage] = v.marriage ? QStringLiteral("1") : QStringLiteral("0");
     s.testata[kTestataChiusi] = v.chiusi ? QStringLiteral("1") : QStringLiteral("0");
     s.testata[kTestataNettoLordo] = v.nettoLordo;
+    s.identita = v.identita;
     s.colonne = griglia.colonne;
     s.colonneFisse = griglia.colonneFisse;
     for (int c = 0; c < griglia.colonne; ++c)

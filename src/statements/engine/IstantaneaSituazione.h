@@ -20,6 +20,7 @@ struct VideoSituazione {
     bool marriage = false;       // chkMarry
     bool chiusi = false;         // CheckClose
     QString nettoLordo;          // Combo1: "Netto" or "Lordo"
+    long long identita = 0;      // the client's record as the screen loaded him; 0 for none
 };
 
 // The snapshot of the screen: the heading from the boxes (dates as day/month/year of the trimmed
