@@ -343,6 +343,30 @@ TEST_F(GesCambiTest, ARateOutOfItsRangeIsRefusedAndNeverBecomesADeletion)
     EXPECT_EQ(valoreDel("CHF", D), 0.000001);
 }
 
+// The screen destroyed while a rate is being typed in a cell: the cell's editor goes with it and
+// writes nothing back into a screen and a grid that are gone (no check of the rate, no message).
+TEST_F(GesCambiTest, DestroyedWhileARateIsTypedWritesNothingBack)
+{
+    const struct {
+        const char *nome;
+        QString testo;
+    } casi[] = {
+        {"a rate out of its range", QStringLiteral("1000000000001")},
+        {"a rate", QStringLiteral("1,25")},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto g = apri(2);
+        digita(*g, 3, c.testo);
+        ASSERT_NE(editor(*g), nullptr);
+        const size_t prima = dialoghi.boxes().size();
+        g.reset();
+        QApplication::processEvents();
+        EXPECT_EQ(dialoghi.boxes().size(), prima);
+    }
+    EXPECT_EQ(valoreDel("CHF", D), 0.95);
+}
+
 TEST_F(GesCambiTest, ACarriedRateIsWrittenOnTheScreenDate)
 {
     auto g = apri(2);
