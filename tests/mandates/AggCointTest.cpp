@@ -376,4 +376,49 @@ TEST_F(AggCointTest, NoQuestionWhereNothingWouldBeLost)
     esciSenzaDomanda("confirmed");
 }
 
+// A button's Alt letter pressed in a client box leaves the box as a click on the button does: the
+// box is checked first; a client that does not exist keeps the focus there and the button does
+// nothing, one that does is shown with his list before the button acts.
+TEST_F(AggCointTest, AnAccessKeyChecksTheClientBoxFirst)
+{
+    const struct {
+        const char *nome;
+        const char *secondo; // typed into the second client's code box
+        Qt::Key tasto;
+        const char *messaggio; // empty: the check passes
+    } casi[] = {
+        {"Alt+C, no such client", "99", Qt::Key_C, "CODICE CLIENTE 2 INESISTENTE"},
+        {"Alt+R, no such client", "99", Qt::Key_R, "CODICE CLIENTE 2 INESISTENTE"},
+        {"Alt+C, a client", "40", Qt::Key_C, ""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo(0, 0);
+        digita(1, QStringLiteral("5"));
+        schermo->Txt[3]->setFocus();
+        eventi();
+        QTest::keyClicks(schermo->Txt[3], QString::fromLatin1(c.secondo));
+        testsupport::ScriptedDialogs box;
+        if (*c.messaggio) box.answer(vb::vbOK);
+        QTest::keyClick(schermo->windowHandle(), c.tasto, Qt::AltModifier);
+        QTest::qWait(250);
+        eventi();
+        if (*c.messaggio) {
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+            EXPECT_TRUE(schermo->Txt[3]->hasFocus());
+            EXPECT_EQ(schermo->Txt[3]->text(), c.secondo);
+            EXPECT_EQ(gDatiModificati, 0);
+        } else {
+            // Nothing moved between two clients shown with their lists: the move goes through and
+            // the screen waits for the next pair.
+            EXPECT_TRUE(box.boxes().empty());
+            EXPECT_EQ(gDatiModificati, 1);
+            EXPECT_TRUE(schermo->Txt[3]->text().isEmpty());
+        }
+        schermo.reset();
+        gDatiModificati = 0;
+    }
+}
+
 } // namespace
