@@ -47,6 +47,7 @@ bool FuocoComeIlClic(QAbstractButton *bottone)
 class AccessoComeClic : public QObject
 {
   public:
+    using QObject::QObject;
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
         if (evento->type() != QEvent::Shortcut) return false;
@@ -65,7 +66,8 @@ class AccessoComeClic : public QObject
 void InstallaAccessoComeClic()
 {
     static AccessoComeClic *filtro = [] {
-        auto *f = new AccessoComeClic;
+        // The application's, ended with it.
+        auto *f = new AccessoComeClic(qApp);
         qApp->installEventFilter(f);
         return f;
     }();
