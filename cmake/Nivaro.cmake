@@ -185,7 +185,8 @@ function(nivaro_test name dir)
   target_compile_options(test_${name} PRIVATE ${NIVARO_WARNINGS} -O0)
   nivaro_use_pch(test_${name})
   nivaro_unity(test_${name})
-  # A program that links only GUI-free layers is labelled so (the sanitizer run takes them all).
+  # A program that links only GUI-free layers is labelled so (the sanitizer run takes them all, and
+  # the screen programs too when asked).
   set(etichetta senza_schermi)
   foreach(lib ${ARGN})
     if(NOT lib MATCHES "^(platform_(vb|ini|dao|sheet)|common|data|valuation|[a-z]+_engine|nivaro_tools_lib)$")
@@ -194,6 +195,8 @@ function(nivaro_test name dir)
   endforeach()
   if(etichetta STREQUAL "senza_schermi")
     set_property(GLOBAL APPEND PROPERTY NIVARO_TEST_SENZA_SCHERMI test_${name})
+  else()
+    set_property(GLOBAL APPEND PROPERTY NIVARO_TEST_CON_SCHERMI test_${name})
   endif()
   gtest_discover_tests(test_${name} TEST_PREFIX "${name}." DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;NIVARO_SOURCE_DIR=${CMAKE_SOURCE_DIR}" TIMEOUT 600

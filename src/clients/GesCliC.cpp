@@ -240,8 +240,12 @@ void GesCliC::costruisci()
         tingiMese(box, false);
         box->installEventFilter(this);
         Txt[std::size_t(i)] = box;
-        // The month's colour is the plan the record saves: a click on it is work.
-        DelRecord(box, [this, m] { return mesePianificato(m) ? QStringLiteral("1") : QStringLiteral("0"); });
+        // The month's colour is the plan the record saves: a click on it is work, except on the record
+        // opened for a given client, which writes the month as it is clicked.
+        DelRecord(box, [this, m] {
+            if (m_solaLettura) return QString();
+            return mesePianificato(m) ? QStringLiteral("1") : QStringLiteral("0");
+        });
         auto *b = new QPushButton(frmVisite);
         b->setObjectName(QStringLiteral("cmdCau%1").arg(m));
         forms::placeTwips(*b, 120 + (m - 1) * 675, 630, 640, 330);

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <array>
+#include <set>
 
 class QCheckBox;
 class QComboBox;
@@ -105,6 +106,10 @@ class GesCliC : public Schermata
     void costruisciVisite();
     void mostraPiano();
     void cliccaMese(int mese);
+    // The record opened for a given client: the month's letter of the plan written with its
+    // visits (`lette` deleted when unplanned); false when nothing was (the user was told).
+    bool scriviMese(int mese, bool pianificato, const std::set<QString> &lette,
+                    std::set<QString> *nuove = nullptr);
     void cmdCauClick(int mese);
     void coloraMese(int mese, bool pianificato);
     QString pianoDaiMesi(bool perSalvare) const;

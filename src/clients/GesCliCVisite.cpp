@@ -110,13 +110,34 @@ void GesCliC::mostraPiano()
     if (cmbAzioni->count() > 0) cmbAzioni->setCurrentIndex(0);
 }
 
+bool GesCliC::scriviMese(int mese, bool pianificato, const std::set<QString> &lette, std::set<QString> *nuove)
+{
+    const long long identita =
+        m_rigaLetta && !m_rigaLetta->empty() ? static_cast<long long>(m_rigaLetta->back().toDouble()) : 0;
+    QString piano;
+    try {
+        const std::set<QString> rimaste =
+            ScriviMeseVisite(gDbDati, gDbVisite, gCodCliente, identita, mese, pianificato, lette, &piano);
+        if (nuove) *nuove = rimaste;
+    } catch (const vb::Error &e) {
+        forms::MsgBox(QStringLiteral("PIANO DELLE VISITE NON AGGIORNATO") + QChar(10) + e.text(),
+                      forms::vbCritical, QStringLiteral("VISITE PERIODICHE"));
+        return false;
+    }
+    gCliVisite = piano;
+    aggiornaRigaLetta({QStringLiteral("CliVisite")});
+    return true;
+}
+
 void GesCliC::cliccaMese(int mese)
 {
     // The month's appointments are written by their own question and screen, not by the record's
-    // save: the record opened for a given client plans them as well.
+    // save: the record opened for a given client plans them as well, and writes the month's letter
+    // of the plan with them, since it saves nothing else.
     if (!frmVisite->isEnabled()) return;
     QPushButton *b = cmdCau[std::size_t(mese)];
     if (!mesePianificato(mese)) {
+        if (m_solaLettura && !scriviMese(mese, true, {})) return;
         coloraMese(mese, true);
         b->setText(AzioneMese(mese));
         b->show();
@@ -143,11 +164,15 @@ void GesCliC::cliccaMese(int mese)
                           forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2, titolo);
         if (risposta != forms::vbYes) return;
         std::set<QString> nuove;
-        try {
-            nuove = CancellaVisitePeriodiche(gDbVisite, gCodCliente, mese, lette);
-        } catch (const vb::Error &e) {
-            nonRiuscita(e);
-            return;
+        if (m_solaLettura) {
+            if (!scriviMese(mese, false, lette, &nuove)) return;
+        } else {
+            try {
+                nuove = CancellaVisitePeriodiche(gDbVisite, gCodCliente, mese, lette);
+            } catch (const vb::Error &e) {
+                nonRiuscita(e);
+                return;
+            }
         }
         if (!nuove.empty()) {
             // Another operator's visit added meanwhile stays, and so does the month.
@@ -165,6 +190,8 @@ void GesCliC::cliccaMese(int mese)
             b->setText(AzioneMese(mese));
             return;
         }
+    } else if (m_solaLettura && !scriviMese(mese, false, {})) {
+        return;
     }
     coloraMese(mese, false);
     b->hide();

@@ -108,6 +108,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The client record's visit months (cliccaMese, CancellaVisitePeriodiche): only the periodic visits "
          "the "
          "question was about are marked deleted, in one transaction; one added meanwhile stays and is told."},
+        {"src/data/VisitePeriodiche.cpp", "Clienti", O::Modifica, A::RecordLetto,
+         "ScriviMeseVisite, from the client record opened for a given client (which saves nothing else): "
+         "only the month's letter of CliVisite, on the record the screen read found again by code and "
+         "identity (RigaComeMostrata on rowid), in the transaction of the month's visits; the other "
+         "letters stay as stored."},
         {"src/clients/GesTabel.cpp", "*", O::Inserisce, A::RecordLetto,
          "The generic code-table editor (gRsTabella on the TabelleCodici tables): save and deletion go "
          "through ScriviComeLetto on the code as read."},

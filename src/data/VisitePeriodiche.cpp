@@ -1,8 +1,10 @@
 #include "data/VisitePeriodiche.h"
 
+#include "data/RecordLetto.h"
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Date.h"
+#include "platform/vb/Error.h"
 
 namespace nivaro
 {
@@ -29,11 +31,14 @@ std::set<QString> VisitePeriodicheVive(const dao::Database &visite, long cliente
     return codici;
 }
 
-std::set<QString> CancellaVisitePeriodiche(const dao::Database &visite, long cliente, int mese,
-                                           const std::set<QString> &lette)
+namespace
+{
+
+// The deletion of CancellaVisitePeriodiche, inside the caller's transaction.
+std::set<QString> cancellaLette(const dao::Database &visite, long cliente, int mese,
+                                const std::set<QString> &lette)
 {
     std::set<QString> nuove;
-    dao::Transaction t(visite);
     for (const QString &codice : VisitePeriodicheVive(visite, cliente, mese))
         if (!lette.count(codice)) nuove.insert(codice);
     // The reason as the question showed it, still live, is the comparison: the statement tells the
@@ -43,7 +48,43 @@ std::set<QString> CancellaVisitePeriodiche(const dao::Database &visite, long cli
                                       "ApData = ? AND ApAzione > ' ' AND ApDelete < 'S' AND "
                                       "UPPER(TRIM(ApAzione)) = ? AND dao_riga_letta('Appuntamenti', rowid)"),
                        {dao::Value(static_cast<long long>(cliente)), giornoModello(mese), codice});
+    return nuove;
+}
+
+} // namespace
+
+std::set<QString> CancellaVisitePeriodiche(const dao::Database &visite, long cliente, int mese,
+                                           const std::set<QString> &lette)
+{
+    dao::Transaction t(visite);
+    std::set<QString> nuove = cancellaLette(visite, cliente, mese, lette);
     t.commit();
+    return nuove;
+}
+
+std::set<QString> ScriviMeseVisite(const dao::Database &dati, const dao::Database &visite,
+                                   std::int32_t cliente, long long identita, int mese, bool pianificato,
+                                   const std::set<QString> &lette, QString *piano)
+{
+    const dao::Value codice(static_cast<long long>(cliente));
+    // One connection holds every file: the transaction covers the visits and the record.
+    dao::Transaction t(dati);
+    if (identita <= 0 || !RigaComeMostrata(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
+                                           {codice}, {QStringLiteral("rowid")}, {dao::Value(identita)}))
+        throw vb::Error(3197,
+                        QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente));
+    const std::set<QString> nuove =
+        pianificato ? std::set<QString>{} : cancellaLette(visite, cliente, mese, lette);
+    const auto letto = dati.firstRow(QStringLiteral("SELECT CliVisite FROM Clienti WHERE rowid = ?"),
+                                     {dao::Value(identita)});
+    // Only this month's letter: the others stay as whoever wrote them last.
+    QString mesi = (letto ? (*letto)[0].toString() : QString()).left(12).leftJustified(12, QLatin1Char(' '));
+    mesi[mese - 1] = pianificato || !nuove.empty() ? QLatin1Char('S') : QLatin1Char(' ');
+    const QString scritto = mesi + (mesi.trimmed().isEmpty() ? QLatin1Char('S') : QLatin1Char(' '));
+    dati.execute(QStringLiteral("UPDATE Clienti SET CliVisite = ? WHERE rowid = ?"),
+                 {scritto, dao::Value(identita)});
+    t.commit();
+    if (piano) *piano = scritto;
     return nuove;
 }
 

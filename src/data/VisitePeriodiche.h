@@ -4,6 +4,8 @@
 // only those: one another operator added meanwhile stays.
 #include "platform/dao/Dao.h"
 
+#include <cstdint>
+
 #include <QString>
 #include <set>
 
@@ -18,5 +20,16 @@ std::set<QString> VisitePeriodicheVive(const dao::Database &visite, long cliente
 // hold, which stay as they are. Raises dao::Error with nothing changed.
 std::set<QString> CancellaVisitePeriodiche(const dao::Database &visite, long cliente, int mese,
                                            const std::set<QString> &lette);
+
+// The month's letter of the client's visit plan (CliVisite: "S" planned, a blank not; twelve blanks
+// and "S" when no month is), written on his record as the screen read it (`identita`), with the
+// month's periodic visits `lette` deleted when it is unplanned, in one transaction: for a record
+// that saves nothing else (the one opened for a given client), so that the plan and the visits
+// never part. A month that keeps visits another operator added meanwhile (returned, as by
+// CancellaVisitePeriodiche) stays planned. `piano` takes the plan as written. Raises vb::Error with
+// nothing changed, also when the record is gone or is another one now.
+std::set<QString> ScriviMeseVisite(const dao::Database &dati, const dao::Database &visite,
+                                   std::int32_t cliente, long long identita, int mese, bool pianificato,
+                                   const std::set<QString> &lette, QString *piano = nullptr);
 
 } // namespace nivaro

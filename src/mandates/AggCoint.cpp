@@ -44,8 +44,6 @@ const char *const kSuggerimenti[] = {"", "Seleziona tutto", "Inverti Selezione",
 AggCoint::AggCoint(QWidget *parent) : Schermata(QStringLiteral("AggCoint"), parent)
 {
     setWindowTitle(QStringLiteral("Aggiornamento rapido Intestatario"));
-    // Its boxes only find the two clients; the work is the mandates moved, saved by its buttons.
-    SoloRicerca(this);
     impostaPiazzamento(Piazzamento::Centrata);
     setFixedSize(forms::twipsToPixels(9525, this), forms::twipsToPixels(6075, this));
     QFont fisso(QStringLiteral("Courier New"));
@@ -69,6 +67,8 @@ AggCoint::AggCoint(QWidget *parent) : Schermata(QStringLiteral("AggCoint"), pare
                 box->setFixedWidth(
                     box->fontMetrics().horizontalAdvance(QString(kCifreCodiceCliente + 2, QLatin1Char('0'))));
             Txt[std::size_t(i)] = box;
+            // The boxes only find the two clients: the work is the mandates moved between the lists.
+            SoloRicerca(box);
             CampoTesto *campo = CampoTesto::applica(box, j == 0 ? Filtro::Cifre : Filtro::Maiuscole);
             campo->impostaInvioAvanza(false);
             campo->impostaControlloUscita([this, i] { controllaCampo(i); });
@@ -112,6 +112,8 @@ AggCoint::AggCoint(QWidget *parent) : Schermata(QStringLiteral("AggCoint"), pare
         lista->setSortingEnabled(true);
         lista->setSelectionMode(QAbstractItemView::ExtendedSelection);
         lista->installEventFilter(this);
+        // The rows exchanged and not yet confirmed are the screen's work.
+        DelRecord(lista);
         List1[std::size_t(l)] = lista;
         liste->addLayout(strisce);
         liste->addWidget(lista, 1);
@@ -183,7 +185,8 @@ bool AggCoint::event(QEvent *evento)
 
 void AggCoint::Riattiva()
 {
-    if (gDataDal <= 0) return;
+    // Coming back to the window (after a message, a question) does not drop the rows exchanged.
+    if (gDataDal <= 0 || digitato()) return;
     Txt[1]->setText(QString::number(gDataDal));
     Txt[3]->setText(QString::number(gDataAl));
     // The handed-over codes fill their names; a code that names nobody is left as it is.
@@ -210,6 +213,22 @@ void AggCoint::CaricaListe()
         } catch (const vb::Error &e) {
             forms::MsgBox(e.text(), forms::vbOKOnly + forms::vbCritical);
         }
+        m_nomi[std::size_t(l - 1)] = Txt[std::size_t(l == 1 ? 2 : 4)]->text();
+    }
+    // The lists as the book holds them: nothing exchanged yet.
+    recordCaricato();
+}
+
+void AggCoint::rimettiClienti()
+{
+    CampoTesto::SospendiControlli sospesi;
+    for (int l = 1; l <= 2; ++l) {
+        const std::int32_t cliente = m_lette[std::size_t(l - 1)].cliente;
+        QLineEdit *codiceBox = Txt[std::size_t(2 * l - 1)];
+        codiceBox->setText(cliente > 0 ? QString::number(cliente) : QString());
+        mostraNome(2 * l, m_nomi[std::size_t(l - 1)]);
+        CampoTesto::di(codiceBox)->ricordaValore();
+        CampoTesto::di(Txt[std::size_t(2 * l)])->ricordaValore();
     }
 }
 
@@ -272,6 +291,7 @@ void AggCoint::pulisci()
         Txt[1]->setFocus();
     }
     m_campoAttivo = 1;
+    recordCaricato();
 }
 
 void AggCoint::Ripristina()
@@ -343,7 +363,12 @@ void AggCoint::controllaCampo(int n)
                          m_dopoErrore);
         return;
     }
-    // Every exchange not yet confirmed goes with the reload.
+    // Every exchange not yet confirmed goes with the reload: asked about first; kept, the boxes name
+    // again the clients whose lists they are.
+    if (!abbandonaDigitato()) {
+        rimettiClienti();
+        return;
+    }
     CaricaListe();
 }
 

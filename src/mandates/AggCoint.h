@@ -59,9 +59,12 @@ class AggCoint : public Schermata
     void controllaCampo(int n);
     void abilitaPannello(bool abilitato);
     void pulisci();
+    // The client boxes back to the clients the lists were filled for.
+    void rimettiClienti();
 
     // Each client's row, holder rows and mandates as his list was filled (first, second).
     std::array<ElencoLetto, 2> m_lette{};
+    std::array<QString, 2> m_nomi; // the name boxes as the lists were filled
     bool m_dopoErrore = false;
     int m_campoAttivo = 1;
 };

@@ -1,6 +1,7 @@
 #include "ui/Schermata.h"
 
 #include "data/TimbriLavoro.h"
+#include "ui/AccessoComeClic.h"
 #include "ui/EntroArea.h"
 
 #include "platform/forms/Dialogs.h"
@@ -217,6 +218,7 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     setObjectName(nome);
     ImpostaBordo(*this, Bordo::Ridimensionabile);
     InstallaAnteprimaTasti();
+    InstallaAccessoComeClic();
 }
 
 Schermata::~Schermata() = default;

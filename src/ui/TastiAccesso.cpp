@@ -1,5 +1,7 @@
 #include "ui/TastiAccesso.h"
 
+#include "ui/AccessoComeClic.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
@@ -110,9 +112,8 @@ void PreferisciTastoAccesso(QAbstractButton *preferito, std::initializer_list<QO
         preferito, [b] { return b ? b->text() : QString(); },
         [b] { return b && b->isVisible() && b->isEnabled(); },
         [b] {
-            // As an unshared access key does: the focus first, so the field left is checked.
-            if (b) b->setFocus(Qt::ShortcutFocusReason);
-            if (b && b->isVisible() && b->isEnabled()) b->animateClick();
+            // As an unshared access key does: the field left is checked first, as for a click.
+            PremiComeClic(b);
         });
     installa(filtro, preferito, altri);
 }

@@ -525,6 +525,53 @@ TEST_F(GesCliCTest, ApertoPerUnClienteIlMeseApreLeSueVisite)
     EXPECT_TRUE(nessunBox->boxes().empty());
 }
 
+// Opened for a given client the record saves nothing, yet a month clicked writes or deletes its
+// visits at once: the month's letter of the plan goes with them in the same write, the other
+// letters stay as stored, and leaving asks nothing, for nothing is left unsaved.
+TEST_F(GesCliCTest, ApertoPerUnClienteIlMeseScriveIlPianoConLeVisite)
+{
+    // March planned with a periodic visit, May planned without, December stored by someone else.
+    esegui(QStringLiteral("UPDATE Clienti SET CliVisite = '  S S      S ' WHERE CliCodice = 42"));
+    esegui(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApDelete) VALUES (42, ?, "
+                          "'TEL', ' ')"),
+           {testdati::giorno(1, 3, 1900)});
+    const auto piano = [this] {
+        const auto r = gDbDati.firstRow(QStringLiteral("SELECT CliVisite FROM Clienti WHERE CliCodice = 42"));
+        return r ? (*r)[0].toString() : QStringLiteral("<none>");
+    };
+    const auto visita = [this] {
+        const auto r =
+            gDbDati.firstRow(QStringLiteral("SELECT ApDelete FROM Appuntamenti WHERE ApCliente = 42"));
+        return r ? (*r)[0].toString() : QStringLiteral("<none>");
+    };
+    apriSchermo(42);
+    // Another operator plans February meanwhile.
+    esegui(QStringLiteral("UPDATE Clienti SET CliVisite = ' SS S      S ' WHERE CliCodice = 42"));
+    const auto clicca = [this](int mese) {
+        QTest::mouseClick(txt(clienti::kPrimoMese + mese - 1), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    nessunBox->onModal(QStringLiteral("InsAssis"), [](QDialog &) { return int(QDialog::Rejected); });
+    clicca(1);
+    EXPECT_TRUE(schermo->mesePianificato(1));
+    EXPECT_EQ(piano(), "SSS S      S ");
+    nessunBox->answer(vb::vbYes);
+    clicca(3);
+    ASSERT_EQ(nessunBox->boxes().size(), 1u);
+    EXPECT_EQ(nessunBox->lastBox().title, "CANCELLAZIONE VISITE MENSILI");
+    EXPECT_FALSE(schermo->mesePianificato(3));
+    EXPECT_EQ(visita(), "S");
+    EXPECT_EQ(piano(), "SS  S      S ");
+    for (int mese : {5, 12, 1})
+        clicca(mese);
+    EXPECT_EQ(nessunBox->boxes().size(), 1u);
+    EXPECT_EQ(piano(), " S           ");
+    QTest::mouseClick(schermo->CmdI[1], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(nessunBox->boxes().size(), 1u) << nessunBox->lastBox().prompt.toStdString();
+    EXPECT_FALSE(schermo->isVisible());
+}
+
 // A click from the code box into the name, and typing at once: the code box's leave check, which
 // fills the record, runs after the first keys have reached the name; they stay, and so does the
 // focus, and the client is stored with the whole name.

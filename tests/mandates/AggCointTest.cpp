@@ -4,13 +4,17 @@
 
 #include "mandates/AggCoint.h"
 #include "mandates/SchermiMandati.h"
+#include "support/Eventi.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <functional>
 #include <memory>
+#include <string>
 
 using namespace nivaro;
 using namespace testmandati;
@@ -77,8 +81,19 @@ class AggCointTest : public AmbienteSchermiMandati
         return r ? (*r)[0].toString() : QStringLiteral("<none>");
     }
 
+    // Every row of the first list to the second, as the user does it: the strip, then "<-->".
+    void spostaTutto()
+    {
+        striscia(1);
+        QTest::mouseClick(schermo->SpostaGrp, Qt::LeftButton);
+        eventi();
+        ASSERT_TRUE(schermo->mandati(1).isEmpty());
+    }
+
     std::unique_ptr<AggCoint> schermo;
 };
+
+const QString kDomanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
 
 TEST_F(AggCointTest, APairHandedOverIsShownAndMovedWhole)
 {
@@ -248,6 +263,162 @@ TEST_F(AggCointTest, SearchShowsTheDisplayNameAndMovesOnEitherWay)
     EXPECT_TRUE(schermo->Txt[1]->hasFocus());
     EXPECT_EQ(schermo->Txt[2]->text(), "VERDI LUCA >SRL");
     EXPECT_TRUE(box.boxes().empty());
+}
+
+// The rows exchanged and not confirmed are the screen's work: every way out asks, also after the
+// window came back to the front (as after a message); No keeps the screen with the rows, Yes lets
+// them go and writes nothing.
+TEST_F(AggCointTest, ExchangedRowsAskBeforeEveryWayOut)
+{
+    const QStringList prima = intestatari();
+    const struct {
+        const char *nome;
+        std::function<bool(AggCoint &)> esci; // true when the screen (or the program) went
+    } vie[] = {
+        {"F2",
+         [](AggCoint &s) {
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+             return !s.isVisible();
+         }},
+        {"USCITA",
+         [](AggCoint &s) {
+             QTest::mouseClick(s.Command1[2], Qt::LeftButton);
+             return !s.isVisible();
+         }},
+        {"window's close",
+         [](AggCoint &s) {
+             testapp::chiudiFinestra(s);
+             return !s.isVisible();
+         }},
+        {"program's end", [](AggCoint &) { return Schermata::lasciaModificheAperte(); }},
+    };
+    for (const auto &via : vie)
+        for (const bool abbandona : {false, true}) {
+            SCOPED_TRACE(std::string(via.nome) + (abbandona ? ", Yes" : ", No"));
+            apriSchermo(5, 40);
+            spostaTutto();
+            testapp::attivaSenzaMostrare(*schermo);
+            eventi();
+            EXPECT_TRUE(schermo->mandati(1).isEmpty());
+            testsupport::ScriptedDialogs box;
+            box.answer(abbandona ? vb::vbYes : vb::vbNo);
+            EXPECT_EQ(via.esci(*schermo), abbandona);
+            eventi();
+            ASSERT_EQ(box.boxes().size(), 1u) << "the rows went unasked";
+            EXPECT_EQ(box.lastBox().prompt, kDomanda);
+            if (!abbandona) {
+                EXPECT_TRUE(schermo->isVisible());
+                EXPECT_TRUE(schermo->mandati(1).isEmpty());
+                EXPECT_EQ(schermo->mandati(2), (QStringList{"A1", "A2", "B1", "C1", "C1"}));
+            }
+            EXPECT_EQ(intestatari(), prima);
+            schermo.reset();
+        }
+}
+
+// Nothing is asked where nothing would be lost: the lists as loaded, restored, confirmed, or
+// reloaded after the user let the rows go; a box left after an exchange asks before the reload, and
+// No keeps the rows with the clients they belong to.
+TEST_F(AggCointTest, NoQuestionWhereNothingWouldBeLost)
+{
+    const auto esciSenzaDomanda = [this](const char *caso) {
+        testsupport::ScriptedDialogs zitto;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        eventi();
+        EXPECT_TRUE(zitto.boxes().empty()) << caso;
+        EXPECT_FALSE(schermo->isVisible()) << caso;
+        schermo.reset();
+    };
+    apriSchermo(5, 40);
+    esciSenzaDomanda("as loaded");
+
+    apriSchermo(5, 40);
+    spostaTutto();
+    QTest::mouseClick(schermo->Command1[1], Qt::LeftButton);
+    eventi();
+    EXPECT_EQ(schermo->mandati(1), (QStringList{"A1", "A2", "C1"}));
+    esciSenzaDomanda("restored");
+
+    apriSchermo(0, 0);
+    digita(1, QStringLiteral("5"));
+    digita(3, QStringLiteral("40"));
+    // On to the list, leaving the name the code filled in.
+    QTest::mouseClick(schermo->List1[1]->viewport(), Qt::LeftButton);
+    eventi();
+    {
+        spostaTutto();
+        testsupport::ScriptedDialogs box;
+        box.answer(vb::vbNo);
+        digita(3, QStringLiteral("12"));
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, kDomanda);
+        EXPECT_EQ(schermo->Txt[3]->text(), "40");
+        EXPECT_EQ(schermo->Txt[4]->text(), "VERDI LUCA");
+        EXPECT_TRUE(schermo->mandati(1).isEmpty());
+        box.answer(vb::vbYes);
+        digita(3, QStringLiteral("12"));
+        EXPECT_EQ(box.boxes().size(), 2u);
+        EXPECT_EQ(schermo->Txt[4]->text(), "BIANCHI ANNA");
+        EXPECT_EQ(schermo->mandati(1), (QStringList{"A1", "A2", "C1"}));
+        EXPECT_TRUE(schermo->mandati(2).isEmpty());
+    }
+    QTest::mouseClick(schermo->List1[1]->viewport(), Qt::LeftButton);
+    eventi();
+    spostaTutto();
+    {
+        testsupport::ScriptedDialogs box;
+        QTest::mouseClick(schermo->Command1[0], Qt::LeftButton);
+        eventi();
+        EXPECT_TRUE(box.boxes().empty());
+    }
+    EXPECT_EQ(gDatiModificati, 1);
+    EXPECT_TRUE(schermo->isVisible());
+    esciSenzaDomanda("confirmed");
+}
+
+// A button's Alt letter pressed in a client box leaves the box as a click on the button does: the
+// box is checked first; a client that does not exist keeps the focus there and the button does
+// nothing, one that does is shown with his list before the button acts.
+TEST_F(AggCointTest, AnAccessKeyChecksTheClientBoxFirst)
+{
+    const struct {
+        const char *nome;
+        const char *secondo; // typed into the second client's code box
+        Qt::Key tasto;
+        const char *messaggio; // empty: the check passes
+    } casi[] = {
+        {"Alt+C, no such client", "99", Qt::Key_C, "CODICE CLIENTE 2 INESISTENTE"},
+        {"Alt+R, no such client", "99", Qt::Key_R, "CODICE CLIENTE 2 INESISTENTE"},
+        {"Alt+C, a client", "40", Qt::Key_C, ""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo(0, 0);
+        digita(1, QStringLiteral("5"));
+        schermo->Txt[3]->setFocus();
+        eventi();
+        QTest::keyClicks(schermo->Txt[3], QString::fromLatin1(c.secondo));
+        testsupport::ScriptedDialogs box;
+        if (*c.messaggio) box.answer(vb::vbOK);
+        QTest::keyClick(schermo->windowHandle(), c.tasto, Qt::AltModifier);
+        QTest::qWait(250);
+        eventi();
+        if (*c.messaggio) {
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+            EXPECT_TRUE(schermo->Txt[3]->hasFocus());
+            EXPECT_EQ(schermo->Txt[3]->text(), c.secondo);
+            EXPECT_EQ(gDatiModificati, 0);
+        } else {
+            // Nothing moved between two clients shown with their lists: the move goes through and
+            // the screen waits for the next pair.
+            EXPECT_TRUE(box.boxes().empty());
+            EXPECT_EQ(gDatiModificati, 1);
+            EXPECT_TRUE(schermo->Txt[3]->text().isEmpty());
+        }
+        schermo.reset();
+        gDatiModificati = 0;
+    }
 }
 
 } // namespace

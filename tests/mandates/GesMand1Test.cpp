@@ -398,6 +398,10 @@ TEST_F(GesMand1Test, MouseSkipsThePendingCheckTheAcceleratorRunsIt)
         EXPECT_EQ(campo("ManISIN"), "");
     }
     // The mouse: no check, the mandate is saved (the impossible date as none) and the screen closes.
+    // The box is emptied and entered again first: the error the key's check left is pending until
+    // then, and a confirmation stops while one is.
+    this->box(5)->clear();
+    fuoco(4);
     testsupport::ScriptedDialogs nessuno;
     fuoco(5);
     this->box(5)->setText(QStringLiteral("32"));

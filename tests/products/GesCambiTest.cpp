@@ -343,6 +343,73 @@ TEST_F(GesCambiTest, ARateOutOfItsRangeIsRefusedAndNeverBecomesADeletion)
     EXPECT_EQ(valoreDel("CHF", D), 0.000001);
 }
 
+// The screen destroyed while a rate is being typed in a cell: the cell's editor goes with it and
+// writes nothing back into a screen and a grid that are gone (no check of the rate, no message).
+TEST_F(GesCambiTest, DestroyedWhileARateIsTypedWritesNothingBack)
+{
+    const struct {
+        const char *nome;
+        QString testo;
+    } casi[] = {
+        {"a rate out of its range", QStringLiteral("1000000000001")},
+        {"a rate", QStringLiteral("1,25")},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto g = apri(2);
+        digita(*g, 3, c.testo);
+        ASSERT_NE(editor(*g), nullptr);
+        const size_t prima = dialoghi.boxes().size();
+        g.reset();
+        QApplication::processEvents();
+        EXPECT_EQ(dialoghi.boxes().size(), prima);
+    }
+    EXPECT_EQ(valoreDel("CHF", D), 0.95);
+}
+
+// A button's Alt letter pressed in a date box leaves the box as a click on the button does: the
+// box is checked first; a wrong date keeps the focus there and the button does nothing, a right
+// one is taken (the rates of that day shown) before the button acts.
+TEST_F(GesCambiTest, AnAccessKeyChecksTheDateBoxFirst)
+{
+    const struct {
+        const char *nome;
+        const char *giorno;
+        Qt::Key tasto;
+        const char *messaggio; // empty: the check passes
+        int monete;            // the currencies editor opened (once or not)
+    } casi[] = {
+        // One figure: a full box would move on by itself.
+        {"Alt+M, a wrong day", "0", Qt::Key_M, "GIORNO DATA INDICE ERRATO", 0},
+        {"Alt+C, a wrong day", "0", Qt::Key_C, "GIORNO DATA INDICE ERRATO", 0},
+        {"Alt+M, a right day", "9", Qt::Key_M, "", 1},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto g = apri(2);
+        // An editor opened unasked fails the case.
+        if (c.monete)
+            dialoghi.onModal(QStringLiteral("AggNazioni"), [](QDialog &) { return int(QDialog::Rejected); });
+        const size_t aperti = dialoghi.modalsShown().size();
+        scriviBox(g->Txt[1], QString::fromLatin1(c.giorno));
+        const size_t prima = dialoghi.boxes().size();
+        if (*c.messaggio) dialoghi.answer(vb::vbOK);
+        QTest::keyClick(g->windowHandle(), c.tasto, Qt::AltModifier);
+        QTest::qWait(250);
+        QApplication::processEvents();
+        if (*c.messaggio) {
+            ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+            EXPECT_EQ(dialoghi.lastBox().prompt, c.messaggio);
+            EXPECT_TRUE(g->Txt[1]->hasFocus());
+            EXPECT_EQ(g->giornoVideo(), D);
+        } else {
+            EXPECT_EQ(dialoghi.boxes().size(), prima);
+            EXPECT_EQ(g->giornoVideo(), D - 6) << "09/03/2024";
+        }
+        EXPECT_EQ(dialoghi.modalsShown().size() - aperti, size_t(c.monete));
+    }
+}
+
 TEST_F(GesCambiTest, ACarriedRateIsWrittenOnTheScreenDate)
 {
     auto g = apri(2);

@@ -104,6 +104,11 @@ class GridDelegate : public QStyledItemDelegate
     }
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        // The editor loses the focus because its window goes (closed, or destroyed with its screen,
+        // whose data the model may point into): nothing is written back, and the text stays in the
+        // editor should the window show again.
+        if (event->type() == QEvent::FocusOut && object == editor && editor->window()->isHidden())
+            return false;
         auto *line = qobject_cast<QLineEdit *>(object);
         auto *lista = line ? qobject_cast<QComboBox *>(line->parentWidget()) : nullptr;
         if (lista && lista == editor && event->type() == QEvent::KeyPress) {
@@ -142,6 +147,13 @@ class GridDelegate : public QStyledItemDelegate
             return;
         }
         QStyledItemDelegate::setEditorData(w, index);
+    }
+    void updateEditorGeometry(QWidget *w, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override
+    {
+        // Placed again when its window shows: while the window goes, the model is not read.
+        if (w->window()->isHidden()) return;
+        QStyledItemDelegate::updateEditorGeometry(w, option, index);
     }
     void setModelData(QWidget *w, QAbstractItemModel *m, const QModelIndex &index) const override
     {
@@ -390,6 +402,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_splitter(new QSplitter(
 DataGrid::~DataGrid()
 {
     liveGrids().remove(this);
+    // An editor destroyed with the grid writes nothing back into a grid already gone.
+    m_delegate->blockSignals(true);
 }
 
 void DataGrid::setModel(ColumnTableModel *model)

@@ -46,7 +46,11 @@ TextGrid::TextGrid(QWidget *parent) : QAbstractScrollArea(parent), m_model(new T
     setFixedCols(1);
 }
 
-TextGrid::~TextGrid() = default;
+TextGrid::~TextGrid()
+{
+    // The focus leaving as the widget is destroyed would repaint a viewport already gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 int TextGrid::toTwips(int px) const
 {
