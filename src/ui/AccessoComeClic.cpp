@@ -34,14 +34,16 @@ bool FuocoComeIlClic(QAbstractButton *bottone)
         fuoco->window() != bottone->window())
         return true;
     QPointer<QAbstractButton> b(bottone);
+    QPointer<QWidget> lasciato(fuoco);
     // The press takes the record's values before anything the check fills in.
     if (Schermata *s = SchermataDelBottone(bottone)) s->primaDellAzione(bottone);
     if (!b) return false;
     b->setFocus(Qt::MouseFocusReason);
     // The leave check the focus set going runs in the loop's turn between press and release.
     QCoreApplication::sendPostedEvents();
-    // A refused check sent the focus back to its box: the button does nothing, as after a click.
-    return b && QApplication::focusWidget() == b && b->isVisible() && b->isEnabled();
+    // A refused check sent the focus back to its box: the button does nothing, as after a click. A
+    // check that moved it on (to the next box, to a list it filled) let the button act.
+    return b && b->isVisible() && b->isEnabled() && (!lasciato || QApplication::focusWidget() != lasciato);
 }
 
 class AccessoComeClic : public QObject
