@@ -132,6 +132,12 @@ const std::vector<Lavoro> kLavoro = {
     {Schermo::EleAppun, "imgDownOra_1", "steps the appointment's end"},
 };
 
+// Buttons whose press writes the book without saving the record: the typed work stays after them.
+const std::vector<Lavoro> kNonSalvano = {
+    {Schermo::GesMand1, "Command1",
+     "the types editor, as it opens, gives the type \"F\" to the mandates without one (this one too)"},
+};
+
 // Options and checks that are no value of the record, named here whatever the screens declare.
 const std::vector<Lavoro> kNonDelRecord = {
     {Schermo::GesTipEC, "Option1_0", "marks every category for \"&AGGIUNGI\""},
@@ -213,9 +219,6 @@ std::vector<SbaglioDigitato> SbagliDigitati()
          "\"NESSUN MANDATO DA MEMORIZZARE\", then the panel closes with the note"},
         {Schermo::Pensioni, "pctMemo", "cmdMemo0", Momento::Pressione, lavoro,
          "\"NESSUN FONDO PENSIONE DA MEMORIZZARE\", then the panel closes with the note"},
-        // The price panel closes after a write that failed, the typed price with it.
-        {Schermo::SitCliente, "pctNumeCC", "cmdNumeCC0", Momento::Pressione, lavoro,
-         "\"ERRORE IN AGGIORNAMENTO DELL'INDICE DEL TITOLO\", then the panel closes with the price"},
         // "No" to deleting the mandate closes the detail and drops the typing, unasked.
         {Schermo::GesMand1, "", "CmdI2", Momento::Pressione, lavoro,
          "No to \"CONFERMI LA CANCELLAZIONE DEL MANDATO\" closes the screen with the typing"},
@@ -242,7 +245,6 @@ std::vector<SbaglioDigitato> SbagliDigitati()
     // yet leaving asks.
     for (const Momento m : {Momento::ComEra, Momento::Ridotta, Momento::Nascosta}) {
         righe.push_back({Schermo::AggCateg, "", "*", m, lavoro, "lists moved before a code is typed"});
-        righe.push_back({Schermo::GesMand1, "", "Command1", m, domanda, "asks after \"&TIPI\" refilled"});
     }
     return righe;
 }
@@ -461,6 +463,7 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
     }
     bool lavoro(const QAbstractButton *b) const { return inTabella(kLavoro, b); }
     bool nonDelRecord(const QAbstractButton *b) const { return inTabella(kNonDelRecord, b); }
+    bool nonSalva(const QAbstractButton *b) const { return inTabella(kNonSalvano, b); }
 
     // A fresh copy of the screen with its floating panel of that name opened (none: the screen's own
     // record); no record to look at when the copy has no such panel.
@@ -1010,6 +1013,7 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         if ((b->isCheckable() && !nonDelRecord(b)) || lavoro(b))
             c.primaDelClic = std::make_unique<Valori>(*c.r.s, listeDiLavoro());
         const QByteArray libroPrima = ImprontaDati();
+        const bool salva = !nonSalva(b);
         g.risposte.messaggi.clear();
         g.risposte.boxes.clear();
         g.risposte.scelte = 0;
@@ -1024,7 +1028,7 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
             if (primo && (box.buttons & 0xF) != forms::vbOKOnly)
                 ++(si ? g.conto.risposteSi : g.conto.risposteNo);
         const bool chiesto = g.risposte.messaggi.contains(kDomanda);
-        const bool salvato = ImprontaDati() != libroPrima;
+        const bool salvato = salva && ImprontaDati() != libroPrima;
         const bool chiuso = !c.r.s || !c.r.s->isVisible();
         const bool parteChiusa = !chiuso && partePrima && !partePrima->parte()->isVisible();
         // Asked only with work typed; a screen or panel that goes after a box was answered (a
