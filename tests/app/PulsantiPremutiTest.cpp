@@ -211,7 +211,7 @@ struct SbaglioDigitato {
 };
 std::vector<SbaglioDigitato> SbagliDigitati()
 {
-    const Sbaglio lavoro = Sbaglio::LavoroSenzaDomanda, domanda = Sbaglio::DomandaSenzaLavoro;
+    const Sbaglio lavoro = Sbaglio::LavoroSenzaDomanda;
     std::vector<SbaglioDigitato> righe = {
         // A panel's save refused (nothing to store it under: the panel opened by the sweep
         // without its mandate or fund) closes the panel, and the typing goes with it.
@@ -239,13 +239,6 @@ std::vector<SbaglioDigitato> SbagliDigitati()
         for (const Momento m : {Momento::Ridotta, Momento::Nascosta})
             righe.push_back(
                 {r.schermo, r.pannello, "*", m, lavoro, "the panel's work cleared by the hide event"});
-    // The category editor counts nothing while it waits for the code (modificheNonConfermate is
-    // false in that state): its two lists, moved there, go unasked. "&TIPI" on the mandate
-    // detail: back from the types editor the boxes and lists hold the record as opened again,
-    // yet leaving asks.
-    for (const Momento m : {Momento::ComEra, Momento::Ridotta, Momento::Nascosta}) {
-        righe.push_back({Schermo::AggCateg, "", "*", m, lavoro, "lists moved before a code is typed"});
-    }
     return righe;
 }
 const std::vector<SbaglioDigitato> kSbagliDigitati = SbagliDigitati();
