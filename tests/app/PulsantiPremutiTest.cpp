@@ -239,6 +239,11 @@ std::vector<SbaglioDigitato> SbagliDigitati()
         for (const Momento m : {Momento::Ridotta, Momento::Nascosta})
             righe.push_back(
                 {r.schermo, r.pannello, "*", m, lavoro, "the panel's work cleared by the hide event"});
+    // The holder move is declared search-only: the mandates exchanged with "<-->" and not
+    // confirmed go by every way out unasked.
+    for (const Momento m : {Momento::ComEra, Momento::Ridotta, Momento::Nascosta})
+        righe.push_back({Schermo::AggCoint, "", "SpostaGrp", m, lavoro,
+                         "the lists exchanged, the screen declared search-only"});
     return righe;
 }
 const std::vector<SbaglioDigitato> kSbagliDigitati = SbagliDigitati();
@@ -392,6 +397,9 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         SchermiSulLibro::SetUp();
         // The interventions a client's list and month plan choose from.
         libro.tipoIntervento(QStringLiteral("I1"), QStringLiteral("PRIMO"));
+        // A second client with a mandate of his own, for the holder move.
+        libro.cliente(201, QStringLiteral("BIANCHI LUCA"));
+        libro.mandato(QStringLiteral("M201"), QStringLiteral("P1"), 201);
         // What the openers of these screens hand over.
         preparaApertura = [](Schermo quale) {
             if (quale == Schermo::GesTabel) gNomeTabella = QStringLiteral("TabCliAttivita");
@@ -1133,14 +1141,14 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         Giro elenco;
         GiroDigitato g;
         copiaLibro(g);
-        // The holder move opens on two clients handed over: client 200 on both sides.
+        // The holder move opens on two clients handed over, each with a mandate to exchange.
         const auto apertura = preparaApertura;
         const std::int32_t dal = gDataDal, al = gDataAl;
         preparaApertura = [apertura, dal, al](Schermo quale) {
             if (apertura) apertura(quale);
             const bool coppia = quale == Schermo::AggCoint;
             gDataDal = coppia ? 200 : dal;
-            gDataAl = coppia ? 200 : al;
+            gDataAl = coppia ? 201 : al;
         };
         for (int n = int(primo); n <= int(ultimo); ++n) {
             m_schermo = Schermo(n);
