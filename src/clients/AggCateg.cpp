@@ -164,20 +164,32 @@ void AggCateg::codiceLasciato()
         return;
     }
     if (decisione == Decisione::Mostra) {
+        // The stored category replaces what the lists hold: a pick made while waiting for the
+        // code is asked about first, and No keeps it with the code box.
+        if (!abbandonaDigitato()) {
+            CampoTesto::SospendiControlli sospesi;
+            Cod1->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         MostraRiga();
-    } else {
-        Btxt[2]->setText(kCampione);
-        impostaColore(0);
-        statoInserimento();
-        Btxt[1]->clear();
+        // The category shown is the record loaded.
+        confermaDigitato();
+        return;
     }
-    // The category shown, or the new one as it starts, is the record loaded.
+    Btxt[2]->setText(kCampione);
+    impostaColore(0);
+    statoInserimento();
+    Btxt[1]->clear();
+    // The new category starts with no type and no class, and is the record loaded; the lists
+    // picked while waiting for the code keep their pick, as work on it.
+    const int tipo = cmbSvInd->currentIndex(), classe = cmbBuoniCattivi->currentIndex();
+    cmbSvInd->setCurrentIndex(-1);
+    cmbBuoniCattivi->setCurrentIndex(-1);
     confermaDigitato();
-}
-
-bool AggCateg::modificheNonConfermate()
-{
-    return stato() != Stato::Codice && EditorTabella::modificheNonConfermate();
+    if (tipo < 0 && classe < 0) return;
+    primaDellAzione(cmbSvInd);
+    cmbSvInd->setCurrentIndex(tipo);
+    cmbBuoniCattivi->setCurrentIndex(classe);
 }
 
 void AggCateg::tipoLasciato()

@@ -36,8 +36,6 @@ class AggCateg : public EditorTabella
     void conferma() override;
     void elimina() override;
     void esci() override;
-    // Before a category is shown the boxes hold no record: a list picked there is no work.
-    bool modificheNonConfermate() override;
 
   private:
     void costruisci();

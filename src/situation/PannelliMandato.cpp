@@ -280,15 +280,17 @@ void PannelloNumero::cmdNumeCC_Click(int indice)
     }
     if (!perPrezzo()) {
         const EsitoMandato e = SalvaNumeroCC(m_dati, m_mandato, Text2->text(), m_letto, MostraAvviso);
-        if (e.comeLetto == EsitoComeLetto::NonScritto) {
-            Text2->setFocus();
-            return; // the panel stays open with the number typed
-        }
-        chiudi();
-        if (!e.riuscito) {
-            if (!e.errore.isEmpty()) mostraErrore(e.errore);
+        if (e.comeLetto == EsitoComeLetto::Cancellato) {
+            chiudi(); // the mandate is gone: the number has nowhere to go
             return;
         }
+        if (!e.riuscito) {
+            // Not written: the panel stays open with the number typed, to confirm again.
+            if (!e.errore.isEmpty()) mostraErrore(e.errore);
+            Text2->setFocus();
+            return;
+        }
+        chiudi();
         emit numeroSalvato(m_mandato);
         return;
     }
@@ -308,11 +310,12 @@ void PannelloNumero::cmdNumeCC_Click(int indice)
         Text2->selectAll();
         return; // the panel stays open for a valid price
     }
-    chiudi();
     if (e.stato == EsitoPrezzo::Stato::Errore) {
         mostraErrore(e.messaggio);
-        return;
+        Text2->setFocus();
+        return; // not written: the panel stays open with the price typed, to confirm again
     }
+    chiudi();
     emit prezzoSalvato(m_prezzo.prodotto, e.daRiempire);
 }
 

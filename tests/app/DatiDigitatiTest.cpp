@@ -5,6 +5,7 @@
 // gate). Left with nothing typed, after a control that only searches, filters or chooses a view
 // was changed, or after a confirm, restore, copy or pairing went through, it asks nothing.
 #include "ui/DatiDigitati.h"
+#include "app/CaselleDelRecord.h"
 #include "app/SchermiProgramma.h"
 #include "app/SchermiSulLibro.h"
 #include "app/TuttiGliSchermi.h"
@@ -52,74 +53,16 @@ using namespace nivaro;
 namespace
 {
 
+using testapp::Cambia;
+using testapp::Caselle;
 using testapp::ChiudiIlResto;
+using testapp::Digita;
 using testapp::GiaAperte;
 using testapp::kDomanda;
 using testapp::PannelloFlottanteDi;
 using testapp::Risposte;
-
-// The control only searches: declared so on it or on what holds it, or a client box of the gate.
-bool SoloPerCercare(const Schermata &s, QWidget *w)
-{
-    // A panel keeps its own work even on a screen whose own boxes only search.
-    const QObject *fine = &s;
-    for (QWidget *p = w; p && p != &s; p = p->parentWidget())
-        if (qobject_cast<PannelloFlottante *>(p)) {
-            fine = p;
-            break;
-        }
-    for (const QObject *o = w; o; o = o->parent()) {
-        if (DiSoloRicerca(o)) return true;
-        if (o == fine) break;
-    }
-    return w == CasellaCodiceCliente(s) || w == CasellaNomeCliente(s);
-}
-
-// The boxes of `dentro` the user can type into now, in construction order (the same in every copy).
-QList<QWidget *> Caselle(Schermata &s, QWidget &dentro)
-{
-    QList<QWidget *> caselle;
-    for (QWidget *w : dentro.findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(&s) || !w->isEnabled() || w->window() != &s) continue;
-        const auto *box = qobject_cast<QLineEdit *>(w);
-        const auto *righe = qobject_cast<QPlainTextEdit *>(w);
-        const auto *testo = qobject_cast<QTextEdit *>(w);
-        if (box && (box->isReadOnly() || qobject_cast<QAbstractSpinBox *>(box->parentWidget()))) continue;
-        if (righe && righe->isReadOnly()) continue;
-        if (testo && testo->isReadOnly()) continue;
-        if (!box && !righe && !testo) continue;
-        // A grid cell's editor is the grid's business, opened by the grid.
-        if (box && qobject_cast<QAbstractItemView *>(box->parentWidget() ? box->parentWidget()->parentWidget()
-                                                                         : nullptr))
-            continue;
-        caselle << w;
-    }
-    return caselle;
-}
-
-QString Testo(const QWidget *w)
-{
-    if (const auto *box = qobject_cast<const QLineEdit *>(w)) return box->text();
-    if (const auto *righe = qobject_cast<const QPlainTextEdit *>(w)) return righe->toPlainText();
-    if (const auto *testo = qobject_cast<const QTextEdit *>(w)) return testo->toPlainText();
-    return {};
-}
-
-// Types one character the box takes (a digit, else a letter); false when it takes neither.
-bool Digita(QWidget *box)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    // A box the screen sends the focus away from (its state takes no typing there) is skipped.
-    if (QApplication::focusWidget() != box) return false;
-    for (const char c : {'1', 'A'}) {
-        const QString prima = Testo(box);
-        if (auto *l = qobject_cast<QLineEdit *>(box)) l->end(false);
-        QTest::keyClick(box, c);
-        if (Testo(box) != prima) return true;
-    }
-    return false;
-}
+using testapp::SoloPerCercare;
+using testapp::Testo;
 
 // The controls of `dentro` the user can change now that only search, filter or choose a view: those
 // declared so, the client boxes, and on a screen with client boxes its checks, radios and lists.
@@ -141,25 +84,6 @@ QList<QWidget *> Filtri(Schermata &s, QWidget &dentro)
         filtri << w;
     }
     return filtri;
-}
-
-// Changes the control as the user does: a box typed into, a check or radio clicked, a list moved
-// on by one entry; false when it did not change.
-bool Cambia(QWidget *w)
-{
-    if (auto *lista = qobject_cast<QComboBox *>(w)) {
-        lista->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        const int prima = lista->currentIndex();
-        QTest::keyClick(lista, lista->currentIndex() + 1 < lista->count() ? Qt::Key_Down : Qt::Key_Up);
-        return lista->currentIndex() != prima;
-    }
-    if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-        const bool prima = b->isChecked();
-        QTest::mouseClick(b, Qt::LeftButton);
-        return b->isChecked() != prima;
-    }
-    return Digita(w);
 }
 
 // The program writes into the box after the user's own action on it (a press of the mouse there),
@@ -365,10 +289,7 @@ class DatiDigitatiTest : public testapp::SchermiSulLibro
     // The boxes of the record the user types his work into.
     static QList<QWidget *> CaselleDelRecord(Record &r)
     {
-        QList<QWidget *> caselle;
-        for (QWidget *w : Caselle(*r.s, *r.dentro))
-            if (!SoloPerCercare(*r.s, w) && (r.pannello || !PannelloFlottanteDi(w, *r.s))) caselle << w;
-        return caselle;
+        return testapp::CaselleDelRecord(*r.s, *r.dentro, r.pannello != nullptr);
     }
     // F2 where the focus is (the screen's exit, or the panel's while one is shown); true when the
     // typed-work question came.

@@ -5,8 +5,17 @@
 // STATI CONFERMATI: LI ABBANDONI?" comes if and only if a value of the record differs from what it
 // held when it was last loaded or saved. Each sweep prints what it pressed, tried and reached, and
 // what it could not reach and why.
+// The typed sweep does the same after the user's work: every box of the record typed into and every
+// list of it moved on, each button pressed with every box it shows answered No, and on another copy
+// Yes; then the screen left each way as it is, after it was minimised and restored, and after it was
+// hidden and shown again (the program's end also while it is minimised or hidden). The typed or
+// picked work never goes without the question, whatever was answered before, and the question
+// never comes once nothing would be lost (saved, or let go with Yes).
+#include "app/CaselleDelRecord.h"
 #include "app/SchermiSulLibro.h"
 #include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/TabelleCondivise.h"
 #include "platform/forms/Dialogs.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
@@ -26,12 +35,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -120,11 +132,121 @@ const std::vector<Lavoro> kLavoro = {
     {Schermo::EleAppun, "imgDownOra_1", "steps the appointment's end"},
 };
 
+// Buttons whose press writes the book without saving the record: the typed work stays after them.
+const std::vector<Lavoro> kNonSalvano = {
+    {Schermo::GesMand1, "Command1",
+     "the types editor, as it opens, gives the type \"F\" to the mandates without one (this one too)"},
+};
+
 // Options and checks that are no value of the record, named here whatever the screens declare.
 const std::vector<Lavoro> kNonDelRecord = {
     {Schermo::GesTipEC, "Option1_0", "marks every category for \"&AGGIUNGI\""},
     {Schermo::GesTipEC, "Option1_1", "unmarks every category for \"&AGGIUNGI\""},
 };
+
+// Lists whose rows the user composes, whatever the screen declares: the typed sweep picks their
+// first row before each press and counts their rows as work.
+struct ListaDiLavoro {
+    Schermo schermo;
+    const char *lista;
+    const char *perche;
+};
+const std::vector<ListaDiLavoro> kListeDiLavoro = {
+    {Schermo::AggCoint, "List1_1", "the first client's mandates, exchanged with \"<-->\""},
+    {Schermo::AggCoint, "List1_2", "the second client's mandates, exchanged with \"<-->\""},
+};
+
+// What the typed sweep puts the screen through before a way out: nothing, minimised and restored,
+// hidden and shown again; or minimised, or hidden, while the program ends.
+enum class Finestra { ComEra, Ridotta, Nascosta, RidottaAllaFine, NascostaAllaFine };
+constexpr Finestra kFinestre[] = {Finestra::ComEra, Finestra::Ridotta, Finestra::Nascosta,
+                                  Finestra::RidottaAllaFine, Finestra::NascostaAllaFine};
+
+const char *NomeFinestra(Finestra f)
+{
+    switch (f) {
+    case Finestra::ComEra:
+        return "";
+    case Finestra::Ridotta:
+        return "minimised and restored, ";
+    case Finestra::Nascosta:
+        return "hidden and shown, ";
+    case Finestra::RidottaAllaFine:
+        return "minimised, ";
+    case Finestra::NascostaAllaFine:
+        return "hidden, ";
+    }
+    return "";
+}
+
+// When a case of the typed sweep went wrong: at the press, or at a way out after the window went
+// through that state (the two states the program ends in count as the state they come from).
+enum class Momento { Pressione, ComEra, Ridotta, Nascosta };
+
+Momento MomentoDi(Finestra f)
+{
+    switch (f) {
+    case Finestra::ComEra:
+        return Momento::ComEra;
+    case Finestra::Ridotta:
+    case Finestra::RidottaAllaFine:
+        return Momento::Ridotta;
+    case Finestra::Nascosta:
+    case Finestra::NascostaAllaFine:
+        return Momento::Nascosta;
+    }
+    return Momento::ComEra;
+}
+
+// The cases of the typed sweep known to go wrong on the screens as they are, each with what goes
+// wrong: as kSbagliNoti, for the record typed (`pannello`, "" for the screen's own), the button
+// pressed (`controllo`, "*" for any) and the moment. A row no case goes wrong by any longer fails.
+struct SbaglioDigitato {
+    Schermo schermo;
+    const char *pannello;
+    const char *controllo;
+    Momento momento;
+    Sbaglio sbaglio;
+    const char *cosa;
+};
+std::vector<SbaglioDigitato> SbagliDigitati()
+{
+    const Sbaglio lavoro = Sbaglio::LavoroSenzaDomanda;
+    std::vector<SbaglioDigitato> righe = {
+        // A panel's save refused (nothing to store it under: the panel opened by the sweep
+        // without its mandate or fund) closes the panel, and the typing goes with it.
+        {Schermo::SitCliente, "pctMemo", "cmdMemo0", Momento::Pressione, lavoro,
+         "\"NESSUN MANDATO DA MEMORIZZARE\", then the panel closes with the note"},
+        {Schermo::Pensioni, "pctMemo", "cmdMemo0", Momento::Pressione, lavoro,
+         "\"NESSUN FONDO PENSIONE DA MEMORIZZARE\", then the panel closes with the note"},
+        // "No" to deleting the mandate closes the detail and drops the typing, unasked.
+        {Schermo::GesMand1, "", "CmdI2", Momento::Pressione, lavoro,
+         "No to \"CONFERMI LA CANCELLAZIONE DEL MANDATO\" closes the screen with the typing"},
+    };
+    // Floating panels and frames lose their work when their screen is minimised or hidden: the
+    // hide event Qt sends to the children clears the part's record.
+    const struct {
+        Schermo schermo;
+        const char *pannello;
+    } ridotti[] = {
+        {Schermo::SitCliente, "pctNoteMand"}, {Schermo::SitCliente, "pctNumeCC"},
+        {Schermo::SitCliente, "pctMemo"},     {Schermo::Pensioni, "pctNoteMand"},
+        {Schermo::Pensioni, "pctMemo"},       {Schermo::Pensioni, "Picture1"},
+        {Schermo::EleAppun, "pctGest"},       {Schermo::EleAppun, "pctColonne"},
+        {Schermo::EleVisit, "pctLayOut"},     {Schermo::GAgenda, "pctGest"},
+    };
+    for (const auto &r : ridotti)
+        for (const Momento m : {Momento::Ridotta, Momento::Nascosta})
+            righe.push_back(
+                {r.schermo, r.pannello, "*", m, lavoro, "the panel's work cleared by the hide event"});
+    // The holder move is declared search-only: the mandates exchanged with "<-->" and not
+    // confirmed go by every way out unasked.
+    for (const Momento m : {Momento::ComEra, Momento::Ridotta, Momento::Nascosta})
+        righe.push_back({Schermo::AggCoint, "", "SpostaGrp", m, lavoro,
+                         "the lists exchanged, the screen declared search-only"});
+    return righe;
+}
+const std::vector<SbaglioDigitato> kSbagliDigitati = SbagliDigitati();
 
 // A button of the screen's own (not the inner button of a grid, a tab bar, a number box, a
 // calendar or a menu bar).
@@ -171,15 +293,45 @@ QByteArray ImprontaLibro()
     return h.result();
 }
 
+// The stored files a save writes, as the typed sweep reads them: the settings without the
+// windows' places, which every screen writes as it closes.
+QByteArray ImprontaDati()
+{
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QString &percorso : {gPathDbDati, gPathDbVisite, gPathDbIndici, gPathIni, gPathIniSvr}) {
+        QFile f(percorso);
+        if (!percorso.isEmpty() && f.open(QIODevice::ReadOnly)) {
+            const bool impostazioni = percorso == gPathIni || percorso == gPathIniSvr;
+            if (!impostazioni) {
+                h.addData(f.readAll());
+            } else {
+                for (const QByteArray &riga : f.readAll().split('\n')) {
+                    const QByteArray r = riga.trimmed();
+                    if (r.startsWith('[') || r.startsWith("DIMX") || r.startsWith("DIMY") ||
+                        r.startsWith("POSX") || r.startsWith("POSY") || r.startsWith("WSTATE"))
+                        continue;
+                    h.addData(r + '\n');
+                }
+            }
+        }
+        h.addData("\x1e");
+    }
+    return h.result();
+}
+
 // The record's values as the base compares them: the screen's own (without its client boxes and,
 // on a screen of one client, its choices of view), and each part shown over it with a record of
 // its own (a panel, a frame).
 struct Valori {
     ValoriRecord schermo;
     std::map<const RecordParte *, std::unique_ptr<ValoriRecord>> parti;
+    // The lists the sweep counts as work whatever the screen declares, and their rows.
+    std::vector<std::pair<QPointer<QAbstractItemView>, QStringList>> liste;
 
-    explicit Valori(const Schermata &s)
+    explicit Valori(const Schermata &s, const QStringList &listeDiLavoro = {})
     {
+        for (const QString &nome : listeDiLavoro)
+            if (auto *l = s.findChild<QAbstractItemView *>(nome)) liste.emplace_back(l, Righe(*l));
         ValoriRecord::Esclusi esclusi;
         esclusi.codice = CasellaCodiceCliente(s);
         esclusi.nome = CasellaNomeCliente(s);
@@ -198,9 +350,18 @@ struct Valori {
         const auto i = parti.find(p);
         return i != parti.end() && p->parte()->isVisible() && i->second->cambiati();
     }
+    static QStringList Righe(const QAbstractItemView &l)
+    {
+        QStringList righe;
+        for (int r = 0; l.model() && r < l.model()->rowCount(); ++r)
+            righe << l.model()->index(r, 0).data().toString();
+        return righe;
+    }
     bool cambiati(const Schermata &s) const
     {
         if (schermo.cambiati()) return true;
+        for (const auto &[l, righe] : liste)
+            if (l && Righe(*l) != righe) return true;
         for (RecordParte *p : s.findChildren<RecordParte *>())
             if (parteCambiata(p)) return true;
         return false;
@@ -236,6 +397,9 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         SchermiSulLibro::SetUp();
         // The interventions a client's list and month plan choose from.
         libro.tipoIntervento(QStringLiteral("I1"), QStringLiteral("PRIMO"));
+        // A second client with a mandate of his own, for the holder move.
+        libro.cliente(201, QStringLiteral("BIANCHI LUCA"));
+        libro.mandato(QStringLiteral("M201"), QStringLiteral("P1"), 201);
         // What the openers of these screens hand over.
         preparaApertura = [](Schermo quale) {
             if (quale == Schermo::GesTabel) gNomeTabella = QStringLiteral("TabCliAttivita");
@@ -300,6 +464,7 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
     }
     bool lavoro(const QAbstractButton *b) const { return inTabella(kLavoro, b); }
     bool nonDelRecord(const QAbstractButton *b) const { return inTabella(kNonDelRecord, b); }
+    bool nonSalva(const QAbstractButton *b) const { return inTabella(kNonSalvano, b); }
 
     // A fresh copy of the screen with its floating panel of that name opened (none: the screen's own
     // record); no record to look at when the copy has no such panel.
@@ -457,7 +622,7 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         }
         p.pannello = d.pannello.toStdString();
         const QList<QAbstractButton *> elenco = pulsanti(p.r);
-        if (d.indice >= elenco.size() || NomeDi(elenco[d.indice]) != d.nome) {
+        if (d.indice >= elenco.size() || (d.indice >= 0 && NomeDi(elenco[d.indice]) != d.nome)) {
             g.conto.nonRaggiunto(nomeSchermo + " " + Dove(p.r) + d.nome.toStdString() +
                                  ": not found again on a fresh copy");
             return false;
@@ -591,6 +756,442 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         EXPECT_GT(g.conto.vie, 0);
     }
 
+    // ---- The typed sweep ----
+
+    // What the typed sweep counts and could not reach.
+    struct ContoDigitato {
+        int casi = 0, caselle = 0, liste = 0, premuti = 0, vie = 0, domande = 0, riprese = 0, rimessi = 0;
+        int coperti = 0;
+        int risposteNo = 0, risposteSi = 0; // the boxes with a choice answered at the presses
+        std::set<std::string> schermi, pannelli;
+        std::vector<std::string> nonRaggiunti, note;
+        void stampa(const char *gruppo) const
+        {
+            std::cout << "lavoro digitato (" << gruppo << "): schermi " << schermi.size() << ", pannelli "
+                      << pannelli.size() << "; " << casi << " casi, " << caselle << " caselle digitate e "
+                      << liste << " liste mosse al primo caso di ogni pulsante; " << premuti
+                      << " pressioni; domande a cui si e' risposto No: " << risposteNo
+                      << ", Si: " << risposteSi << "; vie d'uscita provate: " << vie
+                      << " (con la domanda: " << domande
+                      << "), copie riaperte per la via seguente: " << riprese
+                      << ", libro rimesso com'era: " << rimessi
+                      << " volte; casi con No e nulla digitato (gia' del giro sul record aperto): " << coperti
+                      << '\n';
+            for (const std::string &n : nonRaggiunti)
+                std::cout << "  non raggiunto: " << n << '\n';
+            for (const std::string &n : note)
+                std::cout << "  nota: " << n << '\n';
+        }
+    };
+    struct GiroDigitato {
+        QList<QPointer<QWidget>> aperte = GiaAperte();
+        Risposte risposte;
+        testsupport::FakeLauncher lanciatore;
+        testsupport::FakeSheetBridge fogli;
+        ContoDigitato conto;
+        std::set<const SbaglioDigitato *> incontrati;
+        std::string alPremere;
+        QByteArray libro = ImprontaDati();
+        QTemporaryDir copia;
+        std::vector<std::pair<QString, QString>> file; // each stored file and its copy
+    };
+
+    // The book and the settings as the sweep begins, kept to be put back after a case that wrote
+    // them (Yes lets deletes, copies and saves go ahead).
+    void copiaLibro(GiroDigitato &g)
+    {
+        ASSERT_TRUE(g.copia.isValid());
+        int n = 0;
+        for (const QString &percorso : {gPathDbDati, gPathDbVisite, gPathDbIndici, gPathIni, gPathIniSvr}) {
+            if (percorso.isEmpty() || !QFileInfo::exists(percorso)) continue;
+            const QString copia = g.copia.filePath(QString::number(n++));
+            ASSERT_TRUE(QFile::copy(percorso, copia)) << percorso.toStdString();
+            g.file.emplace_back(percorso, copia);
+        }
+    }
+    void rimettiLibro(GiroDigitato &g)
+    {
+        ChiudiTabelleCondivise();
+        ChiudiDataBase();
+        for (const auto &[percorso, copia] : g.file) {
+            QFile::remove(percorso);
+            ASSERT_TRUE(QFile::copy(copia, percorso)) << percorso.toStdString();
+            QFile(percorso).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        ASSERT_TRUE(ApriDataBase(nullptr));
+        ++g.conto.rimessi;
+    }
+
+    // Types into every box of the record and moves every list of it on by one entry, as the user
+    // does his work; the boxes and lists changed.
+    // A control the user changed, and what it held as loaded (as opened, or after a save or a Yes
+    // that let the work go).
+    struct Cambiato {
+        QPointer<QWidget> controllo;
+        QByteArray caricato;
+    };
+    static QByteArray ValoreDi(const QWidget *w)
+    {
+        if (const auto *l = qobject_cast<const QComboBox *>(w))
+            return l->currentText().toUtf8() + '\x1f' + QByteArray::number(l->currentIndex());
+        if (const auto *v = qobject_cast<const QAbstractItemView *>(w))
+            return Valori::Righe(*v).join(QLatin1Char('\x1f')).toUtf8();
+        return testapp::Testo(w).toUtf8();
+    }
+    // Work is left on the screen (`dentro` null), or on that part of it: a control changed holds
+    // another value than as loaded.
+    static bool Rimasto(const std::vector<Cambiato> &cambiati, const Schermata &s, const QWidget *dentro)
+    {
+        for (const Cambiato &c : cambiati)
+            if (c.controllo && c.controllo->isVisibleTo(&s) &&
+                (!dentro || dentro->isAncestorOf(c.controllo)) && ValoreDi(c.controllo) != c.caricato)
+                return true;
+        return false;
+    }
+
+    std::pair<int, int> digitaTutto(GiroDigitato &g, Record &r, std::vector<Cambiato> &cambiati)
+    {
+        int caselle = 0, liste = 0;
+        QList<QPointer<QWidget>> daDigitare;
+        for (QWidget *w : testapp::CaselleDelRecord(*r.s, *r.dentro, r.pannello != nullptr))
+            daDigitare << w;
+        for (const QPointer<QWidget> &box : daDigitare) {
+            if (!r.s || !r.s->isVisible()) break;
+            if (!box || !box->isVisibleTo(r.s) || !box->isEnabled()) continue;
+            const QByteArray caricato = ValoreDi(box);
+            if (testapp::Digita(box)) {
+                ++caselle;
+                cambiati.push_back({box, caricato});
+            }
+            ChiudiIlResto(r.s, g.aperte);
+        }
+        QList<QPointer<QComboBox>> daScegliere;
+        if (r.s && r.s->isVisible()) {
+            const ValoriRecord::Esclusi esclusi =
+                r.pannello ? ValoriRecord::Esclusi{}
+                           : ValoriRecord::Esclusi{CasellaCodiceCliente(*r.s), CasellaNomeCliente(*r.s),
+                                                   CasellaCodiceCliente(*r.s) != nullptr};
+            for (QComboBox *l : r.dentro->findChildren<QComboBox *>())
+                if (l->window() == r.s && (r.pannello || !PannelloFlottanteDi(l, *r.s)) &&
+                    ValoriRecord::delRecord(l, *r.dentro, esclusi))
+                    daScegliere << l;
+        }
+        for (const QPointer<QComboBox> &l : daScegliere) {
+            if (!r.s || !r.s->isVisible()) break;
+            if (!l || !l->isVisibleTo(r.s) || !l->isEnabled() || l->count() < 2) continue;
+            const QByteArray caricato = ValoreDi(l);
+            if (testapp::Cambia(l)) {
+                ++liste;
+                cambiati.push_back({l.data(), caricato});
+            }
+            ChiudiIlResto(r.s, g.aperte);
+        }
+        // The first row of each list the user composes, picked with the mouse.
+        for (const QString &nome : listeDiLavoro()) {
+            auto *l = r.s ? r.s->findChild<QAbstractItemView *>(nome) : nullptr;
+            if (!l || !l->isVisible() || !l->model() || l->model()->rowCount() == 0) continue;
+            cambiati.push_back({l, ValoreDi(l)});
+            const QRect riga = l->visualRect(l->model()->index(0, 0));
+            QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, riga.center());
+            QApplication::processEvents();
+            ++liste;
+        }
+        return {caselle, liste};
+    }
+
+    QStringList listeDiLavoro() const
+    {
+        QStringList nomi;
+        for (const ListaDiLavoro &l : kListeDiLavoro)
+            if (l.schermo == m_schermo) nomi << QString::fromLatin1(l.lista);
+        return nomi;
+    }
+
+    // The case went as the values say, or as a known fault of the screen goes.
+    void esitoDigitato(GiroDigitato &g, bool chiesto, bool atteso, Momento momento,
+                       const std::string &pannello, const QString &nome, const std::string &caso)
+    {
+        if (chiesto == atteso) return;
+        const Sbaglio quale = chiesto ? Sbaglio::DomandaSenzaLavoro : Sbaglio::LavoroSenzaDomanda;
+        for (const SbaglioDigitato &n : kSbagliDigitati)
+            if (n.schermo == m_schermo && pannello == n.pannello &&
+                (nome == QLatin1String(n.controllo) || QLatin1String(n.controllo) == QLatin1String("*")) &&
+                n.momento == momento && n.sbaglio == quale) {
+                g.incontrati.insert(&n);
+                return;
+            }
+        ADD_FAILURE() << caso
+                      << (chiesto ? ": the question came with nothing typed since the record was loaded, "
+                                    "saved or let go; boxes: "
+                                  : ": the typed work was left without a question; boxes: ")
+                      << g.risposte.messaggi.join(QStringLiteral(" | ")).toStdString()
+                      << "; boxes at the press: " << g.alPremere;
+    }
+
+    // A case of the typed sweep: the record's boxes typed into and its lists moved on, the button
+    // pressed, and what the record held as loaded (before the typing, or after a save or a Yes
+    // that let the typing go).
+    struct Digitato {
+        Record r;
+        std::string caso, pannello;
+        RecordParte *parte = nullptr;
+        std::vector<Cambiato> cambiati;
+        // A check or option of the record, or a button whose action is work, pressed: the values
+        // as they were before it.
+        std::unique_ptr<Valori> primaDelClic;
+        // Work is left on the screen (`parte` null), or on the part.
+        bool rimasto(const RecordParte *p = nullptr) const
+        {
+            if (!r.s) return false;
+            if (Rimasto(cambiati, *r.s, p ? p->parte() : nullptr)) return true;
+            if (!primaDelClic) return false;
+            return p ? primaDelClic->parteCambiata(p) : primaDelClic->cambiati(*r.s);
+        }
+    };
+
+    // A fresh copy, the work typed, the button pressed with every box answered Yes (`si`) or not;
+    // false when there is no way out to try. `primo`: the case's first run, counted and noted.
+    bool digitaEPremi(GiroDigitato &g, const std::string &nomeSchermo, const DaPremere &d, bool si,
+                      bool primo, Digitato &c)
+    {
+        chiudi(c.r, g.aperte);
+        // What a case wrote is put back for the next.
+        if (ImprontaDati() != g.libro) {
+            rimettiLibro(g);
+            g.libro = ImprontaDati();
+        }
+        c.r = apriConPannello(d.pannello);
+        const std::string dove =
+            nomeSchermo + " " + (d.pannello.isEmpty() ? "" : d.pannello.toStdString() + " ");
+        if (!c.r.dentro) {
+            if (primo)
+                g.conto.nonRaggiunti.push_back(dove + d.nome.toStdString() +
+                                               ": not found again on a fresh copy");
+            return false;
+        }
+        c.pannello = d.pannello.toStdString();
+        const QList<QAbstractButton *> elenco = pulsanti(c.r);
+        if (d.indice >= elenco.size() || (d.indice >= 0 && NomeDi(elenco[d.indice]) != d.nome)) {
+            if (primo)
+                g.conto.nonRaggiunti.push_back(dove + d.nome.toStdString() +
+                                               ": not found again on a fresh copy");
+            return false;
+        }
+        QPointer<QAbstractButton> b = d.indice >= 0 ? elenco[d.indice] : nullptr;
+        c.caso = dove + (b ? Tipo(b) + " " + d.nome.toStdString() + " #" + std::to_string(d.indice) +
+                                 (si ? " answered Yes" : " answered No")
+                           : std::string("nothing pressed"));
+        c.cambiati.clear();
+        c.primaDelClic.reset();
+        const auto [caselle, liste] = digitaTutto(g, c.r, c.cambiati);
+        if (primo && si) {
+            g.conto.caselle += caselle;
+            g.conto.liste += liste;
+        }
+        c.caso += ", after typing " + std::to_string(caselle) + " boxes and moving " + std::to_string(liste) +
+                  " lists";
+        if (!c.r.s || !c.r.s->isVisible()) {
+            if (primo) g.conto.nonRaggiunti.push_back(c.caso + ": the typing closed the screen");
+            return false;
+        }
+        if (!si && caselle + liste == 0) {
+            // Nothing typed and every box answered No: the sweep of the record as opened.
+            if (primo) ++g.conto.coperti;
+            return false;
+        }
+        if (d.indice < 0) {
+            c.parte = parteMostrata(*c.r.s);
+            return caselle + liste > 0;
+        }
+        if (!b || !b->isVisibleTo(c.r.s) || !b->isEnabled()) {
+            if (primo)
+                g.conto.nonRaggiunti.push_back(c.caso + ": hidden or disabled once the record is typed into");
+            return false;
+        }
+        RecordParte *partePrima = parteMostrata(*c.r.s);
+        const bool lavoroPrima = c.rimasto();
+        const bool lavoroParte = partePrima && c.rimasto(partePrima);
+        if ((b->isCheckable() && !nonDelRecord(b)) || lavoro(b))
+            c.primaDelClic = std::make_unique<Valori>(*c.r.s, listeDiLavoro());
+        const QByteArray libroPrima = ImprontaDati();
+        const bool salva = !nonSalva(b);
+        g.risposte.messaggi.clear();
+        g.risposte.boxes.clear();
+        g.risposte.scelte = 0;
+        g.risposte.procedi = si;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+        g.risposte.procedi = false;
+        ChiudiIlResto(c.r.s, g.aperte);
+        g.alPremere = g.risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
+        if (primo) ++g.conto.premuti;
+        for (const forms::MessageBoxInfo &box : g.risposte.boxes)
+            if (primo && (box.buttons & 0xF) != forms::vbOKOnly)
+                ++(si ? g.conto.risposteSi : g.conto.risposteNo);
+        const bool chiesto = g.risposte.messaggi.contains(kDomanda);
+        const bool salvato = salva && ImprontaDati() != libroPrima;
+        const bool chiuso = !c.r.s || !c.r.s->isVisible();
+        const bool parteChiusa = !chiuso && partePrima && !partePrima->parte()->isVisible();
+        // Asked only with work typed; a screen or panel that goes after a box was answered (a
+        // close that follows a question's answer) takes no unsaved work unasked, and No to the
+        // question keeps both.
+        if (primo && chiesto && !lavoroPrima)
+            esitoDigitato(g, true, false, Momento::Pressione, c.pannello, d.nome, c.caso + " pressed");
+        const bool perso = !salvato && ((chiuso && lavoroPrima) || (parteChiusa && lavoroParte));
+        if (primo && perso && !chiesto && !g.risposte.boxes.isEmpty())
+            esitoDigitato(g, false, true, Momento::Pressione, c.pannello, d.nome,
+                          c.caso + " pressed: a box was answered, then the screen or panel went");
+        if (primo && perso && chiesto && !si)
+            esitoDigitato(g, false, true, Momento::Pressione, c.pannello, d.nome,
+                          c.caso + " pressed: No to the question, yet the screen or panel went");
+        if (primo && perso && g.risposte.boxes.isEmpty())
+            g.conto.note.push_back(c.caso + ": the press closed the " + (chiuso ? "screen" : "panel") +
+                                   " with the typing, no box and nothing written (its own action)");
+        if (chiuso) {
+            if (primo)
+                g.conto.nonRaggiunti.push_back(c.caso + ": the press closed the screen, no way out to try");
+            return false;
+        }
+        // A restore that went through puts the stored record back: what the boxes then hold is
+        // loaded.
+        const bool ripristino = b && b->text() == QLatin1String("&RIPRISTINA") && g.risposte.boxes.isEmpty();
+        if (salvato || ripristino || (chiesto && si)) {
+            // What the boxes now hold is the record as loaded.
+            for (Cambiato &cambiato : c.cambiati)
+                if (cambiato.controllo) cambiato.caricato = ValoreDi(cambiato.controllo);
+            c.primaDelClic.reset();
+        }
+        c.parte = parteMostrata(*c.r.s);
+        return true;
+    }
+
+    static void metti(Schermata &s, Finestra f)
+    {
+        switch (f) {
+        case Finestra::ComEra:
+            return;
+        case Finestra::Ridotta:
+        case Finestra::RidottaAllaFine:
+            s.showMinimized();
+            break;
+        case Finestra::Nascosta:
+        case Finestra::NascostaAllaFine:
+            s.hide();
+            break;
+        }
+        QApplication::processEvents();
+        if (f == Finestra::Ridotta) s.showNormal();
+        // Shown again, the window is the active one, as the window manager makes it.
+        if (f == Finestra::Ridotta || f == Finestra::Nascosta) testapp::attiva(s);
+    }
+    static void rimetti(Schermata &s, Finestra f)
+    {
+        if (f != Finestra::RidottaAllaFine && f != Finestra::NascostaAllaFine) return;
+        if (f == Finestra::RidottaAllaFine) s.showNormal();
+        testapp::attiva(s);
+    }
+
+    // The case, then each way out after each state of the window, on a fresh case each time a way
+    // closed what it left. With nothing to lose each closing way is tried after one state only.
+    void provaVieDigitate(GiroDigitato &g, const std::string &nomeSchermo, const DaPremere &d, bool si)
+    {
+        Digitato c;
+        if (!digitaEPremi(g, nomeSchermo, d, si, true, c)) {
+            chiudi(c.r, g.aperte);
+            return;
+        }
+        ++g.conto.casi;
+        for (std::size_t n = 0; n < std::size(kFinestre); ++n) {
+            const Finestra f = kFinestre[n];
+            for (const Via via : kVie) {
+                const bool allaFine = f == Finestra::RidottaAllaFine || f == Finestra::NascostaAllaFine;
+                if (allaFine && via != Via::Programma) continue;
+                if (!c.r.s || !c.r.s->isVisible()) {
+                    ++g.conto.riprese;
+                    if (!digitaEPremi(g, nomeSchermo, d, si, false, c)) break;
+                }
+                const bool dellaParte = c.parte && (via == Via::F2 || via == Via::Uscita);
+                const bool atteso = dellaParte ? c.rimasto(c.parte) : c.rimasto();
+                // Nothing to lose: a closing way once, after one state of the window.
+                if (!atteso && via != Via::Programma && int(via) != int(n) + 1) continue;
+                metti(*c.r.s, f);
+                const std::string caso = c.caso + ", then " + NomeFinestra(f) + NomeVia(via);
+                const bool chiesto = esci(c.r, via, g.risposte);
+                ++g.conto.vie;
+                g.conto.domande += chiesto;
+                esitoDigitato(g, chiesto, atteso, MomentoDi(f), c.pannello, d.nome, caso);
+                if (c.r.s) rimetti(*c.r.s, f);
+                if (chiesto) {
+                    EXPECT_TRUE(c.r.s && c.r.s->isVisible()) << caso << ": No closed the screen";
+                    if (dellaParte) {
+                        EXPECT_TRUE(c.parte->parte()->isVisible()) << caso << ": No closed the panel";
+                    }
+                }
+                if (dellaParte && c.r.s && !c.parte->parte()->isVisible()) c.r.s->hide();
+            }
+        }
+        chiudi(c.r, g.aperte);
+    }
+
+    // The typed sweep of the screens from `primo` to `ultimo`.
+    void spazzaDigitato(Schermo primo, Schermo ultimo, const char *gruppo)
+    {
+        // The buttons are listed by the button sweep's own listing, its counts set aside; the boxes
+        // are answered by the typed sweep's, made after it.
+        Giro elenco;
+        GiroDigitato g;
+        copiaLibro(g);
+        // The holder move opens on two clients handed over, each with a mandate to exchange.
+        const auto apertura = preparaApertura;
+        const std::int32_t dal = gDataDal, al = gDataAl;
+        preparaApertura = [apertura, dal, al](Schermo quale) {
+            if (apertura) apertura(quale);
+            const bool coppia = quale == Schermo::AggCoint;
+            gDataDal = coppia ? 200 : dal;
+            gDataAl = coppia ? 201 : al;
+        };
+        for (int n = int(primo); n <= int(ultimo); ++n) {
+            m_schermo = Schermo(n);
+            const std::string nomeSchermo = NomeSchermo(m_schermo).toStdString();
+            SCOPED_TRACE(nomeSchermo);
+            std::vector<DaPremere> daPremere;
+            if (!elenca(elenco, nomeSchermo, daPremere)) {
+                g.conto.nonRaggiunti.insert(g.conto.nonRaggiunti.end(), elenco.conto.nonRaggiunti.begin(),
+                                            elenco.conto.nonRaggiunti.end());
+                elenco.conto.nonRaggiunti.clear();
+                continue;
+            }
+            elenco.conto.nonRaggiunti.clear();
+            g.conto.schermi.insert(nomeSchermo);
+            // Each record also typed and left with nothing pressed.
+            {
+                std::vector<DaPremere> soli{{QString(), -1, QStringLiteral("*")}};
+                Record r = apriRecord(m_schermo, -1);
+                if (r.s)
+                    for (PannelloFlottante *p : r.s->findChildren<PannelloFlottante *>())
+                        if (!p->isVisible()) soli.push_back({p->objectName(), -1, QStringLiteral("*")});
+                chiudi(r, g.aperte);
+                daPremere.insert(daPremere.begin(), soli.begin(), soli.end());
+            }
+            for (const DaPremere &d : daPremere) {
+                if (!d.pannello.isEmpty())
+                    g.conto.pannelli.insert(nomeSchermo + " " + d.pannello.toStdString());
+                for (const bool si : {false, true})
+                    if (d.indice >= 0 || si) provaVieDigitate(g, nomeSchermo, d, si);
+            }
+        }
+        for (const SbaglioDigitato &n : kSbagliDigitati) {
+            if (int(n.schermo) < int(primo) || int(n.schermo) > int(ultimo) || g.incontrati.count(&n))
+                continue;
+            ADD_FAILURE() << NomeSchermo(n.schermo).toStdString() << " " << n.pannello << " " << n.controllo
+                          << ": known to go wrong (" << n.cosa
+                          << "), yet every case went right: the row goes";
+        }
+        if (ImprontaDati() != g.libro) rimettiLibro(g);
+        g.conto.stampa(gruppo);
+        EXPECT_GT(g.conto.vie, 0);
+    }
+
     Schermo m_schermo = Schermo::CkPersCl;
 };
 
@@ -617,6 +1218,31 @@ TEST_F(PulsantiPremutiTest, TabelleEMovimenti)
 TEST_F(PulsantiPremutiTest, MandatiEAgenda)
 {
     spazza(Schermo::GesMand, Schermo::NewMovim, "mandati e agenda");
+}
+
+TEST_F(PulsantiPremutiTest, DigitatoSchermiDiAvvio)
+{
+    spazzaDigitato(Schermo::CkPersCl, Schermo::PersPort, "schermi di avvio");
+}
+
+TEST_F(PulsantiPremutiTest, DigitatoElenchiESituazioni)
+{
+    spazzaDigitato(Schermo::ListaClienti, Schermo::CopiaMov, "elenchi e situazioni");
+}
+
+TEST_F(PulsantiPremutiTest, DigitatoClientiEVisite)
+{
+    spazzaDigitato(Schermo::EleAppun, Schermo::EleVisit, "clienti e visite");
+}
+
+TEST_F(PulsantiPremutiTest, DigitatoTabelleEMovimenti)
+{
+    spazzaDigitato(Schermo::GesTabel, Schermo::frmNivaro, "tabelle e movimenti");
+}
+
+TEST_F(PulsantiPremutiTest, DigitatoMandatiEAgenda)
+{
+    spazzaDigitato(Schermo::GesMand, Schermo::NewMovim, "mandati e agenda");
 }
 
 } // namespace

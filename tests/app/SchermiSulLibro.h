@@ -29,8 +29,8 @@ namespace testapp
 
 inline const QString kDomanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
 
-// Every box answered as the user keeping what he typed would (No, Cancel, OK); modal screens
-// opened meanwhile are not shown.
+// Every box answered as the user keeping what he typed would (No, Cancel, OK), or so that it goes
+// ahead; modal screens opened meanwhile are not shown.
 class Risposte : public forms::DialogService
 {
   public:
@@ -42,9 +42,11 @@ class Risposte : public forms::DialogService
 
     int messageBox(const forms::MessageBoxInfo &info) override
     {
+        // The same box again right after going ahead (a retry that failed again) goes no further.
+        const bool ancora = !boxes.isEmpty() && boxes.last().prompt == info.prompt;
         messaggi << info.prompt;
         boxes << info;
-        return RispostaCheNonProcede(info.buttons);
+        return procedi && !ancora ? RispostaCheProcede(info.buttons) : RispostaCheNonProcede(info.buttons);
     }
     std::optional<QString> inputBox(const forms::InputBoxInfo &) override { return std::nullopt; }
     int showModal(QDialog &finestra) override
@@ -54,6 +56,8 @@ class Risposte : public forms::DialogService
     }
     // The windows shown to choose a value from (a calendar, a colour, a file), not screens.
     int scelte = 0;
+    // Every box answered so that it goes ahead (Yes, OK, Retry) instead.
+    bool procedi = false;
 
   private:
     forms::DialogService *m_prima = nullptr;

@@ -42,6 +42,24 @@ inline int RispostaCheNonProcede(int pulsanti)
     }
 }
 
+// The answer that goes ahead for a box with these buttons: Yes, OK, Retry, Ignore.
+inline int RispostaCheProcede(int pulsanti)
+{
+    switch (pulsanti & 0xF) {
+    case forms::vbOKCancel:
+        return forms::vbOK;
+    case forms::vbRetryCancel:
+        return forms::vbRetry;
+    case forms::vbYesNoCancel:
+    case forms::vbYesNo:
+        return forms::vbYes;
+    case forms::vbAbortRetryIgnore:
+        return forms::vbIgnore;
+    default:
+        return forms::vbOK;
+    }
+}
+
 class TuttiGliSchermi : public ::testing::Test
 {
   protected:

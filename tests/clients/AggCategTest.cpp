@@ -222,10 +222,11 @@ TEST_F(AggCategTest, PassaggioTraICampiEColore)
     EXPECT_EQ(riga(QStringLiteral("LIQUIDITA")), "X|N|2|32768");
 }
 
-// A list picked before any category is shown holds no record: "&USCITA" or F2 ask
-// nothing, and neither do they once a category typed after it is shown. A list picked on a shown
-// category is asked about.
-TEST_F(AggCategTest, UnaListaSceltaPrimaDellaCategoriaNonEUnLavoro)
+// A list picked while the editor waits for the code is work: "&USCITA" or F2 ask about it (No
+// keeps it), and so does the look-up of a stored category, which would show the stored values over
+// it (No keeps the pick with the code box). A new category keeps the pick as work on it; a list
+// picked on a shown category is asked about.
+TEST_F(AggCategTest, UnaListaSceltaPrimaDelCodiceEUnLavoro)
 {
     // The mouse wheel over a list picks from it without taking the focus from the code box.
     const auto scegli = [](QComboBox *lista, int voce) {
@@ -239,16 +240,18 @@ TEST_F(AggCategTest, UnaListaSceltaPrimaDellaCategoriaNonEUnLavoro)
             ASSERT_GT(lista->currentIndex(), prima) << "the wheel picks";
         }
     };
+    const QString domanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
     const struct {
         const char *nome;
         QString codice;   // the category shown at the opening; empty: none
         QString digitato; // the code typed after the pick; empty: none
-        bool chiede;
+        bool alCodice;    // the look-up asks (answered Yes)
+        bool chiede;      // the way out asks (answered No)
     } casi[] = {
-        {"nothing shown", {}, {}, false},
-        {"a code typed after", {}, QStringLiteral("LIQUIDITA"), false},
-        {"a new code typed after", {}, QStringLiteral("ZETA"), false},
-        {"a category shown", QStringLiteral("LIQUIDITA"), {}, true},
+        {"nothing shown", {}, {}, false, true},
+        {"a stored code typed after", {}, QStringLiteral("LIQUIDITA"), true, false},
+        {"a new code typed after", {}, QStringLiteral("ZETA"), false, true},
+        {"a category shown", QStringLiteral("LIQUIDITA"), {}, false, true},
     };
     const struct {
         const char *nome;
@@ -263,23 +266,48 @@ TEST_F(AggCategTest, UnaListaSceltaPrimaDellaCategoriaNonEUnLavoro)
                 SCOPED_TRACE(std::string(c.nome) + ", " + via.nome + (l == 0 ? ", type" : ", class"));
                 apriSchermo(c.codice);
                 testsupport::ScriptedDialogs box;
-                scegli(l == 0 ? schermo->cmbSvInd : schermo->cmbBuoniCattivi, l == 0 ? 2 : 3);
+                QComboBox *lista = l == 0 ? schermo->cmbSvInd : schermo->cmbBuoniCattivi;
+                scegli(lista, l == 0 ? 2 : 3);
+                const int scelta = lista->currentIndex();
+                if (c.alCodice) box.answer(forms::vbYes);
                 if (!c.digitato.isEmpty()) codice(c.digitato);
+                ASSERT_EQ(box.boxes().size(), c.alCodice ? 1u : 0u);
+                if (c.alCodice) {
+                    EXPECT_EQ(box.lastBox().prompt, domanda);
+                }
+                if (!c.digitato.isEmpty()) {
+                    EXPECT_EQ(lista->currentIndex(), c.alCodice ? (l == 0 ? 1 : 2) : scelta)
+                        << "the stored category shown, or the pick kept on the new one";
+                }
                 const std::size_t prima = box.boxes().size();
                 if (c.chiede) box.answer(forms::vbNo);
                 via.esci(*schermo);
                 QApplication::processEvents();
                 if (c.chiede) {
                     ASSERT_EQ(box.boxes().size(), prima + 1);
-                    EXPECT_EQ(box.lastBox().prompt,
-                              "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+                    EXPECT_EQ(box.lastBox().prompt, domanda);
                     EXPECT_TRUE(schermo->isVisible());
+                    EXPECT_EQ(lista->currentIndex(), scelta);
                 } else {
                     EXPECT_EQ(box.boxes().size(), prima) << box.lastBox().prompt.toStdString();
                     EXPECT_FALSE(schermo->isVisible());
                 }
                 schermo.reset();
             }
+
+    // No at the look-up: the pick stays, the code box waits with the code, nothing is shown.
+    apriSchermo();
+    testsupport::ScriptedDialogs box;
+    scegli(schermo->cmbBuoniCattivi, 3);
+    box.answer(forms::vbNo);
+    codice(QStringLiteral("LIQUIDITA"));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, domanda);
+    EXPECT_EQ(schermo->cmbBuoniCattivi->currentIndex(), 3);
+    EXPECT_EQ(schermo->cmbSvInd->currentIndex(), -1);
+    EXPECT_TRUE(schermo->Cod1->isEnabled());
+    EXPECT_TRUE(schermo->Cod1->hasFocus());
+    EXPECT_FALSE(schermo->Cmdv[1]->isVisible());
 }
 
 TEST_F(AggCategTest, UscitaEliminazioneESalvataggioRifiutato)

@@ -3,6 +3,7 @@
 // the coupon panel over the screen, and the caller's current client given back.
 #include "AmbienteSchermiMandati.h"
 
+#include "clients/SchermiClienti.h"
 #include "data/ClienteCorrente.h"
 #include "mandates/GesMand1.h"
 #include "mandates/GesTipiPac.h"
@@ -464,6 +465,62 @@ TEST_F(GesMand1Test, CommandButtons)
         EXPECT_EQ(gDatiModificati, 1);
         EXPECT_EQ(conta(QStringLiteral("SELECT CoIntestato FROM Cointestatari WHERE CoMandato = 'M1'")), 40);
         EXPECT_NE(campo("ManMappa"), "P") << "the type typed is not stored";
+    }
+}
+
+// "&TIPI" opens the types editor, which as it opens gives the type "F" to the mandates without one,
+// this one too: the book is written, yet the mandate is not saved. With nothing typed leaving asks
+// nothing; typed boxes keep what was typed, leaving asks about it (No keeps it), and "&CONFERMA"
+// stores it once the user lets it go over the type the editor gave, a change of his own.
+TEST_F(GesMand1Test, TheTypesEditorLeavesTheTypedWorkToConfirm)
+{
+    RegistraSchermiClienti();
+    testsupport::ScriptedDialogs dialoghi;
+    int tipi = 0;
+    for (const bool digita : {false, true}) {
+        dialoghi.onModal(QStringLiteral("AggTpMan"), [&](QDialog &) {
+            ++tipi;
+            return int(QDialog::Rejected);
+        });
+        SCOPED_TRACE(digita ? "typed" : "nothing typed");
+        aggiorna(QStringLiteral("ManMappa = NULL, ManSito = NULL"));
+        apriSchermo();
+        if (digita) {
+            fuoco(29);
+            QTest::keyClicks(box(29), QStringLiteral("www.y.it"));
+        }
+        const QString digitato = box(29)->text();
+        const std::size_t prima = dialoghi.boxes().size();
+        QTest::mouseClick(schermo->Command1, Qt::LeftButton);
+        eventi();
+        EXPECT_EQ(tipi, digita ? 2 : 1);
+        EXPECT_EQ(campo("ManMappa"), "F") << "the editor gave the mandate its type";
+        EXPECT_EQ(box(29)->text(), digitato);
+        EXPECT_EQ(dialoghi.boxes().size(), prima) << dialoghi.lastBox().prompt.toStdString();
+
+        if (digita) dialoghi.answer(vb::vbNo);
+        QTest::mouseClick(schermo->CmdI[1], Qt::LeftButton);
+        eventi();
+        if (!digita) {
+            EXPECT_EQ(dialoghi.boxes().size(), prima) << dialoghi.lastBox().prompt.toStdString();
+            EXPECT_FALSE(schermo->isVisible());
+            continue;
+        }
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        ASSERT_TRUE(schermo->isVisible());
+        EXPECT_EQ(box(29)->text(), digitato);
+
+        dialoghi.answer(vb::vbYes);
+        QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+        eventi();
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 2);
+        EXPECT_TRUE(dialoghi.lastBox().prompt.startsWith("IL MANDATO M1 E' STATO MODIFICATO DOPO LA LETTURA"))
+            << dialoghi.lastBox().prompt.toStdString();
+        EXPECT_FALSE(dialoghi.lastBox().prompt.contains("UTENTE"))
+            << "his own change names no other operator";
+        EXPECT_FALSE(schermo->isVisible());
+        EXPECT_EQ(campo("ManSito"), "www.y.it");
     }
 }
 

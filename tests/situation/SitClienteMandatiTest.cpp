@@ -267,6 +267,69 @@ TEST_F(SitClienteMandati, ManualPriceOfASecurityFromTheDescriptionCell)
     EXPECT_FALSE(p->isVisible());
 }
 
+// A write the database refuses stores nothing and keeps the panel open with what was typed: the
+// user confirms again once the fault is gone, and only then the panel closes with the value stored.
+TEST_F(SitClienteMandati, AFailedWriteKeepsThePanelWithWhatWasTyped)
+{
+    auto *p = pannello<PannelloNumero>("pctNumeCC");
+    ASSERT_TRUE(p);
+    const struct {
+        const char *nome;
+        std::function<void()> apri;
+        const char *guasto;
+        QString digitato;
+        QString errore;
+        std::function<QString()> scritto;
+    } casi[] = {
+        {"numero C/C",
+         [&] {
+             premi(QStringLiteral("M3"), Qt::RightButton);
+             s->Mp_popup->hide();
+             s->Mp_NumeroCC->trigger();
+         },
+         "CREATE TRIGGER guasto BEFORE UPDATE ON Mandati BEGIN SELECT RAISE(ABORT, 'disco pieno'); END",
+         QStringLiteral("000123456"), QStringLiteral("ERRORE IN AGGIORNAMENTO DEL MANDATO 'M3'"),
+         [&] { return campo(QStringLiteral("M3"), "ManContraente"); }},
+        {"prezzo",
+         [&] {
+             premi(QStringLiteral("M2"), Qt::LeftButton, true);
+             s->Grid1_MouseUp(Qt::LeftButton, 0, 0);
+             s->Grid1_DblClick();
+         },
+         "CREATE TRIGGER guasto BEFORE INSERT ON Indici BEGIN SELECT RAISE(ABORT, 'disco pieno'); END",
+         QStringLiteral("50"), QStringLiteral("ERRORE IN AGGIORNAMENTO DELL'INDICE DEL TITOLO '0002'"),
+         [&] {
+             const auto r = gDbDati.firstRow(QStringLiteral(
+                 "SELECT IndValore FROM Indici WHERE IndProdotto = '0002' AND IndData = 109574"));
+             return r ? (*r)[0].toString() : QStringLiteral("<none>");
+         }},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString prima = c.scritto();
+        c.apri();
+        ASSERT_TRUE(p->isVisible());
+        p->Text2->setText(c.digitato);
+        gDbDati.execute(QString::fromLatin1(c.guasto));
+        box->answer(forms::vbOK);
+        const std::size_t boxes = box->boxes().size();
+        QTest::mouseClick(p->cmdNumeCC[0], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box->boxes().size(), boxes + 1);
+        EXPECT_TRUE(box->lastBox().prompt.startsWith(c.errore)) << box->lastBox().prompt.toStdString();
+        EXPECT_TRUE(p->isVisible());
+        EXPECT_EQ(p->Text2->text(), c.digitato);
+        EXPECT_EQ(c.scritto(), prima);
+
+        gDbDati.execute(QStringLiteral("DROP TRIGGER guasto"));
+        QTest::mouseClick(p->cmdNumeCC[0], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(box->boxes().size(), boxes + 1) << box->lastBox().prompt.toStdString();
+        EXPECT_FALSE(p->isVisible());
+        EXPECT_EQ(c.scritto(), c.digitato);
+    }
+}
+
 TEST_F(SitClienteMandati, LiquidationProposalWritesNothing)
 {
     gVitaRiv = QStringLiteral("0001|");

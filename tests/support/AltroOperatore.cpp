@@ -7,7 +7,11 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
+#include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,15 +33,33 @@ bool leggiTutto(int fd, void *dati, size_t n)
     return true;
 }
 
+// A write to a process that has ended (its end of the pipe closed) fails instead of raising
+// SIGPIPE, which would end the whole test program: the signal is held back for the write, and the
+// one the failed write left pending is taken away.
 void scriviTutto(int fd, const void *dati, size_t n)
 {
+    sigset_t tubo, prima;
+    sigemptyset(&tubo);
+    sigaddset(&tubo, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &tubo, &prima);
+    bool chiuso = false;
     const auto *p = static_cast<const char *>(dati);
     while (n > 0) {
         const ssize_t w = write(fd, p, n);
-        if (w <= 0) return;
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            chiuso = w < 0 && errno == EPIPE;
+            break;
+        }
         p += w;
         n -= size_t(w);
     }
+    if (chiuso && !sigismember(&prima, SIGPIPE)) {
+        const timespec subito{};
+        while (sigtimedwait(&tubo, nullptr, &subito) == SIGPIPE) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &prima, nullptr);
 }
 
 [[noreturn]] void lavora(const AltroOperatore::Apri &apri, const std::vector<AltroOperatore::Passo> &passi,
