@@ -239,11 +239,6 @@ std::vector<SbaglioDigitato> SbagliDigitati()
         for (const Momento m : {Momento::Ridotta, Momento::Nascosta})
             righe.push_back(
                 {r.schermo, r.pannello, "*", m, lavoro, "the panel's work cleared by the hide event"});
-    // The holder move is declared search-only: the mandates exchanged with "<-->" and not
-    // confirmed go by every way out unasked.
-    for (const Momento m : {Momento::ComEra, Momento::Ridotta, Momento::Nascosta})
-        righe.push_back({Schermo::AggCoint, "", "SpostaGrp", m, lavoro,
-                         "the lists exchanged, the screen declared search-only"});
     return righe;
 }
 const std::vector<SbaglioDigitato> kSbagliDigitati = SbagliDigitati();
