@@ -1,5 +1,4 @@
 #include "AmbienteDati.h"
-#include "data/IdentitaRighe.h"
 #include "data/RecordLetto.h"
 #include "data/Schema.h"
 #include "data/TabProdExpo.h"
@@ -38,6 +37,14 @@ class DataBaseTest : public testdati::AmbienteDati
         AmbienteDati::TearDown();
     }
     QString titolo() const { return "NIVAROPP -ERRORE"; }
+    // Whether the file keeps the identities of its book or state tables: their triggers are there.
+    static bool conIdentita(const dao::Database &db)
+    {
+        const auto r = db.firstRow(QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master WHERE type = "
+                                                  "'trigger' AND name LIKE 'IdentitaRighe%'")
+                                       .arg(db.schema()));
+        return r && (*r)[0].toLong() > 0;
+    }
     // The four files as an earlier version left them: no rows' identities, schema version 1.
     void libroVecchio() const
     {
@@ -55,7 +62,7 @@ class DataBaseTest : public testdati::AmbienteDati
                 db.execute(QStringLiteral("DROP TRIGGER %1.\"%2\"").arg(schema, t));
             db.execute(QStringLiteral("DROP TABLE %1.IdentitaRighe").arg(schema));
             db.setUserVersion(1);
-            EXPECT_FALSE(IdentitaRighePresenti(db));
+            EXPECT_FALSE(conIdentita(db));
         }
     }
     // Whether each of the four files keeps its rows' identities, read from the files themselves.
@@ -64,7 +71,7 @@ class DataBaseTest : public testdati::AmbienteDati
         fx->riapri();
         std::vector<bool> r;
         for (const dao::Database &db : {fx->dati(), fx->visite(), fx->indici(), fx->work()})
-            r.push_back(IdentitaRighePresenti(db));
+            r.push_back(conIdentita(db));
         fx->chiudi();
         return r;
     }
