@@ -12,13 +12,10 @@ build="$1"
 ini="$2"
 giri="${3:-7}"
 altra="${4:-}"
-schermo=":$((90 + RANDOM % 100))"
-Xvfb "$schermo" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-sleep 1
-export DISPLAY="$schermo"
+source "$(dirname "$0")/schermo.sh"
+avvia_schermo
 cfg="$(mktemp -d)"
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$cfg"' EXIT
 cp "$ini" "$cfg/NivaroPP.ini"
 export XDG_CONFIG_HOME="$cfg"
 lavoro="$(sed -n 's/^WORK *= *//p' "$ini" | head -1 | tr -d '\r')"
@@ -31,11 +28,12 @@ misura() {
     shift
     local t0 t1
     t0=$(date +%s%N)
-    "$@" >/dev/null 2>&1 &
+    "$@" >/dev/null 2>"$cfg/errori" &
     local pid=$!
     until xdotool search --onlyvisible --name "$nome" >/dev/null 2>&1; do
         if ! kill -0 "$pid" 2>/dev/null; then
-            echo "il programma è terminato prima di mostrare la finestra" >&2
+            echo "il programma $1 è terminato prima di mostrare la finestra:" >&2
+            tail -5 "$cfg/errori" >&2
             exit 1
         fi
         sleep 0.005

@@ -28,9 +28,8 @@ if [ ! -f "$dati" ]; then
 fi
 
 cfg="$(mktemp -d)"
-schermo=":$((90 + RANDOM % 100))"
-Xvfb "$schermo" -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/schermo.sh"
+avvia_schermo
 pid=""
 fine() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
@@ -38,8 +37,6 @@ fine() {
     rm -rf "$cfg"
 }
 trap fine EXIT
-sleep 1
-export DISPLAY="$schermo"
 export XDG_CONFIG_HOME="$cfg"
 "$build/tools/NivaroSetup" ini --dir "$libro" --operatore BENCH --ini "$cfg/NivaroPP.ini" >/dev/null
 

@@ -5,6 +5,7 @@
 #include "data/ClassiTabelle.h"
 #include "data/GlobaliDati.h"
 #include "data/GuardiaLibro.h"
+#include "data/IdentitaRighe.h"
 #include "data/Schema.h"
 #include "data/TabelleCondivise.h"
 #include "platform/dao/Locking.h"
@@ -476,6 +477,12 @@ void aggiungiIndiciMancanti()
         for (const ClasseTabella &c : ClassiTabelle())
             if (c.ruolo == RuoloTabella::Stato && stato.tableExists(c.nome))
                 AggiungiColonneMancanti(stato, c.schema, c.nome);
+        // A check list written before its rows carried their client's identity names only codes,
+        // which may be other clients' by now: it goes whole, and the check lists the clients again
+        // as they are when it finds its list empty.
+        if (stato.tableExists(QStringLiteral("CliCkPersCli")))
+            stato.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE EXISTS (SELECT 1 FROM CliCkPersCli "
+                                         "WHERE IFNULL(CliRiga, 0) = 0)"));
         CreaIndiciMancanti(stato, QStringLiteral("WorkDV.sql"));
         t.commit();
     });
@@ -516,6 +523,62 @@ void avvisaSolaLettura(const Chiedi &chiedi)
                           shell::programName().toUpper() + QStringLiteral(" -ATTENZIONE")}));
 }
 
+// A step of the opening: a failure leaves its box's text, with the reason, in gMessaggio.
+void passo(const QString &messaggio, const std::function<void()> &azione)
+{
+    gMessaggio = messaggio;
+    try {
+        azione();
+    } catch (const dao::Error &e) {
+        gMessaggio = conMotivo(messaggio, e);
+        throw;
+    }
+}
+
+// Every book file and the operator's state file keep their rows' identities before anything reads a
+// row of them, whatever the rest of the opening leaves for later (indexes, version): without them a
+// row another operator deletes and writes again under its code would be taken for the one read. A
+// file that has them is only read, with no write lock. A file that lacks them is written on a
+// connection of its own, so that one file's folder refusing a journal holds up no other, and only
+// once every such file's write lock is held: one another program holds past the wait stops the
+// start, named in the box with Riprova, and nothing is written. A file this process cannot write
+// gets nothing either, and nothing can be written to it: the start says so (avvisaSolaLettura).
+void identitaRighe()
+{
+    struct Scrittura {
+        QString percorso;
+        std::unique_ptr<dao::Workspace> ws; // none for the operator's file, which has its own
+        dao::Database db;
+        std::unique_ptr<dao::Transaction> t; // let go first
+    };
+    const struct {
+        dao::Role ruolo;
+        QString percorso;
+        dao::Database db;
+    } file[] = {{dao::Role::Dati, gPathDbDati, gDbDati},
+                {dao::Role::Visite, gPathDbVisite, gDbVisite},
+                {dao::Role::Indici, gPathDbIndici, gDbIndici},
+                {dao::Role::Work, gPathDbWork, fileStato()}};
+    std::vector<Scrittura> scritture;
+    for (const auto &f : file)
+        passo(messaggioInesistente(f.percorso), [&] {
+            pompa();
+            if (f.db.isReadOnly() || IdentitaRighePresenti(f.db)) return;
+            Scrittura s{f.percorso, nullptr, f.db, nullptr};
+            if (f.ruolo != dao::Role::Work) {
+                s.ws = std::make_unique<dao::Workspace>();
+                s.db = s.ws->open(f.ruolo, f.percorso);
+            }
+            s.t = std::make_unique<dao::Transaction>(s.db);
+            scritture.push_back(std::move(s));
+        });
+    for (Scrittura &s : scritture)
+        passo(messaggioInesistente(s.percorso), [&] {
+            GarantisciIdentitaRighe(s.db);
+            s.t->commit();
+        });
+}
+
 // One attempt of the opening; throws dao::Error with gMessaggio holding the box's text.
 bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
 {
@@ -523,16 +586,6 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
     gApertoDbDati = false;
     dao::Workspace &ws = WorkspacePredefinito();
     const bool controlloCompleto = controlloCompletoRichiesto();
-
-    auto passo = [](const QString &messaggio, const std::function<void()> &azione) {
-        gMessaggio = messaggio;
-        try {
-            azione();
-        } catch (const dao::Error &e) {
-            gMessaggio = conMotivo(messaggio, e);
-            throw;
-        }
-    };
 
     // The operational file is the connection's main database: the record of a commit across
     // files lies beside it, with the shared files, and not in the operator's work folder.
@@ -587,6 +640,7 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
     pompa();
 
     if (!fileIntegri(controlloCompleto)) return false;
+    identitaRighe();
     AccendiGuardia(ws);
     // A start the table check refuses writes nothing: the files stay as the user left them, and
     // a table restored later still gets its indexes at the next opening.

@@ -6,14 +6,30 @@
 namespace nivaro
 {
 
-void GarantisciIdentitaRighe(const dao::Database &db, const QStringList &tabelle)
+namespace
 {
-    QStringList condivise;
+
+QStringList condivise(const QStringList &tabelle)
+{
+    QStringList nomi;
     for (const ClasseTabella &c : ClassiTabelle())
         if (c.ruolo != RuoloTabella::Lavoro &&
             (tabelle.isEmpty() || tabelle.contains(c.nome, Qt::CaseInsensitive)))
-            condivise << c.nome;
-    if (!condivise.isEmpty()) dao::garantisciIdentita(db, condivise);
+            nomi << c.nome;
+    return nomi;
+}
+
+} // namespace
+
+void GarantisciIdentitaRighe(const dao::Database &db, const QStringList &tabelle)
+{
+    const QStringList nomi = condivise(tabelle);
+    if (!nomi.isEmpty()) dao::garantisciIdentita(db, nomi);
+}
+
+bool IdentitaRighePresenti(const dao::Database &db)
+{
+    return dao::identitaPresente(db, condivise({}));
 }
 
 } // namespace nivaro

@@ -217,6 +217,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/data/CreazioneClienti.cpp", "Clienti", O::Inserisce, A::ChiaveNuova,
          "CreaClienti adds clients under codes found free in the same transaction; a code taken meanwhile is "
          "refused by the unique key, nothing is overwritten."},
+        {"src/data/DataBase.cpp", "CliCkPersCli", O::Cancella, A::NessunoServe,
+         "The opening's upgrade of an older state file (aggiungiIndiciMancanti) drops the operator's check "
+         "list when its rows carry no client identity (written before they did): the list is his own "
+         "result, recomputed from the book, and the check rebuilds it when it finds it empty."},
         {"src/data/RigheGruppo.cpp", "ColoriGrp", O::Cancella, A::RecordLetto,
          "LiberaRigheGruppo, once nothing names the group any more: in the transaction of the group "
          "editor's ELIMINA (the group as the editor read it) or of the product save or deletion that moved "

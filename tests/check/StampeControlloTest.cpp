@@ -143,12 +143,18 @@ TEST_F(StampeControllo, ElencoClienti)
 {
     for (const auto &[codice, nome, out0, out2] :
          std::vector<std::tuple<int, const char *, const char *, const char *>>{
-             {1, "ALFA", "M", "S"}, {2, "BETA", " ", "S"}, {3, "GAMMA", " ", " "}})
-        db.esegui(QStringLiteral(
-                      "INSERT INTO CliCkPersCli (CliCodice, CliRagsoc, CliOut0, CliOut1, CliOut2, CliOut3, "
-                      "CliOut4, CliCheck, CliSaldo) VALUES (?, ?, ?, ' ', ?, ' ', ' ', 'C', 1500.25)"),
-                  {dao::Value(static_cast<long long>(codice)), QString::fromLatin1(nome),
-                   QString::fromLatin1(out0), QString::fromLatin1(out2)});
+             {1, "ALFA", "M", "S"}, {2, "BETA", " ", "S"}, {3, "GAMMA", " ", " "}}) {
+        // Listed as the check lists them: with the identity of each client's record.
+        db.esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, ?)"),
+                  {dao::Value(static_cast<long long>(codice)), QString::fromLatin1(nome)});
+        db.esegui(
+            QStringLiteral(
+                "INSERT INTO CliCkPersCli (CliCodice, CliRagsoc, CliOut0, CliOut1, CliOut2, CliOut3, "
+                "CliOut4, CliCheck, CliSaldo, CliRiga) SELECT CliCodice, CliRagsoc, ?, ' ', ?, ' ', ' ', "
+                "'C', 1500.25, rowid FROM Clienti WHERE CliCodice = ?"),
+            {QString::fromLatin1(out0), QString::fromLatin1(out2),
+             dao::Value(static_cast<long long>(codice))});
+    }
     // "Solo oltre i limiti" with only "Mandati" ticked: the mandate flag decides alone.
     const RoutineStampa solo =
         RoutineElencoClienti(true, {true, false, false, false, false}, QStringLiteral("CliRagsoc"), true);

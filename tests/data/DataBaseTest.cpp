@@ -1,7 +1,9 @@
 #include "AmbienteDati.h"
+#include "data/RecordLetto.h"
 #include "data/Schema.h"
 #include "data/TabProdExpo.h"
 #include "platform/shell/System.h"
+#include "support/AltroOperatore.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SenzaPrivilegi.h"
 #include "ui/Avvisi.h"
@@ -35,6 +37,55 @@ class DataBaseTest : public testdati::AmbienteDati
         AmbienteDati::TearDown();
     }
     QString titolo() const { return "NIVAROPP -ERRORE"; }
+    // Whether the file keeps the identities of its book or state tables: their triggers are there.
+    static bool conIdentita(const dao::Database &db)
+    {
+        const auto r = db.firstRow(QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master WHERE type = "
+                                                  "'trigger' AND name LIKE 'IdentitaRighe%'")
+                                       .arg(db.schema()));
+        return r && (*r)[0].toLong() > 0;
+    }
+    // The four files as an earlier version left them: no rows' identities, schema version 1.
+    void libroVecchio() const
+    {
+        if (!fx->aperto()) fx->riapri();
+        for (const dao::Database &db : {fx->dati(), fx->visite(), fx->indici(), fx->work()}) {
+            const QString schema = '"' + db.schema() + '"';
+            QStringList trigger;
+            for (dao::Cursor c =
+                     db.openCursor(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = "
+                                                  "'trigger' AND name LIKE 'IdentitaRighe%'")
+                                       .arg(schema));
+                 !c.eof(); c.moveNext())
+                trigger << c.field(0).toString();
+            for (const QString &t : std::as_const(trigger))
+                db.execute(QStringLiteral("DROP TRIGGER %1.\"%2\"").arg(schema, t));
+            db.execute(QStringLiteral("DROP TABLE %1.IdentitaRighe").arg(schema));
+            db.setUserVersion(1);
+            EXPECT_FALSE(conIdentita(db));
+        }
+    }
+    // Whether each of the four files keeps its rows' identities, read from the files themselves.
+    std::vector<bool> identitaNeiFile()
+    {
+        fx->riapri();
+        std::vector<bool> r;
+        for (const dao::Database &db : {fx->dati(), fx->visite(), fx->indici(), fx->work()})
+            r.push_back(conIdentita(db));
+        fx->chiudi();
+        return r;
+    }
+    QStringList impronte() const
+    {
+        QStringList r;
+        for (const QString &f : {fx->pathDati(), fx->pathWork(), fx->pathVisite(), fx->pathIndici()}) {
+            QFile q(f);
+            EXPECT_TRUE(q.open(QIODevice::ReadOnly)) << f.toStdString();
+            r << QString::fromLatin1(
+                QCryptographicHash::hash(q.readAll(), QCryptographicHash::Sha256).toHex());
+        }
+        return r;
+    }
 };
 
 TEST_F(DataBaseTest, TuttoPresente)
@@ -261,22 +312,135 @@ TEST_F(DataBaseTest, GliIndiciMancantiSiCreanoAllApertura)
     EXPECT_EQ(gDbDati.userVersion(), kVersioneSchema);
 }
 
-// An older operator's file keeps his check list: the columns added since come at the next opening,
-// Null in the rows it held.
+// A book an earlier version left, whose opening then stops short of its indexes and version (a
+// table older files lack, an index the file refuses), still gets its rows' identities, in all four
+// files, before anything reads it: a row another operator deletes and writes again under its code
+// is another row, and a save of the row read finds it deleted.
+TEST_F(DataBaseTest, UnLibroVecchioHaLeIdentitaPrimaDiOgniLettura)
+{
+    const struct {
+        const char *nome;
+        const char *sql;
+    } casi[] = {
+        {"senza TabProdExpo", "DROP TABLE TabProdExpo"},
+        {"con un indice rifiutato", "DROP INDEX Performance_primaria; INSERT INTO Performance (PfCodice) "
+                                    "VALUES ('DOPPIO'), ('DOPPIO')"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        ChiudiDataBase();
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
+        fx->impostaPercorsiGlobali();
+        libroVecchio();
+        fx->dati().runScript(QString::fromLatin1(c.sql));
+        fx->dati().execute("INSERT INTO Performance (PfCodice, PfPrfMin) VALUES ('P1', 2)");
+        auto altro = testsupport::AltroOperatoreSu(*fx, {[](dao::Workspace &ws) {
+            dao::Transaction t(ws);
+            ws.dati().execute("DELETE FROM Performance WHERE "
+                              "PfCodice = 'P1'");
+            ws.dati().execute("INSERT INTO Performance (PfCodice, "
+                              "PfPrfMin) VALUES ('P1', 2)");
+            t.commit();
+        }});
+        apri();
+        EXPECT_EQ(gDbDati.userVersion(), 1) << "the rest of the upgrade waits";
+        const RecordLetto letto =
+            RecordLetto::leggi(gDbDati, "Performance", {"PfCodice"}, {dao::Value(QStringLiteral("P1"))});
+        ASSERT_EQ(altro->eseguiInPausa(0), QString());
+        {
+            dao::Transaction t(*gWsDati);
+            EXPECT_EQ(letto.controlla(gDbDati).stato, RecordLetto::Stato::Cancellato);
+        }
+        ChiudiDataBase();
+        EXPECT_EQ(identitaNeiFile(), std::vector<bool>(4, true));
+    }
+}
+
+// A book without its rows' identities that another program holds past the wait is not read: the
+// start names the file, with Riprova, and nothing is written; once it is let go the next attempt
+// puts them in place. A book that has them opens while the other program writes, taking no lock.
+TEST_F(DataBaseTest, UnLibroBloccatoSenzaIdentitaNonSiApre)
+{
+    for (const bool vecchio : {true, false}) {
+        SCOPED_TRACE(vecchio ? "senza identità" : "con le identità");
+        ChiudiDataBase();
+        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
+        fx->impostaPercorsiGlobali();
+        if (vecchio) libroVecchio();
+        auto altro = testsupport::AltroOperatoreSu(
+            *fx, {[](dao::Workspace &ws) { ws.beginTrans(); }, [](dao::Workspace &ws) { ws.rollback(); }});
+        fx->chiudi();
+        ASSERT_EQ(altro->esegui(0), QString());
+        const QStringList prima = impronte();
+        testsupport::AzioneSulBox box;
+        QStringList alBox;
+        box.azione = [&] {
+            alBox = impronte();
+            EXPECT_EQ(altro->esegui(1), QString());
+        };
+        if (vecchio) box.answer(forms::vbRetry);
+        ASSERT_TRUE(ApriDataBase(MostraAvviso));
+        if (vecchio) {
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_TRUE(box.lastBox().prompt.startsWith("DATABASE " + fx->pathDati() + " INESISTENTE\n"))
+                << box.lastBox().prompt.toStdString();
+            EXPECT_TRUE(box.lastBox().prompt.contains("bloccato")) << box.lastBox().prompt.toStdString();
+            EXPECT_EQ(box.lastBox().buttons, forms::vbRetryCancel);
+            EXPECT_EQ(box.lastBox().title, titolo());
+            EXPECT_EQ(alBox, prima);
+        } else {
+            EXPECT_TRUE(box.boxes().empty());
+            EXPECT_EQ(altro->esegui(1), QString());
+        }
+        ChiudiDataBase();
+        EXPECT_EQ(identitaNeiFile(), std::vector<bool>(4, true));
+    }
+}
+
+// A file this process cannot write keeps what it has, and the start says so; the files it can
+// write get their rows' identities.
+TEST_F(DataBaseTest, UnLibroVecchioInSolaLetturaNonSiScrive)
+{
+    libroVecchio();
+    fx->chiudi();
+    const QStringList prima = impronte();
+    const QString cartella = QFileInfo(fx->pathDati()).absolutePath();
+    const auto permessi = QFile::permissions(cartella);
+    testsupport::SenzaPrivilegi utenteComune;
+    ASSERT_TRUE(QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    const bool aperto = ApriDataBase(MostraAvviso);
+    ChiudiDataBase();
+    const QStringList dopo = impronte();
+    QFile::setPermissions(cartella, permessi);
+    EXPECT_TRUE(aperto);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith("DATABASE IN SOLA LETTURA:\n" + fx->pathDati() + "\n" +
+                                                fx->pathVisite() + "\n"))
+        << box.lastBox().prompt.toStdString();
+    // Operational and visits files as they were; the work and indices files writable.
+    EXPECT_EQ(dopo[0], prima[0]);
+    EXPECT_EQ(dopo[2], prima[2]);
+    EXPECT_EQ(identitaNeiFile(), (std::vector<bool>{false, false, true, true}));
+}
+
+// An older operator's file gets the state table's columns added since at the next opening. Its check
+// list named its clients by code only: whoever holds the code now would be shown with the old name
+// and outcome. The upgrade drops it, and the check lists the clients again as they are.
 TEST_F(DataBaseTest, UnaTabellaDiStatoVecchiaRiceveLeColonneNuove)
 {
     fx->riapri();
+    fx->dati().execute("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'VERDI')");
     fx->work().execute("DROP TABLE CliCkPersCli");
-    fx->work().execute(
-        "CREATE TABLE CliCkPersCli (CliCodice INTEGER NOT NULL, CliRagsoc TEXT(35) COLLATE NOCASE)");
-    fx->work().execute("INSERT INTO CliCkPersCli VALUES (7, 'ROSSI')");
+    fx->work().execute("CREATE TABLE CliCkPersCli (CliCodice INTEGER NOT NULL, CliRagsoc TEXT(35) COLLATE "
+                       "NOCASE, CliOut0 TEXT(1), CliSaldo REAL)");
+    fx->work().execute("INSERT INTO CliCkPersCli VALUES (7, 'ROSSI', 'M', 1000), (8, 'BIANCHI', ' ', 5)");
     fx->work().setUserVersion(1);
     fx->chiudi();
     apri();
-    const auto r = gDbWork.firstRow(
-        "SELECT CliRagsoc || '|' || IFNULL(CliRiga, '-') || '|' || IFNULL(CliSaldo, '-') FROM CliCkPersCli");
-    ASSERT_TRUE(r);
-    EXPECT_EQ((*r)[0].toString(), "ROSSI|-|-");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM CliCkPersCli"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM pragma_table_info('CliCkPersCli', 'stato')"), 19);
 }
 
 TEST_F(DataBaseTest, TabellaDelleVisiteNascostaDaUnaTabellaDiLavoro)

@@ -161,9 +161,11 @@ QString cartellaCopie(const QString &work)
 TEST_F(DueCopieProgrammaTest, LaListaDelControlloEDiTutteLeCopie)
 {
     fx->riapri();
+    // Listed as the check lists them: with the identity of each client's record.
     fx->esegui(
-        QStringLiteral("INSERT INTO CliCkPersCli (CliCodice, CliRagsoc, CliCheck) VALUES (1, 'ROSSI', ' '), "
-                       "(2, 'BIANCHI', ' ')"));
+        QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI'), (2, 'BIANCHI')"));
+    fx->esegui(QStringLiteral("INSERT INTO CliCkPersCli (CliCodice, CliRagsoc, CliCheck, CliRiga) SELECT "
+                              "CliCodice, CliRagsoc, ' ', rowid FROM Clienti"));
     fx->chiudi();
     testsupport::AltroOperatore seconda(
         [](dao::Workspace &) {

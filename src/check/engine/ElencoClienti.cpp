@@ -28,8 +28,8 @@ void RicreaElencoClienti(const dao::Database &work, bool fallisceSuErrore)
 QString ClienteElencato()
 {
     return QStringLiteral(
-        "(CliCkPersCli.CliRiga IS NULL OR EXISTS (SELECT 1 FROM Clienti WHERE "
-        "Clienti.CliCodice = CliCkPersCli.CliCodice AND Clienti.rowid = CliCkPersCli.CliRiga))");
+        "EXISTS (SELECT 1 FROM Clienti WHERE Clienti.CliCodice = CliCkPersCli.CliCodice AND "
+        "Clienti.rowid = CliCkPersCli.CliRiga)");
 }
 
 QString TestoElencoClienti()

@@ -21,7 +21,7 @@ void RicreaElencoClienti(const dao::Database &work, bool fallisceSuErrore = fals
 // The condition, over CliCkPersCli, that keeps a row of the list only while its client is the one
 // listed: codes are given again, and this operator's list (in his own file) is not cleared by
 // another operator's deletion, so a row whose client was deleted, or whose code is now another
-// client's, is shown nowhere. A row listed without the identity (an older file's) stands.
+// client's, is shown nowhere; nor is a row listed without the identity (an older program's).
 QString ClienteElencato();
 // The whole list as first shown, by name.
 QString TestoElencoClienti();

@@ -4,6 +4,8 @@
 #include "platform/dao/Internal.h"
 #include "platform/dao/Workspace.h"
 
+#include <QSet>
+
 namespace dao
 {
 
@@ -51,29 +53,54 @@ QStringList istruzioni(const QString &schema, const QString &tabella)
 
 } // namespace
 
+namespace
+{
+
+// The tables of `tabelle` the file has that lack their mark or either trigger: one read of the
+// file's schema and of the marks, whatever the number of tables.
+QStringList senzaIdentita(const Database &db, const QStringList &tabelle)
+{
+    const QString s = detail::quoteIdent(db.schema()) + QLatin1Char('.');
+    QSet<QString> tabelleFile, trigger, marche;
+    for (Cursor rs =
+             db.openCursor(QStringLiteral("SELECT type, lower(name) FROM %1sqlite_master WHERE type IN "
+                                          "('table', 'trigger')")
+                               .arg(s));
+         !rs.eof(); rs.moveNext())
+        (rs.field(0).toString() == QLatin1String("table") ? tabelleFile : trigger) << rs.field(1).toString();
+    if (tabelleFile.contains(kMarche.toLower()))
+        for (Cursor rs = db.openCursor(QStringLiteral("SELECT lower(Tabella) FROM %1%2").arg(s, kMarche));
+             !rs.eof(); rs.moveNext())
+            marche << rs.field(0).toString();
+    QStringList mancanti;
+    for (const QString &t : tabelle) {
+        if (!tabelleFile.contains(t.toLower())) continue;
+        if (!marche.contains(t.toLower()) || !trigger.contains(nomeTrigger(t, "tolta").toLower()) ||
+            !trigger.contains(nomeTrigger(t, "nuova").toLower()))
+            mancanti << t;
+    }
+    return mancanti;
+}
+
+} // namespace
+
+bool identitaPresente(const Database &db, const QStringList &tabelle)
+{
+    return senzaIdentita(db, tabelle).isEmpty();
+}
+
 void garantisciIdentita(const Database &db, const QStringList &tabelle)
 {
     const QString s = detail::quoteIdent(db.schema()) + QLatin1Char('.');
-    QStringList mancanti;
-    const bool marche = db.tableExists(kMarche);
-    for (const QString &t : tabelle) {
-        if (!db.tableExists(t)) continue;
-        const auto presenti =
-            marche ? db.firstRow(QStringLiteral("SELECT (SELECT count(*) FROM %1sqlite_master WHERE type = "
-                                                "'trigger' AND name IN (?, ?)), (SELECT count(*) FROM %1%2 "
-                                                "WHERE Tabella = ?)")
-                                     .arg(s, kMarche),
-                                 {Value(nomeTrigger(t, "tolta")), Value(nomeTrigger(t, "nuova")), Value(t)})
-                   : std::nullopt;
-        if (!presenti || (*presenti)[0].toLong() != 2 || (*presenti)[1].toLong() != 1) mancanti << t;
-    }
-    if (mancanti.isEmpty()) return;
+    if (identitaPresente(db, tabelle)) return;
     Transaction tr(db);
-    if (!marche)
+    // Read again under the write lock: another program may have put them in place meanwhile.
+    const QStringList mancanti = senzaIdentita(db, tabelle);
+    if (!db.tableExists(kMarche))
         db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (Tabella TEXT COLLATE NOCASE PRIMARY KEY, "
                                   "Massimo INTEGER NOT NULL, Spostata INTEGER)")
                        .arg(s, kMarche));
-    for (const QString &t : std::as_const(mancanti))
+    for (const QString &t : mancanti)
         for (const QString &sql : istruzioni(db.schema(), t))
             db.execute(sql);
     tr.commit();

@@ -13,9 +13,13 @@ namespace dao
 
 class Database;
 
+// Whether every table of `db`'s file named in `tabelle` (of those it has) keeps its identities; one
+// read of the file's schema, no lock beyond it.
+bool identitaPresente(const Database &db, const QStringList &tabelle);
+
 // Makes the tables of `db`'s file named in `tabelle` (those it has) keep their identities. Writes
-// only what the file lacks: a file that has it all is only read. Raises dao::Error when the file
-// refuses the write; inside the caller's transaction, if one is open.
+// only what the file lacks: a file that has it all is only read, and takes no write lock. Raises
+// dao::Error when the file refuses the write; inside the caller's transaction, if one is open.
 void garantisciIdentita(const Database &db, const QStringList &tabelle);
 
 // The identity of the row the last INSERT of a single row into `tabella` (of `db`'s file) made on

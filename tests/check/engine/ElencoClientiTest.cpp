@@ -32,16 +32,19 @@ TEST(ElencoClienti, RicreaUnaRigaPerClientePersonalizzato)
 
 // Another operator deletes client 5 and gives his code to a new client: this operator's list, in
 // his own file, still holds the row it listed (old name, out of limits, old balance). That row is
-// shown, moved through and counted nowhere; the rebuild lists the client as he is.
+// shown, moved through and counted nowhere; the rebuild lists the client as he is. Nor is a row an
+// earlier version listed without the client's identity (client 7's): it names a code only.
 TEST(ElencoClienti, UnClienteCancellatoDaUnAltroNonSiMostraSottoIlSuoCodice)
 {
     testcheck::LibroControllo l;
     l.cliente(5, QStringLiteral("ROSSI"));
     l.cliente(6, QStringLiteral("BIANCHI"));
-    l.limiti(5, QStringLiteral("   z"), 0, 1);
-    l.limiti(6, QStringLiteral("   z"), 0, 1);
+    l.cliente(7, QStringLiteral("VERDI"));
+    for (long c : {5, 6, 7})
+        l.limiti(c, QStringLiteral("   z"), 0, 1);
     RicreaElencoClienti(l.db.work());
     l.db.esegui(QStringLiteral("UPDATE CliCkPersCli SET CliOut0 = 'M', CliSaldo = 1000 WHERE CliCodice = 5"));
+    l.db.esegui(QStringLiteral("UPDATE CliCkPersCli SET CliOut0 = 'M', CliRiga = NULL WHERE CliCodice = 7"));
     auto altro = testsupport::AltroOperatoreSu(l.db, {[](dao::Workspace &ws) {
                                                    dao::Transaction t(ws);
                                                    for (const char *sql :
@@ -80,11 +83,14 @@ TEST(ElencoClienti, SoloOltreILimitiComeIlConteggio)
         {1, {" ", " ", " ", " ", " "}}, {2, {"M", " ", " ", " ", " "}}, {3, {" ", " ", "S", " ", " "}},
         {4, {" ", " ", " ", "M", " "}}, {5, {"", " ", " ", " ", "G"}},
     };
-    for (const Riga &r : righe)
-        l.db.esegui(QStringLiteral(
-                        "INSERT INTO CliCkPersCli (CliCodice, CliOut0, CliOut1, CliOut2, CliOut3, CliOut4, "
-                        "CliCheck) VALUES (?, ?, ?, ?, ?, ?, 'C')"),
-                    {r.codice, r.fuori[0], r.fuori[1], r.fuori[2], r.fuori[3], r.fuori[4]});
+    for (const Riga &r : righe) {
+        l.cliente(r.codice, QStringLiteral("CLIENTE %1").arg(r.codice));
+        l.db.esegui(
+            QStringLiteral(
+                "INSERT INTO CliCkPersCli (CliCodice, CliOut0, CliOut1, CliOut2, CliOut3, CliOut4, "
+                "CliCheck, CliRiga) SELECT ?, ?, ?, ?, ?, ?, 'C', rowid FROM Clienti WHERE CliCodice = ?"),
+            {r.codice, r.fuori[0], r.fuori[1], r.fuori[2], r.fuori[3], r.fuori[4], r.codice});
+    }
     const std::array<bool, 5> senzaAllocation{true, true, true, false, false};
     const std::array<bool, 5> conAllocation{true, true, true, true, true};
     const std::array<bool, 5> soloSaldo{false, false, true, false, false};
