@@ -91,19 +91,25 @@ testsupport::AltroOperatore::Passo rifaAppuntamento(std::int32_t cliente, Rifatt
             std::optional<Appuntamento> a = archivio.trova(chiave);
             if (const EsitoScrittura e = archivio.cancella(chiave); !e) throw dao::Error(e.numero, e.testo);
             a->identitaCliente = IdentitaCliente(ws.dati(), cliente);
+            // The program writes an appointment only under an intervention of the catalogue.
+            ws.dati().execute(
+                "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) SELECT ?, 'VISITA', 0 "
+                "WHERE NOT EXISTS (SELECT 1 FROM TabAzioni WHERE TbaCodice = ?)",
+                {dao::Value(a->azione), dao::Value(a->azione)});
             if (const EsitoScrittura e = archivio.scrivi(*a); !e) throw dao::Error(e.numero, e.testo);
             return;
         }
         dao::Transaction t(ws);
-        v.execute("CREATE TEMP TABLE Rifatto AS SELECT * FROM Appuntamenti WHERE ApCliente = ?", {codice});
-        v.execute("DELETE FROM Appuntamenti WHERE ApCliente = ?", {codice});
+        ws.dati().execute("CREATE TEMP TABLE Rifatto AS SELECT * FROM Appuntamenti WHERE ApCliente = ?",
+                          {codice});
+        ws.dati().execute("DELETE FROM Appuntamenti WHERE ApCliente = ?", {codice});
         if (come == Rifatto::Cliente) {
             ws.dati().execute("DELETE FROM Clienti WHERE CliCodice = ?", {codice});
             ws.dati().execute("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, 'NUOVO CLIENTE')",
                               {codice});
         }
-        v.execute("INSERT INTO Appuntamenti SELECT * FROM temp.Rifatto");
-        v.execute("DROP TABLE temp.Rifatto");
+        ws.dati().execute("INSERT INTO Appuntamenti SELECT * FROM temp.Rifatto");
+        ws.dati().execute("DROP TABLE temp.Rifatto");
         t.commit();
     };
 }
@@ -449,8 +455,9 @@ TEST_F(DueOperatoriAppuntamentiTest, UnAppuntamentoCancellatoDaUnAltroNonRitorna
     EXPECT_FALSE(elenco->pctGest->isVisible());
     EXPECT_FALSE(elenca130());
 
-    // A state chosen on a row the other changed after the list was built: the list is built again
-    // first, and the state goes only on the row as it is now.
+    // A state chosen on a row changed after the list was built (the last change by this program
+    // itself, so nobody else is named): the list is built again first, and the state goes only on
+    // the row as it is now.
     ASSERT_EQ(altro->eseguiInPausa(NotaDel130), QString());
     gDbVisite.execute("UPDATE Appuntamenti SET ApDelete = 'N' WHERE ApCliente = 130");
     elenco->CmdR[1]->click();
@@ -460,7 +467,8 @@ TEST_F(DueOperatoriAppuntamentiTest, UnAppuntamentoCancellatoDaUnAltroNonRitorna
     box.answer(vb::vbOK);
     elenco->MuS_Stato[1]->trigger();
     ASSERT_EQ(box.boxes().size(), 2u);
-    EXPECT_EQ(box.lastBox().prompt, kCambiato + "L'ELENCO VIENE AGGIORNATO");
+    EXPECT_EQ(box.lastBox().prompt,
+              "L'APPUNTAMENTO E' STATO MODIFICATO DOPO LA LETTURA\nL'ELENCO VIENE AGGIORNATO");
     EXPECT_EQ(memorizzato(130), "A|ANCORA||N");
     premiRiga130(Qt::RightButton);
     elenco->MuS_Stato[1]->trigger();
@@ -491,7 +499,7 @@ TEST_F(DueOperatoriAppuntamentiTest, StatoECancellazioneNonToccanoLAppuntamentoR
             premiRiga130(Qt::RightButton);
             ASSERT_EQ(altro->eseguiInPausa(r.elenco), QString());
             const std::size_t primi = box.boxes().size();
-            box.answer(vb::vbYes); // "Confermi la cancellazione dell'appuntamento"
+            if (cancella) box.answer(vb::vbYes); // "Confermi la cancellazione dell'appuntamento"
             box.answer(vb::vbOK);
             if (cancella)
                 elenco->MuS_Base->findChild<QAction *>("MuS_Cancella")->trigger();
@@ -508,7 +516,7 @@ TEST_F(DueOperatoriAppuntamentiTest, StatoECancellazioneNonToccanoLAppuntamentoR
             apriAgendaEPremi120(false);
             ASSERT_EQ(altro->eseguiInPausa(r.agenda), QString());
             const std::size_t dopo = box.boxes().size();
-            box.answer(vb::vbYes);
+            if (cancella) box.answer(vb::vbYes);
             box.answer(vb::vbOK);
             if (cancella)
                 agenda->MuA_Elimina->trigger();

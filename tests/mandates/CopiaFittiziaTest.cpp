@@ -422,7 +422,7 @@ TEST_F(CopiaFittiziaTest, TheUsersOwnDeletionOfTheSourceNamesNoOtherOperator)
     } catch (const dao::Error &e) {
         messaggio = e.text();
     }
-    EXPECT_EQ(messaggio, QStringLiteral("IL CLIENTE 5 E' STATO CANCELLATO"));
+    EXPECT_EQ(messaggio, QStringLiteral("Cliente: IL CLIENTE 5 E' STATO CANCELLATO"));
     EXPECT_EQ(clienti(), clientiPrima);
     EXPECT_EQ(quanti(QStringLiteral("Movimenti")), 0);
 }

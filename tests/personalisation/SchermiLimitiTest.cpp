@@ -253,6 +253,18 @@ TEST_F(SchermiLimiti, RipristinoEUscitaLascianoIValoriDellAltroOperatore)
 // is not the one copied at opening, and "&RIPRISTINA" puts nothing onto it, whatever it holds.
 TEST_F(SchermiLimiti, IlRipristinoNonScriveSullaRigaRifattaDaUnAltro)
 {
+    // P2's row deleted and made again, in one transaction of the other operator.
+    const auto rifai = [](const char *valori) {
+        return [valori](dao::Workspace &ws) {
+            dao::Transaction t(ws);
+            ws.dati().execute(QStringLiteral("DELETE FROM Performance WHERE PfCodice = 'P2'"));
+            ws.dati().execute(
+                QStringLiteral("INSERT INTO Performance (PfCodice, PfPrfMin, PfPrfMax, PfAlcMin, "
+                               "PfAlcMax, PfRendim, PfVarian, PfVarInf, PfVarSup) VALUES ('P2', %1)")
+                    .arg(QString::fromLatin1(valori)));
+            t.commit();
+        };
+    };
     const struct {
         const char *nome;
         const char *rifatta; // the new row's values, after P2
@@ -261,25 +273,19 @@ TEST_F(SchermiLimiti, IlRipristinoNonScriveSullaRigaRifattaDaUnAltro)
         {"the value the editor wrote", "0, 12, 0, 0, 0, 0, 0, 0", "P2|0|12|0|0|0|0|0|0"},
         {"other values", "0, 4, 0, 0, 0, 0, 0, 0", "P2|0|4|0|0|0|0|0|0"},
     };
-    for (const auto &c : casi) {
+    libro.db.chiudi();
+    testsupport::AltroOperatore altro(testsupport::FileDiUnAltroOperatore(libro.db),
+                                      {rifai(casi[0].rifatta), rifai(casi[1].rifatta)});
+    libro.db.riapri();
+    for (int i = 0; i < 2; ++i) {
+        const auto &c = casi[i];
         SCOPED_TRACE(c.nome);
         libro.db.esegui(QStringLiteral("UPDATE Performance SET PfPrfMax = 0 WHERE PfCodice = 'P2'"));
-        libro.db.chiudi();
-        const QByteArray rifai =
-            QByteArrayLiteral("INSERT INTO Performance (PfCodice, PfPrfMin, PfPrfMax, PfAlcMin, PfAlcMax, "
-                              "PfRendim, PfVarian, PfVarInf, PfVarSup) VALUES ('P2', ") +
-            c.rifatta + ")";
-        testsupport::AltroOperatore altro(
-            testsupport::FileDiUnAltroOperatore(libro.db),
-            {testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM Performance WHERE PfCodice = 'P2'"),
-             testsupport::ScriveSql(dao::Role::Dati, rifai.constData())});
-        libro.db.riapri();
         GesPerformance s(libro.db.dati(), false);
         ASSERT_EQ(colonna(s, 0).mid(0, 2), (QStringList{"P1", "P2"}));
         ASSERT_TRUE(s.modello()->setData(s.modello()->index(1, 5), QStringLiteral("12"), Qt::EditRole));
         ASSERT_EQ(performance()[1], QStringLiteral("P2|0|12|0|0|0|0|0|0"));
-        ASSERT_EQ(altro.eseguiInPausa(0), QString());
-        ASSERT_EQ(altro.eseguiInPausa(1), QString());
+        ASSERT_EQ(altro.eseguiInPausa(i), QString());
 
         const std::size_t prima = dialoghi.boxes().size();
         dialoghi.answer(forms::vbOK);

@@ -406,10 +406,15 @@ EsitoScrittura ArchivioAppuntamenti::ripristinaStato(const ChiaveAppuntamento &c
                                                      const QString &tenuto, const QString &stato)
 {
     return inTransazione([&] {
-        // The very row marked: one made again under the key since holds no mark of this operator.
-        const CondizioneLetta tenuta =
-            ComeMostrata(kTabella, {QStringLiteral("ApStato"), QStringLiteral("rowid")},
-                         {dao::Value(tenuto), dao::Value(identita)});
+        // The very row marked, when its identity is known: one made again under the key since holds
+        // no mark of this operator.
+        QStringList colonne{QStringLiteral("ApStato")};
+        std::vector<dao::Value> mostrati{dao::Value(tenuto)};
+        if (identita > 0) {
+            colonne << QStringLiteral("rowid");
+            mostrati.push_back(dao::Value(identita));
+        }
+        const CondizioneLetta tenuta = ComeMostrata(kTabella, colonne, mostrati);
         dao::Params p = parametriChiave(chiave);
         p.insert(p.end(), tenuta.parametri.begin(), tenuta.parametri.end());
         if (!m_db.firstRow(QStringLiteral("SELECT 1 FROM Appuntamenti WHERE ApCliente = ? AND ApData = ? AND "
@@ -417,8 +422,13 @@ EsitoScrittura ArchivioAppuntamenti::ripristinaStato(const ChiaveAppuntamento &c
                                tenuta.sql,
                            p))
             return;
-        m_db.execute(QStringLiteral("UPDATE Appuntamenti SET ApStato = ? WHERE rowid = ?"),
-                     {dao::Value(stato), dao::Value(identita)});
+        dao::Params q{dao::Value(stato)};
+        const dao::Params k = parametriChiave(chiave);
+        q.insert(q.end(), k.begin(), k.end());
+        m_db.execute(
+            QStringLiteral("UPDATE Appuntamenti SET ApStato = ? WHERE ApCliente = ? AND ApData = ? AND "
+                           "ApAzione = ?"),
+            q);
     });
 }
 

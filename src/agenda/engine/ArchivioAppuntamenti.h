@@ -155,7 +155,8 @@ class ArchivioAppuntamenti
     // `conflitto` says what was found.
     EsitoScrittura seComeLetto(const Appuntamento &letto, const std::function<EsitoScrittura()> &scrittura);
     // Gives the row of `chiave` back its state `stato` while it still holds the held state `tenuto`
-    // this operator marked it with; nothing else of the row is written, whoever changed it.
+    // this operator marked it with, and is the row `identita` (when known, above 0); nothing else of
+    // the row is written, whoever changed it.
     EsitoScrittura ripristinaStato(const ChiaveAppuntamento &chiave, long long identita,
                                    const QString &tenuto, const QString &stato);
     // The same for a form the user filled: a change found is written over when `chiedi` answers

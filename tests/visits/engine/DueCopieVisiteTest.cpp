@@ -221,7 +221,7 @@ TEST_F(DueCopieVisiteTest, UnGiornoRifattoConGliStessiValoriNonSiSovrascrive)
             gDbVisite.execute(QStringLiteral("SELECT dao_genitore_letto('Clienti', rowid, 'CliCodice', "
                                              "CliCodice) FROM Clienti WHERE CliCodice = 1"));
             for (const char *sql : rifai)
-                gDbVisite.execute(QString::fromLatin1(sql));
+                gDbDati.execute(QString::fromLatin1(sql));
             t.commit();
         } else {
             ASSERT_EQ(altra.esegui(0), QString());
