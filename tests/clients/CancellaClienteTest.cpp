@@ -323,6 +323,7 @@ TEST_F(CancellaClienteTest, SoloLaRigaMostrataVieneCancellata)
         }
     }
     // Unchanged, it goes at once.
+    libro.db.esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 3"));
     libro.cliente(3, QStringLiteral("SENZA MANDATI"));
     const EsitoCancellazioneCliente e =
         CancellaCliente(libro.db.dati(), 3, {}, LeggiRigaCliente(libro.db.dati(), 3));
