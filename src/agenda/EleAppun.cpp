@@ -578,6 +578,7 @@ void EleAppun::CostruisciElenco()
     try {
         const EsitoElenco esito = nivaro::CostruisciElenco(gDbWork, r);
         m_numeroRighe = esito.numeroRighe;
+        m_identitaRighe = esito.identita;
         m_inizio = esito.inizioPeriodo;
         m_fine = esito.finePeriodo;
     } catch (const vb::Error &e) {

@@ -51,6 +51,7 @@ struct RigaElenco {
     QString descrizione;
     QString stato;
     qint64 colore = 0;
+    long long identita = 0; // the appointment's (or template's) row the list was made of; 0 none
 };
 
 class EleAppun : public Schermata
@@ -233,6 +234,8 @@ class EleAppun : public Schermata
     StrisciaMesi m_striscia;
     ImpostazioniElenco m_impostazioni;
     RigaElenco m_rigaScelta;
+    // The rows the list was made of, by row number (EsitoElenco::identita).
+    std::map<int, long long> m_identitaRighe;
     QString m_prefissoIni;
     QString m_clausolaOrdine;
     std::int32_t m_clienteChiamante = 0;

@@ -147,6 +147,9 @@ void EleAppun::leggiRigaScelta(int riga)
     r.descrizione = ValoreTesto(m_modello->value(riga, Col::MOTIVAZIONE)).trimmed();
     r.stato = ValoreTesto(m_modello->value(riga, Col::St)).left(1).trimmed();
     r.colore = vb::WholeOrZero<qint64>(ValoreNumerico(m_modello->value(riga, Col::COLORE)).toDouble());
+    const auto id = m_identitaRighe.find(
+        vb::WholeOrZero<int>(ValoreNumerico(m_modello->value(riga, Col::PRG)).toDouble()));
+    r.identita = id == m_identitaRighe.end() ? 0 : id->second;
 }
 
 void EleAppun::voceMenu(QAction *voce)
@@ -182,15 +185,18 @@ std::optional<Appuntamento> EleAppun::registratoComeInElenco()
     const std::optional<Appuntamento> a =
         m_archivio.trova({m_rigaScelta.cliente, m_rigaScelta.data, m_rigaScelta.azione});
     Conflitto conflitto = Conflitto::Nessuno;
-    if (!a || a->cancellatoS())
+    // Another row made under the key since the list was built is not the appointment it shows.
+    if (!a || a->cancellatoS() ||
+        StatoRigaLetta(m_rigaScelta.identita, a->identita, true) == RecordLetto::Stato::Cancellato)
         conflitto = Conflitto::Cancellato;
     else if (a->note.trimmed() != m_rigaScelta.descrizione ||
              a->stato.left(1).trimmed() != m_rigaScelta.stato)
         conflitto = Conflitto::Cambiato;
     if (conflitto == Conflitto::Nessuno) return a;
     // The list is older than the row: the user sees it again as it is before acting on it.
-    MostraAvviso(AvvisoConflitto(conflitto, QStringLiteral("L'ELENCO VIENE AGGIORNATO"),
-                                 vb::vbOKOnly + vb::vbExclamation));
+    MostraAvviso(AvvisoConflitto(
+        conflitto, QStringLiteral("L'ELENCO VIENE AGGIORNATO"), vb::vbOKOnly + vb::vbExclamation,
+        m_archivio.cambioProprio({m_rigaScelta.cliente, m_rigaScelta.data, m_rigaScelta.azione})));
     CostruisciElenco();
     return std::nullopt;
 }
@@ -225,7 +231,15 @@ void EleAppun::CancellaAppuntamento()
     const ChiaveAppuntamento chiave{m_rigaScelta.cliente, m_rigaScelta.data, m_rigaScelta.azione};
     const std::optional<Appuntamento> stored = m_archivio.trova(chiave);
     if (!stored) return;
-    // A periodic template's row is the whole assistance, not what the list row shows.
+    // A periodic template's row is the whole assistance, not what the list row shows; but only the
+    // template the list was made of.
+    if (EModello(m_rigaScelta.data) &&
+        StatoRigaLetta(m_rigaScelta.identita, stored->identita, true) == RecordLetto::Stato::Cancellato) {
+        MostraAvviso(AvvisoConflitto(Conflitto::Cancellato, QStringLiteral("L'ELENCO VIENE AGGIORNATO"),
+                                     vb::vbOKOnly + vb::vbExclamation));
+        CostruisciElenco();
+        return;
+    }
     const std::optional<Appuntamento> letto = EModello(m_rigaScelta.data) ? stored : registratoComeInElenco();
     if (!letto) return;
     if (!scriviComeLetto(*letto, [&] { return m_archivio.cancella(chiave); })) return;

@@ -376,6 +376,11 @@ void CkPersCl::CancellaPersonalizzazione()
             errore(e);
             return;
         }
+        if (c.sostituito) {
+            forms::MsgBox(personalizzazione::AvvisoLimitiSostituiti(gCodCliente, c.proprio),
+                          forms::vbOKOnly + forms::vbCritical, kTitoloCancella);
+            return;
+        }
         if (c.stato != RecordLetto::Stato::Cambiato) break;
         if (c.proprio) {
             // The user's own limits, stored since the analysis by a screen of this program: they are

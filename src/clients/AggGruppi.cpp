@@ -1,6 +1,7 @@
 #include "clients/AggGruppi.h"
 
 #include "clients/engine/Gruppi.h"
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
@@ -36,6 +37,8 @@ const QString kCampione = QStringLiteral("Colore del gruppo");
 // The colour row met by a save is not the one the editor showed: the save's transaction is given up.
 struct ColoreCambiato {
     RecordLetto attuale;
+    bool proprio = false;
+    bool sostituito = false; // the colour read is gone, another made since: not written over
 };
 
 } // namespace
@@ -175,7 +178,7 @@ void AggGruppi::conferma()
                     if (conColore) {
                         RecordLetto::Controllo c = m_coloreLetto.controlla(gDbDati);
                         if (c.stato != RecordLetto::Stato::Invariato)
-                            throw ColoreCambiato{std::move(c.attuale)};
+                            throw ColoreCambiato{std::move(c.attuale), c.proprio, c.sostituito};
                     }
                     clienti::SalvaGruppo(gDbDati, codice, descrizione,
                                          conColore ? std::optional<long long>(m_colore) : std::nullopt);
@@ -183,9 +186,18 @@ void AggGruppi::conferma()
                 return;
         } catch (const ColoreCambiato &cambiato) {
             // The transaction is over: asked with nothing held.
+            if (cambiato.sostituito) {
+                m_premuto = false;
+                MostraAvviso({QStringLiteral("IL COLORE DEL GRUPPO ") + vb::Trim(codice) +
+                                  QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(cambiato.proprio) +
+                                  QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
+                              vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+                return;
+            }
             if (MostraAvviso({QStringLiteral("IL COLORE DEL GRUPPO ") + vb::Trim(codice) +
-                                  QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                                  QChar(10) + QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
+                                  QStringLiteral(" E' STATO MODIFICATO") + DaUnAltroUtente(cambiato.proprio) +
+                                  QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                                  QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"),
                               vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, TitoloErrore()}) !=
                 vb::vbYes) {
                 m_premuto = false;

@@ -193,8 +193,8 @@ bool GesCliC::salva()
             opzioni.letta = esito.attuale;
             continue;
         case clienti::ConflittoSalvataggio::Cancellato:
-            forms::MsgBox(QStringLiteral("IL CLIENTE ") + cliente +
-                              QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
+            forms::MsgBox(QStringLiteral("IL CLIENTE ") + cliente + QStringLiteral(" E' STATO CANCELLATO") +
+                              DaUnAltroUtente(esito.proprio) + QChar(10) +
                               QStringLiteral("MODIFICHE NON SALVATE"),
                           forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
             break;
@@ -282,7 +282,8 @@ void GesCliC::elimina()
             const clienti::EsitoCancellazioneCliente esito =
                 clienti::CancellaCliente(gDbDati, codice, mandati, letta);
             if (esito.conflitto == clienti::ConflittoSalvataggio::Cancellato) {
-                forms::MsgBox(cliente + QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"),
+                forms::MsgBox(cliente + QStringLiteral(" E' STATO CANCELLATO") +
+                                  DaUnAltroUtente(esito.proprio),
                               forms::vbCritical, titolo + QStringLiteral(" -ERRORE"));
                 return;
             }

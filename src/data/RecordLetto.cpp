@@ -169,6 +169,7 @@ RecordLetto::Controllo RecordLetto::controlla(const dao::Database &db) const
         c.stato = Stato::Cambiato;
     else
         segnaComeLetto(db, nomi);
+    c.sostituito = c.stato == Stato::Cancellato && !ora.empty();
     if (c.stato != Stato::Invariato) {
         c.attuale.m_conRowid = righeConRowid(db);
         c.proprio = cambioProprio(db, c.attuale.m_conRowid);
@@ -211,6 +212,19 @@ bool RecordLetto::cambioProprio(const dao::Database &db, const RigheConRowid &or
     return std::all_of(m_conRowid.begin(), m_conRowid.end(),
                        [&](const auto &r) { return spiegata(r.first); }) &&
            std::all_of(ora.begin(), ora.end(), [&](const auto &r) { return spiegata(r.first); });
+}
+
+RecordLetto::Stato StatoRigaLetta(long long identitaLetta, long long identitaOra, bool stessiValori)
+{
+    if (identitaOra == 0 || (identitaLetta != 0 && identitaOra != identitaLetta))
+        return RecordLetto::Stato::Cancellato;
+    return stessiValori ? RecordLetto::Stato::Invariato : RecordLetto::Stato::Cambiato;
+}
+
+bool DifferenzaPropria(const dao::Database &db, const QString &tabella, const std::vector<long long> &diverse)
+{
+    return std::all_of(diverse.begin(), diverse.end(),
+                       [&](long long id) { return id > 0 && dao::rigaPropria(db, tabella, id); });
 }
 
 bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> &b)

@@ -72,7 +72,23 @@ struct RecordLetto::Controllo {
     // Changed or gone only by this process's own committed writes (the user's own change, made
     // through another screen or route): never another operator's.
     bool proprio = false;
+    // Gone, and other rows stand under the key (made since): they are not the rows read, and
+    // nothing done to the record may reach them.
+    bool sostituito = false;
 };
+
+// How one row read stands against the row under its key now, both known by their identities (0:
+// none): a row of another identity is not the row read, whatever it holds, but its successor
+// after a deletion. Only the very row read, changed, is Cambiato: the one case a save may offer
+// to write over.
+RecordLetto::Stato StatoRigaLetta(long long identitaLetta, long long identitaOra, bool stessiValori);
+
+// Whether the rows of `tabella` in which what a screen read and what it meets now differ (each by
+// its identity: a row read and changed or gone, a row met and not read) are all as this process
+// itself last left them (platform/dao/ScrittureProprie.h): the change is then the user's own,
+// through another screen, and no other operator is named for it.
+bool DifferenzaPropria(const dao::Database &db, const QString &tabella,
+                       const std::vector<long long> &diverse);
 
 // Whether two rows of one table hold the same values: the comparison every save's check makes.
 bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> &b);

@@ -9,8 +9,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
     using A = Avvedimento;
     static const std::vector<ScritturaTabella> voci = {
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Inserisce, A::NessunoServe,
-         "A new appointment (scriviRiga), or a deleted one its write revives (read as deleted there), is "
-         "written only under its client's row as the screen showed him (identity, rowid: the planner's "
+         "A new appointment (scriviRiga), or a deleted one its write makes again as a new row (the marked "
+         "row, read as deleted there, removed: the new one has an identity of its own), is written only "
+         "under its client's row as the screen showed him (identity, rowid: the planner's "
          "panel and its periodic pane, the planner's pending paste, the list's panel as it opened or as its "
          "client boxes found him) and its intervention by code, both found in the transaction; a visit "
          "generated from a periodic template compares the template as taken (ModelloLetto) and finds its "
@@ -20,18 +21,22 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "AppuntamentoSenzaIntervento"},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
-         "reads the appointment again in the transaction and meets a change or a deletion with a question or "
-         "a message. A live appointment the panel's confirmation lands on at another key "
+         "reads the appointment again in the transaction, by its identity too, and meets a change with a "
+         "question, a deletion (another row under the key included) with a message. A live appointment the "
+         "panel's confirmation lands on at another key "
          "(ConfermaAppuntamento) was never shown: it is written over, keeping its year mark, only while it "
          "is as read just before the save. A held state given back (RiscriviAppuntamento, ripristinaStato) "
-         "writes only ApStato, and only while the row still holds the held state this operator marked. A "
+         "writes only ApStato, and only on the row marked (its identity) while it still holds the held state "
+         "this operator marked; the planner's \"close all\" (impostaStato) only on the rows shown, by "
+         "identity. A "
          "visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
          "Appuntamento\") compares the template with the row read when it was taken (ModelloLetto, "
          "RecordLetto) in the same transaction."},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Cancella, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
-         "reads the appointment again in the transaction and meets a change or a deletion with a question or "
-         "a message."},
+         "reads the appointment again in the transaction, by its identity too, and meets a change or a "
+         "deletion with a question or a message. The deleted row a write of its key makes again (scriviRiga) "
+         "is removed only once read as deleted in the transaction."},
         {"src/agenda/engine/CatalogoInterventi.cpp", "TabAzioni", O::Inserisce, A::RecordLetto,
          "ScriviIntervento from the interventions editor AggAzion, through EditorTabella::salvaComeLetto "
          "(ScriviComeLetto on the code as read)."},
@@ -416,8 +421,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "AggiungiProdottiMancanti adds rows only for products that have none (INSERT ... SELECT ... NOT "
          "IN): nothing is overwritten."},
         {"src/personalisation/engine/TabellaPerformance.cpp", "Performance", O::Modifica, A::RecordLetto,
-         "RipristinaPerformance puts back a value only where the field still holds what this user wrote "
-         "(WHERE field IS the value): another operator's value stays, and is counted."},
+         "RipristinaPerformance puts back a value only on the row this user wrote (its identity, and the one "
+         "the copy was taken of) and only where the field still holds what he wrote (WHERE field IS the "
+         "value): another operator's value, or a row he deleted and made again, stays, and is counted."},
         {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Inserisce, A::ChiaveNuova,
          "A new split row of the product detail's grid: a new row (rowid), nobody else's, under the product "
          "the detail loaded, found by code and identity in the transaction."},

@@ -385,7 +385,7 @@ RecordLetto::Controllo CancellaLimitiComeLetti(const dao::Database &dati, std::i
 {
     dao::Transaction t(dati);
     RecordLetto::Controllo c = letti.controlla(dati);
-    if (c.stato == RecordLetto::Stato::Cambiato) return c;
+    if (c.stato == RecordLetto::Stato::Cambiato || c.sostituito) return c;
     CancellaLimitiCliente(dati, cliente);
     t.commit();
     return c;
@@ -397,6 +397,13 @@ bool ClientePersonalizzato(const dao::Database &dati, std::int32_t cliente)
         .firstRow(QStringLiteral("SELECT DISTINCT PpCliente FROM PersPortafoglio WHERE PpCliente = ?"),
                   {dao::Value(static_cast<long long>(cliente))})
         .has_value();
+}
+
+QString AvvisoLimitiSostituiti(std::int32_t cliente, bool proprio)
+{
+    return QStringLiteral("LA PERSONALIZZAZIONE DEL CLIENTE ") + QString::number(cliente) +
+           QStringLiteral(" E' STATA CANCELLATA") + DaUnAltroUtente(proprio) + QChar(10) +
+           QStringLiteral("MODIFICHE NON SALVATE");
 }
 
 QString DomandaLimitiCambiati(std::int32_t cliente, const RecordLetto &letti, const QString &domanda,

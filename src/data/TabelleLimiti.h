@@ -150,10 +150,14 @@ RecordLetto LimitiLettiCliente(const dao::Database &dati, std::int32_t cliente);
 // Removes every row of the client. Raises dao::Error.
 void CancellaLimitiCliente(const dao::Database &dati, std::int32_t cliente);
 // The same while his rows are still those `letti` holds (or already gone); after another
-// operator's change it removes nothing and answers Cambiato with the rows it met.
+// operator's change it removes nothing and answers Cambiato with the rows it met, and rows made
+// under the client's code since those read went (Controllo::sostituito) are not removed either.
 RecordLetto::Controllo CancellaLimitiComeLetti(const dao::Database &dati, std::int32_t cliente,
                                                const RecordLetto &letti);
 bool ClientePersonalizzato(const dao::Database &dati, std::int32_t cliente);
+// The message when the limits read are gone and others stand under the client's code (a deletion
+// that removes nothing of them).
+QString AvvisoLimitiSostituiti(std::int32_t cliente, bool proprio);
 // The question after another operator changed the client's limits since `letti` (or gave him
 // limits when `letti` found none), ending with `domanda`.
 QString DomandaLimitiCambiati(std::int32_t cliente, const RecordLetto &letti, const QString &domanda,

@@ -419,6 +419,7 @@ void GesMand1::carica()
     TxtCodCli->setText(QString::number(gCodCliente));
     TxtNomeCli->setText(RileggiTestataCliente(gCodCliente).trimmed());
     m_modulo.ultimoProdotto = QStringLiteral(" ");
+    m_modulo.identitaUltimoProdotto = 0;
     m_modulo.txt(1) = QStringLiteral(" ");
     Txt(1)->setEnabled(false);
 
@@ -480,6 +481,8 @@ void GesMand1::leggiMandato()
             m_modulo.chiuso = !campi::testo(campo("ManChiuso")).trimmed().isEmpty();
             const QString prodotto = campi::testo(campo("ManProdotto"));
             m_modulo.ultimoProdotto = prodotto.trimmed().isEmpty() ? QStringLiteral(" ") : prodotto.trimmed();
+            m_modulo.identitaUltimoProdotto = IdentitaRiga(gDbDati, QStringLiteral("TabProdotti"),
+                                                           QStringLiteral("Codice"), prodotto.trimmed());
             m_modulo.txt(1) = prodotto.isEmpty() ? QStringLiteral(" ") : prodotto;
             m_modulo.txt(4) = testoCampo("ManISIN");
             m_modulo.txt(9) = vb::CStr(numero("ManPeriodo"));

@@ -159,7 +159,7 @@ void GesPerformance::Carica()
                       forms::vbExclamation, windowTitle());
     }
     try {
-        m_righeCopia = CopiaPerformance(m_dati);
+        m_righeCopia = CopiaPerformance(m_dati, &m_copiate);
         m_copiaValida = true;
     } catch (const vb::Error &e) {
         m_copiaValida = false;
@@ -189,7 +189,8 @@ void GesPerformance::Carica()
     connect(m_modello, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &da, const QModelIndex &) {
                 if (m_inScrittura.first.isEmpty()) return;
-                m_scritti[m_inScrittura] = m_modello->field(da.row(), m_inScrittura.second);
+                m_scritti[m_inScrittura] = {m_modello->field(da.row(), m_inScrittura.second),
+                                            m_modello->rowId(da.row())};
                 m_inScrittura = {};
                 // Stored as the row is left, but put back on leaving: work to ask about.
                 segnaDigitato();
@@ -268,22 +269,28 @@ bool GesPerformance::RipristinaPerformance()
         return false;
     }
     std::vector<LimiteScritto> scritti;
-    for (const auto &[chiave, valore] : m_scritti)
-        scritti.push_back({chiave.first, chiave.second, valore});
+    for (const auto &[chiave, scritto] : m_scritti)
+        scritti.push_back({chiave.first, chiave.second, scritto.first, scritto.second});
     EsitoRipristino esito;
     try {
-        esito = personalizzazione::RipristinaPerformance(m_dati, m_righeCopia, scritti);
+        esito = personalizzazione::RipristinaPerformance(m_dati, m_righeCopia, scritti, m_copiate);
     } catch (const vb::Error &e) {
         forms::MsgBox(QStringLiteral("ERRORE NEL RIPRISTINO: VALORI NON MODIFICATI\n") + e.text(),
                       forms::vbCritical, windowTitle());
         return false;
     }
     m_scritti.clear();
+    QStringList lasciati;
     if (esito.cambiatiDaAltri > 0)
-        forms::MsgBox(QStringLiteral("%1 VALORI MODIFICATI NEL FRATTEMPO DA UN ALTRO UTENTE NON SONO STATI "
-                                     "RIPRISTINATI")
-                          .arg(esito.cambiatiDaAltri),
-                      forms::vbInformation, windowTitle());
+        lasciati << QStringLiteral("%1 VALORI MODIFICATI NEL FRATTEMPO%2 NON SONO STATI RIPRISTINATI")
+                        .arg(esito.cambiatiDaAltri)
+                        .arg(DaUnAltroUtente(esito.cambiatiPropri));
+    if (esito.cancellati > 0)
+        lasciati << QStringLiteral(
+                        "%1 VALORI DI PRODOTTI CANCELLATI NEL FRATTEMPO%2 NON SONO STATI RIPRISTINATI")
+                        .arg(esito.cancellati)
+                        .arg(DaUnAltroUtente(esito.cancellatiPropri));
+    if (!lasciati.isEmpty()) forms::MsgBox(lasciati.join(QChar(10)), forms::vbInformation, windowTitle());
     QApplication::processEvents();
     return true;
 }

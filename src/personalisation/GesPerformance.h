@@ -1,6 +1,7 @@
 #pragma once
 // The default limits of every product (Performance), one grid row per product, with the general
 // deviations of the INI file in mode 1. A copy taken at opening lets the user undo his own changes.
+#include "personalisation/engine/TabellaPerformance.h"
 #include "platform/dao/Dao.h"
 #include "ui/Schermata.h"
 
@@ -67,9 +68,11 @@ class GesPerformance : public Schermata
     int mColonnaOrdine = 0;
     bool m_copiaValida = false;
     long long m_righeCopia = 0;
-    // The limits this editor wrote, by product and field: the value each write stored. Only these
-    // are put back, and only where they still hold it.
-    std::map<std::pair<QString, QString>, dao::Value> m_scritti;
+    // The rows the copy was taken of.
+    personalizzazione::IdentitaCopiate m_copiate;
+    // The limits this editor wrote, by product and field: the value each write stored and the row it
+    // went to. Only these are put back, onto that row, and only where they still hold it.
+    std::map<std::pair<QString, QString>, std::pair<dao::Value, long long>> m_scritti;
     std::pair<QString, QString> m_inScrittura;
 
     grid::DataGrid *TDBGrid1 = nullptr;

@@ -299,6 +299,11 @@ void PersPort::CancellaPersCliente()
             forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
             return;
         }
+        if (c.sostituito) {
+            forms::MsgBox(AvvisoLimitiSostituiti(gCodCliente, c.proprio), forms::vbOKOnly + forms::vbCritical,
+                          kTitoloErrore);
+            return;
+        }
         if (c.stato != RecordLetto::Stato::Cambiato) break;
         if (forms::MsgBox(
                 DomandaLimitiCambiati(gCodCliente, letti, QStringLiteral("CANCELLO COMUNQUE?"), c.proprio),

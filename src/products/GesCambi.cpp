@@ -390,6 +390,18 @@ void GesCambi::conferma()
                           vb::vbExclamation, TitoloErrore()});
             return;
         }
+        if (!esito.sostituiti.empty()) {
+            // Another rate made for the day since the one read went: not offered to write over.
+            QStringList monete;
+            for (const std::size_t i : esito.sostituiti)
+                monete << righe[i].moneta.trimmed();
+            MostraAvviso({QStringLiteral("I CAMBI DI ") + monete.join(QStringLiteral(", ")) +
+                              QStringLiteral(" SONO STATI CANCELLATI") +
+                              DaUnAltroUtente(esito.sostituitiPropri) + QChar(10) +
+                              QStringLiteral("MODIFICHE NON SALVATE"),
+                          vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+            return;
+        }
         if (esito.cambiati.empty()) {
             // A next save writes again what was written now.
             for (std::size_t i = 0; i < righe.size() && i < esito.scritti.size(); ++i)

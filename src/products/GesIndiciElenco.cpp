@@ -374,6 +374,19 @@ void GesIndici::conferma()
             return;
         }
         ClessidraOff();
+        if (!esito.sostituite.empty()) {
+            // Another price made at the day since the one read went: not offered to write over.
+            QStringList codici;
+            for (const int r : esito.sostituite)
+                codici << m_righe.cella(r, kColCodice).trimmed();
+            MostraAvviso({QStringLiteral("I PREZZI DI ") + codici.join(QStringLiteral(", ")) +
+                              QStringLiteral(" SONO STATI CANCELLATI") +
+                              DaUnAltroUtente(esito.sostituitePropri) + QChar(10) +
+                              QStringLiteral("MODIFICHE NON SALVATE"),
+                          vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+            sincronizza();
+            return;
+        }
         if (esito.cambiate.empty()) {
             scritta = esito.scritta;
             break;

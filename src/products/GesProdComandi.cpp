@@ -9,6 +9,7 @@
 #include "data/DataBase.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Format.h"
@@ -365,9 +366,12 @@ void GesProd::elimina()
                     const EsitoCancellazione esito =
                         CancellaProdotto(gDbDati, indici, codice, contati, m_prodottoLetto.identita());
                     if (!esito.trovato) {
-                        MostraAvviso({QStringLiteral("IL PRODOTTO ") + vb::Trim(codice) +
-                                          QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"),
-                                      vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+                        MostraAvviso(
+                            {QStringLiteral("IL PRODOTTO ") + vb::Trim(codice) +
+                                 QStringLiteral(" E' STATO CANCELLATO") +
+                                 DaUnAltroUtente(dao::rigaPropria(gDbDati, QStringLiteral("TabProdotti"),
+                                                                  m_prodottoLetto.identita())),
+                             vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
                         break;
                     }
                     if (!esito.cambiato) break;

@@ -1,9 +1,13 @@
 #include "ui/ScegliColore.h"
 
+#include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "data/TabelleCondivise.h"
+#include "platform/dao/Cursor.h"
+#include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
 #include "platform/forms/Dialogs.h"
 
@@ -43,6 +47,26 @@ AperturaColori aperturaDati()
 }
 
 AperturaColori g_apertura = aperturaDati();
+
+// Whether colour `k`'s positions that differ from those read (`letti`) stand as this program itself
+// last wrote them (the user's own change, through another screen): no other operator is named then.
+bool coloreProprio(int k, const std::array<std::uint8_t, 64> &letti)
+{
+    if (!gDbDati.isValid()) return false;
+    try {
+        std::vector<long long> diverse;
+        for (dao::Cursor c = gDbDati.openCursor(
+                 QStringLiteral("SELECT ColInd, ColRgb, rowid FROM Colori WHERE ColInd BETWEEN ? AND ?"),
+                 {dao::Value(4 * k), dao::Value(4 * k + 3)});
+             !c.eof(); c.moveNext())
+            if (c.field(1).toLong() != letti[std::size_t(c.field(0).toLong())])
+                diverse.push_back(static_cast<long long>(c.field(2).toDouble()));
+        return !diverse.empty() && DifferenzaPropria(gDbDati, QStringLiteral("Colori"), diverse);
+    } catch (const dao::Error &) {
+        // A book without the table tells nothing of who wrote it: the other operator is named.
+        return false;
+    }
+}
 
 const QString kColInd = QStringLiteral("ColInd");
 const QString kColRgb = QStringLiteral("ColRgb");
@@ -154,12 +178,12 @@ QString ScegliColore(QWidget *screen, const QColor &iniziale)
         else
             salva();
         for (const int k : superati)
-            forms::MsgBox(
-                QStringLiteral("IL COLORE PERSONALIZZATO N. %1 E' STATO MODIFICATO DA UN ALTRO UTENTE "
-                               "DOPO LA LETTURA")
-                        .arg(k + 1) +
-                    QChar(10) + QStringLiteral("RESTA IL COLORE DA LUI SALVATO"),
-                forms::vbExclamation);
+            forms::MsgBox(QStringLiteral("IL COLORE PERSONALIZZATO N. %1 E' STATO MODIFICATO").arg(k + 1) +
+                              DaUnAltroUtente(coloreProprio(k, letti)) + QStringLiteral(" DOPO LA LETTURA") +
+                              QChar(10) +
+                              (coloreProprio(k, letti) ? QStringLiteral("RESTA IL COLORE SALVATO")
+                                                       : QStringLiteral("RESTA IL COLORE DA LUI SALVATO")),
+                          forms::vbExclamation);
     }
     return QString::number(scelto.red() + 256L * scelto.green() + 65536L * scelto.blue());
 }

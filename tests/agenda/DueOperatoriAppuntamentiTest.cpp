@@ -62,8 +62,57 @@ enum Passo {
     RifaCliente130,
     RifaCliente120,
     CancellaCliente130,
-    CreaCliente130
+    CreaCliente130,
+    RifaRiga130,
+    RifaMarcato130,
+    RifaConCliente130,
+    RifaRiga120,
+    RifaMarcato120,
+    RifaConCliente120
 };
+
+// How the other operator deletes a client's appointment and makes it again with the very values it
+// held: the row deleted, the program's deletion mark and its revival, or the client himself
+// deleted and his code given to a new client, who gets it.
+enum class Rifatto { Riga, Marcato, Cliente };
+
+testsupport::AltroOperatore::Passo rifaAppuntamento(std::int32_t cliente, Rifatto come)
+{
+    return [cliente, come](dao::Workspace &ws) {
+        const dao::Database &v = ws.database(dao::Role::Visite);
+        const dao::Value codice(static_cast<long long>(cliente));
+        if (come == Rifatto::Marcato) {
+            ArchivioAppuntamenti archivio;
+            if (!archivio.apri(v, [](const Avviso &) { return vb::vbCancel; }))
+                throw dao::Error(0, QStringLiteral("Appuntamenti non aperti"));
+            const auto r =
+                v.firstRow("SELECT ApData, ApAzione FROM Appuntamenti WHERE ApCliente = ?", {codice});
+            const ChiaveAppuntamento chiave{cliente, (*r)[0].toDouble(), (*r)[1].toString()};
+            std::optional<Appuntamento> a = archivio.trova(chiave);
+            if (const EsitoScrittura e = archivio.cancella(chiave); !e) throw dao::Error(e.numero, e.testo);
+            a->identitaCliente = IdentitaCliente(ws.dati(), cliente);
+            // The program writes an appointment only under an intervention of the catalogue.
+            ws.dati().execute(
+                "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione, TbaColore) SELECT ?, 'VISITA', 0 "
+                "WHERE NOT EXISTS (SELECT 1 FROM TabAzioni WHERE TbaCodice = ?)",
+                {dao::Value(a->azione), dao::Value(a->azione)});
+            if (const EsitoScrittura e = archivio.scrivi(*a); !e) throw dao::Error(e.numero, e.testo);
+            return;
+        }
+        dao::Transaction t(ws);
+        ws.dati().execute("CREATE TEMP TABLE Rifatto AS SELECT * FROM Appuntamenti WHERE ApCliente = ?",
+                          {codice});
+        ws.dati().execute("DELETE FROM Appuntamenti WHERE ApCliente = ?", {codice});
+        if (come == Rifatto::Cliente) {
+            ws.dati().execute("DELETE FROM Clienti WHERE CliCodice = ?", {codice});
+            ws.dati().execute("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, 'NUOVO CLIENTE')",
+                              {codice});
+        }
+        ws.dati().execute("INSERT INTO Appuntamenti SELECT * FROM temp.Rifatto");
+        ws.dati().execute("DROP TABLE temp.Rifatto");
+        t.commit();
+    };
+}
 
 using testsupport::AzioneSulBox;
 
@@ -125,6 +174,12 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
                 testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM Clienti WHERE CliCodice = 130"),
                 testsupport::ScriveSql(
                     dao::Role::Dati, "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (130, 'VERDI LUCA')"),
+                rifaAppuntamento(130, Rifatto::Riga),
+                rifaAppuntamento(130, Rifatto::Marcato),
+                rifaAppuntamento(130, Rifatto::Cliente),
+                rifaAppuntamento(120, Rifatto::Riga),
+                rifaAppuntamento(120, Rifatto::Marcato),
+                rifaAppuntamento(120, Rifatto::Cliente),
             });
         apri();
         gPathIni = cartella.file("NivaroPP.ini");
@@ -400,8 +455,9 @@ TEST_F(DueOperatoriAppuntamentiTest, UnAppuntamentoCancellatoDaUnAltroNonRitorna
     EXPECT_FALSE(elenco->pctGest->isVisible());
     EXPECT_FALSE(elenca130());
 
-    // A state chosen on a row the other changed after the list was built: the list is built again
-    // first, and the state goes only on the row as it is now.
+    // A state chosen on a row changed after the list was built (the last change by this program
+    // itself, so nobody else is named): the list is built again first, and the state goes only on
+    // the row as it is now.
     ASSERT_EQ(altro->eseguiInPausa(NotaDel130), QString());
     gDbVisite.execute("UPDATE Appuntamenti SET ApDelete = 'N' WHERE ApCliente = 130");
     elenco->CmdR[1]->click();
@@ -411,12 +467,67 @@ TEST_F(DueOperatoriAppuntamentiTest, UnAppuntamentoCancellatoDaUnAltroNonRitorna
     box.answer(vb::vbOK);
     elenco->MuS_Stato[1]->trigger();
     ASSERT_EQ(box.boxes().size(), 2u);
-    EXPECT_EQ(box.lastBox().prompt, kCambiato + "L'ELENCO VIENE AGGIORNATO");
+    EXPECT_EQ(box.lastBox().prompt,
+              "L'APPUNTAMENTO E' STATO MODIFICATO DOPO LA LETTURA\nL'ELENCO VIENE AGGIORNATO");
     EXPECT_EQ(memorizzato(130), "A|ANCORA||N");
     premiRiga130(Qt::RightButton);
     elenco->MuS_Stato[1]->trigger();
     EXPECT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(memorizzato(130), elenco->MuS_Stato[1]->text().mid(1, 1) + "|ANCORA||N");
+}
+
+// The appointment the list or the planner shows is deleted by the other operator and made again
+// under its key with the very values it held (or its client deleted and his code given to a new
+// client who gets it): a state or a deletion chosen on it is not written on the new one.
+TEST_F(DueOperatoriAppuntamentiTest, StatoECancellazioneNonToccanoLAppuntamentoRifatto)
+{
+    const struct {
+        const char *nome;
+        Passo elenco; // the list's client 130
+        Passo agenda; // the planner's client 120
+    } rifatti[] = {
+        {"row deleted and made again", RifaRiga130, RifaRiga120},
+        {"marked deleted and revived", RifaMarcato130, RifaMarcato120},
+        {"client deleted, code given to a new one", RifaConCliente130, RifaConCliente120},
+    };
+    for (const auto &r : rifatti) {
+        for (const bool cancella : {false, true}) {
+            SCOPED_TRACE(std::string(r.nome) + (cancella ? ", deletion" : ", state"));
+            // The list.
+            const QString prima130 = memorizzato(130);
+            apriElenco();
+            premiRiga130(Qt::RightButton);
+            ASSERT_EQ(altro->eseguiInPausa(r.elenco), QString());
+            const std::size_t primi = box.boxes().size();
+            if (cancella) box.answer(vb::vbYes); // "Confermi la cancellazione dell'appuntamento"
+            box.answer(vb::vbOK);
+            if (cancella)
+                elenco->MuS_Base->findChild<QAction *>("MuS_Cancella")->trigger();
+            else
+                elenco->MuS_Stato[1]->trigger();
+            ASSERT_EQ(box.boxes().size(), primi + (cancella ? 2 : 1));
+            EXPECT_EQ(box.lastBox().prompt, kCancellato + "L'ELENCO VIENE AGGIORNATO");
+            EXPECT_EQ(memorizzato(130), prima130);
+            elenco->reject();
+            elenco.reset();
+
+            // The planner.
+            const QString prima120 = memorizzato(120);
+            apriAgendaEPremi120(false);
+            ASSERT_EQ(altro->eseguiInPausa(r.agenda), QString());
+            const std::size_t dopo = box.boxes().size();
+            if (cancella) box.answer(vb::vbYes);
+            box.answer(vb::vbOK);
+            if (cancella)
+                agenda->MuA_Elimina->trigger();
+            else
+                agenda->Mua_Stato[1]->trigger();
+            ASSERT_EQ(box.boxes().size(), dopo + (cancella ? 2 : 1));
+            EXPECT_EQ(box.lastBox().prompt, kCancellato + "NESSUNA MODIFICA SALVATA");
+            EXPECT_EQ(memorizzato(120), prima120);
+            agenda.reset();
+        }
+    }
 }
 
 TEST_F(DueOperatoriAppuntamentiTest, LAgendaNonScriveSopraNeRiportaLAppuntamentoDiUnAltro)

@@ -292,13 +292,14 @@ TEST_F(CancellaClienteTest, SoloLaRigaMostrataVieneCancellata)
         {"sostituito",
          "DELETE FROM Clienti WHERE CliCodice = 3; INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES "
          "(3, 'BIANCHI ANNA')",
-         ConflittoSalvataggio::Cambiato, "BIANCHI ANNA"},
+         ConflittoSalvataggio::Cancellato, "BIANCHI ANNA"},
         {"cancellato", "DELETE FROM Clienti WHERE CliCodice = 3", ConflittoSalvataggio::Cancellato, ""},
-        // Created again under the code with the very same values: another client all the same.
+        // Created again under the code with the very same values: another client all the same, and
+        // the one shown is gone: nothing to confirm the deletion against.
         {"rifatto uguale",
          "CREATE TABLE Uguale AS SELECT * FROM Clienti WHERE CliCodice = 3; DELETE FROM Clienti WHERE "
          "CliCodice = 3; INSERT INTO Clienti SELECT * FROM Uguale; DROP TABLE Uguale",
-         ConflittoSalvataggio::Cambiato, "SENZA MANDATI"},
+         ConflittoSalvataggio::Cancellato, "SENZA MANDATI"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.caso);
@@ -322,6 +323,7 @@ TEST_F(CancellaClienteTest, SoloLaRigaMostrataVieneCancellata)
         }
     }
     // Unchanged, it goes at once.
+    libro.db.esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 3"));
     libro.cliente(3, QStringLiteral("SENZA MANDATI"));
     const EsitoCancellazioneCliente e =
         CancellaCliente(libro.db.dati(), 3, {}, LeggiRigaCliente(libro.db.dati(), 3));

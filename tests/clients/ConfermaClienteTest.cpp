@@ -362,11 +362,12 @@ TEST_F(ConfermaClienteTest, SalvataggioControllaLaRigaLetta)
          ConflittoSalvataggio::Cambiato, 0},
         {"riga cancellata", 42, letta42, "DELETE FROM Clienti WHERE CliCodice = 42",
          ConflittoSalvataggio::Cancellato, 0},
-        // Deleted and created again under the code with the very same values: another client.
+        // Deleted and created again under the code with the very same values: another client, and
+        // the one read is gone: nothing is offered over the new one.
         {"riga rifatta uguale", 42, letta42,
          "CREATE TABLE Uguale AS SELECT * FROM Clienti WHERE CliCodice = 42; DELETE FROM Clienti WHERE "
          "CliCodice = 42; INSERT INTO Clienti SELECT * FROM Uguale; DROP TABLE Uguale",
-         ConflittoSalvataggio::Cambiato, 0},
+         ConflittoSalvataggio::Cancellato, 0},
         {"codice digitato preso",
          60,
          {AttesaSalvataggio::CodiceNuovo, {}},

@@ -8,6 +8,7 @@
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
 #include "ui/RegistroSchermi.h"
@@ -27,11 +28,34 @@ namespace
 {
 
 // The other operator's steps.
-enum Passo { Movimento, Cliente, Prezzo, IndirizzoDi1, NuovoClienteB, RiapreCliente1 };
+enum Passo {
+    Movimento,
+    Cliente,
+    Prezzo,
+    IndirizzoDi1,
+    NuovoClienteB,
+    RiapreCliente1,
+    RifaCliente1,
+    RifaUguale1
+};
 
 // What the movement entry writes to its client's record when it takes a movement.
 constexpr const char *kRiapreCliente1 =
     "UPDATE Clienti SET CliCategoria = '' WHERE CliCodice = 1 AND dao_riga_letta('Clienti', rowid)";
+
+testsupport::AltroOperatore::Passo rifaCliente1(const char *valori)
+{
+    return [valori](dao::Workspace &ws) {
+        dao::Transaction t(ws);
+        ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
+        ws.dati().execute(
+            QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliTelefono, "
+                           "CliVisite, CliEta) VALUES (1, %1, ?, 49)")
+                .arg(QString::fromLatin1(valori)),
+            {QString(12, QLatin1Char(' ')) + "S"});
+        t.commit();
+    };
+}
 
 class DueOperatoriClienteTest : public testclienti::AmbienteScheda
 {
@@ -82,6 +106,10 @@ class DueOperatoriClienteTest : public testclienti::AmbienteScheda
                     if (gCodCliente != 9) throw dao::Error(0, QStringLiteral("codice %1").arg(gCodCliente));
                 },
                 testsupport::ScriveSql(dao::Role::Dati, kRiapreCliente1),
+                // Client 1 deleted and his code given to a new client: another one, and one that
+                // holds the very values the screen read.
+                rifaCliente1("'CLIENTE NUOVO', 'VIA NUOVA', '999'"),
+                rifaCliente1("'CLIENTE 1', 'VIA VECCHIA', '111'"),
             },
             1000);
         apriPerLaScheda();
@@ -246,6 +274,64 @@ TEST_F(DueOperatoriClienteTest, LaDomandaNominaLAltroUtenteSoloPerLaSuaModifica)
         }
         EXPECT_EQ(nessunBox->lastBox().prompt, QString::fromLatin1(caso.attesa));
         EXPECT_EQ(campo(1, QStringLiteral("CliTelefono")), "111");
+        schermo.reset();
+        nessunBox.reset();
+        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
+    }
+}
+
+// Client 1 shown, then deleted by the other operator and his code given to a new client: the save
+// and the deletion meet another client, not a change of the one shown. Nothing is offered over him
+// and nothing is written, even when he holds every value the screen read.
+TEST_F(DueOperatoriClienteTest, UnClienteRifattoSottoIlCodiceNonESovrascritto)
+{
+    const struct {
+        const char *nome;
+        Passo rifatto;
+        bool elimina;
+        const char *attesa;
+        const char *nomeDopo;
+    } casi[] = {
+        {"save over another client", RifaCliente1, false,
+         "IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE", "CLIENTE NUOVO"},
+        {"save over the same values", RifaUguale1, false,
+         "IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE", "CLIENTE 1"},
+        {"deletion of another client", RifaCliente1, true,
+         "IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE", "CLIENTE NUOVO"},
+        {"deletion of the same values", RifaUguale1, true,
+         "IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE", "CLIENTE 1"},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        gDbDati.execute(
+            QStringLiteral("UPDATE Clienti SET CliRagsoc = 'CLIENTE 1', CliIndirizzo = 'VIA VECCHIA', "
+                           "CliTelefono = '111' WHERE CliCodice = 1"));
+        if (caso.elimina) {
+            apriSchermo(1);
+        } else {
+            apriSchermo();
+            scriviELascia(0, QStringLiteral("1"));
+        }
+        ASSERT_EQ(txt(3)->text(), "CLIENTE 1");
+        attendiUtente();
+        ASSERT_EQ(altro->esegui(caso.rifatto), QString());
+        const long long nuovo = IdentitaCliente(gDbDati, 1);
+        // Whatever the user answers, no question may write over the new client.
+        nessunBox->answer(forms::vbYes);
+        if (caso.elimina) nessunBox->answer(forms::vbYes);
+        if (caso.elimina) {
+            schermo->CmdI[2]->click(); // "CONFERMI LA CANCELLAZIONE DEL CLIENTE 1": Yes
+            QApplication::processEvents();
+            ASSERT_EQ(nessunBox->boxes().size(), 2u);
+        } else {
+            txt(5)->setText(QStringLiteral("VIA DI A"));
+            conferma();
+            ASSERT_EQ(nessunBox->boxes().size(), 1u);
+        }
+        EXPECT_EQ(nessunBox->lastBox().prompt, QString::fromLatin1(caso.attesa));
+        EXPECT_EQ(IdentitaCliente(gDbDati, 1), nuovo);
+        EXPECT_EQ(campo(1, QStringLiteral("CliRagsoc")), caso.nomeDopo);
+        EXPECT_NE(campo(1, QStringLiteral("CliIndirizzo")), "VIA DI A");
         schermo.reset();
         nessunBox.reset();
         nessunBox = std::make_unique<testsupport::ScriptedDialogs>();

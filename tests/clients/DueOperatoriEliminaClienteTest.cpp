@@ -63,7 +63,8 @@ TEST_F(DueOperatoriEliminaClienteTest, EliminaSoloIlClienteComeLoHaMostrato)
         const char *ultimo;
         const char *nome; // client 41 after
     } casi[] = {
-        {Sostituisce41, forms::vbNo, nullptr, "BIANCHI ANNA"},
+        // Another client under the code: the one shown is gone, and nothing is offered over the new one.
+        {Sostituisce41, forms::vbOK, "IL CLIENTE 41 E' STATO CANCELLATO DA UN ALTRO UTENTE", "BIANCHI ANNA"},
         {Rinomina41, forms::vbNo, nullptr, "GIALLI PIERA"},
         {Rinomina41, forms::vbYes, nullptr, "<nessuna riga>"},
         {Cancella41, forms::vbOK, "IL CLIENTE 41 E' STATO CANCELLATO DA UN ALTRO UTENTE", "<nessuna riga>"},

@@ -399,6 +399,34 @@ TEST_F(CopiaFittiziaTest, NothingWrittenWhenRefusedOrDeclined)
     EXPECT_EQ(clienti(), clientiPrima);
 }
 
+// The source client the list was made of, deleted and his code given to a new client by the user
+// himself through another screen: the copy stops, and names nobody else.
+TEST_F(CopiaFittiziaTest, TheUsersOwnDeletionOfTheSourceNamesNoOtherOperator)
+{
+    registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
+    ClienteCopia c = nuovoDa5();
+    c.identitaOrigine = IdentitaCliente(gDbDati, 5);
+    {
+        dao::Transaction t(gDbDati);
+        gDbDati.execute(
+            QStringLiteral("SELECT dao_riga_letta('Clienti', rowid) FROM Clienti WHERE CliCodice = 5"));
+        gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 5"));
+        gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+        t.commit();
+    }
+    const long long clientiPrima = clienti();
+    risposte = {vb::vbYes, vb::vbYes};
+    QString messaggio;
+    try {
+        messaggio = copiaMandati(c, {riga(QStringLiteral("M1"), 10, 1, 10)}).errore;
+    } catch (const dao::Error &e) {
+        messaggio = e.text();
+    }
+    EXPECT_EQ(messaggio, QStringLiteral("Cliente: IL CLIENTE 5 E' STATO CANCELLATO"));
+    EXPECT_EQ(clienti(), clientiPrima);
+    EXPECT_EQ(quanti(QStringLiteral("Movimenti")), 0);
+}
+
 TEST_F(CopiaFittiziaTest, AFailedWriteRollsBackTheWholeCopy)
 {
     registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);

@@ -304,6 +304,24 @@ TEST_F(DueOperatoriMovimentoTest, LaManutenzioneNonDaAlMandatoUnProdottoCancella
     EXPECT_TRUE(s->isVisible());
 }
 
+// The same with a product code that never existed, put in the box and never looked up: it was not
+// deleted by anyone, and the user is told it does not exist.
+TEST_F(DueOperatoriMovimentoTest, UnProdottoMaiEsistitoEInesistenteNonCancellato)
+{
+    esegui(QStringLiteral("UPDATE Mandati SET ManProdotto = ' ' WHERE ManMandato = 'M1'"));
+    gNumMovimento = 1;
+    auto *s = apriSchermo<GesMovim>(Schermo::GesMovim);
+    digita(s->Txt[17], QStringLiteral("50"));
+    s->Txt[4]->setText(QStringLiteral("NIENTE"));
+    box.answer(forms::vbOK);
+    s->CmdI[0]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "IL PRODOTTO NIENTE INESISTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_EQ(mandato(), "|00");
+    EXPECT_EQ(movimento1(), "1000|50|0");
+}
+
 // A new movement on the maintenance screen: M1 typed in box 2 fills the boxes from its row, then
 // M2 is typed over it and the list of the mandates it starts (M2, M20) is left without a pick, so
 // M2 is never read into the boxes. What the user saw of it is the product shown beside it (M1's):

@@ -1010,6 +1010,26 @@ TEST_F(PersPortDueOperatoriTest, LaCancellazioneChiedePrimaDiTogliereLimitiCambi
     EXPECT_EQ(prfMinM1(), "<nessuna>");
 }
 
+// The client's limits the grids were computed with, deleted by the other operator and made again
+// (other rows under the client's code): "Cancella pers. cliente" removes none of them, and says so.
+TEST_F(PersPortDueOperatoriTest, LaCancellazioneNonToglieLimitiRifattiDaUnAltro)
+{
+    personalizza();
+    testsupport::ScriptedDialogs box;
+    PersPort s;
+    apriSette(s);
+    ASSERT_EQ(altro->eseguiInPausa(CancellaLimiti), QString());
+    ASSERT_EQ(altro->eseguiInPausa(InserisceLimiti), QString());
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK);
+    s.MuCancel->trigger();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(
+        box.lastBox().prompt,
+        "LA PERSONALIZZAZIONE DEL CLIENTE 7 E' STATA CANCELLATA DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_EQ(prfMinM1(), "-7");
+}
+
 } // namespace
 
 // Leaving with a limit typed and not confirmed asks first, No the default: the exit, the window's

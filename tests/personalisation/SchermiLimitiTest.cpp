@@ -249,6 +249,56 @@ TEST_F(SchermiLimiti, RipristinoEUscitaLascianoIValoriDellAltroOperatore)
     EXPECT_EQ(dialoghi.boxes().size(), 1u);
 }
 
+// The editor wrote P2's limit; another operator then deleted P2's row and made it again: the new row
+// is not the one copied at opening, and "&RIPRISTINA" puts nothing onto it, whatever it holds.
+TEST_F(SchermiLimiti, IlRipristinoNonScriveSullaRigaRifattaDaUnAltro)
+{
+    // P2's row deleted and made again, in one transaction of the other operator.
+    const auto rifai = [](const char *valori) {
+        return [valori](dao::Workspace &ws) {
+            dao::Transaction t(ws);
+            ws.dati().execute(QStringLiteral("DELETE FROM Performance WHERE PfCodice = 'P2'"));
+            ws.dati().execute(
+                QStringLiteral("INSERT INTO Performance (PfCodice, PfPrfMin, PfPrfMax, PfAlcMin, "
+                               "PfAlcMax, PfRendim, PfVarian, PfVarInf, PfVarSup) VALUES ('P2', %1)")
+                    .arg(QString::fromLatin1(valori)));
+            t.commit();
+        };
+    };
+    const struct {
+        const char *nome;
+        const char *rifatta; // the new row's values, after P2
+        const char *attesa;
+    } casi[] = {
+        {"the value the editor wrote", "0, 12, 0, 0, 0, 0, 0, 0", "P2|0|12|0|0|0|0|0|0"},
+        {"other values", "0, 4, 0, 0, 0, 0, 0, 0", "P2|0|4|0|0|0|0|0|0"},
+    };
+    libro.db.chiudi();
+    testsupport::AltroOperatore altro(testsupport::FileDiUnAltroOperatore(libro.db),
+                                      {rifai(casi[0].rifatta), rifai(casi[1].rifatta)});
+    libro.db.riapri();
+    for (int i = 0; i < 2; ++i) {
+        const auto &c = casi[i];
+        SCOPED_TRACE(c.nome);
+        libro.db.esegui(QStringLiteral("UPDATE Performance SET PfPrfMax = 0 WHERE PfCodice = 'P2'"));
+        GesPerformance s(libro.db.dati(), false);
+        ASSERT_EQ(colonna(s, 0).mid(0, 2), (QStringList{"P1", "P2"}));
+        ASSERT_TRUE(s.modello()->setData(s.modello()->index(1, 5), QStringLiteral("12"), Qt::EditRole));
+        ASSERT_EQ(performance()[1], QStringLiteral("P2|0|12|0|0|0|0|0|0"));
+        ASSERT_EQ(altro.eseguiInPausa(i), QString());
+
+        const std::size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(forms::vbOK);
+        s.bottone(2)->click();
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(
+            dialoghi.lastBox().prompt,
+            "1 VALORI DI PRODOTTI CANCELLATI NEL FRATTEMPO DA UN ALTRO UTENTE NON SONO STATI RIPRISTINATI");
+        EXPECT_EQ(performance()[1], QString::fromLatin1(c.attesa));
+        EXPECT_EQ(performance()[0], QStringLiteral("P1|-5|15|10|40|6|3|20|30"));
+    }
+}
+
 // A product's limits another operator changed since the grid read them are written over only when
 // the user says so (No the default); a product he deleted is not written back.
 TEST_F(SchermiLimiti, UnProdottoCambiatoOCancellatoDaUnAltroNonSiScriveSenzaChiedere)

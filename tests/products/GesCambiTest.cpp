@@ -775,7 +775,7 @@ TEST_F(GesCambiTest, MinimumSize)
     EXPECT_GE(g->height(), forms::twipsToPixels(4300, g.get()) - 60);
 }
 
-enum PassoCambi { CambiaCHF, InserisceUSD, CancellaCHF, NonGestisceCHF, InserisceAAA };
+enum PassoCambi { CambiaCHF, InserisceUSD, CancellaCHF, NonGestisceCHF, InserisceAAA, RifaCHF };
 
 // Another operator, as a process of his own, on the rates of 15/03/2024.
 class DueOperatoriCambiTest : public GesCambiTest
@@ -785,11 +785,22 @@ class DueOperatoriCambiTest : public GesCambiTest
     {
         const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
         altro = testsupport::AltroOperatoreSu(
-            *fx, {scrive("UPDATE TabCambi SET CmbValore = 0.97 WHERE CmbMoneta = 'CHF' AND CmbData = 45366"),
-                  scrive("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', 45366, 1.08)"),
-                  scrive("DELETE FROM TabCambi WHERE CmbMoneta = 'CHF' AND CmbData = 45366"),
-                  scrive("UPDATE TabNazioni SET GesCmb = 0 WHERE Codice = 'CHF'"),
-                  scrive("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('AAA', 45366, 1.3)")});
+            *fx,
+            {scrive("UPDATE TabCambi SET CmbValore = 0.97 WHERE CmbMoneta = 'CHF' AND CmbData = 45366"),
+             scrive("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('USD', 45366, 1.08)"),
+             scrive("DELETE FROM TabCambi WHERE CmbMoneta = 'CHF' AND CmbData = 45366"),
+             scrive("UPDATE TabNazioni SET GesCmb = 0 WHERE Codice = 'CHF'"),
+             scrive("INSERT INTO TabCambi (CmbMoneta, CmbData, CmbValore) VALUES ('AAA', 45366, 1.3)"),
+             // CHF's rate of the day deleted and entered again, with the very value it had.
+             [](dao::Workspace &ws) {
+                 dao::Transaction t(ws);
+                 ws.dati().execute("CREATE TEMP TABLE Rifatto AS SELECT * FROM TabCambi WHERE CmbMoneta = "
+                                   "'CHF' AND CmbData = 45366");
+                 ws.dati().execute("DELETE FROM TabCambi WHERE CmbMoneta = 'CHF' AND CmbData = 45366");
+                 ws.dati().execute("INSERT INTO TabCambi SELECT * FROM temp.Rifatto");
+                 ws.dati().execute("DROP TABLE temp.Rifatto");
+                 t.commit();
+             }});
     }
     void TearDown() override
     {
@@ -845,6 +856,26 @@ TEST_F(DueOperatoriCambiTest, LaConfermaChiedePrimaDiScrivereSopraICambiDiUnAltr
     EXPECT_EQ(valoreDel("AAA", D), 1.22);
     EXPECT_EQ(valoreDel("CHF", D), std::nullopt);
     EXPECT_EQ(valoreDel("USD", D), 1.08);
+}
+
+// A typed rate whose row the other operator deleted and entered again since the grid read it, even
+// with the same value: another row, not offered to write over; nothing of the day is written.
+TEST_F(DueOperatoriCambiTest, UnCambioRifattoNonSiSovrascrive)
+{
+    auto g = apri(2);
+    digita(*g, 1, QStringLiteral("1,21"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    digita(*g, 3, QStringLiteral("0,99"));
+    ASSERT_TRUE(g->tdbgCambi->commitEdit());
+    const std::optional<double> chf = valoreDel("CHF", D);
+    ASSERT_EQ(altro->eseguiInPausa(RifaCHF), QString());
+    dialoghi.answer(vb::vbOK);
+    premi(g->CmdRp[1]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt,
+              "I CAMBI DI CHF SONO STATI CANCELLATI DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_EQ(valoreDel("CHF", D), chf);
+    EXPECT_EQ(valoreDel("AAA", D), std::nullopt);
 }
 
 // A typed rate the user himself changed since the grid read it, through another screen of the

@@ -92,8 +92,9 @@ TEST_F(TipiElenco, AnAddLeavesOutWhatIsThereOrGone)
     EXPECT_EQ(escluse.presenti, (QStringList{"LIQUIDITA", "BILANCIATI"}));
     EXPECT_EQ(escluse.cancellate, QStringList{"VARIE"});
     EXPECT_EQ(righeTipo(QStringLiteral("MISTO")), (QStringList{"AZIONARI", "BILANCIATI", "LIQUIDITA"}));
+    // The rows already there were written by this program itself: nobody else is named for them.
     EXPECT_EQ(TestoCategorieEscluse(escluse),
-              "LE CATEGORIE LIQUIDITA, BILANCIATI SONO STATE INSERITE NEL FRATTEMPO DA UN ALTRO UTENTE\n"
+              "LE CATEGORIE LIQUIDITA, BILANCIATI SONO STATE INSERITE NEL FRATTEMPO\n"
               "LA CATEGORIA VARIE E' STATA CANCELLATA DA UN ALTRO UTENTE");
     EXPECT_TRUE(AggiungiCategorie(gDbDati, QStringLiteral("MISTO"), {QStringLiteral("IMMOBILIARI")}).vuoto());
 }

@@ -83,4 +83,26 @@ TEST_F(DueOperatoriColoriTest, UnColoreCambiatoDaUnAltroTieneIlSuoColoreIntero)
               "DOPO LA LETTURA\nRESTA IL COLORE DA LUI SALVATO");
 }
 
+// The same colour changed by the user himself, through another screen of the program, while the
+// dialog was open: his other choice is kept all the same, and nobody else is named.
+TEST_F(DueOperatoriColoriTest, UnColoreCambiatoDallUtenteStessoNonNominaAltri)
+{
+    testsupport::ScriptedDialogs dialoghi;
+    dialoghi.answer(forms::vbOK);
+    dialoghi.onModal("QColorDialog", [](QDialog &d) {
+        dao::Transaction t(gDbDati);
+        gDbDati.execute(QStringLiteral("UPDATE Colori SET ColRgb = 99 WHERE ColInd = 9 AND "
+                                       "dao_riga_letta('Colori', rowid)"));
+        t.commit();
+        static_cast<QColorDialog &>(d).setCurrentColor(QColor(255, 0, 0));
+        QColorDialog::setCustomColor(2, QColor(10, 20, 30));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_EQ(ScegliColore(nullptr), "255");
+    EXPECT_EQ((std::vector<long long>{byte(8), byte(9), byte(10)}), (std::vector<long long>{0, 99, 0}));
+    ASSERT_EQ(dialoghi.boxes().size(), 1U);
+    EXPECT_EQ(dialoghi.boxes()[0].prompt,
+              "IL COLORE PERSONALIZZATO N. 3 E' STATO MODIFICATO DOPO LA LETTURA\nRESTA IL COLORE SALVATO");
+}
+
 } // namespace

@@ -21,7 +21,7 @@ EsitoScrittura RiscriviAppuntamento(ArchivioAppuntamenti &archivio, const Appunt
     if (corrente.vuoto()) return {};
     // Only the state marked by this operator goes back, while the row still holds it; the rest
     // stays as stored.
-    return archivio.ripristinaStato(corrente.dati.chiave(), kStatoInSpostamento,
+    return archivio.ripristinaStato(corrente.dati.chiave(), corrente.dati.identita, kStatoInSpostamento,
                                     corrente.dati.stato.trimmed().isEmpty() ? QStringLiteral("A")
                                                                             : corrente.dati.stato);
 }

@@ -113,6 +113,8 @@ Appuntamento LeggiAppuntamento(const dao::Recordset &rs)
     a.allarme = static_cast<float>(NumeroAppuntamento(rs, "ApAllarm"));
     a.documento = TestoAppuntamento(rs, "ApDocumento");
     a.durata = static_cast<int>(NumeroAppuntamento(rs, "ApDurata"));
+    if (rs.fieldIndex(QStringLiteral("IdAppuntamento")) >= 0)
+        a.identita = static_cast<long long>(NumeroAppuntamento(rs, "IdAppuntamento"));
     return a;
 }
 
@@ -176,20 +178,28 @@ bool ArchivioAppuntamenti::cerca(const ChiaveAppuntamento &chiave)
 std::optional<Appuntamento> ArchivioAppuntamenti::trova(const ChiaveAppuntamento &chiave)
 {
     if (!cerca(chiave)) return std::nullopt;
-    return LeggiAppuntamento(m_rs);
+    Appuntamento a = LeggiAppuntamento(m_rs);
+    const auto id =
+        m_db.firstRow(QStringLiteral("SELECT rowid FROM Appuntamenti WHERE ApCliente = ? AND ApData = ? AND "
+                                     "ApAzione = ?"),
+                      parametriChiave(chiave));
+    if (id) a.identita = static_cast<long long>((*id)[0].toDouble());
+    return a;
 }
 
 void ArchivioAppuntamenti::scriviRiga(const Appuntamento &a)
 {
-    const bool nuova = !cerca(a.chiave());
+    bool nuova = !cerca(a.chiave());
+    // A deleted row is no appointment: the write of its key makes a new one, whoever marked it,
+    // under the client the screen showed, and with an identity of its own, so that a screen still
+    // holding the deleted one never writes onto it. A live one is written only once its
+    // transaction compared it (seComeLetto).
+    if (!nuova && LeggiAppuntamento(m_rs).cancellatoS()) {
+        segnaCancellata(a.chiave());
+        m_rs.remove();
+        nuova = true;
+    }
     if (!nuova) {
-        // A deleted row is no appointment: the write of its key brings it back whoever marked it,
-        // as a new one, under the client the screen showed. A live one is written only once its
-        // transaction compared it (seComeLetto).
-        if (LeggiAppuntamento(m_rs).cancellatoS()) {
-            segnaCancellata(a.chiave());
-            controllaGenitori(m_db, a);
-        }
         m_rs.edit();
     } else {
         controllaGenitori(m_db, a);
@@ -312,8 +322,9 @@ bool ArchivioAppuntamenti::segnaAnno(const ChiaveAppuntamento &chiave, int anno)
 std::optional<Appuntamento> ArchivioAppuntamenti::rileggi(const ChiaveAppuntamento &chiave)
 {
     dao::Recordset rs = m_db.openRecordset(
-        QStringLiteral("SELECT dao_riga_letta('Appuntamenti', rowid) AS Letta, * FROM Appuntamenti WHERE "
-                       "ApCliente = ? AND ApData = ? AND ApAzione = ?"),
+        QStringLiteral(
+            "SELECT dao_riga_letta('Appuntamenti', rowid) AS Letta, rowid AS IdAppuntamento, * FROM "
+            "Appuntamenti WHERE ApCliente = ? AND ApData = ? AND ApAzione = ?"),
         dao::RecordsetType::Snapshot, parametriChiave(chiave));
     std::optional<Appuntamento> a;
     if (!rs.eof()) a = LeggiAppuntamento(rs);
@@ -370,15 +381,17 @@ EsitoScrittura ArchivioAppuntamenti::cancellaEAzzera(const ChiaveAppuntamento &c
 EsitoScrittura ArchivioAppuntamenti::impostaStato(const std::vector<StatoLetto> &righe, const QString &stato)
 {
     return inTransazione([&] {
-        for (const auto &[chiave, letto] : righe) {
-            // Only a row still live in the state the user was shown: one another operator
-            // deleted or moved on meanwhile is left as he made it.
+        for (const StatoLetto &r : righe) {
+            const ChiaveAppuntamento &chiave = r.chiave;
+            // Only the row shown, still live in the state the user was shown: one another operator
+            // deleted (and made again) or moved on meanwhile is left as he made it.
             dao::Params p = parametriChiave(chiave);
-            p.push_back(dao::Value(letto.trimmed()));
+            p.push_back(dao::Value(r.stato.trimmed()));
+            p.push_back(dao::Value(r.identita));
             if (!m_db.firstRow(
                     QStringLiteral("SELECT dao_riga_letta('Appuntamenti', rowid) FROM Appuntamenti "
                                    "WHERE ApCliente = ? AND ApData = ? AND ApAzione = ? AND "
-                                   "ApDelete < 'S' AND TRIM(IFNULL(ApStato, '')) = ?"),
+                                   "ApDelete < 'S' AND TRIM(IFNULL(ApStato, '')) = ? AND rowid = ?"),
                     p))
                 continue;
             if (!cerca(chiave)) continue;
@@ -389,12 +402,19 @@ EsitoScrittura ArchivioAppuntamenti::impostaStato(const std::vector<StatoLetto> 
     });
 }
 
-EsitoScrittura ArchivioAppuntamenti::ripristinaStato(const ChiaveAppuntamento &chiave, const QString &tenuto,
-                                                     const QString &stato)
+EsitoScrittura ArchivioAppuntamenti::ripristinaStato(const ChiaveAppuntamento &chiave, long long identita,
+                                                     const QString &tenuto, const QString &stato)
 {
     return inTransazione([&] {
-        const CondizioneLetta tenuta =
-            ComeMostrata(kTabella, {QStringLiteral("ApStato")}, {dao::Value(tenuto)});
+        // The very row marked, when its identity is known: one made again under the key since holds
+        // no mark of this operator.
+        QStringList colonne{QStringLiteral("ApStato")};
+        std::vector<dao::Value> mostrati{dao::Value(tenuto)};
+        if (identita > 0) {
+            colonne << QStringLiteral("rowid");
+            mostrati.push_back(dao::Value(identita));
+        }
+        const CondizioneLetta tenuta = ComeMostrata(kTabella, colonne, mostrati);
         dao::Params p = parametriChiave(chiave);
         p.insert(p.end(), tenuta.parametri.begin(), tenuta.parametri.end());
         if (!m_db.firstRow(QStringLiteral("SELECT 1 FROM Appuntamenti WHERE ApCliente = ? AND ApData = ? AND "
@@ -427,7 +447,9 @@ EsitoScrittura ArchivioAppuntamenti::seComeAtteso(const Appuntamento &atteso,
         const std::optional<Appuntamento> ora = rileggi(atteso.chiave());
         if (trovato) *trovato = ora;
         Conflitto conflitto = Conflitto::Nessuno;
-        if (!ora || (ora->cancellatoS() && !atteso.cancellatoS()))
+        // Another row under the key is not the one read: the appointment read was deleted.
+        if (!ora || (ora->cancellatoS() && !atteso.cancellatoS()) ||
+            StatoRigaLetta(atteso.identita, ora->identita, true) == RecordLetto::Stato::Cancellato)
             conflitto = Conflitto::Cancellato;
         else if (!StessoAppuntamento(*ora, atteso))
             conflitto = Conflitto::Cambiato;

@@ -54,6 +54,9 @@ struct Appuntamento {
     // The client's row as the screen showed it (0: none known): a new row is written only under it,
     // not under another client given the code since, and never with 0. Not stored.
     long long identitaCliente = 0;
+    // The row read (its rowid; 0: not known): a row made under the key since, after a deletion, is
+    // another appointment whatever it holds. Not stored.
+    long long identita = 0;
 
     ChiaveAppuntamento chiave() const { return {cliente, data, azione}; }
     bool cancellatoS() const { return cancellato == QLatin1String("S"); }
@@ -110,7 +113,7 @@ class ArchivioAppuntamenti
     bool aperto() const { return m_rs.isOpen(); }
     void chiudi();
 
-    // The row of a key, deleted or not (see cancellatoS()).
+    // The row of a key, deleted or not (see cancellatoS()), with its identity.
     std::optional<Appuntamento> trova(const ChiaveAppuntamento &chiave);
     // Seeks the key: adds the row when missing, else edits it; every field written, ApDelete "N".
     EsitoScrittura scrivi(const Appuntamento &a);
@@ -139,7 +142,11 @@ class ArchivioAppuntamenti
                                    const std::optional<ChiaveAppuntamento> &modello);
     // ApStato := `stato` on the row of each key still live in the state read with it, all or
     // nothing.
-    using StatoLetto = std::pair<ChiaveAppuntamento, QString>;
+    struct StatoLetto {
+        ChiaveAppuntamento chiave;
+        QString stato;
+        long long identita = 0; // the row shown (0: not known)
+    };
     EsitoScrittura impostaStato(const std::vector<StatoLetto> &righe, const QString &stato);
 
     // Runs `scrittura` only when the row of `letto`'s key still holds `letto`, in one transaction
@@ -148,9 +155,10 @@ class ArchivioAppuntamenti
     // `conflitto` says what was found.
     EsitoScrittura seComeLetto(const Appuntamento &letto, const std::function<EsitoScrittura()> &scrittura);
     // Gives the row of `chiave` back its state `stato` while it still holds the held state `tenuto`
-    // this operator marked it with; nothing else of the row is written, whoever changed it.
-    EsitoScrittura ripristinaStato(const ChiaveAppuntamento &chiave, const QString &tenuto,
-                                   const QString &stato);
+    // this operator marked it with, and is the row `identita` (when known, above 0); nothing else of
+    // the row is written, whoever changed it.
+    EsitoScrittura ripristinaStato(const ChiaveAppuntamento &chiave, long long identita,
+                                   const QString &tenuto, const QString &stato);
     // The same for a form the user filled: a change found is written over when `chiedi` answers
     // Yes to "… SALVO COMUNQUE I DATI DI QUESTO APPUNTAMENTO?" (No the default), and is left in
     // `conflitto`, nothing written, otherwise. The Yes holds for the row as it was asked about: a
@@ -179,7 +187,8 @@ class ArchivioAppuntamenti
     dao::Recordset m_rs;
 };
 
-// The record of the current row of a recordset or cursor over Appuntamenti.
+// The record of the current row of a recordset or cursor over Appuntamenti; its identity when the
+// query gives the rowid as IdAppuntamento.
 Appuntamento LeggiAppuntamento(const dao::Recordset &rs);
 // A field of an appointment query's current row: Null as blank, or as 0.
 QString TestoAppuntamento(const dao::Recordset &rs, const char *campo);

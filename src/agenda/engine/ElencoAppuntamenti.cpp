@@ -46,6 +46,7 @@ struct Riga {
     QString origine = QStringLiteral(" ");
     QString stato = QStringLiteral(" ");
     QString chiuso = QStringLiteral(" ");
+    long long identita = 0; // the appointment's or template's row
 };
 
 long long intero(const dao::Value &v)
@@ -162,9 +163,10 @@ class Costruzione
             if (!m_r.mesi[m - 1]) continue;
             QString sql =
                 QStringLiteral("SELECT ") + kCampiCliente +
-                QStringLiteral(", A.ApCliente, A.ApAzione, A.ApAnno FROM Clienti LEFT JOIN Appuntamenti A "
-                               "ON A.ApCliente = Clienti.CliCodice AND A.ApData BETWEEN ? AND ? "
-                               "AND A.ApDelete < 'S' WHERE (substr(Clienti.CliVisite, ?, 1) = 'S')");
+                QStringLiteral(
+                    ", A.ApCliente, A.ApAzione, A.ApAnno, A.rowid FROM Clienti LEFT JOIN Appuntamenti A "
+                    "ON A.ApCliente = Clienti.CliCodice AND A.ApData BETWEEN ? AND ? "
+                    "AND A.ApDelete < 'S' WHERE (substr(Clienti.CliVisite, ?, 1) = 'S')");
             dao::Params params{dao::Value(static_cast<double>(SerialeModello(m))),
                                dao::Value(static_cast<double>(FineMeseModello(m))), dao::Value(m)};
             aggiungiFiltri(sql, params);
@@ -178,6 +180,7 @@ class Costruzione
                     r.cauCod = ValoreTesto(c.field(kColonneCliente + 1));
                     const long long anno = intero(c.field(kColonneCliente + 2));
                     if (anno == y1 || anno == y2) r.stato = QStringLiteral("C");
+                    r.identita = intero(c.field(kColonneCliente + 3));
                 }
                 std::tie(r.cauDescr, r.colore) = m_descrizioni.di(r.cauCod);
                 r.chiuso = r.stato;
@@ -190,12 +193,12 @@ class Costruzione
 
     std::vector<Riga> appuntamenti()
     {
-        QString sql =
-            QStringLiteral("SELECT ") + kCampiCliente +
-            QStringLiteral(", A.ApData, A.ApAzione, A.ApNote, A.ApStato, S.Tipo FROM (Appuntamenti A "
-                           "INNER JOIN tabStatiApp S ON A.ApStato = S.Codice) INNER JOIN Clienti ON "
-                           "A.ApCliente = Clienti.CliCodice WHERE (A.ApData >= ? AND A.ApData < ?) "
-                           "AND (A.ApDelete < 'S')");
+        QString sql = QStringLiteral("SELECT ") + kCampiCliente +
+                      QStringLiteral(
+                          ", A.ApData, A.ApAzione, A.ApNote, A.ApStato, S.Tipo, A.rowid FROM (Appuntamenti A "
+                          "INNER JOIN tabStatiApp S ON A.ApStato = S.Codice) INNER JOIN Clienti ON "
+                          "A.ApCliente = Clienti.CliCodice WHERE (A.ApData >= ? AND A.ApData < ?) "
+                          "AND (A.ApDelete < 'S')");
         // To the end of the end day.
         dao::Params params{dao::Value(static_cast<double>(m_esito.inizioPeriodo)),
                            dao::Value(static_cast<double>(m_esito.finePeriodo) + 1.0)};
@@ -214,6 +217,7 @@ class Costruzione
             r.origine = QStringLiteral("S");
             r.stato = ValoreTesto(c.field(kColonneCliente + 3));
             r.chiuso = ValoreTesto(c.field(kColonneCliente + 4));
+            r.identita = intero(c.field(kColonneCliente + 5));
             righe.push_back(std::move(r));
         }
         return righe;
@@ -272,6 +276,7 @@ class Costruzione
                                "PaStato, PaChiuso) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                "?, ?, ?, ?)"),
                 p);
+            if (r.identita > 0) m_esito.identita[prg] = r.identita;
         } catch (const dao::Error &e) {
             // The row is missing from the list; the caller is told which one and why.
             m_esito.nonScritte.push_back({prg, r.cliente.codice, e.text()});

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace nivaro
@@ -42,6 +43,9 @@ struct EsitoElenco {
     long inizioPeriodo = 0;
     long finePeriodo = 0;
     std::vector<RigaNonScritta> nonScritte;
+    // By row number (PaPrg): the appointment or periodic template row each row was made of, as it was
+    // read (its identity). Rows of no such row are not here.
+    std::map<int, long long> identita;
 };
 
 // Empties WprtAppunt and writes it again, in one transaction of the work file: periodic rows,

@@ -89,6 +89,18 @@ std::set<std::pair<QString, long long>> righeVive(const dao::Database &visite, c
     return righe;
 }
 
+// Whether the rows met (`ora`) differ from those read only by this process's own writes.
+bool cambioProprio(const dao::Database &visite, const QString &tabella,
+                   const std::set<std::pair<QString, long long>> &lette,
+                   const std::set<std::pair<QString, long long>> &ora)
+{
+    std::vector<long long> diverse;
+    for (const auto *a : {&lette, &ora})
+        for (const auto &riga : *a)
+            if (!(a == &lette ? ora : lette).count(riga)) diverse.push_back(riga.second);
+    return DifferenzaPropria(visite, tabella, diverse);
+}
+
 AzioniLette codiciDi(const std::set<std::pair<QString, long long>> &righe)
 {
     AzioniLette codici;
@@ -230,9 +242,11 @@ EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, 
 {
     const AzioniLette &lette = letta.codici;
     bool cambiate = false;
+    bool proprio = false;
     EsitoScrittura esito = inTransazione(visite, [&] {
-        if (righeAzioni(visite, cliente) != letta.righe) {
+        if (const auto ora = righeAzioni(visite, cliente); ora != letta.righe) {
             cambiate = true;
+            proprio = cambioProprio(visite, QStringLiteral("Azioni"), letta.righe, ora);
             return;
         }
         segnaComeMostrate(visite, QStringLiteral("Azioni"),
@@ -257,9 +271,9 @@ EsitoScrittura ConfermaAzioniCliente(const dao::Database &visite, long cliente, 
     });
     if (cambiate)
         return {false, kAzioniCambiate,
-                QStringLiteral("GLI INTERVENTI DEL CLIENTE SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
-                               "LETTURA") +
-                    QChar(10) + QStringLiteral("L'ELENCO E' STATO RILETTO: NESSUNA MODIFICA SALVATA")};
+                QStringLiteral("GLI INTERVENTI DEL CLIENTE SONO STATI MODIFICATI") +
+                    DaUnAltroUtente(proprio) + QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                    QStringLiteral("L'ELENCO E' STATO RILETTO: NESSUNA MODIFICA SALVATA")};
     return esito;
 }
 
@@ -269,8 +283,10 @@ EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int
     const AzioniLette &lette = letta.codici;
     const dao::Value data = lungo(DataModelloMese(mese));
     bool cambiati = false;
+    bool proprio = false;
     EsitoScrittura esito = inTransazione(visite, [&] {
-        if (righeMotivi(visite, cliente, mese) != letta.righe) {
+        if (const auto ora = righeMotivi(visite, cliente, mese); ora != letta.righe) {
+            proprio = cambioProprio(visite, QStringLiteral("Appuntamenti"), letta.righe, ora);
             cambiati = true;
             return;
         }
@@ -312,11 +328,10 @@ EsitoScrittura ConfermaMotiviMese(const dao::Database &visite, long cliente, int
         }
     });
     if (cambiati)
-        return {
-            false, kAzioniCambiate,
-            QStringLiteral("I MOTIVI DELLE VISITE DEL CLIENTE SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO "
-                           "LA LETTURA") +
-                QChar(10) + QStringLiteral("L'ELENCO E' STATO RILETTO: NESSUNA MODIFICA SALVATA")};
+        return {false, kAzioniCambiate,
+                QStringLiteral("I MOTIVI DELLE VISITE DEL CLIENTE SONO STATI MODIFICATI") +
+                    DaUnAltroUtente(proprio) + QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                    QStringLiteral("L'ELENCO E' STATO RILETTO: NESSUNA MODIFICA SALVATA")};
     return esito;
 }
 

@@ -59,6 +59,7 @@ std::vector<RigaRiquadro> Leggi(const dao::Database &db, const QString &sql, con
         if (conCausa) r.causa = TestoAppuntamento(rs, "ApCausa");
         r.cliente = static_cast<std::int32_t>(NumeroAppuntamento(rs, "ApCliente"));
         r.identitaCliente = static_cast<long long>(NumeroAppuntamento(rs, "IdCliente"));
+        r.identita = static_cast<long long>(NumeroAppuntamento(rs, "IdAppuntamento"));
         r.colore = std::llround(NumeroAppuntamento(rs, colore));
         righe.push_back(std::move(r));
     }
@@ -81,7 +82,7 @@ std::vector<RigaRiquadro> LeggiPeriodici(const dao::Database &db, int mese, int 
     const QString sql =
         QStringLiteral(
             "SELECT ApData, ApStato, ApCliente, ApNote, ApAzione, Clienti.CliRagsoc, Clienti.rowid AS "
-            "IdCliente, "
+            "IdCliente, Appuntamenti.rowid AS IdAppuntamento, "
             "TbaDescrizione, "
             "TbaColore FROM (Appuntamenti INNER JOIN Clienti ON Appuntamenti.ApCliente = "
             "Clienti.CliCodice) INNER JOIN TabAzioni ON Appuntamenti.ApAzione = TabAzioni.TbaCodice "
@@ -97,7 +98,7 @@ std::vector<RigaRiquadro> LeggiSospesi(const dao::Database &db, long limite, con
     const QString sql =
         QStringLiteral(
             "SELECT ApData, ApStato, ApCliente, ApNote, ApAzione, ApCausa, Clienti.CliRagsoc, "
-            "Clienti.rowid AS IdCliente, "
+            "Clienti.rowid AS IdCliente, Appuntamenti.rowid AS IdAppuntamento, "
             "tabStatiApp.Colore FROM (Appuntamenti INNER JOIN tabStatiApp ON Appuntamenti.ApStato = "
             "tabStatiApp.Codice) INNER JOIN Clienti ON Appuntamenti.ApCliente = Clienti.CliCodice "
             "WHERE Appuntamenti.ApDelete < 'S' AND Appuntamenti.ApData >= ? AND Appuntamenti.ApData < ? "
@@ -143,7 +144,7 @@ EsitoScrittura ChiudiTutti(ArchivioAppuntamenti &archivio, const std::vector<Rig
     std::vector<ArchivioAppuntamenti::StatoLetto> chiavi;
     chiavi.reserve(righe.size());
     for (const RigaRiquadro &r : righe)
-        chiavi.emplace_back(r.chiave(), r.stato);
+        chiavi.push_back({r.chiave(), r.stato, r.identita});
     return archivio.impostaStato(chiavi, QStringLiteral("C"));
 }
 

@@ -62,6 +62,7 @@ struct RigaRiquadro {
     QString causa;
     std::int32_t cliente = 0;
     long long identitaCliente = 0; // the client's row, read with his name
+    long long identita = 0;        // the appointment's row
     qint64 colore = 0;
 
     ChiaveAppuntamento chiave() const { return {cliente, data, azione}; }

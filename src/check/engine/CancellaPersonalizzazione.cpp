@@ -12,7 +12,7 @@ RecordLetto::Controllo CancellaPersonalizzazione(const dao::Database &work, cons
     // A client gone from the list but keeping his limits would come back at the next rebuild.
     dao::Transaction t(work);
     RecordLetto::Controllo c = personalizzazione::CancellaLimitiComeLetti(dati, cliente, letti);
-    if (c.stato == RecordLetto::Stato::Cambiato) return c;
+    if (c.stato == RecordLetto::Stato::Cambiato || c.sostituito) return c;
     // The list row, the operator's own, goes as it is now: it is found again in the transaction.
     const dao::Value codice(static_cast<long long>(cliente));
     const dao::ScritturaDichiarata riga("RigaElencoControllo");

@@ -68,8 +68,9 @@ EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t clien
             passo = QStringLiteral("lettura del cliente");
             if (!rigaComeMostrata(dati, cliente, *letta)) {
                 esito.attuale = LeggiRigaCliente(dati, cliente);
-                esito.conflitto =
-                    esito.attuale ? ConflittoSalvataggio::Cambiato : ConflittoSalvataggio::Cancellato;
+                esito.conflitto = ConflittoRigaLetta(letta, esito.attuale);
+                // Nothing the user might confirm: another client under the code is not his.
+                if (esito.conflitto != ConflittoSalvataggio::Cambiato) esito.attuale.reset();
                 esito.proprio = CambioProprioCliente(dati, letta, esito.attuale);
                 return esito;
             }

@@ -217,12 +217,34 @@ void AggiornaRigaLetta(const dao::Database &dati, std::int32_t codice, RigaClien
         if (colonne.contains(campi[i].name, Qt::CaseInsensitive)) (*letta)[i] = (*ora)[i];
 }
 
+namespace
+{
+
+// The identity is the last column of a row read.
+long long identita(const RigaCliente &r)
+{
+    return r && !r->empty() ? static_cast<long long>(r->back().toDouble()) : 0LL;
+}
+
+} // namespace
+
+ConflittoSalvataggio ConflittoRigaLetta(const RigaCliente &letta, const RigaCliente &ora)
+{
+    // A row there when none was read (the screen could not read it) is asked about as changed.
+    if (!letta) return ora ? ConflittoSalvataggio::Cambiato : ConflittoSalvataggio::Nessuno;
+    switch (StatoRigaLetta(identita(letta), identita(ora), ora && StessaRiga(*ora, *letta))) {
+    case RecordLetto::Stato::Invariato:
+        return ConflittoSalvataggio::Nessuno;
+    case RecordLetto::Stato::Cambiato:
+        return ConflittoSalvataggio::Cambiato;
+    case RecordLetto::Stato::Cancellato:
+        break;
+    }
+    return ConflittoSalvataggio::Cancellato;
+}
+
 bool CambioProprioCliente(const dao::Database &dati, const RigaCliente &letta, const RigaCliente &ora)
 {
-    // The identity is the last column of a row read.
-    const auto identita = [](const RigaCliente &r) {
-        return r && !r->empty() ? static_cast<long long>(r->back().toDouble()) : 0LL;
-    };
     const auto propria = [&dati](long long id) {
         return id > 0 && dao::rigaPropria(dati, QStringLiteral("Clienti"), id);
     };
@@ -255,17 +277,15 @@ EsitoSalvataggio SalvaCliente(const dao::Database &dati, const OpzioniSalvataggi
             if (ora) esito.conflitto = ConflittoSalvataggio::CodiceUsato;
             break;
         case AttesaSalvataggio::Riga:
-            if (!ora) {
-                // A row read and gone since: another operator deleted the client.
-                if (opzioni.letta) esito.conflitto = ConflittoSalvataggio::Cancellato;
-            } else if (!opzioni.letta || !StessaRiga(*ora, *opzioni.letta)) {
-                esito.conflitto = ConflittoSalvataggio::Cambiato;
-                esito.attuale = ora;
-            }
+            esito.conflitto = ConflittoRigaLetta(opzioni.letta, ora);
+            if (esito.conflitto == ConflittoSalvataggio::Cambiato) esito.attuale = ora;
             break;
         }
+        // A deletion is the user's own when the row read went by his own hand, whoever made the next.
         if (esito.conflitto != ConflittoSalvataggio::Nessuno)
-            esito.proprio = CambioProprioCliente(dati, opzioni.letta, ora);
+            esito.proprio = CambioProprioCliente(
+                dati, opzioni.letta,
+                esito.conflitto == ConflittoSalvataggio::Cancellato ? RigaCliente() : ora);
         if (esito.conflitto != ConflittoSalvataggio::Nessuno) return esito;
         dao::Recordset rs = dati.openRecordset(QStringLiteral("Clienti"), dao::RecordsetType::Table);
         rs.setIndex(QStringLiteral("primaria"));

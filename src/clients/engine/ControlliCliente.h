@@ -86,6 +86,11 @@ enum class ConflittoSalvataggio : std::uint8_t {
     CodiceUsato // a typed new code is held by a client created meanwhile
 };
 
+// How the client's row now under his code (`ora`) stands against the row the screen read
+// (`letta`): another client made under the code since is the one read deleted, never a change the
+// user may write over.
+ConflittoSalvataggio ConflittoRigaLetta(const RigaCliente &letta, const RigaCliente &ora);
+
 struct EsitoSalvataggio {
     bool riuscito = true;
     bool nuovo = false;

@@ -122,8 +122,8 @@ int GeneraCedole(const ModuloMandato &m, const dao::Database &dati, std::int32_t
     if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), dao::Value(mandato),
                     identita))
         throw dao::Error(dao::err::InvalidArgument,
-                         QStringLiteral("IL MANDATO ") + mandato +
-                             QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE"));
+                         QStringLiteral("IL MANDATO ") + mandato + QStringLiteral(" E' STATO CANCELLATO") +
+                             DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("Mandati"), identita)));
     ScriviCedole(mandato, d, date, dati, daGiorno);
     t.commit();
     return static_cast<int>(date.size());

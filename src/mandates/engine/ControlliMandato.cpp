@@ -94,12 +94,14 @@ bool LeggiProdotto(ModuloMandato &m, ProdottoMandato &prodotto, const dao::Datab
     const QString codice = vb::IsNumeric(t) ? ZeriSinistra(vb::Variant(t), 4) : t;
     if (codice == m.ultimoProdotto) return true;
     const auto riga = dati.firstRow(
-        QStringLiteral("SELECT Descrizione, BuoniCattivi FROM TabProdotti WHERE Codice = ?"), {codice});
+        QStringLiteral("SELECT Descrizione, BuoniCattivi, rowid FROM TabProdotti WHERE Codice = ?"),
+        {codice});
     if (!riga) {
         nessuno();
         return false;
     }
     m.ultimoProdotto = codice;
+    m.identitaUltimoProdotto = static_cast<long long>((*riga)[2].toDouble());
     prodotto.rischio = vb::CStr(campi::numero((*riga)[1])).left(1);
     prodotto.descrizione = campi::testo((*riga)[0]).trimmed();
     prodotto.datiProdotto = true;

@@ -1,5 +1,6 @@
 #include "mandates/engine/CopiaFittizia.h"
 
+#include "common/DaAltri.h"
 #include "common/Date.h"
 #include "common/Globali.h"
 #include "data/CreazioneClienti.h"
@@ -8,6 +9,7 @@
 #include "data/RecordLetto.h"
 #include "data/TabelleCondivise.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/MsgBox.h"
@@ -37,9 +39,12 @@ bool MandatoEsiste(const dao::Database &dati, const QString &mandato)
     return Esiste(dati, QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = ?"), mandato);
 }
 
-QString ClienteCancellato(std::int32_t cliente)
+// The source client read (`identita`) is gone: by the user's own hand, through another screen, or
+// another operator's.
+QString ClienteCancellato(const dao::Database &dati, std::int32_t cliente, long long identita)
 {
-    return QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente);
+    return QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente) +
+           DaUnAltroUtente(identita > 0 && dao::rigaPropria(dati, QStringLiteral("Clienti"), identita));
 }
 
 // The client row `identita` under its code: 0 finds none.
@@ -75,7 +80,7 @@ void RichiediMandato(const dao::Database &dati, const QString &mandato, long lon
 void RichiediOrigine(const dao::Database &dati, std::int32_t cliente, long long identita)
 {
     if (!ClienteLetto(dati, cliente, identita))
-        throw dao::Error(dao::err::RecordDeleted, ClienteCancellato(cliente));
+        throw dao::Error(dao::err::RecordDeleted, ClienteCancellato(dati, cliente, identita));
 }
 
 int DecimaliFormato(const QString &formato)
@@ -118,14 +123,15 @@ bool ScegliCliente(const dao::Database &dati, const ClienteCopia &c, RegolaNomeC
     const auto nome = dati.firstRow(
         QStringLiteral("SELECT CliRagsoc, rowid FROM Clienti WHERE CliCodice = ?"), {Numero(c.origine)});
     if (!nome) {
-        if (c.identitaOrigine > 0) throw dao::Error(dao::err::RecordDeleted, ClienteCancellato(c.origine));
+        if (c.identitaOrigine > 0)
+            throw dao::Error(dao::err::RecordDeleted, ClienteCancellato(dati, c.origine, c.identitaOrigine));
         e.stato = StatoCopia::Rifiutata;
         e.errore = QStringLiteral("CODICE CLIENTE INESISTENTE");
         return false;
     }
     righe.origine = static_cast<long long>((*nome)[1].toDouble());
     if (c.identitaOrigine > 0 && righe.origine != c.identitaOrigine)
-        throw dao::Error(dao::err::RecordDeleted, ClienteCancellato(c.origine));
+        throw dao::Error(dao::err::RecordDeleted, ClienteCancellato(dati, c.origine, c.identitaOrigine));
     e.nomeCliente = NomeClienteCopia((*nome)[0].toString(), c.suffisso, regola);
     const int risposta = Risposta(chiedi, {QStringLiteral("Creo il nuovo Cliente ") + e.nomeCliente,
                                            vb::vbQuestion + vb::vbYesNo, QStringLiteral("NUOVO CLIENTE")});

@@ -187,17 +187,20 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
                         QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         }
-        // The holders and the mandate were read at the click, with only the question since: nothing
-        // the user did elsewhere can be met here.
-        if (intestatari.controlla(dati).stato != RecordLetto::Stato::Invariato) {
+        // The holders and the mandate were read at the click, with only the question since.
+        if (const RecordLetto::Controllo k = intestatari.controlla(dati);
+            k.stato != RecordLetto::Stato::Invariato) {
             e.rifiuto = QStringLiteral("I COINTESTATARI DEL MANDATO ") + codice +
-                        QStringLiteral(" SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA") +
-                        QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
+                        QStringLiteral(" SONO STATI MODIFICATI") + DaUnAltroUtente(k.proprio) +
+                        QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
+                        QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         }
-        const auto mandatoCambiato = [&](const char *come) {
-            e.rifiuto = QStringLiteral("IL MANDATO ") + codice + QLatin1String(come) + QChar(10) +
-                        QStringLiteral("MODIFICHE NON SALVATE");
+        // `identita`: the row whose own write by this process would make the change the user's.
+        const auto mandatoCambiato = [&](const char *come, long long identita) {
+            e.rifiuto = QStringLiteral("IL MANDATO ") + codice + QLatin1String(come) +
+                        DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("Mandati"), identita)) +
+                        QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         };
         // A mandate read is the row the question read; a code that had none gets its row now, and
@@ -205,10 +208,12 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
         if (identitaMandato > 0) {
             if (!RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice,
                             identitaMandato))
-                return mandatoCambiato(" E' STATO CANCELLATO DA UN ALTRO UTENTE");
+                return mandatoCambiato(" E' STATO CANCELLATO", identitaMandato);
         } else {
             if (!CreaMandatoVuoto(dati, codice))
-                return mandatoCambiato(" E' STATO INSERITO NEL FRATTEMPO DA UN ALTRO UTENTE");
+                return mandatoCambiato(
+                    " E' STATO INSERITO NEL FRATTEMPO",
+                    IdentitaRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice));
             e.nuovoMandato = true;
             identitaMandato =
                 IdentitaRiga(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), codice);

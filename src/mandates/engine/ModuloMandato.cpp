@@ -1,11 +1,13 @@
 #include "mandates/engine/ModuloMandato.h"
 
+#include "common/DaAltri.h"
 #include "common/Date.h"
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
 #include "data/TabelleMovimento.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 
@@ -204,9 +206,15 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
             !RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto,
                                  "MandatoProdotto")) {
             e.stato = EsitoSalvaMandato::Stato::Errore;
+            // Found when it was looked up: deleted since; else a code that never existed.
+            const bool trovato =
+                m.identitaUltimoProdotto > 0 && m.ultimoProdotto.compare(prodotto, Qt::CaseInsensitive) == 0;
             e.messaggio = QStringLiteral("IL PRODOTTO ") + prodotto +
-                          QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") + QChar(10) +
-                          QStringLiteral("MODIFICHE NON SALVATE");
+                          (trovato ? QStringLiteral(" E' STATO CANCELLATO") +
+                                         DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("TabProdotti"),
+                                                                          m.identitaUltimoProdotto))
+                                   : QStringLiteral(" INESISTENTE")) +
+                          QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         }
         // The mandate before its plan rows, which hang on it.

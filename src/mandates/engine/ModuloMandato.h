@@ -49,6 +49,8 @@ class ModuloMandato
 
     QString mandato;        // the trimmed mandate code
     QString ultimoProdotto; // the product code the data copy reads
+    // Its row as the look-up found it: a product missing at the save was deleted only if found.
+    long long identitaUltimoProdotto = 0;
     // The mandate's row and plan rows as the screen loaded them: the save checks them against the
     // files, so that another operator's change or deletion is not written over unseen.
     RecordLetto letto;

@@ -148,9 +148,11 @@ bool ModuloMovimento::LeggiProdotto(const QString &codice)
 {
     const QString c = codice.trimmed();
     if (c.isEmpty()) return true;
-    const auto riga =
-        m_dati.firstRow(QStringLiteral("SELECT Descrizione, Moneta FROM TabProdotti WHERE Codice = ?"), {c});
+    const auto riga = m_dati.firstRow(
+        QStringLiteral("SELECT Descrizione, Moneta, rowid FROM TabProdotti WHERE Codice = ?"), {c});
     if (!riga) return true;
+    prodottoLetto = c;
+    identitaProdotto = static_cast<long long>((*riga)[2].toDouble());
     merDes = (*riga)[0].isNull() ? QString() : (*riga)[0].toString();
     if (m_variante == Variante::Inserimento) {
         txt[14] = (*riga)[1].isNull() ? QString() : (*riga)[1].toString();

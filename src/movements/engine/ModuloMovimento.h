@@ -69,10 +69,14 @@ class ModuloMovimento
     // ---- Boxes and labels ----
     // Txt(1) to Txt(17) as numbered; element 0 is unused. Each starts as one blank.
     std::array<QString, kCaselle + 1> txt;
-    QString valQuote;            // price index in the index currency
-    QString numQuote;            // units
-    bool extra = true;           // "Extra" (Check1)
-    QString merDes;              // product description
+    QString valQuote;  // price index in the index currency
+    QString numQuote;  // units
+    bool extra = true; // "Extra" (Check1)
+    QString merDes;    // product description
+    // The product last looked up, and its row as found: a product missing when the movement is
+    // saved was deleted only if it was found, else it never existed.
+    QString prodottoLetto;
+    long long identitaProdotto = 0;
     QString lbCmb;               // rate of the amount currency (lbCmb, lbCmbMon on the maintenance screen)
     QString lbFee;               // fee percentage
     QString cauDes;              // causal description

@@ -559,6 +559,17 @@ RecordLetto::Controllo MandatoComeMostrato(const dao::Database &dati, const QStr
 
 } // namespace
 
+namespace
+{
+
+// Whether the box's product was found when it was looked up: one missing now was then deleted.
+bool ProdottoTrovato(const ModuloMovimento &m, const QString &prodotto)
+{
+    return m.identitaProdotto > 0 && m.prodottoLetto.compare(prodotto, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserimento) const
 {
     Verifica v;
@@ -573,6 +584,9 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
         !RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto,
                              "MovimentoProdotto")) {
         v.cancellato = QStringLiteral("IL PRODOTTO ") + prodotto;
+        v.inesistente = !ProdottoTrovato(m_modulo, prodotto);
+        v.cancellatoQui = !v.inesistente &&
+                          dao::rigaPropria(dati, QStringLiteral("TabProdotti"), m_modulo.identitaProdotto);
         return v;
     }
     // The mandate as the screen read it (into the boxes, or when its holders were looked up), not
@@ -632,10 +646,12 @@ bool ScritturaMovimento::sovrascrivi(const Verifica &v, EsitoScrittura &esito)
     esito.passo = Passo::Resta;
     esito.fuoco = 0;
     if (!v.cancellato.isEmpty()) {
-        esito.avviso =
-            Avviso{v.cancellato + QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(v.cancellatoQui) +
-                       QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
-                   vb::vbOKOnly + vb::vbCritical, TitoloErrore()};
+        esito.avviso = Avviso{
+            v.cancellato +
+                (v.inesistente ? QStringLiteral(" INESISTENTE")
+                               : QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(v.cancellatoQui)) +
+                QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
+            vb::vbOKOnly + vb::vbCritical, TitoloErrore()};
         return false;
     }
     const bool movimento = v.movimento.stato != RecordLetto::Stato::Invariato;
@@ -913,9 +929,15 @@ bool ScritturaMovimento::scriviManutenzione(std::int32_t codice, std::int32_t &s
     const QString prodotto = m_modulo.txt[4].trimmed();
     if (spoglio && !RigaEsistePerCodice(m_archivi.dati, QStringLiteral("TabProdotti"),
                                         QStringLiteral("Codice"), prodotto, "ManutenzioneProdotto"))
-        throw vb::RuntimeError{3021, QStringLiteral("IL PRODOTTO ") + prodotto +
-                                         QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE") +
-                                         QChar(10) + QStringLiteral("MODIFICHE NON SALVATE")};
+        throw vb::RuntimeError{
+            3021,
+            QStringLiteral("IL PRODOTTO ") + prodotto +
+                (ProdottoTrovato(m_modulo, prodotto)
+                     ? QStringLiteral(" E' STATO CANCELLATO") +
+                           DaUnAltroUtente(dao::rigaPropria(m_archivi.dati, QStringLiteral("TabProdotti"),
+                                                            m_modulo.identitaProdotto))
+                     : QStringLiteral(" INESISTENTE")) +
+                QChar(10) + QStringLiteral("MODIFICHE NON SALVATE")};
     if (spoglio)
         m_archivi.dati.execute(
             QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano) VALUES (?, ?, ?)"),

@@ -168,6 +168,7 @@ class ScritturaMovimento
     struct Verifica {
         QString cancellato;         // "IL MANDATO x", "IL MOVIMENTO n": gone, nothing is written
         bool cancellatoQui = false; // ... by the user himself, through another screen
+        bool inesistente = false;   // ... never there: a code typed and never found
         RecordLetto::Controllo movimento, mandato;
         // The mandate typed names another product than the one shown, and no other operator
         // changed it since it was typed: the user is told so, not that someone else changed it.

@@ -1,6 +1,8 @@
 #include "personalisation/engine/TabellaPerformance.h"
 
+#include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 
 namespace nivaro::personalizzazione
@@ -24,9 +26,15 @@ long long RighePerformance(const dao::Database &db, const QString &tabella)
     return r ? (*r)[0].toLong() : 0;
 }
 
-long long CopiaPerformance(const dao::Database &dati)
+long long CopiaPerformance(const dao::Database &dati, IdentitaCopiate *identita)
 {
     dao::Transaction t(dati);
+    if (identita) {
+        identita->clear();
+        for (dao::Cursor r = dati.openCursor(QStringLiteral("SELECT PfCodice, rowid FROM Performance"));
+             !r.eof(); r.moveNext())
+            (*identita)[r.field(0).toString().toUpper()] = static_cast<long long>(r.field(1).toDouble());
+    }
     dati.execute(QStringLiteral("DELETE FROM BkPerformance"));
     const long long copiate =
         dati.execute(QStringLiteral("INSERT INTO BkPerformance SELECT * FROM Performance"));
@@ -38,7 +46,8 @@ long long CopiaPerformance(const dao::Database &dati)
 }
 
 EsitoRipristino RipristinaPerformance(const dao::Database &dati, long long righeCopia,
-                                      const std::vector<LimiteScritto> &scritti)
+                                      const std::vector<LimiteScritto> &scritti,
+                                      const IdentitaCopiate &copiate)
 {
     EsitoRipristino esito;
     if (scritti.empty()) return esito;
@@ -54,17 +63,33 @@ EsitoRipristino RipristinaPerformance(const dao::Database &dati, long long righe
         const int i = campi.indexOf(l.campo, 0);
         if (i < 0) continue;
         const QString &campo = campi[i];
-        const long long fatti = dati.execute(
-            QStringLiteral("UPDATE Performance SET %1 = (SELECT %1 FROM BkPerformance WHERE "
-                           "BkPerformance.PfCodice = ?) WHERE PfCodice = ? AND %1 IS ? AND "
-                           "EXISTS (SELECT 1 FROM BkPerformance WHERE BkPerformance.PfCodice = ?) AND "
-                           "dao_riga_letta('Performance', rowid)")
-                .arg(campo),
-            {l.codice, l.codice, l.valore, l.codice});
-        if (fatti > 0)
+        // The copy holds the values of the row it was taken of: only that row gets them back.
+        const auto copiata = copiate.find(l.codice.toUpper());
+        const bool stessaRiga = l.identita > 0 && copiata != copiate.end() && copiata->second == l.identita;
+        const long long fatti =
+            stessaRiga
+                ? dati.execute(QStringLiteral("UPDATE Performance SET %1 = (SELECT %1 FROM BkPerformance "
+                                              "WHERE BkPerformance.PfCodice = ?) WHERE rowid = ? AND "
+                                              "PfCodice = ? AND %1 IS ? AND EXISTS (SELECT 1 FROM "
+                                              "BkPerformance WHERE BkPerformance.PfCodice = ?) AND "
+                                              "dao_riga_letta('Performance', rowid)")
+                                   .arg(campo),
+                               {l.codice, dao::Value(l.identita), l.codice, l.valore, l.codice})
+                : 0;
+        if (fatti > 0) {
             esito.ripristinati += fatti;
-        else
-            ++esito.cambiatiDaAltri;
+            continue;
+        }
+        // The row written is there (another value) or gone: gone also when the code holds another.
+        const bool presente =
+            stessaRiga &&
+            dati.firstRow(QStringLiteral("SELECT 1 FROM Performance WHERE rowid = ? AND PfCodice = ?"),
+                          {dao::Value(l.identita), l.codice})
+                .has_value();
+        ++(presente ? esito.cambiatiDaAltri : esito.cancellati);
+        bool &propri = presente ? esito.cambiatiPropri : esito.cancellatiPropri;
+        propri =
+            propri && l.identita > 0 && dao::rigaPropria(dati, QStringLiteral("Performance"), l.identita);
     }
     t.commit();
     return esito;

@@ -72,6 +72,11 @@ class DataGridModel : public ColumnTableModel
     bool ownChange(int row) const;
     // Reads the source again once the current event is over (an edit being committed keeps its row).
     void refreshLater();
+    // The identity of writeTable's row the grid read at `row`; 0 for none (the new row, no writeTable).
+    long long rowId(int row) const
+    {
+        return row >= 0 && row < static_cast<int>(m_rows.size()) ? m_ids[static_cast<size_t>(row)] : 0;
+    }
 
   protected:
     // On the new row (setAllowAddNew), the write adds a row to writeTable.
@@ -104,10 +109,6 @@ class DataGridModel : public ColumnTableModel
     AsRead writeAsRead(int row, RowValues expected, long long id, bool deleting,
                        const std::function<void()> &write);
     int storedRows() const { return static_cast<int>(m_rows.size()); }
-    long long rowId(int row) const
-    {
-        return row >= 0 && row < storedRows() ? m_ids[static_cast<size_t>(row)] : 0;
-    }
     void openRecordset();
     void announceReset();
 

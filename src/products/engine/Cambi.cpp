@@ -74,7 +74,10 @@ EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector
     for (std::size_t i = 0; i < righe.size() && i < letti.size(); ++i) {
         RecordLetto::Controllo c = letti[i].controlla(dati);
         if (c.stato == RecordLetto::Stato::Invariato) continue;
-        if (righe[i].digitato) {
+        if (righe[i].digitato && c.sostituito) {
+            e.sostituiti.push_back(i);
+            e.sostituitiPropri = e.sostituitiPropri && c.proprio;
+        } else if (righe[i].digitato) {
             e.proprio = e.proprio && c.proprio;
             e.cambiati.emplace_back(i, std::move(c.attuale));
         } else {
@@ -82,7 +85,7 @@ EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector
             e.lasciati.push_back(i);
         }
     }
-    if (!e.cambiati.empty()) {
+    if (!e.cambiati.empty() || !e.sostituiti.empty()) {
         e.lasciati.clear();
         return e;
     }

@@ -53,6 +53,10 @@ struct EsitoCambi {
     std::vector<std::pair<std::size_t, RecordLetto>> cambiati;
     // Every change in `cambiati` is this process's own: the user's, through another screen.
     bool proprio = true;
+    // The typed rows whose day's rate read was deleted and another made since: not the row read,
+    // never written over (nothing is written while there is one); `sostituitiPropri` as `proprio`.
+    std::vector<std::size_t> sostituiti;
+    bool sostituitiPropri = true;
     // After a save, each row's day row as written (or as left): what the next save expects.
     std::vector<RecordLetto> scritti;
     // The rows not typed that another operator wrote since they were read: left as he left them.

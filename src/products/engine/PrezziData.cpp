@@ -190,10 +190,15 @@ EsitoPrezzi PrezziIndici::SalvaPrezzi(RigheIndici &righe, long oggi)
         if (!daScrivere(righe, r)) continue;
         RecordLetto::Controllo c = righe.letto(r).controlla(m_db);
         if (c.stato == RecordLetto::Stato::Invariato) continue;
+        if (c.sostituito) {
+            esito.sostituite.push_back(r);
+            esito.sostituitePropri = esito.sostituitePropri && c.proprio;
+            continue;
+        }
         esito.proprio = esito.proprio && c.proprio;
         esito.cambiate.emplace_back(r, std::move(c.attuale));
     }
-    if (!esito.cambiate.empty()) return esito;
+    if (!esito.cambiate.empty() || !esito.sostituite.empty()) return esito;
     try {
         scriviMarcate(righe, giornoCambio, gestite, scritte);
         for (const auto &[r, prezzo] : scritte)

@@ -49,6 +49,10 @@ struct EsitoPrezzi {
     std::vector<std::pair<int, RecordLetto>> cambiate;
     // Every change in `cambiate` is this process's own: the user's, through another screen.
     bool proprio = true;
+    // Marked rows whose price read was deleted and another made at its day since: not the row read,
+    // never written over (nothing is written while there is one); `sostituitePropri` as `proprio`.
+    std::vector<int> sostituite;
+    bool sostituitePropri = true;
     explicit operator bool() const { return scritta; }
 };
 

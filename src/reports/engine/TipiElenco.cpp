@@ -1,7 +1,9 @@
 #include "reports/engine/TipiElenco.h"
 
+#include "common/DaAltri.h"
 #include "data/RecordLetto.h"
 #include "platform/dao/Guardia.h"
+#include "platform/dao/ScrittureProprie.h"
 
 #include <QSet>
 
@@ -119,10 +121,13 @@ CategorieEscluse AggiungiCategorie(const dao::Database &db, const QString &nome,
     dao::Transaction t(db);
     for (const QString &c : categorie) {
         // The list the user marked from may be older than the table.
-        if (RecordLetto::leggi(db, QStringLiteral("TabTipoEC"),
-                               {QStringLiteral("Codice"), QStringLiteral("Categoria")}, {nome, c})
-                .trovato()) {
+        if (const RecordLetto presente =
+                RecordLetto::leggi(db, QStringLiteral("TabTipoEC"),
+                                   {QStringLiteral("Codice"), QStringLiteral("Categoria")}, {nome, c});
+            presente.trovato()) {
             escluse.presenti << c;
+            escluse.presentiProprie = escluse.presentiProprie &&
+                                      dao::rigaPropria(db, QStringLiteral("TabTipoEC"), presente.identita());
             continue;
         }
         if (!RigaEsistePerCodice(db, QStringLiteral("TabCategorie"), QStringLiteral("Codice"), c,
@@ -139,18 +144,19 @@ CategorieEscluse AggiungiCategorie(const dao::Database &db, const QString &nome,
 
 QString TestoCategorieEscluse(const CategorieEscluse &escluse)
 {
-    const auto riga = [](const QStringList &categorie, const char *una, const char *piu) {
+    const auto riga = [](const QStringList &categorie, const char *una, const char *piu,
+                         const QString &chi = DaUnAltroUtente(false)) {
         if (categorie.isEmpty()) return QString();
         return categorie.size() == 1
-                   ? QStringLiteral("LA CATEGORIA ") + categorie.constFirst() + QString::fromLatin1(una)
+                   ? QStringLiteral("LA CATEGORIA ") + categorie.constFirst() + QString::fromLatin1(una) + chi
                    : QStringLiteral("LE CATEGORIE ") + categorie.join(QStringLiteral(", ")) +
-                         QString::fromLatin1(piu);
+                         QString::fromLatin1(piu) + chi;
     };
     QStringList righe;
-    righe << riga(escluse.presenti, " E' STATA INSERITA NEL FRATTEMPO DA UN ALTRO UTENTE",
-                  " SONO STATE INSERITE NEL FRATTEMPO DA UN ALTRO UTENTE");
-    righe << riga(escluse.cancellate, " E' STATA CANCELLATA DA UN ALTRO UTENTE",
-                  " SONO STATE CANCELLATE DA UN ALTRO UTENTE");
+    righe << riga(escluse.presenti, " E' STATA INSERITA NEL FRATTEMPO", " SONO STATE INSERITE NEL FRATTEMPO",
+                  DaUnAltroUtente(escluse.presentiProprie));
+    // A category found by its code alone leaves no row to tell whose deletion it was: named as ever.
+    righe << riga(escluse.cancellate, " E' STATA CANCELLATA", " SONO STATE CANCELLATE");
     righe.removeAll(QString());
     return righe.join(QChar(10));
 }

@@ -57,6 +57,8 @@ std::vector<Categoria> CategorieSelezionabili(const dao::Database &db, const QSt
 struct CategorieEscluse {
     QStringList presenti;
     QStringList cancellate;
+    // Every row in `presenti` was written by this process itself (the user, through another screen).
+    bool presentiProprie = true;
     bool vuoto() const { return presenti.isEmpty() && cancellate.isEmpty(); }
 };
 

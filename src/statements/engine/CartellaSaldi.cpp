@@ -1,9 +1,11 @@
 #include "statements/engine/CartellaSaldi.h"
 
+#include "common/DaAltri.h"
 #include "common/Impostazioni.h"
 #include "data/RicercheBrevi.h"
 #include "data/TabelleLimiti.h"
 #include "platform/dao/Error.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "statements/engine/ImpostazioniEsportazione.h"
@@ -275,9 +277,11 @@ EsitoRendimento RendimentoDaCartella(const DatiRendimento &d)
     try {
         if (!personalizzazione::ScriviRendimentoTotale(d.dati, d.cliente, d.rigaCliente, valori[0],
                                                        valori[1])) {
-            e.messaggio = QStringLiteral("IL CLIENTE ") + QString::number(d.cliente) +
-                          QStringLiteral(" E' STATO CANCELLATO DA UN ALTRO UTENTE: RENDIMENTO E VARIANZA NON "
-                                         "AGGIORNATI");
+            e.messaggio =
+                QStringLiteral("IL CLIENTE ") + QString::number(d.cliente) +
+                QStringLiteral(" E' STATO CANCELLATO") +
+                DaUnAltroUtente(dao::rigaPropria(d.dati, QStringLiteral("Clienti"), d.rigaCliente)) +
+                QStringLiteral(": RENDIMENTO E VARIANZA NON AGGIORNATI");
             return e;
         }
     } catch (const dao::Error &err) {

@@ -152,11 +152,20 @@ void clienteRiletto(const dao::Database &dati, const ClienteLetto &cliente)
                                             dao::rigaPropria(dati, QStringLiteral("Clienti"), cliente.riga)));
 }
 
-vb::Error modificato(std::int32_t cliente)
+// The client's row of `tabella` (his pair or group) is no longer the one read (`riga`; 0: none was).
+vb::Error modificato(const dao::Database &dati, const QString &tabella, const QString &colonnaCliente,
+                     std::int32_t cliente, long long riga)
 {
-    return vb::Error(
-        3197,
-        QStringLiteral("IL CLIENTE %1 E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA").arg(cliente));
+    std::vector<long long> diverse;
+    if (riga > 0) diverse.push_back(riga);
+    for (dao::Cursor c =
+             dati.openCursor(QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?").arg(tabella, colonnaCliente),
+                             {intero(cliente)});
+         !c.eof(); c.moveNext())
+        if (const auto id = static_cast<long long>(c.field(0).toDouble()); id != riga) diverse.push_back(id);
+    return vb::Error(3197, QStringLiteral("IL CLIENTE %1 E' STATO MODIFICATO").arg(cliente) +
+                               DaUnAltroUtente(DifferenzaPropria(dati, tabella, diverse)) +
+                               QStringLiteral(" DOPO LA LETTURA"));
 }
 
 // A pair's or group's table, with its number and client columns, and how a client's row of it is
@@ -188,11 +197,11 @@ void correnteComeLetto(const dao::Database &dati, const Tabella &t, const Numero
         if (!RigaComeMostrata(dati, t.nome, {t.cliente}, {intero(corrente)},
                               {QStringLiteral("rowid"), QStringLiteral("IFNULL(%1, 0)").arg(t.numero)},
                               {dao::Value(letto.riga), intero(letto.numero)}))
-            throw modificato(corrente);
+            throw modificato(dati, t.nome, t.cliente, corrente, letto.riga);
         return;
     }
     const auto ora = riletto(dati, t.nome, t.numero, t.cliente, corrente);
-    if (ora && *ora > 0) throw modificato(corrente);
+    if (ora && *ora > 0) throw modificato(dati, t.nome, t.cliente, corrente, 0);
     comeMostrato(dati, t.nome, t.numero, t.cliente, corrente, 0);
 }
 
@@ -208,7 +217,7 @@ std::optional<std::int32_t> membroComeLetto(const dao::Database &dati, const Tab
         !RigaComeMostrata(dati, t.nome, {t.cliente}, {intero(cliente)},
                           {QStringLiteral("rowid"), QStringLiteral("IFNULL(%1, 0)").arg(t.numero)},
                           {dao::Value(riga), intero(mostrato)}))
-        throw modificato(cliente);
+        throw modificato(dati, t.nome, t.cliente, cliente, riga);
     return ora;
 }
 

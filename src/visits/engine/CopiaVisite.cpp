@@ -93,6 +93,17 @@ std::vector<Visita> visiteDi(const dao::Database &db, const QString &tabella, st
     return r;
 }
 
+// Each day's row of the client's stored log, by its identity.
+std::map<std::int32_t, long long> righeVisite(const dao::Database &visite, std::int32_t cliente)
+{
+    std::map<std::int32_t, long long> righe;
+    for (dao::Cursor c = visite.openCursor(
+             QStringLiteral("SELECT VsData, rowid FROM VisiteN WHERE VsCliente = ?"), {intero(cliente)});
+         !c.eof(); c.moveNext())
+        righe.emplace(giorno(c.field(0)), static_cast<long long>(c.field(1).toDouble()));
+    return righe;
+}
+
 QStringList nomiCampi(const dao::Database &db, const QString &tabella)
 {
     QStringList nomi;
@@ -108,12 +119,12 @@ double FiguraDaCasella(const QString &testo)
     return vb::FormatRound(TestoInDouble(vb::Variant(testo.trimmed())), 2);
 }
 
-VisiteCambiate::VisiteCambiate(std::int32_t g)
+VisiteCambiate::VisiteCambiate(std::int32_t g, bool proprio)
     // The old engine's number for a row another user changed meanwhile.
     : vb::Error(3197,
-                QStringLiteral("LA VISITA DEL %1 E' STATA MODIFICATA DA UN ALTRO UTENTE DOPO LA LETTURA")
+                QStringLiteral("LA VISITA DEL %1 E' STATA MODIFICATA")
                         .arg(vb::Format(vb::Date(g), QStringLiteral("dd/mm/yyyy"))) +
-                    QChar(10) +
+                    DaUnAltroUtente(proprio) + QStringLiteral(" DOPO LA LETTURA") + QChar(10) +
                     QStringLiteral("LE VISITE DEL CLIENTE SONO STATE RILETTE: NESSUNA MODIFICA SALVATA")),
       giorno(g)
 {
@@ -223,6 +234,7 @@ void CopiaVisite::ricopia()
                          .arg(m_tabCopia, m_visite.schema()),
                      {intero(m_cliente)});
     m_letti = VisiteRegistrate(m_visite, m_cliente);
+    m_righeLette = righeVisite(m_visite, m_cliente);
 }
 
 std::vector<Visita> CopiaVisite::righe() const
@@ -265,6 +277,7 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
     const dao::Value cliente = intero(m_cliente);
     const std::vector<Spostamento> prima = m_spostamenti;
     const std::vector<Visita> lettiPrima = m_letti;
+    const std::map<std::int32_t, long long> righePrima = m_righeLette;
     try {
         dao::Transaction tx(m_visite);
         if (visita) {
@@ -283,6 +296,7 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
             copia.emplace(v.data, v);
         for (const Visita &v : VisiteRegistrate(m_visite, m_cliente))
             ora.emplace(v.data, v);
+        const std::map<std::int32_t, long long> righeOra = righeVisite(m_visite, m_cliente);
         // The log just read is what each day is compared with below: the days written are those.
         segnaLette(m_visite, m_cliente);
         std::set<std::int32_t> giorni;
@@ -296,7 +310,18 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
         for (const std::int32_t g : giorni) {
             const std::optional<Visita> letta = trova(letti, g), dopo = trova(copia, g);
             if (letta == dopo) continue;
-            if (trova(ora, g) != letta) throw VisiteCambiate(g);
+            // The day's row read, by its identity: another made since with the same figures is not it.
+            const auto riga = [g](const std::map<std::int32_t, long long> &righe) {
+                const auto it = righe.find(g);
+                return it == righe.end() ? 0LL : it->second;
+            };
+            const long long rigaLetta = riga(m_righeLette), rigaOra = riga(righeOra);
+            if (trova(ora, g) != letta || rigaOra != rigaLetta) {
+                std::vector<long long> diverse;
+                if (rigaLetta) diverse.push_back(rigaLetta);
+                if (rigaOra && rigaOra != rigaLetta) diverse.push_back(rigaOra);
+                throw VisiteCambiate(g, DifferenzaPropria(m_visite, QStringLiteral("VisiteN"), diverse));
+            }
             m_visite.execute(QStringLiteral("DELETE FROM VisiteN WHERE VsCliente = ? AND VsData = ?"),
                              {cliente, intero(g)});
             if (dopo) controllaCliente(m_visite, m_cliente, m_rigaCliente);
@@ -317,6 +342,7 @@ std::int32_t CopiaVisite::scrivi(const Visita *visita)
     } catch (...) {
         m_spostamenti = prima;
         m_letti = lettiPrima;
+        m_righeLette = righePrima;
         throw;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -34,7 +35,8 @@ struct Visita {
 class VisiteCambiate : public vb::Error
 {
   public:
-    explicit VisiteCambiate(std::int32_t giorno);
+    // `proprio`: the change is this process's own (the user's, through another screen).
+    VisiteCambiate(std::int32_t giorno, bool proprio);
     std::int32_t giorno;
 };
 
@@ -111,6 +113,9 @@ class CopiaVisite
     dao::Database m_lavoro;
     QString m_tabCopia;          // the copy's table, named in its file
     std::vector<Visita> m_letti; // the client's log as the copy was made
+    // Each day's row of the log then, by its identity: a visit deleted and made again since, even
+    // with the same figures, is another operator's visit and is not written over.
+    std::map<std::int32_t, long long> m_righeLette;
     std::int32_t m_cliente = 0;
     std::int32_t m_abbinamento = 0;
     std::vector<Spostamento> m_spostamenti;

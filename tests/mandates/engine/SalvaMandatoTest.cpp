@@ -1,5 +1,6 @@
 #include "AmbienteMandati.h"
 
+#include "mandates/engine/ControlliMandato.h"
 #include "mandates/engine/RigheMandato.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Workspace.h"
@@ -47,6 +48,38 @@ class SalvaMandatoTest : public AmbienteMandati
         return e;
     }
 };
+
+// A new mandate given a product missing at the save: one the box looked up and found was deleted
+// since (here by the user himself: nobody else is named), a code never found does not exist.
+TEST_F(SalvaMandatoTest, UnProdottoMancanteECancellatoSoloSeTrovato)
+{
+    libro.prodotto(QStringLiteral("ALTRO"));
+    const struct {
+        const char *prodotto;
+        bool cercato;
+        const char *messaggio;
+    } casi[] = {
+        {"NIENTE", false, "IL PRODOTTO NIENTE INESISTENTE\nMODIFICHE NON SALVATE"},
+        {"ALTRO", true, "IL PRODOTTO ALTRO E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.prodotto);
+        ModuloMandato m = modulo(QStringLiteral("M9"));
+        m.txt(1) = QString::fromLatin1(c.prodotto);
+        if (c.cercato) {
+            ProdottoMandato p;
+            ASSERT_TRUE(LeggiProdotto(m, p, dati()));
+            dao::Transaction t(dati());
+            dati().execute(QStringLiteral("SELECT dao_riga_letta('TabProdotti', rowid) FROM TabProdotti"));
+            dati().execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'ALTRO'"));
+            t.commit();
+        }
+        const EsitoSalvaMandato e = salva(m);
+        EXPECT_EQ(e.stato, EsitoSalvaMandato::Stato::Errore);
+        EXPECT_EQ(e.messaggio, QString::fromLatin1(c.messaggio));
+        EXPECT_FALSE(dati().firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = 'M9'")));
+    }
+}
 
 TEST_F(SalvaMandatoTest, PlanRowsKeepTheirPanelRow)
 {

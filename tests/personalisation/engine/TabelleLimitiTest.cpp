@@ -2,6 +2,7 @@
 // and the defaults' copy and restore.
 #include "data/TabelleLimiti.h"
 #include "LibroLimiti.h"
+#include "data/RecordLetto.h"
 #include "personalisation/engine/TabellaPerformance.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,14 @@ class Difetti : public Limiti
     {
         return libro.tabella(QStringLiteral("SELECT * FROM Performance ORDER BY PfCodice"));
     }
+    // A limit written by the editor onto the row now under the code.
+    LimiteScritto scritto(const char *codice, const char *campo, dao::Value valore) const
+    {
+        return {QString::fromLatin1(codice), QString::fromLatin1(campo), std::move(valore),
+                IdentitaRiga(libro.db.dati(), QStringLiteral("Performance"), QStringLiteral("PfCodice"),
+                             QString::fromLatin1(codice))};
+    }
+    IdentitaCopiate copiate;
 };
 
 TEST_F(Difetti, IlRipristinoRimetteSoloIValoriScrittiDallEditorEAncoraSuoi)
@@ -150,16 +159,15 @@ TEST_F(Difetti, IlRipristinoRimetteSoloIValoriScrittiDallEditorEAncoraSuoi)
     const QStringList apertura = performance();
     ASSERT_EQ(apertura.size(), 3);
     EXPECT_EQ(apertura[1], QStringLiteral("P2|0|0|0|0|0|0|0|0"));
-    const long long righe = CopiaPerformance(libro.db.dati());
+    const long long righe = CopiaPerformance(libro.db.dati(), &copiate);
     EXPECT_EQ(righe, 3);
 
     // This editor wrote P1 and P2; another operator then wrote P2 again, and S1.
     libro.db.esegui(QStringLiteral("UPDATE Performance SET PfRendim = 99 WHERE PfCodice IN ('P1', 'P2')"));
     libro.db.esegui(QStringLiteral("UPDATE Performance SET PfRendim = 55 WHERE PfCodice IN ('P2', 'S1')"));
-    const EsitoRipristino esito =
-        RipristinaPerformance(libro.db.dati(), righe,
-                              {{QStringLiteral("P1"), QStringLiteral("PfRendim"), dao::Value(99.0)},
-                               {QStringLiteral("P2"), QStringLiteral("PfRendim"), dao::Value(99.0)}});
+    const EsitoRipristino esito = RipristinaPerformance(
+        libro.db.dati(), righe,
+        {scritto("P1", "PfRendim", dao::Value(99.0)), scritto("P2", "PfRendim", dao::Value(99.0))}, copiate);
     EXPECT_EQ(esito.ripristinati, 1);
     EXPECT_EQ(esito.cambiatiDaAltri, 1);
     QStringList attesa = apertura;
@@ -169,7 +177,7 @@ TEST_F(Difetti, IlRipristinoRimetteSoloIValoriScrittiDallEditorEAncoraSuoi)
 
     // Nothing written by the editor: nothing put back, even with the copy gone.
     libro.db.esegui(QStringLiteral("DELETE FROM BkPerformance"));
-    EXPECT_EQ(RipristinaPerformance(libro.db.dati(), righe, {}).ripristinati, 0);
+    EXPECT_EQ(RipristinaPerformance(libro.db.dati(), righe, {}, copiate).ripristinati, 0);
     EXPECT_EQ(performance(), attesa);
 }
 
@@ -185,26 +193,24 @@ TEST_F(Difetti, UnaCopiaFallitaONonIntegraNonSiRipristina)
 
     // A copy that no longer holds the rows taken: Performance stays as it is.
     libro.db.esegui(QStringLiteral("DROP TRIGGER guasto"));
-    const long long righe = CopiaPerformance(libro.db.dati());
+    const long long righe = CopiaPerformance(libro.db.dati(), &copiate);
     libro.db.esegui(QStringLiteral("DELETE FROM BkPerformance"));
     libro.db.esegui(QStringLiteral("UPDATE Performance SET PfRendim = 42"));
     const QStringList modificata = performance();
-    const std::vector<LimiteScritto> scritto = {
-        {QStringLiteral("P1"), QStringLiteral("PfRendim"), dao::Value(42)}};
-    EXPECT_THROW(RipristinaPerformance(libro.db.dati(), righe, scritto), dao::Error);
+    const std::vector<LimiteScritto> unoScritto = {scritto("P1", "PfRendim", dao::Value(42))};
+    EXPECT_THROW(RipristinaPerformance(libro.db.dati(), righe, unoScritto, copiate), dao::Error);
     EXPECT_EQ(performance(), modificata);
 
     // A restore failing between its statements leaves Performance whole: P2, put back first, too.
     libro.difetti(QStringLiteral("P2"), {0, 0, 0, 0, 0, 0, 0, 0});
-    const long long due = CopiaPerformance(libro.db.dati());
+    const long long due = CopiaPerformance(libro.db.dati(), &copiate);
     libro.db.esegui(QStringLiteral("UPDATE Performance SET PfRendim = 42"));
     const QStringList scritta = performance();
     libro.db.esegui(
         QStringLiteral("CREATE TRIGGER guasto2 BEFORE UPDATE ON Performance WHEN NEW.PfCodice = 'P1' BEGIN "
                        "SELECT RAISE(ABORT, 'guasto'); END"));
-    EXPECT_THROW(RipristinaPerformance(
-                     libro.db.dati(), due,
-                     {{QStringLiteral("P2"), QStringLiteral("PfRendim"), dao::Value(42)}, scritto[0]}),
+    EXPECT_THROW(RipristinaPerformance(libro.db.dati(), due,
+                                       {scritto("P2", "PfRendim", dao::Value(42)), unoScritto[0]}, copiate),
                  dao::Error);
     EXPECT_EQ(performance(), scritta);
 }

@@ -320,12 +320,12 @@ TEST_F(RendimentoCartellaTest, TheFiguresAreRoundedAndStoredInTheWholePortfolioR
     e = RendimentoDaCartella(r);
     EXPECT_EQ(e.messaggio, "");
     EXPECT_EQ(riga().value(0).section('|', 5, 6), "1|2");
-    // The client deleted by another operator meanwhile: nothing is stored under his code.
+    // The client deleted meanwhile (here by this program itself, so nobody else is named): nothing is
+    // stored under his code.
     libro.db.dati().execute(QStringLiteral("DELETE FROM PersPortafoglio"));
     libro.db.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
     e = RendimentoDaCartella(r);
-    EXPECT_EQ(e.messaggio,
-              "IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE: RENDIMENTO E VARIANZA NON AGGIORNATI");
+    EXPECT_EQ(e.messaggio, "IL CLIENTE 1 E' STATO CANCELLATO: RENDIMENTO E VARIANZA NON AGGIORNATI");
     EXPECT_EQ(riga(), QStringList{});
 }
 

@@ -193,4 +193,58 @@ TEST_F(DueCopieVisiteTest, IlClienteSostituitoDallUtenteStessoNonNominaAltri)
     EXPECT_EQ(registrate(1), QStringList());
 }
 
+// A day of the log deleted and made again with the very figures it held, by the other operator or
+// by the user himself through another copy of the log in this program: another visit, which this
+// log's edit of the day does not write over; only the other operator's is said to be his.
+TEST_F(DueCopieVisiteTest, UnGiornoRifattoConGliStessiValoriNonSiSovrascrive)
+{
+    fx->riapri();
+    fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI')"));
+    fx->esegui(QStringLiteral("INSERT INTO VisiteN (VsCliente, VsData, VsSaldo) VALUES (1, 40000, 1), "
+                              "(1, 40010, 2)"));
+    fx->chiudi();
+    const char *rifai[] = {
+        "CREATE TEMP TABLE Rifatta AS SELECT * FROM VisiteN WHERE VsCliente = 1 AND VsData = 40010",
+        "DELETE FROM VisiteN WHERE VsCliente = 1 AND VsData = 40010",
+        "INSERT INTO VisiteN SELECT * FROM temp.Rifatta", "DROP TABLE temp.Rifatta"};
+    testsupport::AltroOperatore altra(
+        testsupport::FileDiUnAltroOperatore(*fx),
+        {scrive(std::vector<const char *>(std::begin(rifai), std::end(rifai)))});
+    apri();
+    for (const bool proprio : {false, true}) {
+        SCOPED_TRACE(proprio ? "the user's own" : "the other operator's");
+        CopiaVisite log(gDbVisite, gDbWork, 1, 0);
+        log.crea();
+        if (proprio) {
+            dao::Transaction t(gDbVisite);
+            gDbVisite.execute(QStringLiteral("SELECT dao_riga_letta('VisiteN', rowid) FROM VisiteN"));
+            gDbVisite.execute(QStringLiteral("SELECT dao_genitore_letto('Clienti', rowid, 'CliCodice', "
+                                             "CliCodice) FROM Clienti WHERE CliCodice = 1"));
+            for (const char *sql : rifai)
+                gDbDati.execute(QString::fromLatin1(sql));
+            t.commit();
+        } else {
+            ASSERT_EQ(altra.esegui(0), QString());
+        }
+        const QStringList prima = registrate(1);
+        ASSERT_EQ(prima, (QStringList{"40000:1", "40010:2"}));
+        Visita v;
+        ASSERT_EQ(log.apri(40010, v), CopiaVisite::Apertura::Aperta);
+        v.saldo = 77;
+        try {
+            log.conferma(v);
+            ADD_FAILURE() << "committed over the visit made again";
+        } catch (const visite::VisiteCambiate &e) {
+            EXPECT_EQ(e.giorno, 40010);
+            EXPECT_TRUE(
+                e.text().startsWith(proprio ? QStringLiteral("LA VISITA DEL 16/07/2009 E' STATA MODIFICATA "
+                                                             "DOPO LA LETTURA")
+                                            : QStringLiteral("LA VISITA DEL 16/07/2009 E' STATA MODIFICATA "
+                                                             "DA UN ALTRO UTENTE DOPO LA LETTURA")))
+                << e.text().toStdString();
+        }
+        EXPECT_EQ(registrate(1), prima);
+    }
+}
+
 } // namespace

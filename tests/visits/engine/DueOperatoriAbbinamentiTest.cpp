@@ -209,6 +209,52 @@ TEST_F(DueOperatoriAbbinamentiTest, UnMembroRimessoNelloStessoNumeroNonSiToglieP
     }
 }
 
+// The same done by the user himself, through another screen of the program, while the question
+// waits: nothing is written all the same, and nobody else is named.
+TEST_F(DueOperatoriAbbinamentiTest, UnMembroRimessoDallUtenteStessoNonNominaAltri)
+{
+    const struct {
+        const char *nome;
+        const char *tabella, *cliente, *numero;
+        std::function<long long()> listato;
+        std::function<Esito(long long riga, const Chiedi &chiedi)> togli;
+    } casi[] = {
+        {"pair", "AbbVisite", "AbbCliente", "Abbinamento",
+         [] { return visite::Abbinati(gDbDati, 5)[1].rigaMembro; },
+         [](long long riga, const Chiedi &c) { return visite::DisabbinaCliente(gDbDati, 5, 4, riga, c); }},
+        {"group", "Squadre", "Cliente", "Squadra", [] { return visite::Associati(gDbDati, 5)[1].rigaMembro; },
+         [](long long riga, const Chiedi &c) {
+             return visite::DissociaCliente(gDbDati, 5, 2, 4, riga, c).esito;
+         }},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        domande.clear();
+        const long long riga = c.listato();
+        ASSERT_GT(riga, 0);
+        const auto rifai = [&](const Avviso &a) {
+            domande << a.testo;
+            if (domande.size() == 1) {
+                dao::Transaction t(gDbDati);
+                gDbDati.execute(QStringLiteral("SELECT dao_riga_letta('%1', rowid) FROM %1").arg(c.tabella));
+                gDbDati.execute(
+                    QStringLiteral("SELECT dao_genitore_letto('Clienti', rowid, 'CliCodice', CliCodice) "
+                                   "FROM Clienti WHERE CliCodice = 4"));
+                gDbDati.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 4").arg(c.tabella, c.cliente));
+                gDbDati.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (5, 4)")
+                                    .arg(c.tabella, c.numero, c.cliente));
+                t.commit();
+            }
+            return int(vb::vbYes);
+        };
+        EXPECT_EQ(c.togli(riga, rifai), Esito::Errore);
+        ASSERT_EQ(domande.size(), 2);
+        EXPECT_EQ(domande[1],
+                  QStringLiteral("DISABBINAMENTO NON RIUSCITO: NESSUNA MODIFICA E' STATA "
+                                 "REGISTRATA\n3197: IL CLIENTE 4 E' STATO MODIFICATO DOPO LA LETTURA"));
+    }
+}
+
 // Both operators' screens offered client 1 the same new number, 6; the other's pair or group is
 // stored first. This one's is not joined to it: the next free number is taken, and shown.
 TEST_F(DueOperatoriAbbinamentiTest, UnNumeroNuovoPresoDaUnAltroNonSiUnisceAlSuo)
