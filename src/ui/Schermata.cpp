@@ -227,7 +227,11 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     InstallaAnteprimaTasti();
 }
 
-Schermata::~Schermata() = default;
+Schermata::~Schermata()
+{
+    // Gone without closing (a modal screen its opener destroys): what comes next is the opener's.
+    if (m_aperta) DomandeAllAzione() = forms::questionsAnswered();
+}
 
 void Schermata::impostaBordoSchermata(Bordo bordo)
 {
