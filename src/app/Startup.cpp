@@ -473,8 +473,13 @@ void Startup::closeEvent(QCloseEvent *evento)
         evento->ignore();
         return;
     }
-    // The open start screen closes first; its closing ends the program in order. A screen kept open
-    // for changes not confirmed keeps the program.
+    // Every open screen holding work is asked about once, before any closes: kept, nothing closes
+    // and the program goes on. Then the open start screen closes; its closing ends the program in
+    // order.
+    if (!Schermata::lasciaModificheAperte()) {
+        evento->ignore();
+        return;
+    }
     m_area->closeAllSubWindows();
     if (!m_area->subWindowList().isEmpty()) {
         evento->ignore();

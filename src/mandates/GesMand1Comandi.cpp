@@ -62,9 +62,12 @@ void GesMand1::dopoComando(const EsitoComando &esito)
 {
     if (esito.chiudi) {
         if (esito.modificato) gDatiModificati = 1;
-        // Stored, unlinked or deleted: nothing is left to confirm.
-        m_nuovo = false;
-        m_caricato = fotografia();
+        // Stored, unlinked or deleted: nothing is left to confirm. Closed on the user's No, nothing
+        // was done: the close is his way out, and what he typed is asked about first.
+        if (!esito.rinuncia) {
+            m_nuovo = false;
+            m_caricato = fotografia();
+        }
         accept();
         return;
     }

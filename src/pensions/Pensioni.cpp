@@ -332,7 +332,12 @@ void Pensioni::costruisciMemo()
     righe->addLayout(bottoni);
     pctMemo->impostaUscita(cmdMemo[1]);
     connect(cmdMemo[0], &QPushButton::clicked, this, [this] {
-        MemorizzaSituazionePensioni();
+        if (!MemorizzaSituazionePensioni()) {
+            // The name typed is corrected, not typed again.
+            Text1->setFocus();
+            Text1->selectAll();
+            return;
+        }
         pctMemo->chiudi();
     });
     connect(cmdMemo[1], &QPushButton::clicked, pctMemo, &PannelloFlottante::chiudi);

@@ -124,8 +124,9 @@ class Pensioni : public Schermata
     // Prints the situation ("Pensioni") or, with `dettaglio`, the movements of its funds of the
     // chosen type ("sitxclid").
     void StampaFondi(bool dettaglio);
-    // Writes the grid as the saved situation "SfP" named by the save panel's box.
-    void MemorizzaSituazionePensioni();
+    // Writes the grid as the saved situation "SfP" named by the save panel's box; false when the
+    // name was refused or the file could not be written, and the panel stays for another try.
+    bool MemorizzaSituazionePensioni();
     // The base-data panel of a grid row's mandate, placed under the row.
     void ApriDatiBase(int riga, const QString &nomeFondo, const QString &dataInizio);
     // A double click: the position column lists the mandate's movements, the fund-name column

@@ -113,17 +113,17 @@ void Pensioni::mostraErrore(const QString &testo)
     MostraAvviso({testo, vb::vbExclamation, TitoloErrore()});
 }
 
-void Pensioni::MemorizzaSituazionePensioni()
+bool Pensioni::MemorizzaSituazionePensioni()
 {
     gParametro = 0;
     if (Grid1->FixedRows() + 1 >= Grid1->Rows()) {
         MostraAvviso({MessaggioNienteDaMemorizzare(TipoSituazione::FondiPensione), vb::vbOKOnly, QString()});
-        return;
+        return true;
     }
     if (!NomeBreveValido(Text1->text())) {
         MostraAvviso({QStringLiteral("NOME DEL FILE ERRATO: LETTERE, CIFRE, _ E - FINO A 7 CARATTERI"),
                       vb::vbExclamation, TitoloErrore()});
-        return;
+        return false;
     }
     DatiSalvataggioFondi d;
     d.titolo = windowTitle();
@@ -153,11 +153,13 @@ void Pensioni::MemorizzaSituazionePensioni()
     const RisultatoScrittura esito = ScriviSituazione(gPathWorkOper, TipoSituazione::FondiPensione, cliente,
                                                       m_s.periodoAl, Text1->text(), salvata);
     ClessidraOff();
-    if (esito.esito == EsitoFileSituazione::ErroreScrittura)
+    if (esito.esito == EsitoFileSituazione::ErroreScrittura) {
         mostraErrore(QStringLiteral("ERRORE NELLA SCRITTURA DI ") + esito.percorso + QChar(10) +
                      esito.errore);
-    else if (esito.nonScrivibili > 0)
-        MostraAvviso(AvvisoCaratteriNonScritti(esito.percorso, esito.nonScrivibili));
+        return false;
+    }
+    if (esito.nonScrivibili > 0) MostraAvviso(AvvisoCaratteriNonScritti(esito.percorso, esito.nonScrivibili));
+    return true;
 }
 
 } // namespace nivaro

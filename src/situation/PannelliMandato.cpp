@@ -174,7 +174,9 @@ void PannelloNote::cmdNoteMand_Click(int indice)
         break;
     }
     case 1:
+        // The notes as stored now, whoever changed them: the panel's record loaded again.
         leggi();
+        confermaDigitato();
         txtNoteMand->setFocus();
         return;
     case 2:

@@ -93,12 +93,17 @@ void ComandiSituazione::Msc_Memo_Click()
 
 void ComandiSituazione::cmdMemo_Click(int indice)
 {
-    if (indice == 0 && m_schermo.clienteSchermo().codice > 0) MemorizzaSituazione();
+    if (indice == 0 && m_schermo.clienteSchermo().codice > 0 && !MemorizzaSituazione()) {
+        // The name typed is corrected, not typed again.
+        Text1->setFocus();
+        Text1->selectAll();
+        return;
+    }
     m_schermo.pctMemo->chiudi();
     m_schermo.stato().saltaControllo = false;
 }
 
-void ComandiSituazione::MemorizzaSituazione()
+bool ComandiSituazione::MemorizzaSituazione()
 {
     const StatoSituazione &sit = m_schermo.situazione();
     VideoSituazione v;
@@ -126,11 +131,12 @@ void ComandiSituazione::MemorizzaSituazione()
     case EsitoFileSituazione::NomeNonValido:
         forms::MsgBox(QStringLiteral("NOME DEL FILE NON VALIDO: SOLO LETTERE, CIFRE, _ E -"),
                       forms::vbOKOnly + forms::vbExclamation);
-        break;
+        return false;
     case EsitoFileSituazione::ErroreScrittura:
         MostraAvviso(AvvisoScritturaFallita(r.percorso, r.errore));
-        break;
+        return false;
     }
+    return true;
 }
 
 std::int32_t ComandiSituazione::clienteMostrato() const

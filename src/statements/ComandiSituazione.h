@@ -25,7 +25,9 @@ class ComandiSituazione : public QObject
 
     void Msc_Memo_Click();
     void cmdMemo_Click(int indice);
-    void MemorizzaSituazione();
+    // Writes the grid under the panel's name; false when the name was refused or the file could
+    // not be written, and the panel stays for another try.
+    bool MemorizzaSituazione();
     void Msc_ExpExl_Click();
     void MuSchXls_Click();
     void Mui_prt_Click();

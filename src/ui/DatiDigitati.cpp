@@ -17,7 +17,8 @@ namespace nivaro
 namespace
 {
 
-// A frame's exit asks before it is clicked; the frame hidden takes its typed work with it.
+// A frame's exit asks before it is clicked; the frame hidden by the program takes its typed work
+// with it.
 class GuardiaRiquadro : public QObject
 {
   public:
@@ -30,7 +31,8 @@ class GuardiaRiquadro : public QObject
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
         if (oggetto == m_riquadro) {
-            if (evento->type() == QEvent::Hide) m_record->conferma();
+            // Hidden itself, not with its screen (minimised, hidden).
+            if (evento->type() == QEvent::Hide && m_riquadro->isHidden()) m_record->conferma();
             return false;
         }
         if (oggetto != m_uscita || !m_uscita) return false;

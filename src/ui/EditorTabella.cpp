@@ -388,7 +388,10 @@ void EditorTabella::esci()
 
 void EditorTabella::showEvent(QShowEvent *evento)
 {
+    // Restored or shown again, it goes on where the user was.
+    const bool ripresa = aperta();
     Schermata::showEvent(evento);
+    if (ripresa) return;
     if (!tabellaAperta()) {
         QTimer::singleShot(0, this, &QDialog::reject);
         return;

@@ -119,8 +119,12 @@ void PannelloFlottante::riattiva()
 void PannelloFlottante::hideEvent(QHideEvent *evento)
 {
     m_trascina = false;
-    m_record->conferma();
-    riattiva();
+    // Only the panel's own close ends its work and gives the screen its controls back; hidden with
+    // its screen (minimised, hidden) it keeps both.
+    if (isHidden()) {
+        m_record->conferma();
+        riattiva();
+    }
     QFrame::hideEvent(evento);
 }
 

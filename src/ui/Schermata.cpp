@@ -187,6 +187,14 @@ void EntroAreaStimata(QWidget &w)
     }
 }
 
+// The questions answered (platform/forms) when the user last acted on a screen, or a screen
+// last opened or closed: those answered since belong to the action under way.
+unsigned long &DomandeAllAzione()
+{
+    static unsigned long domande = 0;
+    return domande;
+}
+
 } // namespace
 
 void InstallaAnteprimaTasti()
@@ -221,7 +229,11 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     InstallaAccessoComeClic();
 }
 
-Schermata::~Schermata() = default;
+Schermata::~Schermata()
+{
+    // Gone without closing (a modal screen its opener destroys): what comes next is the opener's.
+    if (m_aperta) DomandeAllAzione() = forms::questionsAnswered();
+}
 
 void Schermata::impostaBordoSchermata(Bordo bordo)
 {
@@ -365,6 +377,8 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
 void Schermata::showEvent(QShowEvent *evento)
 {
     m_chiusa = false;
+    // A screen shown starts its own actions: no answer given before counts for its close.
+    if (!m_aperta) DomandeAllAzione() = forms::questionsAnswered();
     m_aperta = true;
     // No button is pressed by Enter typed in a field: only the focused button answers Enter.
     for (QPushButton *b : findChildren<QPushButton *>())
@@ -438,11 +452,18 @@ void Schermata::closeEvent(QCloseEvent *evento)
     if (utente) m_uscitaUtente = false;
 }
 
+bool Schermata::dopoUnaRisposta() const
+{
+    return forms::questionsAnswered() != DomandeAllAzione();
+}
+
 bool Schermata::chiusuraConsentita()
 {
     // Closed by the program after an action of its own (a save, a choice): the typed work went
-    // with that action.
-    if (!std::exchange(m_uscitaUtente, false)) confermaDigitato();
+    // with that action. A close that follows the user's answer to a question is his way out like
+    // any other: the typed work is asked about.
+    const bool utente = std::exchange(m_uscitaUtente, false);
+    if (!utente && !dopoUnaRisposta()) confermaDigitato();
     return lasciaModifiche();
 }
 
@@ -458,6 +479,8 @@ void Schermata::done(int risultato)
     m_chiusa = true;
     m_aperta = false;
     QDialog::done(risultato);
+    // What the screen beneath does next is its own.
+    DomandeAllAzione() = forms::questionsAnswered();
     m_abbandonoConfermato = false;
     // Shown again, it starts from what it then holds.
     confermaDigitato();
@@ -604,6 +627,7 @@ void Schermata::confermaDigitato()
 
 void Schermata::primaDellAzione(QWidget *controllo)
 {
+    DomandeAllAzione() = forms::questionsAnswered();
     // Whatever the user does next may be new work after he let the earlier go.
     m_abbandonoConfermato = false;
     for (QWidget *w = controllo; w && w != this; w = w->parentWidget())

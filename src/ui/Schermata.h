@@ -102,7 +102,9 @@ class Schermata : public QDialog
     // action after the screen showed or said its record was loaded or saved (recordCaricato,
     // confermaDigitato): what the program filled before is the record. Leaving by the exit (its
     // button, F2) or the window's close asks; the program closing the screen after an action of
-    // its own (a save, a choice) takes the typed work with it.
+    // its own (a save, a choice) takes the typed work with it, unless the user answered a
+    // question on the way: that close asks as his exit does. A panel or frame keeps its work
+    // until it closes itself, its screen minimised or hidden meanwhile.
     bool digitato() const;
     // Work no control shows (the screen keeps it elsewhere): asked about until confirmed.
     void segnaDigitato();
@@ -127,6 +129,9 @@ class Schermata : public QDialog
     // Closed (done() went past its questions) and not shown again since: the boxes it leaves as
     // it goes are not left by the user, and check nothing.
     bool chiusa() const { return m_chiusa; }
+    // Shown and not closed since, shown now or not (minimised, hidden): a show event then only
+    // brings it back.
+    bool aperta() const { return m_aperta; }
     // The user is about to act on `controllo` of this screen (the typed-work watch calls it): the
     // record's values are taken if they were not; an action on a control that only searches lets
     // the refill that follows count as loaded, unless work is typed.
@@ -167,6 +172,9 @@ class Schermata : public QDialog
     void done(int risultato) override;
 
   private:
+    // The user answered a question since he last acted on a screen (or a screen opened or
+    // closed): a close now follows his answer.
+    bool dopoUnaRisposta() const;
     bool boxMostraCliente() const;
     // Before the program's end asks about it: the screen brought where the user sees it.
     void mostraPerLaDomanda();

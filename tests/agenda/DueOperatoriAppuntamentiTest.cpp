@@ -193,7 +193,11 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
     }
     void TearDown() override
     {
-        if (elenco) elenco->reject();
+        // What a case left on the list goes with it, unasked.
+        if (elenco) {
+            elenco->confermaDigitato();
+            elenco->reject();
+        }
         elenco.reset();
         agenda.reset();
         altro.reset();

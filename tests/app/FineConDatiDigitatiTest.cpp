@@ -131,6 +131,45 @@ TEST_F(FineConDatiDigitatiTest, OgniViaDiFineChiedePerLoSchermoConDatiDigitati)
         }
 }
 
+// The main window closed with two start screens open, the defaults editor holding typed work,
+// whichever opened first: one question for the program's end, No the default. No closes nothing
+// (neither screen, nor the program) and keeps the text; Yes ends the program without asking again.
+TEST_F(FineConDatiDigitatiTest, LaChiusuraDellaFinestraPrincipaleChiedeUnaVoltaSola)
+{
+    for (const bool impostazioniPrima : {true, false})
+        for (const bool abbandona : {false, true}) {
+            SCOPED_TRACE(std::string(impostazioniPrima ? "defaults editor first" : "situation first") +
+                         (abbandona ? ", Si" : ", No"));
+            inst.uscite.clear();
+            Startup s(9, false, QString());
+            ASSERT_TRUE(s.Carica());
+            testapp::attiva(s);
+            if (!impostazioniPrima) s.Mu_PersPort_Click(1);
+            QLineEdit *box = digitaNelleImpostazioni(s);
+            ASSERT_NE(box, nullptr);
+            if (impostazioniPrima) s.Mu_PersPort_Click(1);
+            ASSERT_NE(s.schermoAperto(1), nullptr);
+            ASSERT_NE(s.schermoAperto(2), nullptr);
+            testsupport::ScriptedDialogs d;
+            d.answer(abbandona ? forms::vbYes : forms::vbNo);
+            testapp::chiudiFinestra(s);
+            QApplication::processEvents();
+            ASSERT_EQ(d.boxes().size(), 1u) << "asked again: " << d.lastBox().prompt.toStdString();
+            EXPECT_EQ(d.lastBox().prompt, kDomandaFine);
+            EXPECT_EQ(d.lastBox().defaultButton, 2);
+            if (abbandona) {
+                EXPECT_FALSE(inst.uscite.empty()) << "the program did not end";
+            } else {
+                EXPECT_TRUE(inst.uscite.empty());
+                for (const int schermo : {1, 2}) {
+                    ASSERT_NE(s.schermoAperto(schermo), nullptr) << schermo << " closed after No";
+                    EXPECT_TRUE(s.schermoAperto(schermo)->isVisible()) << schermo;
+                }
+                EXPECT_EQ(box->text(), "9");
+            }
+        }
+}
+
 // A limit typed in the defaults editor (a start screen) and stored as its row is left: every way
 // the screen or the program ends, with the screen shown or minimised in the main window's area,
 // asks once, No the default. No keeps the program, the screen and the limit; Yes puts the table

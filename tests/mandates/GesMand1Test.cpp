@@ -524,6 +524,34 @@ TEST_F(GesMand1Test, TheTypesEditorLeavesTheTypedWorkToConfirm)
     }
 }
 
+// A box typed, then "&ELIMINA IL MANDATO" answered No: the close that follows is the user's way
+// out like any other, so the typed work is asked about first. No keeps the screen and the text,
+// Yes lets both go; nothing is stored either way.
+TEST_F(GesMand1Test, TheCloseAfterNoToTheDeletionAsksAboutTheTypedWork)
+{
+    for (const bool abbandona : {false, true}) {
+        SCOPED_TRACE(abbandona ? "Si" : "No");
+        apriSchermo();
+        fuoco(29);
+        box(29)->selectAll();
+        QTest::keyClicks(box(29), QStringLiteral("WWW.Y.IT"));
+        const QString digitato = box(29)->text();
+        testsupport::ScriptedDialogs d;
+        d.answer(vb::vbNo);
+        d.answer(abbandona ? vb::vbYes : vb::vbNo);
+        QTest::mouseClick(schermo->CmdI[2], Qt::LeftButton);
+        eventi();
+        ASSERT_EQ(d.boxes().size(), 2u);
+        EXPECT_EQ(d.boxes()[0].prompt, "CONFERMI LA CANCELLAZIONE DEL MANDATO  M1");
+        EXPECT_EQ(d.boxes()[1].prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        EXPECT_EQ(d.boxes()[1].defaultButton, 2);
+        EXPECT_EQ(schermo->isVisible(), !abbandona);
+        EXPECT_EQ(box(29)->text(), digitato);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M1'")), 1);
+        EXPECT_NE(campo("ManSito"), digitato);
+    }
+}
+
 // A product deleted with its last mandate goes as the catalogue deletes it, with the mandate: its
 // split and order rows too, so that a new product under its code inherits nothing.
 TEST_F(GesMand1Test, AProductDeletedWithItsLastMandateLeavesNoRowOfIt)

@@ -933,9 +933,11 @@ TEST_F(PensioniTest, TheGridIsSavedUnderAShortName)
     QTest::mouseClick(p->cmdMemo[0], Qt::LeftButton);
     ASSERT_EQ(dialoghi.boxes().size(), 1u) << "a name that could leave the folder is refused";
     EXPECT_TRUE(QDir(lavoro.path()).entryList(QDir::Files).isEmpty());
-    EXPECT_FALSE(p->pctMemo->isVisible());
+    // The panel stays with the name, for the user to correct it.
+    EXPECT_TRUE(p->pctMemo->isVisible());
+    EXPECT_EQ(p->Text1->text(), "../X");
+    EXPECT_FALSE(p->Grid1->isEnabled());
 
-    p->Mp_Memorizza->trigger();
     scrivi(p->Text1, QStringLiteral("prova"));
     EXPECT_EQ(p->Text1->text(), "PROVA");
     QTest::mouseClick(p->cmdMemo[0], Qt::LeftButton);

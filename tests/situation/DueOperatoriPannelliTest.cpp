@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace nivaro;
 
@@ -173,6 +174,27 @@ TEST_F(DueOperatoriPannelliTest, LeNoteCambiateDaUnAltroSiScrivonoSoloSeLUtenteL
         EXPECT_EQ(n->isVisible(), c.aperto);
         if (n->isVisible()) n->cmdNoteMand[2]->click();
     }
+}
+
+// "&RIPRISTINA" after the other operator changed the notes shows his notes as they are stored:
+// that is the panel's record loaded again, so F2 then closes it unasked, writing nothing.
+TEST_F(DueOperatoriPannelliTest, IlRipristinoMostraLeNoteDellAltroELUscitaNonChiede)
+{
+    PannelloNote *n = apriNote(QStringLiteral("M1"));
+    ASSERT_TRUE(n && n->isVisible());
+    n->txtNoteMand->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    n->txtNoteMand->moveCursor(QTextCursor::End);
+    QTest::keyClicks(n->txtNoteMand, QStringLiteral(" OGGI"));
+    ASSERT_EQ(n->txtNoteMand->toPlainText(), "da rivedere OGGI");
+    ASSERT_EQ(altro->eseguiInPausa(NoteM1), QString());
+    QTest::mouseClick(n->cmdNoteMand[1], Qt::LeftButton);
+    EXPECT_EQ(n->txtNoteMand->toPlainText(), "nota di B");
+    QTest::keyClick(n->txtNoteMand, Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_TRUE(box->boxes().empty()) << box->lastBox().prompt.toStdString();
+    EXPECT_FALSE(n->isVisible());
+    EXPECT_EQ(campo("M1", "ManNote"), "nota di B");
 }
 
 // Another field of the mandate changed meanwhile asks nothing: the panel writes the notes alone.

@@ -88,20 +88,55 @@ TEST_F(ComandiSituazioneTest, TheSnapshotPanelStoresTheGridUnderTheTypedName)
         << file.left(200).toStdString();
     EXPECT_TRUE(file.contains(";M1   ;0001-0001;1.000,00;")) << file.toStdString();
 
-    // The exit writes nothing; a name that could leave the folder is refused and said.
+    // The exit writes nothing.
     s->Msc_Memo->trigger();
     comandi->Text1->setText(QStringLiteral("ALTRO"));
     comandi->cmdMemo[1]->click();
     EXPECT_FALSE(s->pctMemo->isVisible());
-    s->Msc_Memo->trigger();
-    comandi->Text1->setText(QStringLiteral("../X"));
-    box.answer(forms::vbOK);
-    comandi->cmdMemo[0]->click();
-    ASSERT_EQ(box.boxes().size(), 1u);
-    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("NOME DEL FILE NON VALIDO")));
-    EXPECT_FALSE(s->pctMemo->isVisible());
-    EXPECT_TRUE(s->Grid1->isEnabled()) << "the screen stays usable";
     EXPECT_EQ(snapshot().size(), 1);
+}
+
+// A name that is no file name (one that could leave the folder) is refused and said; the panel
+// stays with the name as typed, for the user to correct it, and the corrected name is stored.
+TEST_F(ComandiSituazioneTest, ARefusedNameStaysOnThePanelToBeCorrected)
+{
+    const struct {
+        const char *nome;
+        int da, togli; // the correction: characters deleted from the position
+        const char *corretto;
+    } casi[] = {{"A/B", 1, 1, "AB"}, {"../X", 0, 3, "X"}};
+    std::size_t messaggi = 0;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        s->Msc_Memo->trigger();
+        ASSERT_TRUE(s->pctMemo->isVisible());
+        comandi->Text1->setFocus();
+        comandi->Text1->selectAll();
+        QTest::keyClicks(comandi->Text1, QString::fromLatin1(c.nome));
+        ASSERT_EQ(comandi->Text1->text(), c.nome);
+        box.answer(forms::vbOK);
+        QTest::mouseClick(comandi->cmdMemo[0], Qt::LeftButton);
+        ASSERT_EQ(box.boxes().size(), ++messaggi);
+        EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("NOME DEL FILE NON VALIDO")));
+        EXPECT_TRUE(s->pctMemo->isVisible());
+        EXPECT_EQ(comandi->Text1->text(), c.nome);
+        EXPECT_FALSE(s->Grid1->isEnabled()) << "the main area waits for the panel";
+        EXPECT_TRUE(snapshot().isEmpty());
+
+        // Corrected where it stands, and stored under the corrected name.
+        comandi->Text1->setFocus();
+        comandi->Text1->setCursorPosition(c.da);
+        for (int i = 0; i < c.togli; ++i)
+            QTest::keyClick(comandi->Text1, Qt::Key_Delete);
+        ASSERT_EQ(comandi->Text1->text(), c.corretto);
+        QTest::mouseClick(comandi->cmdMemo[0], Qt::LeftButton);
+        EXPECT_EQ(box.boxes().size(), messaggi) << box.lastBox().prompt.toStdString();
+        EXPECT_FALSE(s->pctMemo->isVisible());
+        EXPECT_TRUE(s->Grid1->isEnabled());
+        ASSERT_EQ(snapshot().size(), 1);
+        EXPECT_TRUE(snapshot().front().endsWith(QLatin1String(c.corretto) + QStringLiteral(".csv")));
+        QFile::remove(gPathWorkOper + snapshot().front());
+    }
 }
 
 TEST_F(ComandiSituazioneTest, NoClientOrNoMandateStoresNothing)

@@ -411,7 +411,11 @@ EsitoComando EliminaMandato(const ModuloMandato &m, const ContestoComandi &c)
     std::vector<RecordLetto> letti;
     try {
         letti = LettiPerCancellazione(c.dati, mandato);
-        if (!Domanda(c.chiedi, DomandaCancellazione(c.dati, c.tabMovimenti, mandato))) return Chiudi();
+        if (!Domanda(c.chiedi, DomandaCancellazione(c.dati, c.tabMovimenti, mandato))) {
+            EsitoComando no = Chiudi();
+            no.rinuncia = true;
+            return no;
+        }
         const auto riga = c.dati.firstRow(
             QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {mandato});
         if (riga) prodotto = campi::testo((*riga)[0]).trimmed();

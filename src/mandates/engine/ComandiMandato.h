@@ -36,6 +36,7 @@ struct EsitoComando {
     int casella = 0;
     bool chiudi = false;     // the screen closes
     bool modificato = false; // the caller reloads its list
+    bool rinuncia = false;   // the user said No to the command's question: nothing was done
     Fuoco fuoco = Fuoco::Nessuno;
 };
 

@@ -209,6 +209,7 @@ class QtDialogService final : public DialogService
 QtDialogService g_qtService;
 DialogService *g_service = nullptr;
 QString g_title = QStringLiteral("NIVARO");
+unsigned long g_questions = 0;
 
 } // namespace
 
@@ -252,14 +253,25 @@ bool activationFollowsBox(const QWidget *window)
     return true;
 }
 
+unsigned long questionsAnswered()
+{
+    return g_questions;
+}
+
 int MsgBox(const QString &prompt, int buttons, const QString &title)
 {
-    return dialogs().messageBox(describeMessageBox(prompt, buttons, title));
+    const MessageBoxInfo info = describeMessageBox(prompt, buttons, title);
+    const int answer = dialogs().messageBox(info);
+    if (info.buttons != vbOKOnly) ++g_questions;
+    return answer;
 }
 
 std::optional<QString> InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    return dialogs().inputBox(InputBoxInfo{prompt, title.isEmpty() ? g_title : title, defaultText});
+    std::optional<QString> answer =
+        dialogs().inputBox(InputBoxInfo{prompt, title.isEmpty() ? g_title : title, defaultText});
+    ++g_questions;
+    return answer;
 }
 
 int ShowModal(QDialog &dialog)

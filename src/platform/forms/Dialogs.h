@@ -57,6 +57,10 @@ QString applicationTitle();
 // box: that activation only brings the window back. Another window taking the focus first ends it.
 bool activationFollowsBox(const QWidget *window);
 
+// How many questions the user answered so far (message boxes of more than one button, input
+// boxes): a step tells by it whether one was answered since a moment it noted.
+unsigned long questionsAnswered();
+
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString());
 std::optional<QString> InputBox(const QString &prompt, const QString &title = QString(),
                                 const QString &defaultText = QString());
