@@ -102,6 +102,11 @@ void Pensioni::StampaFondi(bool dettaglio)
 void Pensioni::apriMemo()
 {
     if (gCodCliente == 0) return;
+    // Nothing to store: said before a name is typed in vain.
+    if (Grid1->FixedRows() + 1 >= Grid1->Rows()) {
+        MostraAvviso({MessaggioNienteDaMemorizzare(TipoSituazione::FondiPensione), vb::vbOKOnly, QString()});
+        return;
+    }
     Text1->setText(QStringLiteral(" "));
     pctMemo->apri();
     Text1->setFocus();

@@ -84,6 +84,11 @@ void ComandiSituazione::Msc_Memo_Click()
     if (!m_schermo.clienteConfermato()) return;
     gCodCliente = m_schermo.clienteSchermo().codice;
     if (gCodCliente == 0) return;
+    // Nothing to store: said before a name is typed in vain.
+    if (GrigliaDaNonMemorizzare(m_schermo.situazione().griglia)) {
+        forms::MsgBox(MessaggioNienteDaMemorizzare(TipoSituazione::Cliente), forms::vbOKOnly);
+        return;
+    }
     m_schermo.stato().saltaControllo = true;
     m_schermo.pctMemo->apri();
     Text1->setText(QStringLiteral(" "));

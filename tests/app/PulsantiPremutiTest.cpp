@@ -214,31 +214,13 @@ std::vector<SbaglioDigitato> SbagliDigitati()
     const Sbaglio lavoro = Sbaglio::LavoroSenzaDomanda;
     std::vector<SbaglioDigitato> righe = {
         // A panel's save refused (nothing to store it under: the panel opened by the sweep
-        // without its mandate or fund) closes the panel, and the typing goes with it.
+        // without its mandate or fund) closes the panel, and the typing goes with it. Its menu
+        // says so before opening the panel, so the user never types a name there in vain.
         {Schermo::SitCliente, "pctMemo", "cmdMemo0", Momento::Pressione, lavoro,
          "\"NESSUN MANDATO DA MEMORIZZARE\", then the panel closes with the note"},
         {Schermo::Pensioni, "pctMemo", "cmdMemo0", Momento::Pressione, lavoro,
          "\"NESSUN FONDO PENSIONE DA MEMORIZZARE\", then the panel closes with the note"},
-        // "No" to deleting the mandate closes the detail and drops the typing, unasked.
-        {Schermo::GesMand1, "", "CmdI2", Momento::Pressione, lavoro,
-         "No to \"CONFERMI LA CANCELLAZIONE DEL MANDATO\" closes the screen with the typing"},
     };
-    // Floating panels and frames lose their work when their screen is minimised or hidden: the
-    // hide event Qt sends to the children clears the part's record.
-    const struct {
-        Schermo schermo;
-        const char *pannello;
-    } ridotti[] = {
-        {Schermo::SitCliente, "pctNoteMand"}, {Schermo::SitCliente, "pctNumeCC"},
-        {Schermo::SitCliente, "pctMemo"},     {Schermo::Pensioni, "pctNoteMand"},
-        {Schermo::Pensioni, "pctMemo"},       {Schermo::Pensioni, "Picture1"},
-        {Schermo::EleAppun, "pctGest"},       {Schermo::EleAppun, "pctColonne"},
-        {Schermo::EleVisit, "pctLayOut"},     {Schermo::GAgenda, "pctGest"},
-    };
-    for (const auto &r : ridotti)
-        for (const Momento m : {Momento::Ridotta, Momento::Nascosta})
-            righe.push_back(
-                {r.schermo, r.pannello, "*", m, lavoro, "the panel's work cleared by the hide event"});
     return righe;
 }
 const std::vector<SbaglioDigitato> kSbagliDigitati = SbagliDigitati();

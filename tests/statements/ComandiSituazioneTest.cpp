@@ -149,11 +149,11 @@ TEST_F(ComandiSituazioneTest, NoClientOrNoMandateStoresNothing)
     // A period before the first movement: the grid holds only its total row.
     s->ValutaCliente(123, testestratti::giorno(2023, 1, 1), testestratti::giorno(2023, 12, 31));
     ASSERT_LE(s->situazione().griglia.righe, s->situazione().griglia.righeFisse + 1);
-    s->Msc_Memo->trigger();
     box.answer(forms::vbOK);
-    comandi->cmdMemo[0]->click();
+    s->Msc_Memo->trigger();
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("NESSUN MANDATO DA MEMORIZZARE"));
+    EXPECT_FALSE(s->pctMemo->isVisible()) << "no name is asked for what cannot be stored";
     EXPECT_TRUE(snapshot().isEmpty());
 }
 
