@@ -129,6 +129,19 @@ class DueOperatoriClienteTest : public testclienti::AmbienteScheda
         QTimer::singleShot(30, &attesa, &QEventLoop::quit);
         attesa.exec();
     }
+    // Client 1 shown as the user reaches him: opened for him (to delete him), or typed in the
+    // code box of the record opened for changes (to save him).
+    void mostraCliente1(bool perEliminarlo)
+    {
+        if (perEliminarlo) {
+            apriSchermo(1);
+        } else {
+            apriSchermo();
+            scriviELascia(0, QStringLiteral("1"));
+        }
+        ASSERT_EQ(txt(3)->text(), "CLIENTE 1");
+        attendiUtente();
+    }
     void conferma()
     {
         QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
@@ -245,14 +258,8 @@ TEST_F(DueOperatoriClienteTest, LaDomandaNominaLAltroUtenteSoloPerLaSuaModifica)
         SCOPED_TRACE(caso.nome);
         gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliCategoria = NULL, CliTelefono = '111' "
                                        "WHERE CliCodice = 1"));
-        if (caso.elimina) {
-            apriSchermo(1);
-        } else {
-            apriSchermo();
-            scriviELascia(0, QStringLiteral("1"));
-        }
-        ASSERT_EQ(txt(3)->text(), "CLIENTE 1");
-        attendiUtente();
+        mostraCliente1(caso.elimina);
+        if (HasFatalFailure()) return;
         if (caso.altroOperatore) {
             ASSERT_EQ(altro->esegui(RiapreCliente1), QString());
         } else {
@@ -306,14 +313,8 @@ TEST_F(DueOperatoriClienteTest, UnClienteRifattoSottoIlCodiceNonESovrascritto)
         gDbDati.execute(
             QStringLiteral("UPDATE Clienti SET CliRagsoc = 'CLIENTE 1', CliIndirizzo = 'VIA VECCHIA', "
                            "CliTelefono = '111' WHERE CliCodice = 1"));
-        if (caso.elimina) {
-            apriSchermo(1);
-        } else {
-            apriSchermo();
-            scriviELascia(0, QStringLiteral("1"));
-        }
-        ASSERT_EQ(txt(3)->text(), "CLIENTE 1");
-        attendiUtente();
+        mostraCliente1(caso.elimina);
+        if (HasFatalFailure()) return;
         ASSERT_EQ(altro->esegui(caso.rifatto), QString());
         const long long nuovo = IdentitaCliente(gDbDati, 1);
         // Whatever the user answers, no question may write over the new client.
