@@ -329,7 +329,9 @@ bool GAgenda::eventoRiquadri(QObject *oggetto, QEvent *evento)
             return false;
         }
         if (oggetto != lbSize[n]) continue;
-        auto *mouse = static_cast<QMouseEvent *>(evento);
+        // Only the grip's mouse events are read as such.
+        const auto *mouse = dynamic_cast<const QMouseEvent *>(evento);
+        if (!mouse) return false;
         switch (evento->type()) {
         case QEvent::MouseButtonPress:
             m_riquadroInAltezza = i;
