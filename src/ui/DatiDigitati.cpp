@@ -23,7 +23,8 @@ class GuardiaRiquadro : public QObject
 {
   public:
     GuardiaRiquadro(QWidget *riquadro, QAbstractButton *uscita)
-        : QObject(riquadro), m_riquadro(riquadro), m_record(new RecordParte(riquadro)), m_uscita(uscita)
+        : QObject(riquadro), m_riquadro(riquadro), m_record(new RecordParte(riquadro)), m_uscita(uscita),
+          m_oggettoUscita(uscita)
     {
         riquadro->installEventFilter(this);
         uscita->installEventFilter(this);
@@ -35,7 +36,8 @@ class GuardiaRiquadro : public QObject
             if (evento->type() == QEvent::Hide && m_riquadro->isHidden()) m_record->conferma();
             return false;
         }
-        if (oggetto != m_uscita || !m_uscita) return false;
+        // Compared as an object: the button's own events while it is destroyed are no button's.
+        if (oggetto != m_oggettoUscita || m_uscita.isNull()) return false;
         bool clic = false;
         if (evento->type() == QEvent::MouseButtonRelease) {
             const auto *m = static_cast<QMouseEvent *>(evento);
@@ -61,6 +63,7 @@ class GuardiaRiquadro : public QObject
     QWidget *m_riquadro;
     RecordParte *m_record;
     QPointer<QAbstractButton> m_uscita;
+    const QObject *m_oggettoUscita;
 };
 
 // The screen a control lies in: the innermost screen of its window; a pop-up menu's is the screen
