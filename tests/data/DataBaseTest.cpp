@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -85,6 +86,20 @@ class DataBaseTest : public testdati::AmbienteDati
                 QCryptographicHash::hash(q.readAll(), QCryptographicHash::Sha256).toHex());
         }
         return r;
+    }
+    // Opens the book as a user without privileges whose folder refuses new files (the operational
+    // and visits files cannot be saved), OK to the notice; `poi` runs before the folder is given back.
+    bool apriConCartellaInSolaLettura(testsupport::ScriptedDialogs &box, const std::function<void()> &poi = {})
+    {
+        const QString cartella = QFileInfo(fx->pathDati()).absolutePath();
+        const auto permessi = QFile::permissions(cartella);
+        testsupport::SenzaPrivilegi utenteComune;
+        EXPECT_TRUE(QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        box.answer(forms::vbOK);
+        const bool aperto = ApriDataBase(MostraAvviso);
+        if (poi) poi();
+        QFile::setPermissions(cartella, permessi);
+        return aperto;
     }
 };
 
@@ -404,17 +419,12 @@ TEST_F(DataBaseTest, UnLibroVecchioInSolaLetturaNonSiScrive)
     libroVecchio();
     fx->chiudi();
     const QStringList prima = impronte();
-    const QString cartella = QFileInfo(fx->pathDati()).absolutePath();
-    const auto permessi = QFile::permissions(cartella);
-    testsupport::SenzaPrivilegi utenteComune;
-    ASSERT_TRUE(QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     testsupport::ScriptedDialogs box;
-    box.answer(forms::vbOK);
-    const bool aperto = ApriDataBase(MostraAvviso);
-    ChiudiDataBase();
-    const QStringList dopo = impronte();
-    QFile::setPermissions(cartella, permessi);
-    EXPECT_TRUE(aperto);
+    QStringList dopo;
+    EXPECT_TRUE(apriConCartellaInSolaLettura(box, [&] {
+        ChiudiDataBase();
+        dopo = impronte();
+    }));
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_TRUE(box.lastBox().prompt.startsWith("DATABASE IN SOLA LETTURA:\n" + fx->pathDati() + "\n" +
                                                 fx->pathVisite() + "\n"))
@@ -641,16 +651,8 @@ TEST_F(DataBaseTest, UnIndiceParzialeNonFermaIlControllo)
 
 TEST_F(DataBaseTest, SolaLetturaDettaAllAvvio)
 {
-    // The operator's folder refuses new files: the operational and visits files cannot be saved.
-    const QString cartella = QFileInfo(fx->pathDati()).absolutePath();
-    const auto permessi = QFile::permissions(cartella);
-    testsupport::SenzaPrivilegi utenteComune;
-    ASSERT_TRUE(QFile::setPermissions(cartella, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     testsupport::ScriptedDialogs box;
-    box.answer(forms::vbOK);
-    const bool aperto = ApriDataBase(MostraAvviso);
-    QFile::setPermissions(cartella, permessi);
-    EXPECT_TRUE(aperto);
+    EXPECT_TRUE(apriConCartellaInSolaLettura(box));
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt,
               "DATABASE IN SOLA LETTURA:\n" + fx->pathDati() + "\n" + fx->pathVisite() +
