@@ -1,5 +1,6 @@
 #include "ui/AccessoComeClic.h"
 
+#include "ui/CampoTesto.h"
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
@@ -54,7 +55,10 @@ class AccessoComeClic : public QObject
     {
         if (evento->type() != QEvent::Shortcut) return false;
         auto *b = qobject_cast<QAbstractButton *>(oggetto);
-        if (!b || !b->isVisible() || !b->isEnabled() || !SchermataDelBottone(b)) return false;
+        // A screen's every button; elsewhere the no-check ones (cancel, exit), which leave the box
+        // unchecked as their click does.
+        if (!b || !b->isVisible() || !b->isEnabled() || !(SchermataDelBottone(b) || SenzaControllo(b)))
+            return false;
         const auto *s = static_cast<QShortcutEvent *>(evento);
         // An access key two controls share only moves the focus.
         if (s->isAmbiguous() || s->key() != QKeySequence::mnemonic(b->text())) return false;

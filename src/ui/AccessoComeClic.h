@@ -1,5 +1,6 @@
 #pragma once
-// A button's access key (its Alt letter) on a screen or a floating panel acts as a click on it:
+// A button's access key (its Alt letter) on a screen or a floating panel, and a no-check button's
+// (cancel, exit) in any window, acts as a click on it:
 // the focus first leaves the box it is in as the mouse press takes it, the box's leave check runs,
 // and the button acts only when the focus is still on it (a refused check sent it back to the box,
 // and the button does nothing, as after a click).
@@ -9,7 +10,7 @@ class QAbstractButton;
 namespace nivaro
 {
 
-// Installs the rule for every screen (once; later calls do nothing).
+// Installs the rule for the whole program (once; later calls do nothing).
 void InstallaAccessoComeClic();
 
 // The access key of `bottone` pressed: the focus to it and the leave check of the box left, then

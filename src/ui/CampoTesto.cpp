@@ -4,6 +4,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/vb/Strings.h"
+#include "ui/AccessoComeClic.h"
 #include "ui/CancelloCliente.h"
 #include "ui/ControlliSospesi.h"
 #include "ui/GlobaliSchermo.h"
@@ -383,33 +384,6 @@ class FiltroIncolla : public QObject
     }
 };
 
-// A button's access key clicks it where the focus is: the focus goes to a no-check button first,
-// as a mouse press takes it there, so that the box left for it is not checked whatever the click
-// then does with the focus.
-class AccessoSenzaControllo : public QObject
-{
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
-    {
-        if (evento->type() != QEvent::Shortcut) return false;
-        auto *b = qobject_cast<QAbstractButton *>(oggetto);
-        if (!b || !b->isEnabled() || !b->isVisible() || !SenzaControllo(b)) return false;
-        auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        if (!box || box->window() != b->window() || !CampoTesto::di(box)) return false;
-        if (b->focusPolicy() & Qt::ClickFocus) b->setFocus(Qt::ShortcutFocusReason);
-        return false;
-    }
-};
-
-void FiltraTastiAccesso()
-{
-    static QPointer<AccessoSenzaControllo> filtro;
-    if (filtro || !qApp) return;
-    filtro = new AccessoSenzaControllo(qApp);
-    qApp->installEventFilter(filtro);
-}
-
 } // namespace
 
 void FiltraIncollaggi()
@@ -564,7 +538,8 @@ CampoTesto::CampoTesto(QLineEdit *box, Filtro filtro)
     box->setProperty(kComportamento, QVariant::fromValue(static_cast<QObject *>(this)));
     box->installEventFilter(this);
     FiltraIncollaggi();
-    FiltraTastiAccesso();
+    // A box outside any screen leaves its check to the access key of a no-check button, as to its click.
+    InstallaAccessoComeClic();
     connect(box, &QLineEdit::textEdited, this, [this] {
         // Deleting never moves on, even in a stored text longer than typing may reach.
         const bool accorciato = m_lunghezzaPrima >= 0 && m_box->text().size() < m_lunghezzaPrima;
