@@ -89,7 +89,8 @@ class DataBaseTest : public testdati::AmbienteDati
     }
     // Opens the book as a user without privileges whose folder refuses new files (the operational
     // and visits files cannot be saved), OK to the notice; `poi` runs before the folder is given back.
-    bool apriConCartellaInSolaLettura(testsupport::ScriptedDialogs &box, const std::function<void()> &poi = {})
+    bool apriConCartellaInSolaLettura(testsupport::ScriptedDialogs &box,
+                                      const std::function<void()> &poi = {})
     {
         const QString cartella = QFileInfo(fx->pathDati()).absolutePath();
         const auto permessi = QFile::permissions(cartella);
