@@ -116,12 +116,7 @@ GesTipEC::GesTipEC(QWidget *parent) : Schermata(QStringLiteral("GesTipEC"), pare
     }
 }
 
-GesTipEC::~GesTipEC()
-{
-    // The type box, focused as the window goes, says its editing finished: the screen's own part
-    // is gone by then, and nothing of it may run.
-    if (cmbTipo && cmbTipo->lineEdit()) disconnect(cmbTipo->lineEdit(), nullptr, this, nullptr);
-}
+GesTipEC::~GesTipEC() = default;
 
 void GesTipEC::costruisci()
 {

@@ -469,9 +469,6 @@ void PannelloStampe::Btxt_LostFocus(int indice)
 
 bool PannelloStampe::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    // The screen's own part already destroyed (its boxes go with the rest of the window, a focused
-    // one saying it loses the focus): nothing of it may be read or written.
-    if (!qobject_cast<SitCliente *>(parent())) return QObject::eventFilter(oggetto, evento);
     if (oggetto == m_schermo.Combo2 && evento->type() == QEvent::FocusOut) {
         m_form.mTipoMovStampa = m_schermo.Combo2->currentIndex();
         m_schermo.stato().tipoMovimentoStampa = m_form.mTipoMovStampa;

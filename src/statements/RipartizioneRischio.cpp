@@ -142,9 +142,6 @@ void PannelloRischio::costruisci()
 
 bool PannelloRischio::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    // The screen's own part already destroyed (its panels go with the rest of the window): nothing
-    // of it may be read.
-    if (!qobject_cast<SitCliente *>(parent())) return QObject::eventFilter(oggetto, evento);
     // Only the panel's own hiding ends it: hidden with its screen (minimised) it stays.
     if (oggetto == m_schermo.pctRipRisc && evento->type() == QEvent::Hide &&
         m_schermo.pctRipRisc->isHidden() && !m_chiusura)

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -74,6 +75,81 @@ class AnteprimaTasti : public QObject
     const QEvent *m_ultimo = nullptr;
     QPointer<QWidget> m_ultimoControllo;
 };
+
+// The screens whose own part is destroyed while their controls still stand, to go with the rest of
+// the window: what those controls are told as they go (the focus leaving, hiding, the pointer) is
+// no user's doing, and nothing of the screen may hear it.
+std::vector<QPointer<Schermata>> &InDistruzione()
+{
+    static std::vector<QPointer<Schermata>> schermate;
+    return schermate;
+}
+
+bool EventoDiUnControllo(QEvent::Type tipo)
+{
+    switch (tipo) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::FocusAboutToChange:
+    case QEvent::Hide:
+    case QEvent::HideToParent:
+    case QEvent::Show:
+    case QEvent::ShowToParent:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ActivationChange:
+    case QEvent::Close:
+    case QEvent::Move:
+    case QEvent::Resize:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Holds back those events from the controls of a screen in destruction, before any control's own
+// filter or handler reads them.
+class MutoInDistruzione : public QObject
+{
+  public:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        auto &schermate = InDistruzione();
+        if (schermate.empty() || !oggetto->isWidgetType() || !EventoDiUnControllo(evento->type()))
+            return false;
+        std::erase_if(schermate, [](const QPointer<Schermata> &s) { return s.isNull(); });
+        for (auto *w = static_cast<QWidget *>(oggetto); w; w = w->parentWidget())
+            if (std::any_of(schermate.begin(), schermate.end(),
+                            [w](const QPointer<Schermata> &s) { return s.data() == w; }))
+                return true;
+        return false;
+    }
+};
+
+void InstallaMutoInDistruzione()
+{
+    static MutoInDistruzione *muto = [] {
+        // The application's, ended with it.
+        auto *m = new MutoInDistruzione;
+        m->setParent(qApp);
+        qApp->installEventFilter(m);
+        return m;
+    }();
+    Q_UNUSED(muto);
+}
 
 // A window that fits the available area is moved back inside it whole, frame included: the
 // placement counts the inner size where the frame also takes room.
@@ -227,12 +303,19 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     ImpostaBordo(*this, Bordo::Ridimensionabile);
     InstallaAnteprimaTasti();
     InstallaAccessoComeClic();
+    InstallaMutoInDistruzione();
 }
 
 Schermata::~Schermata()
 {
     // Gone without closing (a modal screen its opener destroys): what comes next is the opener's.
     if (m_aperta) DomandeAllAzione() = forms::questionsAnswered();
+    // The screen's own part is gone; its controls go next, with the window. Nothing they say or
+    // are told as they go (a focused box's editing finished, a list emptied) may run the screen's
+    // code: until the window's end, their signals to the screen are cut and their events held back.
+    InDistruzione().emplace_back(this);
+    for (QObject *o : findChildren<QObject *>())
+        disconnect(o, nullptr, this, nullptr);
 }
 
 void Schermata::impostaBordoSchermata(Bordo bordo)

@@ -304,6 +304,53 @@ TEST(TastiSenzaFuoco, F2ArrivaAncheAUnoSchermoSenzaControlliAttivi)
     EXPECT_EQ(p.uscite, 1);
 }
 
+// A screen destroyed shown, its box focused: the box's focus leaving, its editing finished and the
+// window's hiding come after the screen's own part is gone. Neither a slot of the screen nor a
+// helper's filter on its controls may hear them (each would read a freed screen).
+TEST(SchermataDistrutta, IControlliCheVannoNonRaggiungonoLoSchermo)
+{
+    struct Stato {
+        bool distrutta = false;
+        int slot = 0;   // slots of the screen run after its own part went
+        int eventi = 0; // events a helper's filter heard then
+    };
+    struct Ascolta : QObject {
+        Stato *stato;
+        explicit Ascolta(Stato *s) : stato(s) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (stato->distrutta && (e->type() == QEvent::FocusOut || e->type() == QEvent::Hide))
+                ++stato->eventi;
+            return false;
+        }
+    };
+    struct Distrutta : Prova {
+        Stato *stato;
+        explicit Distrutta(Stato *s) : stato(s)
+        {
+            connect(box, &QLineEdit::editingFinished, this, [this] {
+                if (stato->distrutta) ++stato->slot;
+            });
+            auto *ascolta = new Ascolta(s);
+            ascolta->setParent(this);
+            box->installEventFilter(ascolta);
+            installEventFilter(ascolta);
+        }
+        ~Distrutta() override { stato->distrutta = true; }
+    };
+    Stato stato;
+    auto *p = new Distrutta(&stato);
+    p->impostaPiazzamento(Schermata::Piazzamento::Libera);
+    testapp::attiva(*p);
+    p->box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), p->box);
+    p->box->insert(QStringLiteral("TESTO"));
+    delete p;
+    EXPECT_TRUE(stato.distrutta);
+    EXPECT_EQ(stato.slot, 0) << "a slot of the screen ran after its own part was destroyed";
+    EXPECT_EQ(stato.eventi, 0) << "a helper's filter heard its controls go";
+}
+
 TEST(CambiaValutaVideo, F7AlternaLireEdEuro)
 {
     gCodLire = QStringLiteral("ITL");
