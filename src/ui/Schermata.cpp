@@ -79,9 +79,10 @@ class AnteprimaTasti : public QObject
 // The screens whose own part is destroyed while their controls still stand, to go with the rest of
 // the window: what those controls are told as they go (the focus leaving, hiding, the pointer) is
 // no user's doing, and nothing of the screen may hear it.
-std::vector<QPointer<Schermata>> &InDistruzione()
+// Held as objects: what is left of a screen then is no Schermata.
+std::vector<QPointer<QObject>> &InDistruzione()
 {
-    static std::vector<QPointer<Schermata>> schermate;
+    static std::vector<QPointer<QObject>> schermate;
     return schermate;
 }
 
@@ -128,12 +129,12 @@ class MutoInDistruzione : public QObject
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
         auto &schermate = InDistruzione();
-        if (schermate.empty() || !oggetto->isWidgetType() || !EventoDiUnControllo(evento->type()))
-            return false;
-        std::erase_if(schermate, [](const QPointer<Schermata> &s) { return s.isNull(); });
-        for (auto *w = static_cast<QWidget *>(oggetto); w; w = w->parentWidget())
+        if (schermate.empty() || !EventoDiUnControllo(evento->type())) return false;
+        std::erase_if(schermate, [](const QPointer<QObject> &s) { return s.isNull(); });
+        // Walked as objects: a control half destroyed is no widget any more.
+        for (QObject *o = oggetto; o; o = o->parent())
             if (std::any_of(schermate.begin(), schermate.end(),
-                            [w](const QPointer<Schermata> &s) { return s.data() == w; }))
+                            [o](const QPointer<QObject> &s) { return s.data() == o; }))
                 return true;
         return false;
     }
