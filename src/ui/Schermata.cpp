@@ -77,8 +77,8 @@ class AnteprimaTasti : public QObject
 };
 
 // The screens whose own part is destroyed while their controls still stand, to go with the rest of
-// the window: what those controls are told as they go (the focus leaving, hiding, the pointer) is
-// no user's doing, and nothing of the screen may hear it.
+// the window: what those controls are told as they go (the focus leaving, hiding, a child removed)
+// is no user's doing, and nothing of the screen may hear it.
 // Held as objects: what is left of a screen then is no Schermata.
 std::vector<QPointer<QObject>> &InDistruzione()
 {
@@ -86,50 +86,16 @@ std::vector<QPointer<QObject>> &InDistruzione()
     return schermate;
 }
 
-bool EventoDiUnControllo(QEvent::Type tipo)
-{
-    switch (tipo) {
-    case QEvent::FocusIn:
-    case QEvent::FocusOut:
-    case QEvent::FocusAboutToChange:
-    case QEvent::Hide:
-    case QEvent::HideToParent:
-    case QEvent::Show:
-    case QEvent::ShowToParent:
-    case QEvent::Enter:
-    case QEvent::Leave:
-    case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-    case QEvent::HoverMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::WindowActivate:
-    case QEvent::WindowDeactivate:
-    case QEvent::ActivationChange:
-    case QEvent::Close:
-    case QEvent::Move:
-    case QEvent::Resize:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Holds back those events from the controls of a screen in destruction, before any control's own
-// filter or handler reads them.
+// Holds back every event sent to a screen in destruction and to its controls, before any control's
+// own filter or handler reads it: each of them is going, and a filter of the screen's (on a box, on
+// a panel) would read its freed part whatever the event.
 class MutoInDistruzione : public QObject
 {
   public:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    bool eventFilter(QObject *oggetto, QEvent *) override
     {
         auto &schermate = InDistruzione();
-        if (schermate.empty() || !EventoDiUnControllo(evento->type())) return false;
+        if (schermate.empty()) return false;
         std::erase_if(schermate, [](const QPointer<QObject> &s) { return s.isNull(); });
         // Walked as objects: a control half destroyed is no widget any more.
         for (QObject *o = oggetto; o; o = o->parent())
@@ -313,7 +279,7 @@ Schermata::~Schermata()
     if (m_aperta) DomandeAllAzione() = forms::questionsAnswered();
     // The screen's own part is gone; its controls go next, with the window. Nothing they say or
     // are told as they go (a focused box's editing finished, a list emptied) may run the screen's
-    // code: until the window's end, their signals to the screen are cut and their events held back.
+    // code: until the window's end, their signals to the screen are cut and events to them held back.
     InDistruzione().emplace_back(this);
     for (QObject *o : findChildren<QObject *>())
         disconnect(o, nullptr, this, nullptr);
