@@ -49,8 +49,7 @@ class AccessoPreferito : public QObject
         // the button the user is at. More than one is left to Qt, which takes turns among them.
         const QList<QAbstractButton *> altri = altriCheCondividono(oggetto, tasto);
         if (altri.size() == 1) {
-            altri.front()->setFocus(Qt::ShortcutFocusReason);
-            altri.front()->animateClick();
+            PremiComeClic(altri.front());
             return true;
         }
         if (!altri.isEmpty() || !m_attivo()) return QObject::eventFilter(oggetto, evento);
