@@ -51,7 +51,10 @@ fi
 cmake --build build-asan -j"${NIVARO_JOBS:-3}" --target "${programmi[@]}"
 # Leaks inside the system's font and display libraries are theirs, not the program's.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-soppressioni.txt:print_suppressions=0"
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ASAN_OPTIONS=detect_leaks=1 QT_QPA_PLATFORM=offscreen
+# Qt is built without frame pointers: the fast unwinder loses the stack of an allocation made inside
+# it, and a suppression naming Qt's function then matches nothing. The slow one reads it whole.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0
 export NIVARO_SOURCE_DIR="$PWD"
 falliti=0
 for p in "${programmi[@]}"; do

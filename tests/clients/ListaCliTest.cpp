@@ -41,13 +41,15 @@ class ListaCliTest : public testdati::AmbienteDati
         lista.reset();
         AmbienteDati::TearDown();
     }
+    // Each client gets a pairing number of his own, within the column's long even for the agenda's
+    // placeholder code.
     void cliente(int codice, const char *ragsoc, const char *categoria, const char *indirizzo,
                  const char *localita, const char *estesa = "")
     {
         esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliRagsocEstesa, CliIndirizzo, "
                               "CliLocalita, CliCategoria, CliAbbinamento) VALUES (?, ?, ?, ?, ?, ?, ?)"),
                {codice, QString::fromUtf8(ragsoc), QString::fromUtf8(estesa), QString::fromUtf8(indirizzo),
-                QString::fromUtf8(localita), QString::fromUtf8(categoria), codice * 100});
+                QString::fromUtf8(localita), QString::fromUtf8(categoria), codice % 1000000 * 100});
     }
     QStringList colonna(int c) const
     {
