@@ -241,9 +241,9 @@ void GesCliC::elimina()
     // meanwhile, is not deleted without the user's say.
     clienti::RigaCliente letta = m_rigaLetta;
     // His documents are kept aside under his identity, and the question says where.
-    DocumentiInCancellazione documenti(codice, letta && !letta->empty()
-                                                   ? static_cast<long long>(letta->back().toDouble())
-                                                   : IdentitaCliente(gDbDati, codice));
+    const long long identitaLetta = clienti::IdentitaRigaLetta(letta);
+    DocumentiInCancellazione documenti(codice,
+                                       identitaLetta ? identitaLetta : IdentitaCliente(gDbDati, codice));
     QString domanda = QStringLiteral("CONFERMI LA CANCELLAZIONE DEL CLIENTE ") + QString::number(codice);
     const auto spostamenti = documenti.spostamenti();
     if (!spostamenti.empty()) {

@@ -112,8 +112,7 @@ void GesCliC::mostraPiano()
 
 bool GesCliC::scriviMese(int mese, bool pianificato, const std::set<QString> &lette, std::set<QString> *nuove)
 {
-    const long long identita =
-        m_rigaLetta && !m_rigaLetta->empty() ? static_cast<long long>(m_rigaLetta->back().toDouble()) : 0;
+    const long long identita = clienti::IdentitaRigaLetta(m_rigaLetta);
     QString piano;
     try {
         const std::set<QString> rimaste =

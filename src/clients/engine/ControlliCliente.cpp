@@ -217,22 +217,17 @@ void AggiornaRigaLetta(const dao::Database &dati, std::int32_t codice, RigaClien
         if (colonne.contains(campi[i].name, Qt::CaseInsensitive)) (*letta)[i] = (*ora)[i];
 }
 
-namespace
+long long IdentitaRigaLetta(const RigaCliente &riga)
 {
-
-// The identity is the last column of a row read.
-long long identita(const RigaCliente &r)
-{
-    return r && !r->empty() ? static_cast<long long>(r->back().toDouble()) : 0LL;
+    return riga && !riga->empty() ? static_cast<long long>(riga->back().toDouble()) : 0LL;
 }
-
-} // namespace
 
 ConflittoSalvataggio ConflittoRigaLetta(const RigaCliente &letta, const RigaCliente &ora)
 {
     // A row there when none was read (the screen could not read it) is asked about as changed.
     if (!letta) return ora ? ConflittoSalvataggio::Cambiato : ConflittoSalvataggio::Nessuno;
-    switch (StatoRigaLetta(identita(letta), identita(ora), ora && StessaRiga(*ora, *letta))) {
+    switch (
+        StatoRigaLetta(IdentitaRigaLetta(letta), IdentitaRigaLetta(ora), ora && StessaRiga(*ora, *letta))) {
     case RecordLetto::Stato::Invariato:
         return ConflittoSalvataggio::Nessuno;
     case RecordLetto::Stato::Cambiato:
@@ -248,7 +243,7 @@ bool CambioProprioCliente(const dao::Database &dati, const RigaCliente &letta, c
     const auto propria = [&dati](long long id) {
         return id > 0 && dao::rigaPropria(dati, QStringLiteral("Clienti"), id);
     };
-    const long long prima = identita(letta), dopo = identita(ora);
+    const long long prima = IdentitaRigaLetta(letta), dopo = IdentitaRigaLetta(ora);
     if (prima == 0 && dopo == 0) return false;
     return (prima == 0 || propria(prima)) && (dopo == 0 || dopo == prima || propria(dopo));
 }

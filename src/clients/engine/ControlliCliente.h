@@ -57,6 +57,8 @@ Omonimi CercaOmonimi(const dao::Database &dati, const QString &nome, std::int32_
 // that another operator's change made meanwhile is never written over unseen.
 using RigaCliente = std::optional<std::vector<dao::Value>>;
 RigaCliente LeggiRigaCliente(const dao::Database &dati, std::int32_t codice);
+// The identity of a row read (its last column); 0 when none was read.
+long long IdentitaRigaLetta(const RigaCliente &riga);
 // Takes into `letta` the stored values of `colonne`: what the screen's own linked screens wrote
 // to the row while it was open is not another operator's change.
 void AggiornaRigaLetta(const dao::Database &dati, std::int32_t codice, RigaCliente &letta,
