@@ -1,5 +1,7 @@
 #include "data/RecordLetto.h"
 
+#include "common/DaAltri.h"
+
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Guardia.h"
@@ -225,6 +227,12 @@ bool DifferenzaPropria(const dao::Database &db, const QString &tabella, const st
 {
     return std::all_of(diverse.begin(), diverse.end(),
                        [&](long long id) { return id > 0 && dao::rigaPropria(db, tabella, id); });
+}
+
+QString CancellatoOInesistente(const dao::Database &db, const QString &tabella, long long identita)
+{
+    if (identita <= 0) return QStringLiteral(" INESISTENTE");
+    return QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(dao::rigaPropria(db, tabella, identita));
 }
 
 bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> &b)

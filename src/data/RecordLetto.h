@@ -90,6 +90,11 @@ RecordLetto::Stato StatoRigaLetta(long long identitaLetta, long long identitaOra
 bool DifferenzaPropria(const dao::Database &db, const QString &tabella,
                        const std::vector<long long> &diverse);
 
+// How a save names a code missing now (a product typed): " E' STATO CANCELLATO" when its look-up
+// had found its row `identita` of `tabella`, with another operator named unless this process
+// removed that row; " INESISTENTE" when the look-up never found it (0).
+QString CancellatoOInesistente(const dao::Database &db, const QString &tabella, long long identita);
+
 // Whether two rows of one table hold the same values: the comparison every save's check makes.
 bool StessaRiga(const std::vector<dao::Value> &a, const std::vector<dao::Value> &b);
 

@@ -1,13 +1,12 @@
 #include "mandates/engine/ModuloMandato.h"
 
-#include "common/DaAltri.h"
 #include "common/Date.h"
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
+#include "data/RecordLetto.h"
 #include "data/TabelleMovimento.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
-#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 
@@ -210,10 +209,8 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
             const bool trovato =
                 m.identitaUltimoProdotto > 0 && m.ultimoProdotto.compare(prodotto, Qt::CaseInsensitive) == 0;
             e.messaggio = QStringLiteral("IL PRODOTTO ") + prodotto +
-                          (trovato ? QStringLiteral(" E' STATO CANCELLATO") +
-                                         DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("TabProdotti"),
-                                                                          m.identitaUltimoProdotto))
-                                   : QStringLiteral(" INESISTENTE")) +
+                          CancellatoOInesistente(dati, QStringLiteral("TabProdotti"),
+                                                 trovato ? m.identitaUltimoProdotto : 0) +
                           QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         }

@@ -932,11 +932,8 @@ bool ScritturaMovimento::scriviManutenzione(std::int32_t codice, std::int32_t &s
         throw vb::RuntimeError{
             3021,
             QStringLiteral("IL PRODOTTO ") + prodotto +
-                (ProdottoTrovato(m_modulo, prodotto)
-                     ? QStringLiteral(" E' STATO CANCELLATO") +
-                           DaUnAltroUtente(dao::rigaPropria(m_archivi.dati, QStringLiteral("TabProdotti"),
-                                                            m_modulo.identitaProdotto))
-                     : QStringLiteral(" INESISTENTE")) +
+                CancellatoOInesistente(m_archivi.dati, QStringLiteral("TabProdotti"),
+                                       ProdottoTrovato(m_modulo, prodotto) ? m_modulo.identitaProdotto : 0) +
                 QChar(10) + QStringLiteral("MODIFICHE NON SALVATE")};
     if (spoglio)
         m_archivi.dati.execute(
