@@ -175,6 +175,17 @@ bool spostaDocumento(const QString &percorso, long long identita)
     return QFile::rename(percorso, meta);
 }
 
+// Moves a folder's documents aside as client `identita`'s and, when none is left under the code,
+// removes his mark `segno`: the documents that could not be moved stay marked for their next use.
+QStringList spostaDocumenti(const QStringList &documenti, long long identita, const QString &segno)
+{
+    QStringList rimasti;
+    for (const QString &percorso : documenti)
+        if (!spostaDocumento(percorso, identita)) rimasti << QDir::toNativeSeparators(percorso);
+    if (rimasti.isEmpty()) QFile::remove(segno);
+    return rimasti;
+}
+
 // Whether the client's record `identita` is still in the book (rowids are never given twice).
 bool clienteEsiste(long long identita)
 {
@@ -284,16 +295,10 @@ QStringList DocumentiInCancellazione::sposta()
 {
     m_fatta = true;
     QStringList rimasti;
-    for (const auto &[cartella, documenti] : documentiPerCartella(m_codice)) {
-        bool tutti = true;
-        for (const QString &percorso : documenti)
-            if (!spostaDocumento(percorso, m_identita)) {
-                tutti = false;
-                rimasti << QDir::toNativeSeparators(percorso);
-            }
-        if (tutti)
-            QFile::remove(cartellaCancellati(cartella) + QLatin1Char('/') + nomeSegno(m_codice, m_identita));
-    }
+    for (const auto &[cartella, documenti] : documentiPerCartella(m_codice))
+        rimasti << spostaDocumenti(documenti, m_identita,
+                                   cartellaCancellati(cartella) + QLatin1Char('/') +
+                                       nomeSegno(m_codice, m_identita));
     return rimasti;
 }
 
@@ -315,10 +320,7 @@ void SistemaDocumentiCancellati(long codCliente)
             bool esiste = true;
             (void)vb::ResumeNext([&] { esiste = clienteEsiste(identita); });
             if (esiste) continue;
-            bool tutti = true;
-            for (const QString &percorso : documenti)
-                tutti = spostaDocumento(percorso, identita) && tutti;
-            if (tutti) QFile::remove(dir.filePath(segno));
+            spostaDocumenti(documenti, identita, dir.filePath(segno));
         }
     }
 }
