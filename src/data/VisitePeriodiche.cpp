@@ -1,7 +1,10 @@
 #include "data/VisitePeriodiche.h"
 
 #include "data/RecordLetto.h"
+
+#include "common/DaAltri.h"
 #include "platform/dao/Cursor.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
@@ -71,8 +74,10 @@ std::set<QString> ScriviMeseVisite(const dao::Database &dati, const dao::Databas
     dao::Transaction t(dati);
     if (identita <= 0 || !RigaComeMostrata(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
                                            {codice}, {QStringLiteral("rowid")}, {dao::Value(identita)}))
-        throw vb::Error(3197,
-                        QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(cliente));
+        throw vb::Error(
+            3197,
+            QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente) +
+                DaUnAltroUtente(identita > 0 && dao::rigaPropria(dati, QStringLiteral("Clienti"), identita)));
     const std::set<QString> nuove =
         pianificato ? std::set<QString>{} : cancellaLette(visite, cliente, mese, lette);
     const auto letto = dati.firstRow(QStringLiteral("SELECT CliVisite FROM Clienti WHERE rowid = ?"),

@@ -339,6 +339,48 @@ TEST_F(DueOperatoriClienteTest, UnClienteRifattoSottoIlCodiceNonESovrascritto)
     }
 }
 
+// The record opened for client 1 writes a month's plan with its visits at once: client 1 deleted
+// meanwhile (his code given to a new client by the other operator, or deleted by the user himself
+// through another screen), the click writes nothing under the code, and names the other operator
+// only when he did it.
+TEST_F(DueOperatoriClienteTest, IlMeseNonSiScriveSulClienteRifattoSottoIlCodice)
+{
+    const struct {
+        const char *nome;
+        bool dallAltro;
+        const char *attesa;
+    } casi[] = {
+        {"made again by the other operator", true, "IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE"},
+        {"deleted by the user himself", false, "IL CLIENTE 1 E' STATO CANCELLATO"},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        mostraCliente1(true);
+        if (HasFatalFailure()) return;
+        if (caso.dallAltro)
+            ASSERT_EQ(altro->esegui(RifaCliente1), QString());
+        else
+            gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
+        const QString pianoPrima = campo(1, QStringLiteral("CliVisite"));
+        nessunBox->answer(forms::vbOK);
+        QTest::mouseClick(txt(kPrimoMese + 2), Qt::LeftButton); // March
+        QApplication::processEvents();
+        ASSERT_FALSE(nessunBox->boxes().empty());
+        EXPECT_TRUE(nessunBox->lastBox().prompt.endsWith(QChar(10) + QString::fromLatin1(caso.attesa)))
+            << nessunBox->lastBox().prompt.toStdString();
+        EXPECT_EQ(campo(1, QStringLiteral("CliVisite")), pianoPrima);
+        schermo.reset();
+        nessunBox.reset();
+        nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
+        // Client 1 as the next case starts.
+        gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
+        gDbDati.execute(
+            QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliIndirizzo, CliTelefono, "
+                           "CliVisite, CliEta) VALUES (1, 'CLIENTE 1', 'VIA VECCHIA', '111', ?, 49)"),
+            {QString(12, QLatin1Char(' ')) + "S"});
+    }
+}
+
 // A new client's code taken since it was shown, by a client the user himself made through another
 // screen (the mandates' copy makes one under the next free code): said without naming another
 // operator, who is named when the client is his (DueNuoviClientiInsiemeEsistonoEntrambi).
