@@ -3,6 +3,7 @@
 // screen (its filters installed for the whole program); and a screen with many controls made and
 // destroyed, its end cutting their signals to it and holding back their events, beside the walk that
 // cuts them.
+#include "MainWidget.h"
 #include "ui/Schermata.h"
 
 #include <QApplication>
@@ -88,10 +89,5 @@ BENCHMARK(BM_SegnaliTagliati)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return EseguiConWidget(argc, argv);
 }

@@ -1,5 +1,6 @@
 // The grids under load: filling the text grid in bulk, and a data grid opening a large table
 // (it must show its first screenful without reading every row).
+#include "MainWidget.h"
 #include "platform/dao/Dao.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
@@ -142,10 +143,5 @@ BENCHMARK(BM_DataGridScrollToEnd100k)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return EseguiConWidget(argc, argv);
 }
