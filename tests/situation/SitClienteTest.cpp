@@ -12,6 +12,7 @@
 #include "situation/SitCliente.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
+#include "support/QStringPrinter.h"
 #include "ui/CaselleCliente.h"
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"

@@ -145,8 +145,8 @@ class Difetti : public Limiti
     LimiteScritto scritto(const char *codice, const char *campo, dao::Value valore) const
     {
         return {QString::fromLatin1(codice), QString::fromLatin1(campo), std::move(valore),
-                IdentitaRiga(libro.db.dati(), QStringLiteral("Performance"), QStringLiteral("PfCodice"),
-                             QString::fromLatin1(codice))};
+                nivaro::IdentitaRiga(libro.db.dati(), QStringLiteral("Performance"),
+                                     QStringLiteral("PfCodice"), QString::fromLatin1(codice))};
     }
     IdentitaCopiate copiate;
 };
