@@ -438,8 +438,8 @@ bool VecchioDelCliente(const QString &percorso, long long identita)
 {
     QFile file(percorso);
     if (identita <= 0 || !file.open(QIODevice::ReadOnly) || file.size() > kMaxByteSituazione) return false;
-    const QByteArray dati = file.readAll();
-    file.close();
+    // The heading is read first: the whole file only for an older one.
+    QByteArray dati = file.read(64 * 1024);
     const qsizetype n = dati.size();
     const auto fineRiga = [&](qsizetype da) {
         while (da < n && dati[da] != '\r' && dati[da] != '\n')
@@ -451,11 +451,14 @@ bool VecchioDelCliente(const QString &percorso, long long identita)
     const qsizetype inizio =
         fineTitolo + (dati[fineTitolo] == '\r' && fineTitolo + 1 < n && dati[fineTitolo + 1] == '\n' ? 2 : 1);
     const qsizetype fine = fineRiga(inizio);
+    if (fine >= n && !file.atEnd()) return false;
     qsizetype dopoICampi = -1;
     int separatori = 0;
     for (qsizetype i = inizio; i < fine && dopoICampi < 0; ++i)
         if (dati[i] == ';' && ++separatori == kCampiTestata) dopoICampi = i + 1;
     if (dopoICampi < 0 || !dati.mid(dopoICampi, fine - dopoICampi).trimmed().isEmpty()) return false;
+    dati += file.readAll();
+    file.close();
     QByteArray conIdentita = dati;
     conIdentita.replace(dopoICampi, fine - dopoICampi, QByteArray::number(identita) + ';');
     vb::WholeFile nuovo(percorso);
