@@ -13,6 +13,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
+#include "ui/ClienteSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
@@ -128,6 +129,7 @@ void CkPersCl::campoUscito(int indice)
     }
     SegnalaErrore();
     const int campo = gParametro;
+    if (campo == 2) RimettiClienteSchermo();
     mCampoCorrente = campo;
     CampoTesto::SospendiControlli sospesi;
     Txt[std::size_t(campo)]->setFocus();
@@ -145,6 +147,7 @@ bool CkPersCl::analizzaClienteCasella()
         SegnalaErrore();
         const int campo = gParametro;
         gParametro = 0;
+        if (campo == 2) RimettiClienteSchermo();
         mCampoCorrente = campo;
         CampoTesto::SospendiControlli sospesi;
         Txt[std::size_t(campo)]->setFocus();
@@ -207,6 +210,18 @@ void CkPersCl::PrimoClienteElenco()
     PosizioneCliente();
     if (mNumeroClienti > 0) AnalizzaCliente(QLatin1Char('='));
     if (gCodCliente <= 0) NessunCliente();
+}
+
+void CkPersCl::RimettiClienteSchermo()
+{
+    // The refused name beside the code of the client analysed would show his figures under a
+    // name that is not his.
+    const ClienteSchermo &c = clienteSchermo();
+    mCaricamento = true;
+    Txt[1]->setText(c.codice > 0 ? QString::number(c.codice) : QString());
+    Txt[2]->setText(c.codice > 0 ? c.nome : QString());
+    mCaricamento = false;
+    gCodCliente = c.codice;
 }
 
 void CkPersCl::RicercaCampo()

@@ -38,6 +38,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace nivaro
 {
@@ -360,10 +361,13 @@ void CkPersCl::Attivazione()
 {
     if (mScaricata) return;
     if (gCodClienteCmd < 0) {
+        // Said once: an activation that comes while the box is up, or after it, says nothing.
+        if (mCodiceCmdMancante == 0) return;
+        const std::int32_t mancante = std::exchange(mCodiceCmdMancante, 0);
         // Ending without a word left the adviser guessing which client was wrong.
-        forms::MsgBox(QStringLiteral("IL CLIENTE %1 NON E' NELL'ELENCO DEI CLIENTI PERSONALIZZATI")
-                          .arg(mCodiceCmdMancante),
-                      forms::vbCritical, kTitolo);
+        forms::MsgBox(
+            QStringLiteral("IL CLIENTE %1 NON E' NELL'ELENCO DEI CLIENTI PERSONALIZZATI").arg(mancante),
+            forms::vbCritical, kTitolo);
         done(QDialog::Rejected);
         return;
     }
@@ -510,14 +514,13 @@ void CkPersCl::showEvent(QShowEvent *evento)
         connect(sub, &QMdiSubWindow::windowStateChanged, this,
                 [this](Qt::WindowStates prima, Qt::WindowStates dopo) {
                     if ((prima & Qt::WindowActive) || !(dopo & Qt::WindowActive)) return;
-                    QTimer::singleShot(0, this, [this] {
-                        // A command-line client not found ends the program at the first
-                        // activation of the main window, once.
-                        if (gCodClienteCmd >= 0) Attivazione();
-                    });
+                    QTimer::singleShot(0, this, [this] { Attivazione(); });
                 });
     } else
         setWindowState(windowState() | Qt::WindowMaximized);
+    // A command-line client not in the list is said as the check first shows: opened from the
+    // main window's own activation, it has none of its own until the user leaves and comes back.
+    if (gCodClienteCmd < 0) QTimer::singleShot(0, this, [this] { Attivazione(); });
     AdattaFinestraPrincipale();
     DisponiGriglie();
 }

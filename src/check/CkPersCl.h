@@ -159,6 +159,8 @@ class CkPersCl : public Schermata
     // A client box emptied and left: the client on the first row of the shown list, none when
     // the list is empty.
     void PrimoClienteElenco();
+    // A refused name: both boxes show the screen's client again, whose figures stay.
+    void RimettiClienteSchermo();
     void SegnalaErrore();
     void RicercaCampo();
     void sincronizzaCampi(bool daiBox);

@@ -125,6 +125,8 @@ bool GesCliC::scriviMese(int mese, bool pianificato, const std::set<QString> &le
     }
     gCliVisite = piano;
     aggiornaRigaLetta({QStringLiteral("CliVisite")});
+    // The plan is stored: the lists that opened the record build themselves again.
+    gDatiModificati = 1;
     return true;
 }
 

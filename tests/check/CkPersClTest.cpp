@@ -1575,6 +1575,58 @@ TEST_F(SchermoControllo, IlNomeNonCercaIClientiChiusi)
     ServiziCliente() = prima;
 }
 
+// A name refused leaves the screen on one client: the code, the name and the figures are all the
+// analysed client's again, whichever way the name was reached.
+TEST_F(SchermoControllo, IlNomeRifiutatoLasciaLoSchermoSulClienteAnalizzato)
+{
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliCategoria) VALUES (400, 'NERI CHIUSO', "
+                       "'ZZZZZ')"),
+        {}, true);
+    const struct {
+        const char *nome;
+        bool svuotaIlCodice; // the code box emptied and left first
+    } casi[] = {{"name typed over the analysed client", false}, {"code box emptied first", true}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        testsupport::ScriptedDialogs box;
+        auto s = apri();
+        s->Txt[1]->setFocus();
+        QApplication::processEvents();
+        s->Txt[1]->setText(QStringLiteral("300"));
+        lascia(*s, 1);
+        ASSERT_EQ(s->clienteAnalizzato(), 300);
+        ASSERT_EQ(s->Txt[2]->text(), QStringLiteral("VERDI LUCA"));
+        if (c.svuotaIlCodice) {
+            s->Txt[1]->setFocus();
+            QApplication::processEvents();
+            s->Txt[1]->clear();
+            lascia(*s, 1);
+            // The first client of the list comes back under his own code and name.
+            ASSERT_EQ(s->clienteAnalizzato(), 200);
+        }
+        const int analizzatoPrima = s->clienteAnalizzato();
+        const QString codicePrima = s->Txt[1]->text();
+        const QString nomePrima = s->Txt[2]->text();
+        const int righePrima = righeLavoro();
+        ASSERT_GT(righePrima, 0);
+        box.answer(forms::vbOK);
+        digitaELascia(s->Txt[2], QStringLiteral("NERI"));
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CLIENTE NON CODIFICATO"));
+        EXPECT_EQ(s->Txt[1]->text(), codicePrima);
+        EXPECT_EQ(s->Txt[2]->text(), nomePrima) << "not the refused name beside another's code";
+        EXPECT_EQ(s->clienteAnalizzato(), analizzatoPrima);
+        EXPECT_EQ(gCodCliente, analizzatoPrima);
+        EXPECT_EQ(righeLavoro(), righePrima);
+        EXPECT_TRUE(s->Txt[2]->hasFocus()) << "the name box keeps the focus for another try";
+        // Leaving it now checks nothing and asks nothing.
+        lascia(*s, 2);
+        EXPECT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(s->clienteAnalizzato(), analizzatoPrima);
+    }
+}
+
 // After a screen asked for a full reload (a client newly personalised), the list is shown whole,
 // "Tutti", whatever filter was selected; a client within his limits then shows his grids.
 TEST_F(SchermoControllo, ElencoRicaricatoMostraTutti)

@@ -242,9 +242,86 @@ TEST_F(SitCliStTest, TheClientsSavedSituationsGoWithHisDeletion)
     EXPECT_TRUE(ElencaSituazioni(gPathWorkOper, TipoSituazione::Cliente, 123).empty());
 }
 
+// Files saved before they named the client's record: after the client's rename, and one saved under
+// a group's label, both viewers list them; from their first listing they name his record, so a
+// client given his code later does not get them.
+TEST_F(SitCliStTest, OlderFilesStayListedAfterTheClientsRename)
+{
+    const long long suo = IdentitaCliente(gDbDati, 123);
+    ASSERT_GT(suo, 0);
+    for (const TipoSituazione tipo : {TipoSituazione::Cliente, TipoSituazione::FondiPensione}) {
+        const QString prefisso = PrefissoSituazione(tipo);
+        SCOPED_TRACE(prefisso.toStdString());
+        gDbDati.execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = 'ROSSI MARIO' WHERE CliCodice = 123"),
+                        {}, true);
+        QStringList percorsi;
+        for (const char *nome : {"ROSSI MARIO", "GRUPPO 3"}) {
+            SituazioneSalvata v = situazione(QString::fromLatin1(nome), 2);
+            v.testata[kTestataNome] = QString::fromLatin1(nome);
+            if (tipo == TipoSituazione::FondiPensione) v.allineamenti.reset();
+            const RisultatoScrittura w =
+                ScriviSituazione(gPathWorkOper, tipo, 123, giorno(2006, 1, 2 + int(percorsi.size())),
+                                 QString::fromLatin1(nome).left(5), v);
+            ASSERT_EQ(w.esito, EsitoFileSituazione::Scritto);
+            percorsi << w.percorso;
+        }
+        gDbDati.execute(
+            QStringLiteral("UPDATE Clienti SET CliRagsoc = 'ROSSI MARIO SPA' WHERE CliCodice = 123"), {},
+            true);
+        gCodCliente = 123;
+        testsupport::ScriptedDialogs box;
+        {
+            SitCliSt s;
+            s.setTipo(prefisso);
+            s.show();
+            QApplication::processEvents();
+            EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            ASSERT_EQ(s.cmbNome->count(), 2);
+            EXPECT_EQ(s.cmbNome->itemText(0), QStringLiteral("03/01/06 - GRUPP"));
+            EXPECT_EQ(s.cmbNome->itemText(1), QStringLiteral("02/01/06 - ROSSI"));
+            EXPECT_EQ(s.windowTitle(), QStringLiteral("GRUPPO 3"));
+            EXPECT_EQ(s.Grid1->TextMatrix(2, 1), QStringLiteral("Fondo 2"));
+        }
+        for (const QString &f : percorsi) {
+            const FileSituazioneLetto letto = LeggiFileSituazione(f);
+            ASSERT_TRUE(letto.aperto);
+            EXPECT_TRUE(letto.lettura.completa) << f.toStdString();
+            EXPECT_EQ(letto.lettura.situazione.identita, suo) << f.toStdString();
+            EXPECT_EQ(letto.lettura.situazione.righe.size(), 3u);
+        }
+        for (const QString &f : percorsi)
+            QFile::remove(f);
+    }
+    // A client given the code after the first listing does not get them.
+    SituazioneSalvata v = situazione(QStringLiteral("VECCHIA"), 2);
+    const RisultatoScrittura w = ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, 123,
+                                                  giorno(2006, 1, 2), QStringLiteral("V"), v);
+    ASSERT_EQ(w.esito, EsitoFileSituazione::Scritto);
+    gCodCliente = 123;
+    testsupport::ScriptedDialogs box;
+    {
+        SitCliSt s;
+        s.setTipo(QStringLiteral("SxC"));
+        s.show();
+        QApplication::processEvents();
+        ASSERT_EQ(s.cmbNome->count(), 1);
+    }
+    gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 123"), {}, true);
+    gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (123, 'ROSSI MARIO')"),
+                    {}, true);
+    box.answer(forms::vbOK);
+    SitCliSt s;
+    s.setTipo(QStringLiteral("SxC"));
+    s.show();
+    QApplication::processEvents();
+    EXPECT_EQ(s.cmbNome->count(), 0);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("NESSUNA SITUAZIONE MEMORIZZATA"));
+}
+
 // The operator's saved situations of client 123; another operator deletes him and gives code 123 to
 // a new client: a file naming a client's record is listed only for that record, an older file
-// (naming none) only while the client holding the code has the name it was saved under.
+// (naming none) for the client under its code when it was first listed, whatever its name.
 class SitCliStDueOperatoriTest : public SitCliStTest
 {
   protected:
@@ -300,7 +377,8 @@ TEST_F(SitCliStDueOperatoriTest, ASavedSituationIsListedOnlyForTheClientItWasSav
     omonima.testata[kTestataNome] = QStringLiteral("VERDI LUCA");
     vecchio(QStringLiteral("VERDI"), giorno(2006, 1, 1), omonima);
     testsupport::ScriptedDialogs box;
-    EXPECT_EQ(voci(), (QStringList{QStringLiteral("04/01/06 - SUA"), QStringLiteral("02/01/06 - VECCHIA")}));
+    EXPECT_EQ(voci(), (QStringList{QStringLiteral("04/01/06 - SUA"), QStringLiteral("02/01/06 - VECCHIA"),
+                                   QStringLiteral("01/01/06 - VERDI")}));
 
     ASSERT_EQ(altro->eseguiInPausa(0), QString());
     box.answer(forms::vbOK);

@@ -428,6 +428,50 @@ bool DelCliente(const QString &percorso, long long identita, const QString &nome
     return vb::Trim(campi[kTestataNome]).compare(vb::Trim(nome), Qt::CaseInsensitive) == 0;
 }
 
+// An older file, whose heading holds the eight fields and nothing after them, names no client's
+// record: it is decided once, at its first listing, to be of the client then under its code (the
+// name it was saved under may be his old one, or a group's label), and his record is written into
+// its heading, so that a rename or a client given the code later changes nothing. Written only
+// over the file as it was read; where it cannot be written it is still his. False for any other
+// file, which its heading decides.
+bool VecchioDelCliente(const QString &percorso, long long identita)
+{
+    QFile file(percorso);
+    if (identita <= 0 || !file.open(QIODevice::ReadOnly) || file.size() > kMaxByteSituazione) return false;
+    // The heading is read first: the whole file only for an older one.
+    QByteArray dati = file.read(64 * 1024);
+    const qsizetype n = dati.size();
+    const auto fineRiga = [&](qsizetype da) {
+        while (da < n && dati[da] != '\r' && dati[da] != '\n')
+            ++da;
+        return da;
+    };
+    const qsizetype fineTitolo = fineRiga(0);
+    if (fineTitolo >= n) return false;
+    const qsizetype inizio =
+        fineTitolo + (dati[fineTitolo] == '\r' && fineTitolo + 1 < n && dati[fineTitolo + 1] == '\n' ? 2 : 1);
+    const qsizetype fine = fineRiga(inizio);
+    if (fine >= n && !file.atEnd()) return false;
+    qsizetype dopoICampi = -1;
+    int separatori = 0;
+    for (qsizetype i = inizio; i < fine && dopoICampi < 0; ++i)
+        if (dati[i] == ';' && ++separatori == kCampiTestata) dopoICampi = i + 1;
+    if (dopoICampi < 0 || !dati.mid(dopoICampi, fine - dopoICampi).trimmed().isEmpty()) return false;
+    dati += file.readAll();
+    file.close();
+    QByteArray conIdentita = dati;
+    conIdentita.replace(dopoICampi, fine - dopoICampi, QByteArray::number(identita) + ';');
+    vb::WholeFile nuovo(percorso);
+    if (nuovo.open() && nuovo.write(conIdentita)) {
+        QFile ancora(percorso);
+        if (ancora.open(QIODevice::ReadOnly) && ancora.readAll() == dati) {
+            ancora.close();
+            nuovo.commit();
+        }
+    }
+    return true;
+}
+
 // Another client whose saved files the name could also be: a code one digit longer that begins
 // with this client's, or one digit shorter with which this client's begins. The name alone
 // cannot tell the two apart.
@@ -454,7 +498,8 @@ std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituaz
 {
     std::vector<VoceSituazione> voci = ElencaSituazioni(cartella, tipo, codCliente);
     std::erase_if(voci, [&cliente](const VoceSituazione &v) {
-        return !DelCliente(v.percorso, cliente.identita, cliente.nome);
+        return !VecchioDelCliente(v.percorso, cliente.identita) &&
+               !DelCliente(v.percorso, cliente.identita, cliente.nome);
     });
     return voci;
 }

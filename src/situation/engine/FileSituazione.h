@@ -155,8 +155,8 @@ struct ClienteSituazioni {
     QString nome;
 };
 // The same, of this client only: a file naming a client's record is listed only for that record
-// (the code may have been a deleted client's); an older file, naming none, only when the name it was
-// saved under is the client's.
+// (the code may have been a deleted client's); an older file, naming none, is the client's that is
+// under its code when it is first listed, and is marked with his record from then on.
 std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituazione tipo,
                                              std::int32_t codCliente, const ClienteSituazioni &cliente);
 
