@@ -110,7 +110,7 @@ TEST_F(EliminaClienteTest, IDocumentiDelClienteSonoMessiDaParte)
                                 fx->scrivi(QStringLiteral("testi/SK000033.txt"), "x"),
                                 fx->scrivi(QStringLiteral("altro/PROPRIO30.csv"), "x")};
     QDir().mkpath(gPathTesti + QStringLiteral("SK000003.xls"));
-    RegistraFileDelCliente(QStringLiteral("prova"), [this](long codice) {
+    RegistraFileDelCliente(QStringLiteral("prova"), [this](long codice, long long, const QString &) {
         return QStringList{fx->cartella() + QStringLiteral("altro/PROPRIO%1.csv").arg(codice)};
     });
     const long long identita = conta(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = 3"));
@@ -316,8 +316,10 @@ testsupport::AltroOperatore::Passo cancellaFinoA(long long identita, Uccisa quan
                 },
                 nullptr);
         DocumentiInCancellazione documenti(3, identita);
-        if (!documenti.segna().isEmpty()) return;
-        if (clienti::CancellaCliente(ws.dati(), 3).riuscita) ::kill(::getpid(), SIGKILL);
+        if (clienti::CancellaCliente(ws.dati(), 3, clienti::MandatiDelCliente(ws.dati(), 3), std::nullopt,
+                                     [&](long long trovata) { return documenti.segna(trovata).join(QChar(10)); })
+                .riuscita)
+            ::kill(::getpid(), SIGKILL);
     };
 }
 

@@ -235,11 +235,16 @@ TEST_F(SitCliStTest, TheClientsSavedSituationsGoWithHisDeletion)
     const RisultatoScrittura w =
         ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, 1234, giorno(2006, 1, 15), QString(), altra);
     ASSERT_EQ(w.esito, EsitoFileSituazione::Scritto);
-    EXPECT_EQ(TogliFileCliente(123), QStringList());
+    // A situation another client given code 123 since has stored is his, and stays.
+    SituazioneSalvata nuovo = situazione(QStringLiteral("NUOVO"), 2);
+    nuovo.identita = IdentitaCliente(gDbDati, 123) + 1000;
+    const QString delNuovo = scrivi(QStringLiteral("N1"), giorno(2006, 2, 1), nuovo);
+    EXPECT_EQ(TogliFileCliente(123, IdentitaCliente(gDbDati, 123), QString()), QStringList());
     for (const QString &f : suoi)
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     EXPECT_TRUE(QFileInfo::exists(w.percorso));
-    EXPECT_TRUE(ElencaSituazioni(gPathWorkOper, TipoSituazione::Cliente, 123).empty());
+    EXPECT_TRUE(QFileInfo::exists(delNuovo));
+    EXPECT_EQ(ElencaSituazioni(gPathWorkOper, TipoSituazione::Cliente, 123).size(), 1u);
 }
 
 // The operator's saved situations of client 123; another operator deletes him and gives code 123 to
