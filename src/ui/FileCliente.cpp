@@ -223,12 +223,12 @@ Libro leggiLibro(long codice)
     Libro l;
     (void)vb::ResumeNext([&] {
         l.identitaOra = IdentitaCliente(gDbDati, std::int32_t(codice));
-        if (const auto r = gDbDati.firstRow(QStringLiteral("SELECT max(rowid) FROM Clienti")))
+        if (const auto r = gDbDati.firstRow(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM Clienti")))
             l.massima = static_cast<long long>((*r)[0].toDouble());
         // The highest identity a deletion freed is kept beside the table.
         if (gDbDati.tableExists(QStringLiteral("IdentitaRighe")))
-            if (const auto r = gDbDati.firstRow(
-                    QStringLiteral("SELECT Massimo FROM IdentitaRighe WHERE Tabella = 'Clienti'")))
+            if (const auto r = gDbDati.firstRow(QStringLiteral(
+                    "SELECT COALESCE(Massimo, 0) FROM IdentitaRighe WHERE Tabella = 'Clienti'")))
                 l.massima = std::max(l.massima, static_cast<long long>((*r)[0].toDouble()));
         l.letto = true;
     });
