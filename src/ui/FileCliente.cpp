@@ -445,7 +445,8 @@ void SistemaDocumentiCancellati(long codCliente)
 QStringList DocumentiDiUnCancellato(long codCliente, const QString &percorso)
 {
     const auto fermi = risolvi(codCliente);
-    const auto c = fermi.find(QFileInfo(percorso).absolutePath());
+    const auto c =
+        fermi.find(QFileInfo(QDir::cleanPath(QFileInfo(percorso).absoluteFilePath())).absolutePath());
     return c == fermi.end() ? QStringList() : c->second;
 }
 
