@@ -3,6 +3,7 @@
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/DataBase.h"
+#include "data/RecordLetto.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Launcher.h"
 #include "platform/shell/System.h"
