@@ -240,10 +240,18 @@ void GesCliC::elimina()
     // The row as the screen showed it: a client renamed, or deleted and his code given to another
     // meanwhile, is not deleted without the user's say.
     clienti::RigaCliente letta = m_rigaLetta;
-    // His documents are kept aside under his identity, and the question says where.
+    // His documents are kept aside under his identity, and the question says where: only the
+    // record read is named, and only once the marks deleted clients left under the code are resolved.
     const long long identitaLetta = clienti::IdentitaRigaLetta(letta);
-    DocumentiInCancellazione documenti(codice,
-                                       identitaLetta ? identitaLetta : IdentitaCliente(gDbDati, codice));
+    const long long identita = identitaLetta ? identitaLetta : IdentitaCliente(gDbDati, codice);
+    DocumentiInCancellazione documenti(codice, identita);
+    // The name his older saved files were stored under, as his record holds it.
+    QString nome;
+    (void)vb::ResumeNext([&] {
+        if (const auto r = gDbDati.firstRow(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE rowid = ?"),
+                                            {dao::Value(identita)}))
+            nome = vb::Trim((*r)[0].toString());
+    });
     QString domanda = QStringLiteral("CONFERMI LA CANCELLAZIONE DEL CLIENTE ") + QString::number(codice);
     const auto spostamenti = documenti.spostamenti();
     if (!spostamenti.empty()) {
@@ -270,17 +278,23 @@ void GesCliC::elimina()
                         revisione->carica(Txt[0]->text(), Txt[3]->text(), mandati);
                 });
             if (gParametro > 0) break;
-            // Marked before the commit: a stop after it leaves them to be moved at their next use.
-            if (const QStringList cartelle = documenti.segna(); !cartelle.isEmpty()) {
-                errore = QStringLiteral("IMPOSSIBILE SCRIVERE NELLA CARTELLA ") +
-                         QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QStringLiteral(" DI ") +
-                         cartelle.join(QStringLiteral(", "));
+            // Marked in the deletion's transaction, once it found the record read: a stop after the
+            // commit leaves them to be moved before any use of the code.
+            QString errorePrima;
+            const clienti::EsitoCancellazioneCliente esito =
+                clienti::CancellaCliente(gDbDati, codice, mandati, letta, [&](long long trovata) -> QString {
+                    if (trovata != identita)
+                        return errorePrima = cliente + QStringLiteral(" NON E' PIU' QUELLO LETTO");
+                    if (const QStringList cartelle = documenti.segna(trovata); !cartelle.isEmpty())
+                        errorePrima = QStringLiteral("IMPOSSIBILE SCRIVERE NELLA CARTELLA ") +
+                                      QString::fromLatin1(kCartellaClientiCancellati).toUpper() +
+                                      QStringLiteral(" DI ") + cartelle.join(QStringLiteral(", "));
+                    return errorePrima;
+                });
+            if (!errorePrima.isEmpty()) {
+                errore = errorePrima;
                 break;
             }
-            // Only what the user reviewed goes: another operator's mandate or movement added
-            // meanwhile stops the deletion.
-            const clienti::EsitoCancellazioneCliente esito =
-                clienti::CancellaCliente(gDbDati, codice, mandati, letta);
             if (esito.conflitto == clienti::ConflittoSalvataggio::Cancellato) {
                 forms::MsgBox(cliente + QStringLiteral(" E' STATO CANCELLATO") +
                                   DaUnAltroUtente(esito.proprio),
@@ -320,7 +334,7 @@ void GesCliC::elimina()
         forms::MsgBox(QStringLiteral("IMPOSSIBILE SPOSTARE I DOCUMENTI DEL CLIENTE ") +
                           QString::number(codice) + QChar(10) + fermi.join(QChar(10)),
                       forms::vbExclamation, titolo + QStringLiteral(" -ATTENZIONE"));
-    const QStringList rimasti = TogliFileCliente(codice);
+    const QStringList rimasti = TogliFileCliente(codice, identita, nome);
     if (!rimasti.isEmpty())
         forms::MsgBox(QStringLiteral("IMPOSSIBILE CANCELLARE I FILE DEL CLIENTE ") + QString::number(codice) +
                           QChar(10) + rimasti.join(QChar(10)),

@@ -535,6 +535,19 @@ void passo(const QString &messaggio, const std::function<void()> &azione)
     }
 }
 
+// The same for the opening of a database file: one another program holds is there, only busy.
+void passoFile(const QString &percorso, const std::function<void()> &azione)
+{
+    try {
+        passo(messaggioInesistente(percorso), azione);
+    } catch (const dao::Error &e) {
+        if (e.number() == dao::err::Locked)
+            gMessaggio = QStringLiteral("DATABASE ") + percorso +
+                         QStringLiteral(" BLOCCATO DA UN ALTRO UTENTE") + QChar(10) + e.text();
+        throw;
+    }
+}
+
 // Every book file and the operator's state file keep their rows' identities before anything reads a
 // row of them, whatever the rest of the opening leaves for later (indexes, version): without them a
 // row another operator deletes and writes again under its code would be taken for the one read. A
@@ -561,7 +574,7 @@ void identitaRighe()
                 {dao::Role::Work, gPathDbWork, fileStato()}};
     std::vector<Scrittura> scritture;
     for (const auto &f : file)
-        passo(messaggioInesistente(f.percorso), [&] {
+        passoFile(f.percorso, [&] {
             pompa();
             if (f.db.isReadOnly() || IdentitaRighePresenti(f.db)) return;
             Scrittura s{f.percorso, nullptr, f.db, nullptr};
@@ -573,7 +586,7 @@ void identitaRighe()
             scritture.push_back(std::move(s));
         });
     for (Scrittura &s : scritture)
-        passo(messaggioInesistente(s.percorso), [&] {
+        passoFile(s.percorso, [&] {
             GarantisciIdentitaRighe(s.db);
             s.t->commit();
         });
@@ -589,7 +602,7 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
 
     // The operational file is the connection's main database: the record of a commit across
     // files lies beside it, with the shared files, and not in the operator's work folder.
-    passo(messaggioInesistente(gPathDbDati), [&] {
+    passoFile(gPathDbDati, [&] {
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace operativo"));
         gWsDati = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase operativo"));
@@ -600,7 +613,7 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
     pompa();
 
     gApertoDbWork = false;
-    passo(messaggioInesistente(gPathDbWork), [&] {
+    passoFile(gPathDbWork, [&] {
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace di lavoro"));
         gWsWork = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase di lavoro"));
@@ -613,14 +626,14 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
         gDbWork = ws.attach(dao::Role::Work, fileLavoroPrivato());
         dao::setScratch(gDbWork);
     });
-    passo(messaggioInesistente(gPathDbWork), [&] {
+    passoFile(gPathDbWork, [&] {
         fileStato();
         agganciaStato();
     });
     gApertoDbWork = true;
     pompa();
 
-    passo(messaggioInesistente(gPathDbVisite), [&] {
+    passoFile(gPathDbVisite, [&] {
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace delle Visite"));
         gWsVisite = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase delle Visite"));
@@ -630,7 +643,7 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
     pompa();
 
     gPathDbIndici = gPathBase + gNomeDbIndici;
-    passo(messaggioInesistente(gPathDbIndici), [&] {
+    passoFile(gPathDbIndici, [&] {
         didascalia(etichetta, QStringLiteral("Aggancio WorkSpace degli indici"));
         gWsIndici = &ws;
         didascalia(etichetta, QStringLiteral("Apertura DataBase degli indici"));

@@ -456,7 +456,13 @@ void RegistraSchermiEsportazioni()
             nivaro::LeggiParametriEsportazione(gPathIni, {gPathBase, gPathTesti, std::int32_t(codice)});
         imp.cartella = QDir::cleanPath(gPathTesti);
         imp.file = QStringLiteral("XK") + vb::Format(double(codice), QStringLiteral("000000"));
-        return QStringList{imp.percorso()};
+        // The workbook of either route: the one set now and the one an earlier setting wrote.
+        QStringList file{imp.percorso()};
+        for (const char *estensione : {"xls", "csv"}) {
+            imp.estensione = QString::fromLatin1(estensione);
+            file << imp.percorso();
+        }
+        return file;
     });
     SitCliente::ImpostaEstensione(QStringLiteral("EsportazioneSaldi"),
                                   [](SitCliente &s) { new EsportazioneSaldi(s); });

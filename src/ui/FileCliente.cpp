@@ -3,6 +3,7 @@
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/DataBase.h"
+#include "data/RecordLetto.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Launcher.h"
 #include "platform/shell/System.h"
@@ -11,9 +12,11 @@
 #include "ui/ProgrammiEsterni.h"
 #include "ui/SubFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <algorithm>
 #include <map>
@@ -84,8 +87,8 @@ SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma)
 void ApriFoglioCliente(long codCliente, const QString &inesistente)
 {
     if (codCliente <= 0) return;
-    SistemaDocumentiCancellati(codCliente);
     QString percorso = PercorsoFoglioCliente(codCliente);
+    if (!DocumentoDisponibile(codCliente, percorso)) return;
     QString prova = percorso;
     if (!EsisteFile(prova, kAttributiFile) &&
         !CreaSeRichiesto(percorso, inesistente + QStringLiteral("\nLO VUOI CREARE?"),
@@ -98,10 +101,10 @@ void ApriFoglioCliente(long codCliente, const QString &inesistente)
 void ApriSchedaCliente(long codCliente)
 {
     if (codCliente < 1) return;
-    SistemaDocumentiCancellati(codCliente);
     const QString programma = ProgrammaSchede();
-    CambiaCartella(gPathTesti);
     const SchedaCliente scheda = NomeSchedaCliente(codCliente, programma);
+    if (!DocumentoDisponibile(codCliente, shell::withSeparator(gPathTesti) + scheda.nome)) return;
+    CambiaCartella(gPathTesti);
     QString prova = scheda.nome;
     if (!EsisteFile(prova, kAttributiFile) &&
         !CreaSeRichiesto(scheda.nome,
@@ -117,9 +120,9 @@ void ApriSchedaCliente(long codCliente)
 namespace
 {
 
-std::map<QString, FileDelCliente> &elenchiFileCliente()
+std::map<QString, FileDelClienteCancellato> &elenchiFileCliente()
 {
-    static std::map<QString, FileDelCliente> elenchi;
+    static std::map<QString, FileDelClienteCancellato> elenchi;
     return elenchi;
 }
 
@@ -143,11 +146,6 @@ QString cartellaCancellati(const QString &cartella)
     return cartella + QLatin1Char('/') + QLatin1String(kCartellaClientiCancellati);
 }
 
-QString nomeSegno(long codice, long long identita)
-{
-    return SeiCifre(codice) + QLatin1Char('_') + QString::number(identita) + kEstensioneSegno;
-}
-
 // The folders of the client's documents (configured, absolute), each with its documents.
 std::map<QString, QStringList> documentiPerCartella(long codice)
 {
@@ -159,43 +157,165 @@ std::map<QString, QStringList> documentiPerCartella(long codice)
     return cartelle;
 }
 
+struct Segno {
+    QString file;
+    long long identita = 0;
+};
+
+// The marks left under the code in a folder's "ClientiCancellati", oldest client first. A mark's
+// name is the code, "_", the client's identity and, after another "_", its writer's own name.
+std::vector<Segno> segniDi(const QString &cartella, long codice)
+{
+    std::vector<Segno> segni;
+    const QDir dir(cartellaCancellati(cartella));
+    if (!dir.exists()) return segni;
+    const QString prefisso = SeiCifre(codice) + QLatin1Char('_');
+    for (const QString &nome :
+         dir.entryList({prefisso + QLatin1Char('*') + kEstensioneSegno}, QDir::Files | QDir::Hidden)) {
+        const QString resto =
+            nome.mid(prefisso.size(), nome.size() - prefisso.size() - kEstensioneSegno.size());
+        const qsizetype fine = resto.indexOf(QLatin1Char('_'));
+        const QString cifre = fine < 0 ? resto : resto.left(fine);
+        bool ok = !cifre.isEmpty() && std::all_of(cifre.begin(), cifre.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        const long long identita = ok ? cifre.toLongLong(&ok) : 0;
+        if (ok && identita > 0) segni.push_back({dir.filePath(nome), identita});
+    }
+    std::stable_sort(segni.begin(), segni.end(),
+                     [](const Segno &a, const Segno &b) { return a.identita < b.identita; });
+    return segni;
+}
+
+// The first free name for the document kept aside as client `identita`'s: the same for the
+// deletion's question and for the move.
+QString destinazione(const QString &percorso, long long identita)
+{
+    const QFileInfo m(DocumentoCancellato(percorso, identita));
+    QString meta = m.absoluteFilePath();
+    // Met again for the same client (a move that stopped half way): nothing is written over.
+    for (int n = 2; cePresente(meta); ++n)
+        meta = m.absolutePath() + QLatin1Char('/') + m.completeBaseName() + QLatin1Char('_') +
+               QString::number(n) + (m.suffix().isEmpty() ? QString() : QLatin1Char('.') + m.suffix());
+    return meta;
+}
+
 // Moves the document aside as client `identita`'s; true when it is no longer under the code.
 bool spostaDocumento(const QString &percorso, long long identita)
 {
     if (!cePresente(percorso)) return true;
     const QFileInfo info(percorso);
     if (!QDir().mkpath(cartellaCancellati(info.absolutePath()))) return false;
-    QString meta = DocumentoCancellato(percorso, identita);
-    // Met again for the same client (a move that stopped half way): nothing is written over.
-    for (int n = 2; cePresente(meta); ++n) {
-        const QFileInfo m(DocumentoCancellato(percorso, identita));
-        meta = m.absolutePath() + QLatin1Char('/') + m.completeBaseName() + QLatin1Char('_') +
-               QString::number(n) + (m.suffix().isEmpty() ? QString() : QLatin1Char('.') + m.suffix());
-    }
-    return QFile::rename(percorso, meta);
+    return QFile::rename(percorso, destinazione(percorso, identita));
 }
 
-// Moves a folder's documents aside as client `identita`'s and, when none is left under the code,
-// removes his mark `segno`: the documents that could not be moved stay marked for their next use.
-QStringList spostaDocumenti(const QStringList &documenti, long long identita, const QString &segno)
+// How a mark stands against the book: its client's documents are to be moved aside, or the mark
+// is let be (its client is the one under the code now, or it names one who never held the code).
+enum class StatoSegno { DaSpostare, Lasciato };
+
+struct Libro {
+    long long identitaOra = 0; // the client under the code now (0: none)
+    long long massima = 0;     // the highest identity a client was ever given
+    bool letto = false;
+};
+
+Libro leggiLibro(long codice)
 {
-    QStringList rimasti;
-    for (const QString &percorso : documenti)
-        if (!spostaDocumento(percorso, identita)) rimasti << QDir::toNativeSeparators(percorso);
-    if (rimasti.isEmpty()) QFile::remove(segno);
-    return rimasti;
+    Libro l;
+    (void)vb::ResumeNext([&] {
+        l.identitaOra = IdentitaCliente(gDbDati, std::int32_t(codice));
+        if (const auto r = gDbDati.firstRow(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM Clienti")))
+            l.massima = static_cast<long long>((*r)[0].toDouble());
+        // The highest identity a deletion freed is kept beside the table.
+        if (gDbDati.tableExists(QStringLiteral("IdentitaRighe")))
+            if (const auto r = gDbDati.firstRow(QStringLiteral(
+                    "SELECT COALESCE(Massimo, 0) FROM IdentitaRighe WHERE Tabella = 'Clienti'")))
+                l.massima = std::max(l.massima, static_cast<long long>((*r)[0].toDouble()));
+        l.letto = true;
+    });
+    return l;
 }
 
 // Whether the client's record `identita` is still in the book (rowids are never given twice).
 bool clienteEsiste(long long identita)
 {
-    return gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Clienti WHERE rowid = ?"), {dao::Value(identita)})
-        .has_value();
+    bool esiste = true;
+    (void)vb::ResumeNext([&] {
+        esiste =
+            gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Clienti WHERE rowid = ?"), {dao::Value(identita)})
+                .has_value();
+    });
+    return esiste;
+}
+
+StatoSegno statoSegno(const Libro &libro, long long identita)
+{
+    // A book that cannot be read moves nothing.
+    if (!libro.letto || identita == libro.identitaOra || identita > libro.massima)
+        return StatoSegno::Lasciato;
+    // The client under the code now held it before this identity was given: it never held it.
+    if (libro.identitaOra > 0 && libro.identitaOra < identita) return StatoSegno::Lasciato;
+    // A record still there (under another code: a mark that is not of this code's deletion).
+    if (clienteEsiste(identita)) return StatoSegno::Lasciato;
+    return StatoSegno::DaSpostare;
+}
+
+// Resolves the marks of the code in one folder, oldest client first: the documents there are the
+// oldest deleted client's whose mark is left, and they are moved aside as his; once none is left
+// under the code, every mark naming him goes (the move they ask for is done). Returns the
+// documents still there of a deleted client (their move failed): they stop the folder.
+QStringList risolviCartella(const QString &cartella, const QStringList &documenti, long codice,
+                            const Libro &libro)
+{
+    std::vector<Segno> segni = segniDi(cartella, codice);
+    for (const Segno &segno : segni) {
+        if (!QFileInfo::exists(segno.file)) continue; // gone with an earlier mark of his
+        if (statoSegno(libro, segno.identita) != StatoSegno::DaSpostare) continue;
+        QStringList rimasti;
+        for (const QString &percorso : documenti)
+            // Moved only while a mark of his is there: another copy that resolved it first moved
+            // his documents, and what is under the code now is the next client's.
+            if (std::any_of(segni.begin(), segni.end(),
+                            [&](const Segno &s) {
+                                return s.identita == segno.identita && QFileInfo::exists(s.file);
+                            }) &&
+                !spostaDocumento(percorso, segno.identita))
+                rimasti << QDir::toNativeSeparators(percorso);
+        if (!rimasti.isEmpty()) return rimasti;
+        for (const Segno &s : segni)
+            if (s.identita == segno.identita) QFile::remove(s.file);
+    }
+    return {};
+}
+
+// Resolves the marks of the code in every folder of its documents; returns, per folder, the
+// documents a deleted client still has there.
+std::map<QString, QStringList> risolvi(long codice)
+{
+    std::map<QString, QStringList> fermi;
+    if (codice < 1) return fermi;
+    const auto cartelle = documentiPerCartella(codice);
+    bool segnato = false;
+    for (const auto &[cartella, documenti] : cartelle)
+        segnato = segnato || !segniDi(cartella, codice).empty();
+    if (!segnato) return fermi;
+    const Libro libro = leggiLibro(codice);
+    for (const auto &[cartella, documenti] : cartelle)
+        if (QStringList rimasti = risolviCartella(cartella, documenti, codice, libro); !rimasti.isEmpty())
+            fermi[cartella] = rimasti;
+    return fermi;
+}
+
+// A name of this deletion's own for its marks: the process and a number no other deletion has.
+QString nomeProprio()
+{
+    return QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
+           QUuid::createUuid().toString(QUuid::Id128).left(12);
 }
 
 } // namespace
 
-void RegistraFileDelCliente(const QString &nome, FileDelCliente elenco)
+void RegistraFileDelCliente(const QString &nome, FileDelClienteCancellato elenco)
 {
     elenchiFileCliente()[nome] = std::move(elenco);
 }
@@ -205,13 +325,13 @@ void RegistraDocumentiDelCliente(const QString &nome, FileDelCliente elenco)
     elenchiDocumentiCliente()[nome] = std::move(elenco);
 }
 
-QStringList TogliFileCliente(long codCliente)
+QStringList TogliFileCliente(long codCliente, long long identita, const QString &nome)
 {
     QStringList rimasti;
-    if (codCliente < 1) return rimasti;
+    if (codCliente < 1 || identita < 1) return rimasti;
     QStringList file;
-    for (const auto &[nome, elenco] : elenchiFileCliente())
-        if (elenco) file << elenco(codCliente);
+    for (const auto &[chi, elenco] : elenchiFileCliente())
+        if (elenco) file << elenco(codCliente, identita, nome);
     for (const QString &percorso : file) {
         const QFileInfo info(percorso);
         // An unset folder would name the current one: nothing is removed there.
@@ -252,7 +372,7 @@ QString DocumentoCancellato(const QString &percorso, long long identita)
 }
 
 DocumentiInCancellazione::DocumentiInCancellazione(long codCliente, long long identita)
-    : m_codice(codCliente), m_identita(identita)
+    : m_codice(codCliente), m_identita(identita), m_proprio(nomeProprio())
 {
 }
 
@@ -263,24 +383,37 @@ DocumentiInCancellazione::~DocumentiInCancellazione()
         QFile::remove(segno);
 }
 
-std::vector<std::pair<QString, QString>> DocumentiInCancellazione::spostamenti() const
+std::vector<std::pair<QString, QString>> DocumentiInCancellazione::spostamenti()
 {
     std::vector<std::pair<QString, QString>> s;
+    m_escluse.clear();
+    if (m_codice < 1 || m_identita < 1) return s;
+    // Older marks first: what a deleted client left is his, never this client's.
+    for (const auto &[cartella, fermi] : risolvi(m_codice))
+        m_escluse << cartella;
+    long long ora = -1;
+    (void)vb::ResumeNext([&] { ora = IdentitaCliente(gDbDati, std::int32_t(m_codice)); });
+    // Another client under the code now: nothing there is the client read.
+    if (ora != m_identita) return s;
     for (const QString &percorso : DocumentiCliente(m_codice))
-        if (cePresente(percorso)) s.emplace_back(percorso, DocumentoCancellato(percorso, m_identita));
+        if (cePresente(percorso) && !m_escluse.contains(QFileInfo(percorso).absolutePath()))
+            s.emplace_back(percorso, destinazione(percorso, m_identita));
     return s;
 }
 
-QStringList DocumentiInCancellazione::segna()
+QStringList DocumentiInCancellazione::segna(long long trovata)
 {
     QStringList falliti;
     if (m_codice < 1 || m_identita < 1) return falliti;
+    if (trovata != m_identita) return {QStringLiteral("CLIENTE ") + QString::number(trovata)};
     for (const auto &[cartella, documenti] : documentiPerCartella(m_codice)) {
-        if (!QFileInfo(cartella).isDir()) continue;
-        const QString segno =
-            cartellaCancellati(cartella) + QLatin1Char('/') + nomeSegno(m_codice, m_identita);
+        if (!QFileInfo(cartella).isDir() || m_escluse.contains(cartella)) continue;
+        const QString segno = cartellaCancellati(cartella) + QLatin1Char('/') + SeiCifre(m_codice) +
+                              QLatin1Char('_') + QString::number(m_identita) + QLatin1Char('_') + m_proprio +
+                              kEstensioneSegno;
         QFile file(segno);
-        const bool scritto = QDir().mkpath(cartellaCancellati(cartella)) && file.open(QIODevice::WriteOnly);
+        const bool scritto = QDir().mkpath(cartellaCancellati(cartella)) &&
+                             file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         if (scritto) {
             file.close();
             m_segni << segno;
@@ -295,34 +428,41 @@ QStringList DocumentiInCancellazione::sposta()
 {
     m_fatta = true;
     QStringList rimasti;
-    for (const auto &[cartella, documenti] : documentiPerCartella(m_codice))
-        rimasti << spostaDocumenti(documenti, m_identita,
-                                   cartellaCancellati(cartella) + QLatin1Char('/') +
-                                       nomeSegno(m_codice, m_identita));
+    // His marks are resolved as any other: the record is gone now.
+    for (const auto &[cartella, fermi] : risolvi(m_codice))
+        for (const Segno &s : segniDi(cartella, m_codice))
+            if (s.identita == m_identita) {
+                rimasti << fermi;
+                break;
+            }
     return rimasti;
 }
 
 void SistemaDocumentiCancellati(long codCliente)
 {
-    if (codCliente < 1) return;
-    for (const auto &[cartella, documenti] : documentiPerCartella(codCliente)) {
-        const QDir dir(cartellaCancellati(cartella));
-        if (!dir.exists()) continue;
-        const QString prefisso = SeiCifre(codCliente) + QLatin1Char('_');
-        for (const QString &segno :
-             dir.entryList({prefisso + QLatin1Char('*') + kEstensioneSegno}, QDir::Files | QDir::Hidden)) {
-            bool ok = false;
-            const long long identita =
-                segno.mid(prefisso.size(), segno.size() - prefisso.size() - kEstensioneSegno.size())
-                    .toLongLong(&ok);
-            if (!ok || identita < 1) continue;
-            // His record still there: the deletion was not made (or is being made), the documents are his.
-            bool esiste = true;
-            (void)vb::ResumeNext([&] { esiste = clienteEsiste(identita); });
-            if (esiste) continue;
-            spostaDocumenti(documenti, identita, dir.filePath(segno));
-        }
-    }
+    (void)risolvi(codCliente);
+}
+
+QStringList DocumentiDiUnCancellato(long codCliente, const QString &percorso)
+{
+    const auto fermi = risolvi(codCliente);
+    const auto c =
+        fermi.find(QFileInfo(QDir::cleanPath(QFileInfo(percorso).absoluteFilePath())).absolutePath());
+    return c == fermi.end() ? QStringList() : c->second;
+}
+
+bool DocumentoDisponibile(long codCliente, const QString &percorso)
+{
+    const QStringList fermi = DocumentiDiUnCancellato(codCliente, percorso);
+    if (fermi.isEmpty()) return true;
+    forms::MsgBox(
+        QStringLiteral("I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE ") + QString::number(codCliente) +
+            QStringLiteral(" NON SONO ANCORA STATI SPOSTATI NELLA CARTELLA ") +
+            QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QChar(10) + fermi.join(QChar(10)) +
+            QChar(10) + QStringLiteral("NESSUN DOCUMENTO DELLA CARTELLA E' USATO PER IL CLIENTE ") +
+            QString::number(codCliente) + QStringLiteral(" FINCHE' NON SONO SPOSTATI"),
+        forms::vbExclamation, shell::programName().toUpper() + QStringLiteral(" -ATTENZIONE"));
+    return false;
 }
 
 void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra)

@@ -27,14 +27,18 @@ void ApriFoglioCliente(long codCliente, const QString &inesistente);
 void ApriSchedaCliente(long codCliente);
 
 // The files a subsystem keeps under a client's code outside the databases (a saved situation's
-// names are the situation's own), full paths; registered once per name by the subsystem.
+// names are the situation's own), full paths: those of the deleted client `identita` (his record's
+// rowid), saved under the name `nome`; registered once per name by the subsystem.
 using FileDelCliente = std::function<QStringList(long codCliente)>;
-void RegistraFileDelCliente(const QString &nome, FileDelCliente elenco);
+using FileDelClienteCancellato =
+    std::function<QStringList(long codCliente, long long identita, const QString &nome)>;
+void RegistraFileDelCliente(const QString &nome, FileDelClienteCancellato elenco);
 
-// After a client's deletion the program's own files the registered lists name go with him.
-// Only entries of those exact names in configured (absolute) folders are removed, never a folder,
-// and a link goes without what it points to. Returns the files that could not be removed.
-QStringList TogliFileCliente(long codCliente);
+// After a client's deletion the program's own files the registered lists name go with him: only
+// his, never those another client given the code since has saved. Only entries of those exact
+// names in configured (absolute) folders are removed, never a folder, and a link goes without what
+// it points to. Returns the files that could not be removed.
+QStringList TogliFileCliente(long codCliente, long long identita, const QString &nome);
 
 // The adviser's own documents named by a client's code, full paths whether or not they exist: his
 // sheet, his cards, and those the subsystems register (the balance workbook).
@@ -44,38 +48,49 @@ void RegistraDocumentiDelCliente(const QString &nome, FileDelCliente elenco);
 // A deleted client's documents are kept, not destroyed: each goes into the folder
 // "ClientiCancellati" beside it, its name followed by "_" and the client's identity (the rowid of
 // his record, never given to another client), so that a later client deleted under the same code
-// never meets it: client 57's XK000010.xls becomes ClientiCancellati/XK000010_57.xls.
+// never meets it: client 57's XK000010.xls becomes ClientiCancellati/XK000010_57.xls. A name
+// already taken there gets "_2", "_3"...: the first free one, which the deletion's question names.
 inline constexpr const char *kCartellaClientiCancellati = "ClientiCancellati";
 QString DocumentoCancellato(const QString &percorso, long long identita);
 
-// A client's deletion and his documents, whatever the moment the program stops. Before the
-// deletion's transaction a mark naming him (code and identity) is left in the "ClientiCancellati"
-// folder of each folder of his documents; after its commit his documents are moved there and the
-// marks removed. A mark whose client's record is gone says the deletion was committed: whoever
-// next uses a document under the code (SistemaDocumentiCancellati) moves his documents aside
-// first. A mark whose client still exists (a deletion not made) names a client still there.
+// A client's deletion and his documents, whatever the moment the program stops. Inside the
+// deletion's transaction, once the very row read is found, a mark naming him (code and identity)
+// and its writer (a name of its own per deletion) is left in the "ClientiCancellati" folder of each
+// folder of his documents; after the commit his documents are moved there and the marks naming
+// him removed. A deletion that does not happen removes only the marks it wrote itself.
+// A mark is resolved (SistemaDocumentiCancellati) only when its client's record is gone and he
+// may have held the code: an identity above any ever given, or above that of the client holding
+// the code now (who held it before), never held it, and the mark is let be.
 class DocumentiInCancellazione
 {
   public:
+    // `identita`: the record the screen read, the only one whose documents are named and moved.
     DocumentiInCancellazione(long codCliente, long long identita);
-    // The marks of a deletion that did not happen go.
+    // The marks this deletion wrote, of a deletion that did not happen, go.
     ~DocumentiInCancellazione();
     DocumentiInCancellazione(const DocumentiInCancellazione &) = delete;
     DocumentiInCancellazione &operator=(const DocumentiInCancellazione &) = delete;
 
     // The documents there are, each with where it is moved: what the deletion's question names.
-    std::vector<std::pair<QString, QString>> spostamenti() const;
-    // Before the deletion's transaction: the marks. Returns the folders holding a document of his
-    // where no mark could be written: the deletion must not go on.
-    QStringList segna();
+    // The marks deleted clients left under the code are resolved first; nothing is named when the
+    // client now under the code is not the record read, nor in a folder still holding a deleted
+    // client's documents.
+    std::vector<std::pair<QString, QString>> spostamenti();
+    // In the deletion's transaction, once it found the record `trovata` as read: the marks.
+    // Returns the folders holding a document of his where no mark could be written (and, when
+    // `trovata` is not the record named, that record): the deletion must not go on.
+    QStringList segna(long long trovata);
+    QStringList segna() { return segna(m_identita); }
     // After the commit: his documents moved aside and the marks removed. Returns the documents
-    // that could not be moved (they stay marked: the next use moves them).
+    // that could not be moved (they stay marked: nothing under the code is used until they move).
     QStringList sposta();
 
   private:
     long m_codice;
     long long m_identita;
+    QString m_proprio; // this deletion's own mark name
     QStringList m_segni;
+    QStringList m_escluse; // folders still holding an earlier deleted client's documents
     bool m_fatta = false;
 };
 
@@ -83,6 +98,14 @@ class DocumentiInCancellazione
 // client left under the code (the program stopped between his deletion and their move) are moved
 // aside first, so that the client now holding the code never meets them.
 void SistemaDocumentiCancellati(long codCliente);
+
+// The documents of a deleted client still under the code in `percorso`'s folder after the marks
+// are resolved (their move failed): none of that folder's documents named by the code may be
+// opened, listed, written or created for the client now under it.
+QStringList DocumentiDiUnCancellato(long codCliente, const QString &percorso);
+// The same as a check before `percorso` is used for the client now under the code: false after
+// telling the user which documents are in the way.
+bool DocumentoDisponibile(long codCliente, const QString &percorso);
 
 // Starts the program of the kind ("Excel", "Schede", or a program's path) on the file with one
 // extra argument; with no such program the desktop's default program for the file opens it. The

@@ -9,14 +9,17 @@
 #include "clients/engine/CancellaCliente.h"
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "platform/dao/Workspace.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/shell/System.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/MsgBox.h"
 #include "support/AltroOperatore.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/FileCliente.h"
 #include "ui/RegistroSchermi.h"
 
@@ -110,7 +113,7 @@ TEST_F(EliminaClienteTest, IDocumentiDelClienteSonoMessiDaParte)
                                 fx->scrivi(QStringLiteral("testi/SK000033.txt"), "x"),
                                 fx->scrivi(QStringLiteral("altro/PROPRIO30.csv"), "x")};
     QDir().mkpath(gPathTesti + QStringLiteral("SK000003.xls"));
-    RegistraFileDelCliente(QStringLiteral("prova"), [this](long codice) {
+    RegistraFileDelCliente(QStringLiteral("prova"), [this](long codice, long long, const QString &) {
         return QStringList{fx->cartella() + QStringLiteral("altro/PROPRIO%1.csv").arg(codice)};
     });
     const long long identita = conta(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = 3"));
@@ -316,8 +319,11 @@ testsupport::AltroOperatore::Passo cancellaFinoA(long long identita, Uccisa quan
                 },
                 nullptr);
         DocumentiInCancellazione documenti(3, identita);
-        if (!documenti.segna().isEmpty()) return;
-        if (clienti::CancellaCliente(ws.dati(), 3).riuscita) ::kill(::getpid(), SIGKILL);
+        if (clienti::CancellaCliente(
+                ws.dati(), 3, clienti::MandatiDelCliente(ws.dati(), 3), std::nullopt,
+                [&](long long trovata) { return documenti.segna(trovata).join(QChar(10)); })
+                .riuscita)
+            ::kill(::getpid(), SIGKILL);
     };
 }
 
@@ -431,6 +437,316 @@ TEST_F(CancellazioneInterrottaTest, UccisaAlCommitIlClienteTieneISuoiDocumenti)
     EXPECT_EQ(launcher.calls[0].program, documenti[0]);
     for (const QString &f : documenti)
         EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+}
+
+// A mark moves a client's documents aside only when its client may have held the code and is gone:
+// one naming an identity never given, or given after the living client 3's (who held the code
+// before it), or a living client's under another code, is let be, and client 3 opens his sheet;
+// one naming the client 3 deleted before the living one moves the sheet aside as his.
+TEST_F(CancellazioneInterrottaTest, UnSegnoSpostaIDocumentiSoloDiUnClienteCheEbbeIlCodice)
+{
+    const auto rowid = [&](const char *sql) { return conta(QString::fromLatin1(sql)); };
+    struct Caso {
+        const char *nome;
+        bool spostato;
+    } casi[] = {{"mai data", false},
+                {"data dopo il cliente 3", false},
+                {"cliente vivo", false},
+                {"cliente 3 di prima", true}};
+    apri();
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        fx->scrivi(QStringLiteral("fogli/XK000003.xls"), "SUO");
+        long long segnata = 0;
+        const QString nome = QString::fromLatin1(c.nome);
+        if (nome == QLatin1String("mai data")) {
+            segnata = rowid("SELECT MAX(rowid) FROM Clienti") + 1000;
+        } else if (nome == QLatin1String("data dopo il cliente 3")) {
+            esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (4, 'QUATTRO')"));
+            segnata = rowid("SELECT rowid FROM Clienti WHERE CliCodice = 4");
+            esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 4"));
+        } else if (nome == QLatin1String("cliente vivo")) {
+            esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (6, 'SEI')"));
+            segnata = rowid("SELECT rowid FROM Clienti WHERE CliCodice = 6");
+        } else {
+            segnata = rowid("SELECT rowid FROM Clienti WHERE CliCodice = 3");
+            esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 3"));
+            esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (3, 'NUOVO')"));
+        }
+        const QString segno = fx->scrivi(
+            QStringLiteral("fogli/ClientiCancellati/000003_%1_altro.cancellazione").arg(segnata), "");
+        testsupport::FakeLauncher launcher;
+        testsupport::ScriptedDialogs box;
+        if (c.spostato) box.answer(forms::vbNo);
+        ApriFoglioCliente(3, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+        EXPECT_EQ(QFileInfo::exists(documenti[0]), !c.spostato);
+        EXPECT_EQ(QFileInfo::exists(messo(documenti[0], segnata)), c.spostato);
+        EXPECT_EQ(launcher.calls.size(), c.spostato ? 0u : 1u);
+        EXPECT_EQ(QFileInfo::exists(segno), !c.spostato);
+        QFile::remove(segno);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// Client 5, ROSSI, with his sheet and his card, and another copy of the program on the same book:
+// what the deletions of client 5 (his, or of the client given the code after him) do with the
+// documents named by the code, and what the next client given it may open.
+class DocumentiDelCodiceTest : public testclienti::AmbienteScheda
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteScheda::SetUp();
+        prima = QDir::currentPath();
+        gPathFogli = fx->cartella() + QStringLiteral("fogli/");
+        gPathTesti = fx->cartella() + QStringLiteral("testi/");
+        QDir().mkpath(fx->cartella() + QStringLiteral("prog"));
+        shell::setProgramFolder(fx->cartella() + QStringLiteral("prog"));
+        shell::setProgramName(QStringLiteral("NivaroPP"));
+        foglio = fx->scrivi(QStringLiteral("fogli/XK000005.xls"), "ROSSI");
+        scheda = fx->scrivi(QStringLiteral("testi/SK000005.txt"), "ROSSI");
+        fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'ROSSI')"));
+        rossi = static_cast<long long>(
+            fx->dati()
+                .firstRow(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = 5"))
+                .value()[0]
+                .toDouble());
+    }
+    void TearDown() override
+    {
+        altro.reset();
+        QDir::setCurrent(prima);
+        shell::setProgramFolder(QString());
+        shell::setProgramName(QString());
+        AmbienteScheda::TearDown();
+    }
+
+    // The other copy, forked before this one opens the book.
+    void conAltraCopia(std::vector<testsupport::AltroOperatore::Passo> passi)
+    {
+        altro = testsupport::AltroOperatoreSu(*fx, std::move(passi));
+        apriPerLaScheda();
+    }
+
+    // There, the record's deletion of ROSSI, killed once committed when `uccisa`.
+    static testsupport::AltroOperatore::Passo cancellaRossi(long long identita, bool uccisa)
+    {
+        return [identita, uccisa](dao::Workspace &ws) {
+            gDbDati = ws.dati();
+            DocumentiInCancellazione documenti(5, identita);
+            (void)documenti.spostamenti();
+            (void)documenti.segna();
+            if (!clienti::CancellaCliente(ws.dati(), 5).riuscita)
+                throw vb::RuntimeError{3021, QStringLiteral("!")};
+            if (uccisa) ::kill(::getpid(), SIGKILL);
+            (void)documenti.sposta();
+        };
+    }
+    // There, a new client 5, with a sheet of his own when `conFoglio`.
+    static testsupport::AltroOperatore::Passo nuovoCliente(bool conFoglio)
+    {
+        return [conFoglio](dao::Workspace &ws) {
+            dao::Transaction t(ws);
+            ws.dati().execute(
+                QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+            t.commit();
+            if (!conFoglio) return;
+            QFile f(PercorsoFoglioCliente(5));
+            if (!f.open(QIODevice::WriteOnly) || f.write("NUOVO") != 5)
+                throw vb::RuntimeError{75, f.fileName()};
+        };
+    }
+
+    static QString messo(const QString &f, long long id, const QString &coda = QString())
+    {
+        const QFileInfo i(f);
+        return i.absolutePath() + QStringLiteral("/ClientiCancellati/") + i.completeBaseName() +
+               QLatin1Char('_') + QString::number(id) + coda + QLatin1Char('.') + i.suffix();
+    }
+    static QByteArray contenuto(const QString &f)
+    {
+        QFile file(f);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<nessuno>");
+    }
+    QStringList segni() const
+    {
+        QStringList s;
+        for (const char *cartella : {"fogli", "testi"})
+            s << QDir(fx->cartella() + QLatin1String(cartella) + QStringLiteral("/ClientiCancellati"))
+                     .entryList({QStringLiteral("*.cancellazione")}, QDir::Files);
+        return s;
+    }
+    long long identitaOra()
+    {
+        return conta(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM Clienti WHERE CliCodice = 5"));
+    }
+
+    // ROSSI's deletion in the other copy killed once committed, his documents and marks left; then
+    // ELIMINA on ROSSI's record shown here before (`suRossi`), or on the new client 5 made after.
+    void dopoLaCancellazioneUccisa(bool suRossi)
+    {
+        struct sigaction ignora {
+        }, sigpipe{};
+        ignora.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignora, &sigpipe);
+        conAltraCopia({cancellaRossi(rossi, true)});
+        if (suRossi) apriSchermo(5);
+        EXPECT_EQ(altro->eseguiInPausa(0), QStringLiteral("processo terminato"));
+        altro.reset();
+        sigaction(SIGPIPE, &sigpipe, nullptr);
+        ASSERT_EQ(contenuto(foglio), "ROSSI");
+        ASSERT_FALSE(segni().isEmpty());
+
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        if (suRossi) {
+            box.answer(forms::vbOK);
+            schermo->CmdI[2]->click();
+            ASSERT_EQ(box.boxes().size(), 2u);
+            EXPECT_TRUE(box.boxes()[1].prompt.startsWith(QStringLiteral("IL CLIENTE 5 E' STATO CANCELLATO")))
+                << box.boxes()[1].prompt.toStdString();
+            esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+        } else {
+            esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+            apriSchermo(5);
+            schermo->CmdI[2]->click();
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(identitaOra(), 0);
+        }
+        // The new client's deletion names nothing of ROSSI's as his.
+        EXPECT_EQ(box.boxes()[0].prompt, QStringLiteral("CONFERMI LA CANCELLAZIONE DEL CLIENTE 5"));
+        for (const QString &f : {foglio, scheda}) {
+            EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+            EXPECT_EQ(contenuto(messo(f, rossi)), "ROSSI") << f.toStdString();
+        }
+        EXPECT_EQ(segni(), QStringList());
+        if (!suRossi) return;
+        // The next client 5 opens nothing of ROSSI's: his sheet and card are offered to be made.
+        testsupport::FakeLauncher launcher;
+        testsupport::ScriptedDialogs apertura;
+        apertura.answer(forms::vbNo);
+        apertura.answer(forms::vbNo);
+        ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+        ApriSchedaCliente(5);
+        EXPECT_TRUE(launcher.calls.empty());
+        ASSERT_EQ(apertura.boxes().size(), 2u);
+        EXPECT_EQ(apertura.boxes()[0].prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
+        EXPECT_EQ(apertura.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
+    }
+
+    QString prima, foglio, scheda;
+    long long rossi = 0;
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+// The other copy deleted ROSSI and gave code 5 to a new client with a sheet of his own; ELIMINA on
+// ROSSI's record, still shown here, names none of the new client's documents, leaves no mark while
+// it says ROSSI was deleted, and the new client keeps his sheet.
+TEST_F(DocumentiDelCodiceTest, UnaCancellazioneGiaFattaNonNominaNeSegnaIDocumentiDelNuovoCliente)
+{
+    conAltraCopia({cancellaRossi(rossi, false), nuovoCliente(true)});
+    apriSchermo(5);
+    ASSERT_EQ(altro->eseguiInPausa(0), QString());
+    ASSERT_EQ(altro->eseguiInPausa(1), QString());
+    ASSERT_GT(identitaOra(), rossi);
+    testsupport::AzioneSulBox box;
+    QStringList segniAlBox{QStringLiteral("<box non mostrato>")};
+    box.prima = 1;
+    box.azione = [&] { segniAlBox = segni(); };
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].prompt, QStringLiteral("CONFERMI LA CANCELLAZIONE DEL CLIENTE 5"));
+    EXPECT_TRUE(box.boxes()[1].prompt.startsWith(QStringLiteral("IL CLIENTE 5 E' STATO CANCELLATO")))
+        << box.boxes()[1].prompt.toStdString();
+    EXPECT_EQ(segniAlBox, QStringList());
+    EXPECT_EQ(segni(), QStringList());
+    EXPECT_EQ(contenuto(foglio), "NUOVO");
+    EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
+    EXPECT_EQ(QDir(gPathFogli + QStringLiteral("ClientiCancellati")).entryList(QDir::Files),
+              QStringList{QFileInfo(messo(foglio, rossi)).fileName()});
+}
+
+// A deletion killed once committed: whoever deletes next under code 5, the record still showing
+// ROSSI or the new client's, first moves ROSSI's documents aside as his, and lists none as another's.
+TEST_F(DocumentiDelCodiceTest, UccisaDopoIlCommitLaSchedaCheLoMostravaLaChiudeSenzaDarlaAlNuovo)
+{
+    dopoLaCancellazioneUccisa(true);
+}
+
+TEST_F(DocumentiDelCodiceTest, UccisaDopoIlCommitLaCancellazioneDelNuovoClienteNonPrendeIDocumentiDelVecchio)
+{
+    dopoLaCancellazioneUccisa(false);
+}
+
+// ROSSI's sheet cannot be moved aside (the place it goes is taken by a folder): his mark stays, and
+// the new client 5 the other copy makes meanwhile is not given the sheet; the card, moved, leaves
+// its folder free.
+TEST_F(DocumentiDelCodiceTest, UnDocumentoNonSpostatoNonSiApreAlClienteSuccessivo)
+{
+    conAltraCopia({nuovoCliente(false)});
+    QDir().mkpath(messo(foglio, rossi));
+    apriSchermo(5);
+    testsupport::AzioneSulBox box;
+    box.prima = 1;
+    box.azione = [&] { EXPECT_EQ(altro->esegui(0), QString()); };
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_TRUE(
+        box.boxes()[1].prompt.startsWith(QStringLiteral("IMPOSSIBILE SPOSTARE I DOCUMENTI DEL CLIENTE 5")))
+        << box.boxes()[1].prompt.toStdString();
+    ASSERT_GT(identitaOra(), rossi);
+    EXPECT_EQ(contenuto(foglio), "ROSSI");
+    EXPECT_EQ(contenuto(messo(scheda, rossi)), "ROSSI");
+
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs apertura;
+    apertura.answer(forms::vbOK);
+    apertura.answer(forms::vbNo);
+    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(5);
+    EXPECT_TRUE(launcher.calls.empty());
+    ASSERT_EQ(apertura.boxes().size(), 2u);
+    EXPECT_TRUE(apertura.boxes()[0].prompt.startsWith(QStringLiteral(
+        "I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE 5 NON SONO ANCORA STATI SPOSTATI")))
+        << apertura.boxes()[0].prompt.toStdString();
+    EXPECT_TRUE(apertura.boxes()[0].prompt.contains(QDir::toNativeSeparators(foglio)));
+    EXPECT_EQ(apertura.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
+    EXPECT_EQ(contenuto(foglio), "ROSSI");
+
+    // Once the way is free, the next use moves it aside as ROSSI's and the new client may have his own.
+    QDir().rmdir(messo(foglio, rossi));
+    apertura.answer(forms::vbNo);
+    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
+    EXPECT_EQ(apertura.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_EQ(segni(), QStringList());
+}
+
+// A name already taken in ClientiCancellati: the question names the place the document then goes to.
+TEST_F(DocumentiDelCodiceTest, LaDomandaNominaIlPostoDoveIlDocumentoVa)
+{
+    conAltraCopia({});
+    const QString preso = fx->scrivi(
+        QStringLiteral("fogli/ClientiCancellati/") + QFileInfo(messo(foglio, rossi)).fileName(), "PRIMA");
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    const QString va = messo(foglio, rossi, QStringLiteral("_2"));
+    EXPECT_TRUE(box.lastBox().prompt.contains(QDir::toNativeSeparators(foglio) + QStringLiteral(" IN ") +
+                                              QDir::toNativeSeparators(va)))
+        << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(contenuto(va), "ROSSI");
+    EXPECT_EQ(contenuto(preso), "PRIMA");
 }
 
 } // namespace

@@ -398,7 +398,9 @@ TEST_F(DataBaseTest, UnLibroBloccatoSenzaIdentitaNonSiApre)
         ASSERT_TRUE(ApriDataBase(MostraAvviso));
         if (vecchio) {
             ASSERT_EQ(box.boxes().size(), 1u);
-            EXPECT_TRUE(box.lastBox().prompt.startsWith("DATABASE " + fx->pathDati() + " INESISTENTE\n"))
+            // The file is there, only busy: it is not said to be missing.
+            EXPECT_TRUE(box.lastBox().prompt.startsWith("DATABASE " + fx->pathDati() +
+                                                        " BLOCCATO DA UN ALTRO UTENTE\n"))
                 << box.lastBox().prompt.toStdString();
             EXPECT_TRUE(box.lastBox().prompt.contains("bloccato")) << box.lastBox().prompt.toStdString();
             EXPECT_EQ(box.lastBox().buttons, forms::vbRetryCancel);

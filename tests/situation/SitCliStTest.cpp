@@ -1,8 +1,12 @@
 #include "AmbienteSituazione.h"
 
+#include "clients/CkDelCli.h"
+#include "clients/GesCliC.h"
+#include "clients/SchermiClienti.h"
 #include "data/RecordLetto.h"
 #include "platform/dao/Workspace.h"
 #include "platform/grid/TextGrid.h"
+#include "platform/vb/Error.h"
 #include "situation/SitCliSt.h"
 #include "situation/SitCliente.h"
 #include "situation/engine/FileSituazione.h"
@@ -10,10 +14,13 @@
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/FileCliente.h"
+#include "ui/RegistroSchermi.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -235,11 +242,16 @@ TEST_F(SitCliStTest, TheClientsSavedSituationsGoWithHisDeletion)
     const RisultatoScrittura w =
         ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, 1234, giorno(2006, 1, 15), QString(), altra);
     ASSERT_EQ(w.esito, EsitoFileSituazione::Scritto);
-    EXPECT_EQ(TogliFileCliente(123), QStringList());
+    // A situation another client given code 123 since has stored is his, and stays.
+    SituazioneSalvata nuovo = situazione(QStringLiteral("NUOVO"), 2);
+    nuovo.identita = IdentitaCliente(gDbDati, 123) + 1000;
+    const QString delNuovo = scrivi(QStringLiteral("N1"), giorno(2006, 2, 1), nuovo);
+    EXPECT_EQ(TogliFileCliente(123, IdentitaCliente(gDbDati, 123), QString()), QStringList());
     for (const QString &f : suoi)
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
     EXPECT_TRUE(QFileInfo::exists(w.percorso));
-    EXPECT_TRUE(ElencaSituazioni(gPathWorkOper, TipoSituazione::Cliente, 123).empty());
+    EXPECT_TRUE(QFileInfo::exists(delNuovo));
+    EXPECT_EQ(ElencaSituazioni(gPathWorkOper, TipoSituazione::Cliente, 123).size(), 1u);
 }
 
 // Files saved before they named the client's record: after the client's rename, and one saved under
@@ -373,6 +385,20 @@ TEST_F(SitCliStDueOperatoriTest, ASavedSituationIsListedOnlyForTheClientItWasSav
                   EsitoFileSituazione::Scritto);
     };
     vecchio(QStringLiteral("VECCHIA"), giorno(2006, 1, 2), situazione(QStringLiteral("VECCHIA"), 2));
+    // Saved under his name, naming a record in a form that is none: nobody's.
+    SituazioneSalvata storpiata = situazione(QStringLiteral("STORTA"), 2);
+    storpiata.identita = 987654321;
+    const QString fileStorpiato = scrivi(QStringLiteral("STORTA"), giorno(2006, 1, 5), storpiata);
+    {
+        QFile f(fileStorpiato);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QByteArray testo = f.readAll();
+        f.close();
+        ASSERT_TRUE(testo.contains("987654321"));
+        testo.replace("987654321", "98765x321");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(testo);
+    }
     SituazioneSalvata omonima = situazione(QStringLiteral("VERDI"), 2);
     omonima.testata[kTestataNome] = QStringLiteral("VERDI LUCA");
     vecchio(QStringLiteral("VERDI"), giorno(2006, 1, 1), omonima);
@@ -621,6 +647,82 @@ TEST_F(SitCliStTest, BlankLinesAreSkippedAndAGridTooLargeIsRefused)
     emit v.cmbNome->activated(0);
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.lastBox().prompt, MessaggioTroppoGrande(percorso));
+}
+
+} // namespace
+
+namespace
+{
+
+// Client 123's deletion on his record, and another copy that, while the deletion says his sheet
+// could not be moved, gives code 123 to a new client and stores that client's situation: the
+// deletion removes only the deleted client's stored situations.
+class SitCliStCancellazioneTest : public SitCliStTest
+{
+  protected:
+    void primaDiAprire() override
+    {
+        // Forked before the work folder is set: his is the same.
+        altro = testsupport::AltroOperatoreSu(*fx, {[this](dao::Workspace &ws) {
+            dao::Transaction t(ws);
+            ws.dati().execute(
+                QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (123, 'NERI PIO')"));
+            t.commit();
+            SituazioneSalvata s = situazione(QStringLiteral("NERI"), 2);
+            s.testata[kTestataNome] = QStringLiteral("NERI PIO");
+            s.identita = IdentitaCliente(ws.dati(), 123);
+            if (ScriviSituazione(cartella.file(QStringLiteral("work")) + QLatin1Char('/'),
+                                 TipoSituazione::Cliente, 123, giorno(2006, 2, 1), QStringLiteral("NERI"), s)
+                    .esito != EsitoFileSituazione::Scritto)
+                throw vb::RuntimeError{75, QStringLiteral("situazione non scritta")};
+        }});
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        altro.reset();
+        SitCliStTest::TearDown();
+    }
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+    std::unique_ptr<GesCliC> schermo;
+};
+
+TEST_F(SitCliStCancellazioneTest, LaCancellazioneTogliSoloLeSituazioniDelClienteCancellato)
+{
+    RegistraSchermiSituazione();
+    RegistraSchermiClienti();
+    const QString sua =
+        scrivi(QStringLiteral("SUA"), giorno(2006, 1, 4), situazione(QStringLiteral("SUA"), 2));
+    // His sheet cannot be moved aside (the place it goes is taken by a folder).
+    gPathFogli = cartella.file(QStringLiteral("fogli/"));
+    QDir().mkpath(gPathFogli);
+    QFile foglio(PercorsoFoglioCliente(123));
+    ASSERT_TRUE(foglio.open(QIODevice::WriteOnly));
+    foglio.close();
+    QDir().mkpath(DocumentoCancellato(foglio.fileName(), IdentitaCliente(gDbDati, 123)));
+
+    gCodCliente = 123;
+    schermo.reset(static_cast<GesCliC *>(Schermi().crea(Schermo::GesCliC)));
+    schermo->show();
+    QApplication::processEvents();
+    testsupport::AzioneSulBox box;
+    box.prima = 1;
+    box.azione = [&] { EXPECT_EQ(altro->esegui(0), QString()); };
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK);
+    box.onModal(QStringLiteral("CkDelCli"), [](QDialog &d) {
+        static_cast<CkDelCli &>(d).Command1[0]->click();
+        return d.result();
+    });
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_TRUE(
+        box.boxes()[1].prompt.startsWith(QStringLiteral("IMPOSSIBILE SPOSTARE I DOCUMENTI DEL CLIENTE 123")))
+        << box.boxes()[1].prompt.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(sua));
+    const auto voci = ElencaSituazioni(gPathWorkOper, TipoSituazione::Cliente, 123);
+    ASSERT_EQ(voci.size(), 1u);
+    EXPECT_EQ(voci[0].voce, QStringLiteral("01/02/06 - NERI"));
 }
 
 } // namespace

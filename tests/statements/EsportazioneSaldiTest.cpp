@@ -5,6 +5,7 @@
 #include "support/FakeSheetBridge.h"
 #include "support/GruppoSituazione.h"
 #include "support/QStringPrinter.h"
+#include "ui/FileCliente.h"
 
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
@@ -259,6 +260,20 @@ TEST_F(EsportazioneSaldiTest, TheFileNamedAfterTheClientFollowsTheClientAndAnUpp
     s.MuEspSaldi->trigger();
     EXPECT_EQ(QFileInfo(e.lbFilxls->text()).fileName(), QStringLiteral("XK000124.xls"));
     EXPECT_TRUE(box.boxes().empty());
+}
+
+// The balance workbook a client's deletion keeps aside is the one of either extension: the one set
+// now, and the one written while the other was set.
+TEST_F(EsportazioneSaldiTest, TheClientsDocumentsNameTheBalanceWorkbookOfEitherExtension)
+{
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("NOMEXCLI"), QStringLiteral("1"));
+    for (const char *estensione : {"XLS", "csv"}) {
+        ini(QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QString::fromLatin1(estensione));
+        const QStringList documenti = DocumentiCliente(123);
+        for (const char *nome : {"XK000123.xls", "XK000123.csv"})
+            EXPECT_TRUE(documenti.contains(cartella.file(QStringLiteral("testi/")) + QLatin1String(nome)))
+                << estensione << " " << nome << " " << documenti.join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(EsportazioneSaldiTest, TheChooserWritesFolderNameAndExtensionAndCancelChangesNothing)

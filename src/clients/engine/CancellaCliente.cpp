@@ -58,7 +58,8 @@ bool rigaComeMostrata(const dao::Database &dati, std::int32_t cliente, const std
 }
 
 EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t cliente,
-                                   const std::vector<MandatoCliente> *rivisti, const RigaCliente &letta)
+                                   const std::vector<MandatoCliente> *rivisti, const RigaCliente &letta,
+                                   const AllaRigaTrovata &trovata)
 {
     EsitoCancellazioneCliente esito;
     QString passo;
@@ -83,6 +84,17 @@ EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t clien
                                           "DOPO LA LETTURA")
                                .arg(cliente);
             return esito;
+        }
+        if (trovata) {
+            passo = QStringLiteral("lettura del cliente");
+            const long long identita = IdentitaCliente(dati, cliente);
+            if (identita < 1)
+                throw vb::RuntimeError{3021, QStringLiteral("Cliente %1 inesistente").arg(cliente)};
+            passo = QStringLiteral("preparazione dei documenti");
+            if (const QString errore = trovata(identita); !errore.isEmpty()) {
+                esito.errore = errore;
+                return esito;
+            }
         }
         for (const MandatoCliente &m : mandati) {
             if (m.collegato) {
@@ -196,14 +208,21 @@ EsitoCancellazioneCliente cancella(const dao::Database &dati, std::int32_t clien
 
 EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente)
 {
-    return cancella(dati, cliente, nullptr, std::nullopt);
+    return cancella(dati, cliente, nullptr, std::nullopt, {});
 }
 
 EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente,
                                           const std::vector<MandatoCliente> &rivisti,
                                           const RigaCliente &letta)
 {
-    return cancella(dati, cliente, &rivisti, letta);
+    return cancella(dati, cliente, &rivisti, letta, {});
+}
+
+EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente,
+                                          const std::vector<MandatoCliente> &rivisti,
+                                          const RigaCliente &letta, const AllaRigaTrovata &trovata)
+{
+    return cancella(dati, cliente, &rivisti, letta, trovata);
 }
 
 } // namespace nivaro::clienti

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace nivaro::clienti
@@ -57,5 +58,14 @@ EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_
 EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente,
                                           const std::vector<MandatoCliente> &rivisti,
                                           const RigaCliente &letta = std::nullopt);
+
+// Run in the deletion's transaction once it has found the client's row (as read, with `letta`) and
+// before anything of his goes, with the row's identity: what must be in place should the deletion
+// be committed (the marks on his documents). A text returned stops the deletion, nothing deleted,
+// and is its error.
+using AllaRigaTrovata = std::function<QString(long long identita)>;
+EsitoCancellazioneCliente CancellaCliente(const dao::Database &dati, std::int32_t cliente,
+                                          const std::vector<MandatoCliente> &rivisti,
+                                          const RigaCliente &letta, const AllaRigaTrovata &trovata);
 
 } // namespace nivaro::clienti

@@ -423,8 +423,11 @@ bool DelCliente(const QString &percorso, long long identita, const QString &nome
     std::array<QString, kCampiTestata> campi;
     for (QString &campo : campi)
         campo = TestoLetto(EstraiCampo(*riga));
-    const long long suaIdentita = identitaDi(EstraiCampo(*riga));
+    const QString campoIdentita = EstraiCampo(*riga);
+    const long long suaIdentita = identitaDi(campoIdentita);
     if (suaIdentita > 0) return suaIdentita == identita;
+    // A record named in a form that is not one: whose it is cannot be told, and it is nobody's.
+    if (!vb::Trim(campoIdentita).isEmpty()) return false;
     return vb::Trim(campi[kTestataNome]).compare(vb::Trim(nome), Qt::CaseInsensitive) == 0;
 }
 
