@@ -363,6 +363,8 @@ class SitCliente : public Schermata
     void clientePreso();
     std::int32_t m_clienteCaricato = 0;
     long long m_rigaCaricata = 0;
+    // The row whose deletion the activation last told: told once.
+    long long m_rigaPersaDetta = 0;
     // The client's data when the last extraction began (ImprontaCliente): the figures shown are of
     // those data or later ones.
     QByteArray m_improntaFigure;

@@ -136,12 +136,11 @@ TEST_P(DueOperatoriClienteRifatto, NienteVaAlClienteFattoDiNuovoSottoIlCodice)
 const Caso kCasi[] = {
     {"visita",
      [](DueOperatoriClienteRifatto &, SitCliente &s, testsupport::ScriptedDialogs &box) {
-         box.answer(forms::vbYes);
          box.answer(forms::vbOK);
          s.Msc_Visita->trigger();
          QApplication::processEvents();
      },
-     "CLIENTE N. 123 INESISTENTE: LA VISITA NON E' STATA REGISTRATA"},
+     "IL CLIENTE 123 E' STATO CANCELLATO DA UN ALTRO UTENTE"},
     {"rendimento",
      [](DueOperatoriClienteRifatto &f, SitCliente &s, testsupport::ScriptedDialogs &box) {
          f.rendimentoPronto();
