@@ -373,6 +373,16 @@ void SitCliente::ClienteForseEliminato(std::int32_t cliente)
         return;
     }
     if (gCodCliente != 0) return;
+    lasciaCliente();
+}
+
+void SitCliente::clienteCancellato()
+{
+    lasciaCliente();
+}
+
+void SitCliente::lasciaCliente()
+{
     // The client is gone: none of its figures may stay on the screen. A situation opened for it
     // has nothing left to show and closes, telling its opener; otherwise it goes back to no client.
     if (!Txt[1]->isEnabled()) {

@@ -638,6 +638,7 @@ bool Schermata::clienteConfermato()
         // Whatever runs now would run for the row made again under his code, or for nobody.
         forms::MsgBox(MessaggioClienteCancellato(gDbDati, m_cliente.codice, m_cliente.identita),
                       forms::vbExclamation);
+        clienteCancellato();
         return false;
     }
     // An action started by the analysis itself (a box it shows) does not analyse again.

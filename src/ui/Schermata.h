@@ -163,6 +163,9 @@ class Schermata : public QDialog
     // Checks the client boxes as leaving them would and, for a client other than the screen's (or
     // figures no longer his), analyses him, calling fissaClienteSchermo; false when a box refused.
     virtual bool analizzaClienteCasella() { return false; }
+    // The gate found the screen's client deleted (and said so): a screen that can show no client
+    // goes back to none, so that nothing of his stays to act on.
+    virtual void clienteCancellato() {}
     // Records the client the boxes and the figures now show; `tabella` is the work table the
     // figures come from (its stamp is read now); `identita` the row the screen read him from, 0 for
     // the row under his code now.

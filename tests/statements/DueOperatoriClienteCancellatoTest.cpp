@@ -32,7 +32,7 @@
 
 using namespace nivaro;
 
-namespace
+namespace clientecancellato
 {
 
 const QString kCancellato = QStringLiteral("IL CLIENTE 123 E' STATO CANCELLATO DA UN ALTRO UTENTE");
@@ -128,23 +128,23 @@ class ClienteCancellato : public testestratti::AmbienteStampe
 class DueOperatoriClienteCancellato;
 
 // One action of the situation after the deletion, as the user does it.
-struct Caso {
+struct Azione {
     const char *nome;
     std::function<void(DueOperatoriClienteCancellato &f, SitCliente &s)> azione;
 };
 
-void PrintTo(const Caso &caso, std::ostream *os)
+void PrintTo(const Azione &caso, std::ostream *os)
 {
     *os << caso.nome;
 }
 
-class DueOperatoriClienteCancellato : public ClienteCancellato, public ::testing::WithParamInterface<Caso>
+class DueOperatoriClienteCancellato : public ClienteCancellato, public ::testing::WithParamInterface<Azione>
 {
 };
 
 TEST_P(DueOperatoriClienteCancellato, LAzioneSuccessivaLoDiceENonFaNullaPerIlNuovo)
 {
-    const Caso &caso = GetParam();
+    const Azione &caso = GetParam();
     const QString csv = gPathTesti + QStringLiteral("XK000123.csv");
     const QString xls = gPathTesti + QStringLiteral("XK000123.xls");
     SitCliente s;
@@ -178,7 +178,7 @@ TEST_P(DueOperatoriClienteCancellato, LAzioneSuccessivaLoDiceENonFaNullaPerIlNuo
         << "his card made";
 }
 
-const Caso kCasi[] = {
+const Azione kAzioni[] = {
     {"foglio", [](DueOperatoriClienteCancellato &, SitCliente &s) { s.MuSchXls->trigger(); }},
     {"scheda", [](DueOperatoriClienteCancellato &, SitCliente &s) { s.Msc_scheda->trigger(); }},
     {"memorizza",
@@ -212,8 +212,8 @@ const Caso kCasi[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Azioni, DueOperatoriClienteCancellato, ::testing::ValuesIn(kCasi),
-                         [](const ::testing::TestParamInfo<Caso> &i) {
+INSTANTIATE_TEST_SUITE_P(Azioni, DueOperatoriClienteCancellato, ::testing::ValuesIn(kAzioni),
+                         [](const ::testing::TestParamInfo<Azione> &i) {
                              std::string n = i.param.nome;
                              for (char &c : n)
                                  if (c == ' ') c = '_';
@@ -270,4 +270,4 @@ TEST_F(ClienteCancellato, UnCointestatarioCancellatoLasciaIlClienteComeLetto)
               QStringList{QStringLiteral("123")});
 }
 
-} // namespace
+} // namespace clientecancellato

@@ -146,7 +146,8 @@ const Caso kCasi[] = {
          f.rendimentoPronto();
          s.MuEspSaldi->trigger();
          box.answer(forms::vbOK);
-         testapp::clicca(EsportazioneSaldi::di(s)->CmdExcel[3]);
+         // Pressed by the program, past the screen's gate: the yield's own write checks the row.
+         EsportazioneSaldi::di(s)->CmdExcel[3]->click();
      },
      "IL CLIENTE 123 E' STATO CANCELLATO DA UN ALTRO UTENTE: RENDIMENTO E VARIANZA NON AGGIORNATI"},
 };
