@@ -148,7 +148,11 @@ void PulisciCliente()
     gCliAttivita = QString();
 }
 
-bool LeggiClienteRiuscito(std::int32_t codice, const Chiedi &chiedi)
+namespace
+{
+
+// The read of LeggiClienteRiuscito; with `identita` above 0 only that row counts as the client.
+bool leggiCliente(std::int32_t codice, long long identita, const Chiedi &chiedi, bool *trovato)
 {
     const bool apertoPrima = gApertoClienti;
     if (!apertoPrima) ApriClienti();
@@ -161,9 +165,10 @@ bool LeggiClienteRiuscito(std::int32_t codice, const Chiedi &chiedi)
             throw dao::Error(dao::err::CantOpenFile, QStringLiteral("Archivio 'CLIENTI' non aperto"));
         gRsClienti.setIndex(kPrimaria);
         gRsClienti.seek(QStringLiteral("="), dao::Value(codice));
-        if (gRsClienti.noMatch()) {
+        if (gRsClienti.noMatch() || (identita > 0 && gRsClienti.bookmark() != identita)) {
             PulisciCliente();
         } else {
+            *trovato = true;
             copiaRiga(gRsClienti);
             const long ultima = DataUltimaVisita(0);
             if (ultima != gCliUltimaVisita) {
@@ -185,6 +190,20 @@ bool LeggiClienteRiuscito(std::int32_t codice, const Chiedi &chiedi)
     }
     if (apertoQui) ChiudiClienti();
     return riuscito;
+}
+
+} // namespace
+
+bool LeggiClienteRiuscito(std::int32_t codice, const Chiedi &chiedi)
+{
+    bool trovato = false;
+    return leggiCliente(codice, 0, chiedi, &trovato);
+}
+
+bool LeggiClienteDellaRiga(std::int32_t codice, long long identita, const Chiedi &chiedi)
+{
+    bool trovato = false;
+    return leggiCliente(codice, identita, chiedi, &trovato) && trovato;
 }
 
 void LeggiCliente(std::int32_t codice, const Chiedi &chiedi)

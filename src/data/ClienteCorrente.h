@@ -33,4 +33,9 @@ QString NomeCliente(const QString &ragsoc, const QString &ragsocEstesa);
 // LeggiCliente, telling whether the read went through (a missing client is no failure).
 bool LeggiClienteRiuscito(std::int32_t codice, const Chiedi &chiedi);
 
+// LeggiCliente of the very row a screen read (`identita`, its rowid): a row made again under the
+// code since is another client, and the record is cleared as for a missing one (gCodCliente 0).
+// False when the row is not there or could not be read.
+bool LeggiClienteDellaRiga(std::int32_t codice, long long identita, const Chiedi &chiedi);
+
 } // namespace nivaro

@@ -220,7 +220,9 @@ void Pensioni::costruisciMenu()
     Mp_Uscita = menu->addAction(QStringLiteral("&Uscita"));
     connect(Mp_Uscita, &QAction::triggered, this, &QDialog::reject);
     Mp_Scheda = menu->addAction(QStringLiteral("S&cheda"));
-    connect(Mp_Scheda, &QAction::triggered, this, [] {
+    connect(Mp_Scheda, &QAction::triggered, this, [this] {
+        // The card named by the code is the client's only while he is the row the screen shows.
+        if (!clienteConfermato()) return;
         ApriSchedaCliente(gCodCliente);
         if (gParametro > 0) gParametro = 0;
     });

@@ -6,6 +6,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
+#include "data/RigaCliente.h"
 #include "data/TabProdExpo.h"
 #include "data/TabelleCondivise.h"
 #include "data/TimbriLavoro.h"
@@ -585,8 +586,20 @@ void SitCliente::Attivazione()
     // shows, prints and hands over (name, risk, last visit) is its client's.
     if (m_s.attivata && gCodCliente > 0) {
         const std::int32_t cliente = gCodCliente;
+        // The very row it showed: another operator may have deleted him and made another client
+        // under his code, whose risk, visits and name are not this screen's.
+        long long riga = rigaCliente(cliente);
+        if (riga == 0 && clienteSchermo().codice == cliente) riga = clienteSchermo().identita;
         try {
-            LeggiCliente(cliente, MostraAvviso);
+            if (riga > 0) {
+                if (!LeggiClienteDellaRiga(cliente, riga, MostraAvviso) && m_rigaPersaDetta != riga) {
+                    // Said once: the box itself activates the screen again.
+                    m_rigaPersaDetta = riga;
+                    forms::MsgBox(MessaggioClienteCancellato(gDbDati, cliente, riga), forms::vbExclamation);
+                }
+            } else {
+                LeggiCliente(cliente, MostraAvviso);
+            }
         } catch (const vb::Error &e) {
             mostraErroreDb(e);
         }
@@ -617,7 +630,7 @@ void SitCliente::Attivazione()
             AggiornaTitolo();
             m_passi.valutazione();
         }
-        fissaClienteSchermo(codiceBox());
+        fissaClienteSchermo(codiceBox(), QString(), rigaCliente(codiceBox()));
     }
     AggiornaSeModificato();
     if (primaVolta)

@@ -292,6 +292,7 @@ class SitCliente : public Schermata
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
+    void clienteCancellato() override;
     bool event(QEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
@@ -346,6 +347,8 @@ class SitCliente : public Schermata
     void Msc_gesCli_Click();
     // After the client record reported a change: a deleted client leaves the screen.
     void ClienteForseEliminato(std::int32_t cliente);
+    // The client is gone: a situation opened for him closes, otherwise it shows no client.
+    void lasciaCliente();
     void Mu_Mfee_Click();
     void Msc_SitAnnua_Click();
     void Msc_Pensione_Click();
@@ -363,6 +366,8 @@ class SitCliente : public Schermata
     void clientePreso();
     std::int32_t m_clienteCaricato = 0;
     long long m_rigaCaricata = 0;
+    // The row whose deletion the activation last told: told once.
+    long long m_rigaPersaDetta = 0;
     // The client's data when the last extraction began (ImprontaCliente): the figures shown are of
     // those data or later ones.
     QByteArray m_improntaFigure;

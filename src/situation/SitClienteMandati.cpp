@@ -432,6 +432,8 @@ void SitCliente::ListSquad_Scelta(const SceltaSquadra &s)
     // The chosen client is read before his figures are built: his risk class, group, pairing and
     // first movement go with them, and so does the client the exports name.
     const std::int32_t prima = codiceBox();
+    const std::int32_t caricatoPrima = m_clienteCaricato;
+    const long long rigaPrima = m_rigaCaricata;
     try {
         CaricaCliente(s.codice);
     } catch (const vb::Error &e) {
@@ -439,10 +441,23 @@ void SitCliente::ListSquad_Scelta(const SceltaSquadra &s)
         gCodCliente = 0;
     }
     if (gCodCliente != s.codice) {
-        // Unreadable: the screen stays on its client, without the filter.
+        // Unreadable: the screen stays on its client, without the filter, and keeps the row it
+        // showed him from (never one made again under his code since).
         gCodSquadra = 0;
         gNomeSquadra.clear();
-        if (prima > 0) LeggiClienteRiuscito(prima, MostraAvviso);
+        m_clienteCaricato = caricatoPrima;
+        m_rigaCaricata = rigaPrima;
+        if (prima > 0) {
+            const long long riga = rigaCliente(prima);
+            try {
+                if (riga > 0)
+                    LeggiClienteDellaRiga(prima, riga, MostraAvviso);
+                else
+                    LeggiClienteRiuscito(prima, MostraAvviso);
+            } catch (const vb::Error &e) {
+                mostraErroreDb(e);
+            }
+        }
         gCodCliente = prima;
         AggiornaStatoTitolo();
         return;
@@ -491,6 +506,8 @@ void SitCliente::ElencoComponenti(const QString &tipo)
     if (gCodCliente != 0) {
         m_sit.vistaGruppo = false;
         if (codiceBox() != gCodCliente) {
+            // The list read the member picked: his row is the screen's client now.
+            clientePreso();
             m_s.inCaricamento = true;
             Txt[1]->setText(QString::number(gCodCliente));
             Txt[2]->setText(gCliRagsoc.text().trimmed());

@@ -288,6 +288,9 @@ void SitCliente::cmdVisite_Click()
 
 void SitCliente::Msc_scheda_Click()
 {
+    // The card named by the code is the client's only while he is the row the screen shows.
+    if (!clienteConfermato()) return;
+    gCodCliente = clienteSchermo().codice;
     ApriSchedaCliente(gCodCliente);
     gParametro = 0;
 }
@@ -370,6 +373,16 @@ void SitCliente::ClienteForseEliminato(std::int32_t cliente)
         return;
     }
     if (gCodCliente != 0) return;
+    lasciaCliente();
+}
+
+void SitCliente::clienteCancellato()
+{
+    lasciaCliente();
+}
+
+void SitCliente::lasciaCliente()
+{
     // The client is gone: none of its figures may stay on the screen. A situation opened for it
     // has nothing left to show and closes, telling its opener; otherwise it goes back to no client.
     if (!Txt[1]->isEnabled()) {

@@ -117,7 +117,7 @@ void SitCliente::ValutaMandati()
     // A valuation says nothing of whose movements it read: a refill stays to be seen.
     RicordaTimbri(false);
     // The boxes and the figures now name this client together.
-    fissaClienteSchermo(codiceBox());
+    fissaClienteSchermo(codiceBox(), QString(), rigaCliente(codiceBox()));
     ClessidraOff();
     MsgAspetta->hide();
     ImpostaMenuCliente();
@@ -153,7 +153,7 @@ void SitCliente::NuovoCliente()
     m_passi.primoMovimento();
     m_passi.estrazione();
     m_passi.valutazione();
-    fissaClienteSchermo(codiceBox());
+    fissaClienteSchermo(codiceBox(), QString(), rigaCliente(codiceBox()));
     AggiornaStatoTitolo();
 }
 

@@ -158,6 +158,8 @@ void ComandiSituazione::Msc_ExpExl_Click()
 
 void ComandiSituazione::MuSchXls_Click()
 {
+    // The sheet named by the code is the client's only while he is the row the screen shows.
+    if (!m_schermo.clienteConfermato()) return;
     ApriFoglioCliente(clienteMostrato(), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
 }
 

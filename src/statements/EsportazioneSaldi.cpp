@@ -5,6 +5,7 @@
 #include "common/Impostazioni.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RigaCliente.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Date.h"
@@ -275,6 +276,12 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
         ChiudiPannelloEsportazione();
         return;
     }
+    // A file named by the code is written only for the very row the figures are of: after his
+    // deletion by another operator it belongs to whoever was made under the code since.
+    if (percorso != QStringLiteral("RDM") && !clienteAncoraQui()) {
+        ChiudiPannelloEsportazione();
+        return;
+    }
     ClessidraOn();
     // A workbook a deleted client left under the code is his, not this client's.
     SistemaDocumentiCancellati(clienteEsportato());
@@ -310,6 +317,21 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
         mostraErrore(e);
     }
     ChiudiPannelloEsportazione();
+}
+
+bool EsportazioneSaldi::clienteAncoraQui() const
+{
+    const std::int32_t cliente = clienteEsportato();
+    if (cliente <= 0) return true;
+    long long riga = m_schermo.rigaCliente(cliente);
+    if (riga == 0) riga = m_schermo.clienteSchermo().identita;
+    try {
+        if (ClienteAncoraLetto(gDbDati, cliente, riga)) return true;
+        forms::MsgBox(MessaggioClienteCancellato(gDbDati, cliente, riga), forms::vbExclamation);
+    } catch (const vb::Error &e) {
+        mostraErrore(e);
+    }
+    return false;
 }
 
 std::int32_t EsportazioneSaldi::clienteEsportato() const

@@ -80,6 +80,9 @@ class EsportazioneSaldi : public QObject
     ContestoSaldi contestoSaldi() const;
     // The client the screen's figures belong to (0 in the group view) and the name it shows.
     std::int32_t clienteEsportato() const;
+    // The client of the figures is still the row the screen read him from; else says he was
+    // deleted. A group passes.
+    bool clienteAncoraQui() const;
     QString nomeEsportato() const;
     void selezionaOpzione(int indice);
     void mandatiValutati();

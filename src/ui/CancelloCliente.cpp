@@ -306,7 +306,7 @@ bool CaselleMostranoCliente(const Schermata &schermo)
     const QLineEdit *codice = CasellaCodiceCliente(schermo);
     if (!codice) return true;
     return CaselleMostrano(codice, CasellaNomeCliente(schermo), schermo.clienteSchermo()) &&
-           schermo.tabellaClienteIntatta();
+           schermo.tabellaClienteIntatta() && schermo.rigaClienteIntatta();
 }
 
 } // namespace nivaro

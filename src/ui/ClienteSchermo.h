@@ -14,6 +14,7 @@ struct ClienteSchermo {
     QString nome;             // the name box's text then, trimmed
     QString tabella;          // the work table the figures come from; blank for none
     std::uint64_t timbro = 0; // that table's stamp serial then (data/TimbriLavoro.h)
+    long long identita = 0;   // the client's row (rowid) as the screen took him; 0: not known
 };
 
 // The code a box shows: 0 for a blank box, -1 for a text that names no code.

@@ -1,5 +1,8 @@
 #include "ui/Schermata.h"
 
+#include "data/DataBase.h"
+#include "data/RecordLetto.h"
+#include "data/RigaCliente.h"
 #include "data/TimbriLavoro.h"
 #include "ui/AccessoComeClic.h"
 #include "ui/EntroArea.h"
@@ -9,6 +12,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/shell/System.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "ui/ControlliSospesi.h"
@@ -555,13 +559,20 @@ void Schermata::massimizza()
 
 // ---- One client per screen ----
 
-void Schermata::fissaClienteSchermo(std::int32_t codice, const QString &tabella)
+void Schermata::fissaClienteSchermo(std::int32_t codice, const QString &tabella, long long identita)
 {
     m_cliente.codice = std::max(0, codice);
     m_cliente.nome = casellaNome() ? vb::Trim(casellaNome()->text()) : QString();
     m_cliente.tabella.clear();
     m_cliente.timbro = 0;
-    if (m_cliente.codice == 0 || tabella.isEmpty()) return;
+    m_cliente.identita = 0;
+    if (m_cliente.codice == 0) return;
+    try {
+        m_cliente.identita = identita > 0 ? identita : IdentitaCliente(gDbDati, m_cliente.codice);
+    } catch (const vb::Error &) {
+        // Without the book nothing is written for him either.
+    }
+    if (tabella.isEmpty()) return;
     // A table stamped for someone else (an empty period copies nothing) holds no extract of his.
     const TimbroLavoro t = TimbroLavoroDi(tabella);
     if (t.seriale == 0 || t.cliente != m_cliente.codice) return;
@@ -572,6 +583,16 @@ void Schermata::fissaClienteSchermo(std::int32_t codice, const QString &tabella)
 bool Schermata::tabellaClienteIntatta() const
 {
     return m_cliente.tabella.isEmpty() || TimbroLavoroDi(m_cliente.tabella).seriale == m_cliente.timbro;
+}
+
+bool Schermata::rigaClienteIntatta() const
+{
+    if (m_cliente.codice <= 0 || m_cliente.identita <= 0) return true;
+    try {
+        return ClienteAncoraLetto(gDbDati, m_cliente.codice, m_cliente.identita);
+    } catch (const vb::Error &) {
+        return true; // the action meets the book's error itself
+    }
 }
 
 bool Schermata::boxMostraCliente() const
@@ -612,7 +633,14 @@ bool Schermata::uscitaDelloSchermo(const QAbstractButton *bottone) const
 bool Schermata::clienteConfermato()
 {
     if (!casellaCodice()) return true;
-    if (boxMostraCliente()) return true;
+    if (boxMostraCliente()) {
+        if (rigaClienteIntatta()) return true;
+        // Whatever runs now would run for the row made again under his code, or for nobody.
+        forms::MsgBox(MessaggioClienteCancellato(gDbDati, m_cliente.codice, m_cliente.identita),
+                      forms::vbExclamation);
+        clienteCancellato();
+        return false;
+    }
     // An action started by the analysis itself (a box it shows) does not analyse again.
     if (m_inVerificaCliente) return false;
     // Another client over the typed work: the question first; No keeps both, and the press.

@@ -71,7 +71,9 @@ class Schermata : public QDialog
     // no longer shows that client (typed, picked or emptied and not yet checked), or figures whose
     // table another screen refilled, are checked and analysed again (analizzaClienteCasella); true
     // when the boxes and the figures then name one client (codice 0: the box is empty), false
-    // when the screen refused (it said why). A screen without client boxes always passes.
+    // when the screen refused (it said why). A client whose row is no longer under his code
+    // (deleted, perhaps made again, by another operator) is said to be gone, and nothing passes
+    // while the boxes show him. A screen without client boxes always passes.
     bool clienteConfermato();
     const ClienteSchermo &clienteSchermo() const { return m_cliente; }
     // The client boxes as the screen named them when it showed (the gate's); null when none.
@@ -80,6 +82,8 @@ class Schermata : public QDialog
     QLineEdit *casellaNomeCliente() const;
     // The screen's table as it filled it: the stamp has not moved since.
     bool tabellaClienteIntatta() const;
+    // The screen's client is still the row it took (none, or his identity unknown, passes).
+    bool rigaClienteIntatta() const;
     // The action runs only past the gate (menu items, their keys, buttons).
     void azioneCliente(QAction *azione, std::function<void()> fare);
     void azioneCliente(QAbstractButton *bottone, std::function<void()> fare);
@@ -159,9 +163,13 @@ class Schermata : public QDialog
     // Checks the client boxes as leaving them would and, for a client other than the screen's (or
     // figures no longer his), analyses him, calling fissaClienteSchermo; false when a box refused.
     virtual bool analizzaClienteCasella() { return false; }
+    // The gate found the screen's client deleted (and said so): a screen that can show no client
+    // goes back to none, so that nothing of his stays to act on.
+    virtual void clienteCancellato() {}
     // Records the client the boxes and the figures now show; `tabella` is the work table the
-    // figures come from (its stamp is read now).
-    void fissaClienteSchermo(std::int32_t codice, const QString &tabella = QString());
+    // figures come from (its stamp is read now); `identita` the row the screen read him from, 0 for
+    // the row under his code now.
+    void fissaClienteSchermo(std::int32_t codice, const QString &tabella = QString(), long long identita = 0);
 
     void showEvent(QShowEvent *evento) override;
     // Fills the main window (or, alone, the screen), for the screens that always open maximised.

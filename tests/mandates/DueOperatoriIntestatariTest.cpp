@@ -319,9 +319,20 @@ TEST_F(DueOperatoriIntestatariTest, IlCollegamentoNonScriveSottoUnClienteCancell
         int bottone;
         bool durante; // deleted while the question is up, else before the button
         std::vector<int> risposte;
+        const char *messaggio; // before the button the screen's gate says it, else the save
     } casi[] = {
-        {"INSERISCI on a new code", "NU0000001", 0, false, {vb::vbOK}},
-        {"COLLEGA to a held mandate", "AC0000001", 3, true, {vb::vbYes, vb::vbOK}},
+        {"INSERISCI on a new code",
+         "NU0000001",
+         0,
+         false,
+         {vb::vbOK},
+         "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE"},
+        {"COLLEGA to a held mandate",
+         "AC0000001",
+         3,
+         true,
+         {vb::vbYes, vb::vbOK},
+         "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE"},
     };
     elenco.reset(static_cast<GesMand *>(Schermi().crea(Schermo::GesMand)));
     mostra(*elenco);
@@ -346,8 +357,7 @@ TEST_F(DueOperatoriIntestatariTest, IlCollegamentoNonScriveSottoUnClienteCancell
         QTest::mouseClick(elenco->cmdRt[std::size_t(c.bottone)], Qt::LeftButton);
         eventi();
         EXPECT_EQ(box.boxes().size(), c.risposte.size());
-        EXPECT_EQ(box.lastBox().prompt,
-                  "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+        EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
         EXPECT_TRUE(box.modalsShown().empty());
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoCliente = 7")), 0);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'NU0000001'")), 0);

@@ -855,8 +855,9 @@ TEST_F(PersPortDueOperatoriTest, LaConfermaNonScriveSopraLeModificheDiUnAltroSen
     }
 }
 
-// "&CONFERMA" after the other operator deleted the client, with or without limits: nothing is
-// written under his code, which the next new client would take with them.
+// "&CONFERMA" after the other operator deleted the client, with or without limits: the screen's gate
+// says he is gone, and nothing is written under his code, which the next new client would take
+// with them.
 TEST_F(PersPortDueOperatoriTest, LaConfermaNonScriveLimitiPerUnClienteCancellato)
 {
     for (const bool personalizzato : {false, true}) {
@@ -875,8 +876,7 @@ TEST_F(PersPortDueOperatoriTest, LaConfermaNonScriveLimitiPerUnClienteCancellato
         box.answer(forms::vbOK);
         s.Command1[2]->click();
         ASSERT_EQ(box.boxes().size(), prima + 1);
-        EXPECT_EQ(box.lastBox().prompt,
-                  "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+        EXPECT_EQ(box.lastBox().prompt, "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE");
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio WHERE PpCliente = 7")), 0);
         EXPECT_EQ(gDatiModificati, 0);
     }
@@ -903,7 +903,7 @@ TEST_F(PersPortDueOperatoriTest, LaConfermaNominaLAltroUtenteSoloPerLaSuaCancell
          CancellaLimiti, "LA PERSONALIZZAZIONE DEL CLIENTE 7 E' STATA CANCELLATA\nMODIFICHE NON SALVATE"},
         {"client deleted by his record", true,
          [] { ASSERT_TRUE(clienti::CancellaCliente(gDbDati, 7).riuscita); }, CancellaCliente,
-         "IL CLIENTE 7 E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
+         "IL CLIENTE 7 E' STATO CANCELLATO"},
         {"mandate deleted by the mandate screen", false,
          [] { CancellaMandati(gDbDati, SceltaMandati::mandato(QStringLiteral("M1"))); }, CancellaMandato,
          "IL MANDATO M1 E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},

@@ -136,18 +136,18 @@ TEST_P(DueOperatoriClienteRifatto, NienteVaAlClienteFattoDiNuovoSottoIlCodice)
 const Caso kCasi[] = {
     {"visita",
      [](DueOperatoriClienteRifatto &, SitCliente &s, testsupport::ScriptedDialogs &box) {
-         box.answer(forms::vbYes);
          box.answer(forms::vbOK);
          s.Msc_Visita->trigger();
          QApplication::processEvents();
      },
-     "CLIENTE N. 123 INESISTENTE: LA VISITA NON E' STATA REGISTRATA"},
+     "IL CLIENTE 123 E' STATO CANCELLATO DA UN ALTRO UTENTE"},
     {"rendimento",
      [](DueOperatoriClienteRifatto &f, SitCliente &s, testsupport::ScriptedDialogs &box) {
          f.rendimentoPronto();
          s.MuEspSaldi->trigger();
          box.answer(forms::vbOK);
-         testapp::clicca(EsportazioneSaldi::di(s)->CmdExcel[3]);
+         // Pressed by the program, past the screen's gate: the yield's own write checks the row.
+         EsportazioneSaldi::di(s)->CmdExcel[3]->click();
      },
      "IL CLIENTE 123 E' STATO CANCELLATO DA UN ALTRO UTENTE: RENDIMENTO E VARIANZA NON AGGIORNATI"},
 };
