@@ -191,8 +191,6 @@ void GesProd::costruisciDettaglio()
             if (Data1->daSalvare()) segnaDigitato();
         });
     TDBGrid1->splitView(0)->installEventFilter(this);
-    // The split stores each row as its cell is left: nothing typed there waits for the detail's save.
-    SoloRicerca(TDBGrid1);
     etichetta(p, QStringLiteral("Totale"), 5400, 4800, 800);
     lbTot = etichetta(p, QString(), 6300, 4800, 1200);
     lbTot->setObjectName(QStringLiteral("lbTot"));

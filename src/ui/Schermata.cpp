@@ -719,9 +719,9 @@ void Schermata::primaDellAzione(QWidget *controllo)
 bool Schermata::abbandonaDigitato()
 {
     // What the refill puts in the boxes is the record as loaded.
-    if (modificheNonConfermate()) {
+    if (lavoroDaChiedere()) {
         if (!AbbandonoConsentito()) return false;
-        modificheAbbandonate();
+        abbandona();
     }
     confermaDigitato();
     return true;
@@ -729,9 +729,9 @@ bool Schermata::abbandonaDigitato()
 
 bool Schermata::lasciaPerCliente()
 {
-    const bool modifiche = modificheNonConfermate();
+    const bool modifiche = lavoroDaChiedere();
     if (!modifiche || AbbandonoConsentito()) {
-        if (modifiche) modificheAbbandonate();
+        if (modifiche) abbandona();
         // The other client's record is what the boxes then hold as loaded.
         confermaDigitato();
         return true;
@@ -744,10 +744,10 @@ bool Schermata::lasciaPerCliente()
 
 bool Schermata::lasciaModifiche()
 {
-    if (m_abbandonoConfermato || !modificheNonConfermate()) return true;
+    if (m_abbandonoConfermato || !lavoroDaChiedere()) return true;
     if (!AbbandonoConsentito()) return false;
     m_abbandonoConfermato = true;
-    modificheAbbandonate();
+    abbandona();
     return true;
 }
 
@@ -769,7 +769,7 @@ bool Schermata::lasciaModificheAperte()
     // The box goes over the screen it speaks of; nothing is let go until every screen said so.
     std::vector<QPointer<Schermata>> lasciate;
     for (const QPointer<Schermata> &s : aperte) {
-        if (!s || s->m_abbandonoConfermato || !s->modificheNonConfermate()) continue;
+        if (!s || s->m_abbandonoConfermato || !s->lavoroDaChiedere()) continue;
         s->mostraPerLaDomanda();
         if (!AbbandonoConsentito()) return false;
         lasciate.push_back(s);
@@ -778,9 +778,22 @@ bool Schermata::lasciaModificheAperte()
     for (const QPointer<Schermata> &s : lasciate)
         if (s) {
             s->m_abbandonoConfermato = true;
-            s->modificheAbbandonate();
+            s->abbandona();
         }
     return true;
+}
+
+bool Schermata::lavoroDaChiedere()
+{
+    // A screen that takes a cell's text into its record as it counts its changes does so first.
+    return modificheNonConfermate() || CellaDigitata(*this);
+}
+
+void Schermata::abbandona()
+{
+    // The cells closed unwritten first: what the screen puts back shows in them.
+    LasciaCelle(*this);
+    modificheAbbandonate();
 }
 
 void Schermata::mostraPerLaDomanda()

@@ -184,6 +184,10 @@ class Schermata : public QDialog
     // closed): a close now follows his answer.
     bool dopoUnaRisposta() const;
     bool boxMostraCliente() const;
+    // What leaving asks about: the changes the confirmation would save, or a cell being typed.
+    bool lavoroDaChiedere();
+    // The user let that work go.
+    void abbandona();
     // Before the program's end asks about it: the screen brought where the user sees it.
     void mostraPerLaDomanda();
     ValoriRecord::Esclusi esclusi() const;

@@ -3,6 +3,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "platform/grid/ColumnTableModel.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/shell/System.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTextEdit>
+#include <algorithm>
 #include <utility>
 
 namespace nivaro
@@ -151,17 +153,55 @@ bool Cambiabile(const QWidget *w)
     return true;
 }
 
-// A cell being edited holds what the user typed before the grid stores it.
+// A cell editor open on the view: the view's own (a cell widget placed by the program is none of
+// its editors). One closed is hidden before it goes; one open stays so with its window hidden.
+QWidget *EditorAperto(const QAbstractItemView &vista)
+{
+    if (!vista.currentIndex().isValid()) return nullptr;
+    for (QObject *o : vista.viewport()->children()) {
+        auto *editor = qobject_cast<QWidget *>(o);
+        if (!editor || editor->isHidden()) continue;
+        if (qobject_cast<QLineEdit *>(editor) || qobject_cast<QComboBox *>(editor) ||
+            qobject_cast<QAbstractSpinBox *>(editor))
+            return editor;
+    }
+    return nullptr;
+}
+
+// A cell being edited holds what the user typed (or picked) before the grid stores it, wherever
+// its window is: shown, minimised or hidden.
 bool CellaInModifica(const QAbstractItemView &vista)
 {
-    const QModelIndex i = vista.currentIndex();
-    if (!i.isValid()) return false;
-    for (const QLineEdit *box : vista.viewport()->findChildren<QLineEdit *>()) {
-        if (!box->isVisible() || box->isReadOnly()) continue;
-        const QString testo = box->text();
-        return testo != i.data(Qt::EditRole).toString() && testo != i.data(Qt::DisplayRole).toString();
+    const QWidget *editor = EditorAperto(vista);
+    if (!editor) return false;
+    QString testo;
+    if (const auto *box = qobject_cast<const QLineEdit *>(editor)) {
+        if (box->isReadOnly()) return false;
+        testo = box->text();
+    } else if (const auto *lista = qobject_cast<const QComboBox *>(editor)) {
+        testo = lista->currentText();
+    } else if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(editor)) {
+        if (spin->isReadOnly()) return false;
+        testo = spin->text();
     }
-    return false;
+    const QVariant inizio = editor->property(grid::DataGrid::kEditStartValue);
+    if (inizio.isValid()) return testo != inizio.toString();
+    const QModelIndex i = vista.currentIndex();
+    return testo != i.data(Qt::EditRole).toString() && testo != i.data(Qt::DisplayRole).toString();
+}
+
+// The item views of the screen `schermo` itself, not those of a screen or window within it.
+QList<QAbstractItemView *> VisteDi(const QWidget &schermo)
+{
+    QList<QAbstractItemView *> viste;
+    for (QAbstractItemView *vista : schermo.findChildren<QAbstractItemView *>()) {
+        if (qobject_cast<QHeaderView *>(vista)) continue;
+        const QWidget *w = vista->parentWidget();
+        while (w && w != &schermo && !qobject_cast<const QDialog *>(w) && !w->isWindow())
+            w = w->parentWidget();
+        if (w == &schermo) viste << vista;
+    }
+    return viste;
 }
 
 bool Escluso(const QWidget *w, const ValoriRecord::Esclusi &esclusi)
@@ -290,6 +330,19 @@ void PrimaDellAzione(ValoriRecord &valori, const QWidget *controllo, const QWidg
         return;
     }
     if (!valori.preso()) valori.prendi(radice, esclusi);
+}
+
+bool CellaDigitata(const QWidget &schermo)
+{
+    const QList<QAbstractItemView *> viste = VisteDi(schermo);
+    return std::any_of(viste.begin(), viste.end(),
+                       [](const QAbstractItemView *v) { return CellaInModifica(*v); });
+}
+
+void LasciaCelle(QWidget &schermo)
+{
+    for (grid::DataGrid *griglia : schermo.findChildren<grid::DataGrid *>())
+        griglia->cancelEdit();
 }
 
 bool AbbandonoConsentito()

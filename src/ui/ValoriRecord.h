@@ -96,6 +96,13 @@ class RecordParte : public QObject
 void PrimaDellAzione(ValoriRecord &valori, const QWidget *controllo, const QWidget &radice,
                      const ValoriRecord::Esclusi &esclusi);
 
+// A cell of a grid of the screen (not of a screen within it) is being typed or picked, its window
+// shown, minimised or hidden: work, whether the grid stores its cells or the screen's save does,
+// and whether or not the screen's other controls are.
+bool CellaDigitata(const QWidget &schermo);
+// The cells being typed under `schermo` are closed unwritten: the user let their text go.
+void LasciaCelle(QWidget &schermo);
+
 // "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?", No the default: true on Yes.
 bool AbbandonoConsentito();
 

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -870,6 +871,64 @@ TEST_F(GAgendaTest, NotaEMotivoScrittiNellaGriglia)
     EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNote)[1], "");
     EXPECT_EQ(righe().size(), 1);
     EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
+// A note being typed in the 10:00 row, not yet accepted: F2, the window's close box or the
+// program's end (the planner shown or hidden) ask; No keeps the planner and the note in its cell's
+// editor, nothing stored; Yes closes the planner with the note unstored.
+TEST_F(GAgendaTest, UnaNotaInDigitazioneChiedePrimaDiAndare)
+{
+    enum class Via { F2, Chiusura, FineNascosto };
+    const QString domanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    for (const Via via : {Via::F2, Via::Chiusura, Via::FineNascosto})
+        for (const bool lascia : {false, true}) {
+            SCOPED_TRACE(std::string(via == Via::F2         ? "F2"
+                                     : via == Via::Chiusura ? "close box"
+                                                            : "hidden, end") +
+                         (lascia ? ", Si" : ", No"));
+            testsupport::ScriptedDialogs d;
+            apriSchermo();
+            testapp::clicca(schermo->cmdWekDay);
+            QTableView *v = schermo->tdbgAgenda->splitView(schermo->tdbgAgenda->splitCount() - 1);
+            v->setFocus(Qt::MouseFocusReason);
+            v->setCurrentIndex(v->model()->index(4, GioNote));
+            testapp::digita(QStringLiteral("XYZ"));
+            QApplication::processEvents();
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_TRUE(editor && v->isAncestorOf(editor));
+            ASSERT_EQ(editor->text(), "XYZ");
+            const QPointer<QLineEdit> box = editor;
+            d.answer(lascia ? forms::vbYes : forms::vbNo);
+            bool fine = false;
+            switch (via) {
+            case Via::F2:
+                testapp::premi(editor, Qt::Key_F2);
+                break;
+            case Via::Chiusura:
+                testapp::chiudiFinestra(*schermo);
+                break;
+            case Via::FineNascosto:
+                schermo->hide();
+                QApplication::processEvents();
+                fine = Schermata::lasciaModificheAperte();
+                break;
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(d.boxes().size(), 1u) << "the note being typed went unasked";
+            EXPECT_EQ(d.lastBox().prompt, domanda);
+            EXPECT_EQ(righe(), QStringList{"120|10:00|VIS||A|0|0|0||N"}) << "the note was stored";
+            if (lascia) {
+                EXPECT_TRUE(fine || schermo->chiusa());
+                EXPECT_FALSE(schermo->tdbgAgenda->isEditing());
+            } else {
+                EXPECT_FALSE(fine);
+                EXPECT_FALSE(schermo->chiusa());
+                ASSERT_TRUE(box);
+                EXPECT_EQ(box->text(), "XYZ");
+                schermo->tdbgAgenda->cancelEdit();
+            }
+            schermo.reset();
+        }
 }
 
 TEST_F(GAgendaTest, CasellaDopoIlCodiceVuotoDaIlClienteGenerico)

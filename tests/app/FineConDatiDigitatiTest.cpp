@@ -28,6 +28,7 @@
 #include <QCryptographicHash>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -253,6 +254,97 @@ TEST_F(FineConDatiDigitatiTest, OgniViaDiFineRimetteILimitiScrittiEAbbandonati)
                     EXPECT_TRUE(inst.uscite.empty());
                     EXPECT_EQ(s.schermoAperto(2), g);
                     EXPECT_EQ(limite(), "-7");
+                }
+            }
+}
+
+// A limit still being typed in the defaults editor's grid (a start screen), its editor open: the
+// main window's close, the window's own close and the menu's end ask, whether the screen is shown,
+// minimised or hidden behind the area; No keeps the program, the screen and the digit in its
+// editor, nothing stored; Yes ends the program with nothing stored.
+TEST_F(FineConDatiDigitatiTest, UnaCellaInDigitazioneChiedeDaOgniViaDiFine)
+{
+    struct RimettiChiusura {
+        PassiChiusura passi = Chiusura();
+        ~RimettiChiusura() { Chiusura() = passi; }
+    } rimetti;
+    Chiusura() = {[] {}, [] {}};
+    const auto limite = [] {
+        const auto r =
+            gDbDati.firstRow(QStringLiteral("SELECT PfPrfMin FROM Performance WHERE PfCodice = 'P1'"));
+        return r ? r->front().toString() : QStringLiteral("<nessuna>");
+    };
+    enum class Stato { Mostrata, Ridotta, Nascosta };
+    const struct {
+        const char *nome;
+        std::function<void(Startup &, GesPerformance &)> chiudi;
+    } vie[] = {
+        {"chiusura della finestra principale",
+         [](Startup &s, GesPerformance &) { testapp::chiudiFinestra(s); }},
+        {"chiusura della finestra",
+         [](Startup &, GesPerformance &g) {
+             testapp::chiudiFinestra(*qobject_cast<QMdiSubWindow *>(g.parentWidget()));
+         }},
+        {"fine dal menu", [](Startup &s, GesPerformance &) { s.Mu_end_Click(); }},
+    };
+    for (const auto &via : vie)
+        for (const Stato stato : {Stato::Mostrata, Stato::Ridotta, Stato::Nascosta})
+            for (const bool abbandona : {false, true}) {
+                // A window hidden shows no close box of its own.
+                if (stato == Stato::Nascosta && std::string(via.nome) == "chiusura della finestra") continue;
+                SCOPED_TRACE(std::string(via.nome) +
+                             (stato == Stato::Ridotta    ? ", ridotta a icona"
+                              : stato == Stato::Nascosta ? ", nascosta"
+                                                         : "") +
+                             (abbandona ? ", Si" : ", No"));
+                inst.uscite.clear();
+                Startup s(9, false, QString());
+                ASSERT_TRUE(s.Carica());
+                testapp::attiva(s);
+                if (!gDbDati.firstRow(QStringLiteral("SELECT Codice FROM TabProdotti WHERE Codice = 'P1'"))) {
+                    testsupport::Registro libro([] { return gDbDati; });
+                    libro.categoria(QStringLiteral("AZIONARI"));
+                    libro.prodotto(QStringLiteral("P1"));
+                }
+                gDbDati.execute(QStringLiteral("UPDATE Performance SET PfPrfMin = 0"));
+                gPersonalizzazione = 0;
+                s.Mu_PersPort_Click(2);
+                auto *g = qobject_cast<GesPerformance *>(s.schermoAperto(2));
+                ASSERT_NE(g, nullptr);
+                QTableView *vista = g->griglia()->splitView(0);
+                vista->setFocus(Qt::MouseFocusReason);
+                vista->setCurrentIndex(g->modello()->index(0, 4));
+                QTest::keyClick(vista, '-');
+                QWidget *editor = QApplication::focusWidget();
+                ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+                QTest::keyClick(editor, '7');
+                QApplication::processEvents();
+                QPointer<QLineEdit> box = qobject_cast<QLineEdit *>(editor);
+                ASSERT_TRUE(box);
+                auto *sub = qobject_cast<QMdiSubWindow *>(g->parentWidget());
+                if (stato == Stato::Ridotta) sub->showMinimized();
+                if (stato == Stato::Nascosta) sub->hide();
+                QApplication::processEvents();
+                testsupport::ScriptedDialogs d;
+                d.answer(abbandona ? forms::vbYes : forms::vbNo);
+                via.chiudi(s, *g);
+                QApplication::processEvents();
+                ASSERT_EQ(d.boxes().size(), 1u) << "left with a limit being typed, unasked";
+                EXPECT_EQ(d.lastBox().prompt, kDomandaFine);
+                if (abbandona) {
+                    EXPECT_FALSE(inst.uscite.empty()) << "the program did not end";
+                    EXPECT_EQ(limite(), "0") << "the limit let go stayed in the book";
+                } else {
+                    EXPECT_TRUE(inst.uscite.empty());
+                    EXPECT_EQ(s.schermoAperto(2), g);
+                    // Kept in its editor, or taken into the row as the window went to an icon.
+                    if (box && g->griglia()->isEditing()) {
+                        EXPECT_EQ(box->text(), "-7");
+                        EXPECT_EQ(limite(), "0");
+                        g->griglia()->cancelEdit();
+                    } else {
+                        EXPECT_EQ(limite(), "-7");
+                    }
                 }
             }
 }

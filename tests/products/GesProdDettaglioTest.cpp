@@ -3,12 +3,14 @@
 // its split and placement, the split's save check, and the split grid's rows.
 #include "AmbienteProdotti.h"
 #include "common/Globali.h"
+#include "support/Eventi.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
 
 #include "platform/grid/DataGrid.h"
 #include "products/GesCambi.h"
 #include "products/ModelloRipartizione.h"
+#include "ui/Schermata.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -86,6 +88,14 @@ class Dettaglio : public AmbienteProdotti
     static void scegli(QComboBox *lista, const QString &testo)
     {
         lista->setCurrentIndex(lista->findText(testo));
+    }
+
+    // The cell editor open on the split, shown or not with its window.
+    static QWidget *EditorAperto(const QTableView *v)
+    {
+        for (QObject *o : v->viewport()->children())
+            if (auto *w = qobject_cast<QLineEdit *>(o); w && !w->isHidden()) return w;
+        return nullptr;
     }
 
     static bool scriviCella(ModelloRipartizione *m, int r, int c, const QString &testo)
@@ -702,6 +712,83 @@ TEST_F(Dettaglio, ASplitShareBeingTypedIsStoredWhicheverWayTheDetailIsLeft)
             esci(g);
         });
     }
+}
+
+// A share still being typed when the window's close box is used (shown, minimised, or hidden and
+// ended with the program): the question comes; No keeps the screen and the typed share unstored,
+// Yes lets it go and the stored share stays.
+TEST_F(Dettaglio, ASplitShareBeingTypedIsAskedAboutByTheCloseBoxAndTheProgramsEnd)
+{
+    using C = ModelloRipartizione;
+    enum class Via { Chiusura, ChiusuraRidotta, FineNascosta };
+    const auto liquidita = [this] {
+        return conta(QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = 'SPLIT' "
+                                    "AND MpCategoria = 'LIQUIDITA'"));
+    };
+    for (const Via via : {Via::Chiusura, Via::ChiusuraRidotta, Via::FineNascosta})
+        for (const bool lascia : {false, true}) {
+            SCOPED_TRACE(std::string(via == Via::Chiusura          ? "close box"
+                                     : via == Via::ChiusuraRidotta ? "close box, minimised"
+                                                                   : "hidden, the program's end") +
+                         (lascia ? ", Si" : ", No"));
+            esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+            ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
+            ripartizione(QStringLiteral("SPLIT"), QStringLiteral("LIQUIDITA"), 40);
+            PassaggioProdotti gestione;
+            gestione.azione = 1;
+            apriCatalogo(gestione, [&](GesProd &g) {
+                scrivi(g.CodTab, QStringLiteral("SPLIT"));
+                premi(g.cmdRt[1]);
+                ASSERT_TRUE(g.inDettaglio());
+                QTableView *vista = g.TDBGrid1->splitView(0);
+                const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
+                QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
+                QApplication::processEvents();
+                QTest::keyClick(vista, '3');
+                QWidget *editor = QApplication::focusWidget();
+                ASSERT_TRUE(g.TDBGrid1->isEditing());
+                ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+                QTest::keyClick(editor, '0');
+                QApplication::processEvents();
+                const size_t prima = dialoghi.boxes().size();
+                dialoghi.answer(lascia ? forms::vbYes : forms::vbNo);
+                bool fine = false;
+                switch (via) {
+                case Via::ChiusuraRidotta:
+                    g.showMinimized();
+                    QApplication::processEvents();
+                    [[fallthrough]];
+                case Via::Chiusura:
+                    testapp::chiudiFinestra(g);
+                    break;
+                case Via::FineNascosta:
+                    g.hide();
+                    QApplication::processEvents();
+                    fine = Schermata::lasciaModificheAperte();
+                    break;
+                }
+                QApplication::processEvents();
+                ASSERT_EQ(dialoghi.boxes().size(), prima + 1) << "left with a share being typed, unasked";
+                EXPECT_EQ(dialoghi.lastBox().prompt,
+                          QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"));
+                EXPECT_EQ(liquidita(), 40);
+                if (!lascia) {
+                    EXPECT_FALSE(fine);
+                    EXPECT_FALSE(g.chiusa());
+                    ASSERT_TRUE(g.TDBGrid1->isEditing());
+                    auto *box = qobject_cast<QLineEdit *>(EditorAperto(vista));
+                    ASSERT_NE(box, nullptr);
+                    EXPECT_EQ(box->text(), "30");
+                    g.TDBGrid1->cancelEdit();
+                } else {
+                    EXPECT_TRUE(fine || g.chiusa());
+                    EXPECT_FALSE(g.TDBGrid1->isEditing()) << "the share let go is still being typed";
+                }
+                if (!g.isVisible() && !g.chiusa()) testapp::attiva(g);
+                esci(g);
+            });
+            EXPECT_EQ(liquidita(), 40);
+        }
 }
 
 // The first date set with its ">" button is the user's work: "&USCITA" of the detail asks; No

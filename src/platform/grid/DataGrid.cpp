@@ -2,6 +2,7 @@
 
 #include "platform/forms/Twips.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDataStream>
@@ -144,9 +145,15 @@ class GridDelegate : public QStyledItemDelegate
                 combo->setEditText(testo);
             else
                 combo->setCurrentIndex(std::max(0, i));
+            combo->setProperty(DataGrid::kEditStartValue, combo->currentText());
             return;
         }
         QStyledItemDelegate::setEditorData(w, index);
+        // What the edit starts from: only a change from it is the user's.
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            line->setProperty(DataGrid::kEditStartValue, line->text());
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+            spin->setProperty(DataGrid::kEditStartValue, spin->text());
     }
     void updateEditorGeometry(QWidget *w, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override
@@ -225,8 +232,9 @@ class GridView : public QTableView
     {
         setHorizontalHeader(new GridHeader(owner, this));
         verticalHeader()->hide();
-        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                        QAbstractItemView::AnyKeyPressed);
+        // F2 is the screens' exit, never a cell's edit key: it would open the cell again as the
+        // screen goes.
+        setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
         setSelectionMode(QAbstractItemView::ExtendedSelection);
         setDragDropMode(QAbstractItemView::DragDrop);
         setDragEnabled(false);
@@ -241,6 +249,7 @@ class GridView : public QTableView
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+    void closeWithoutCommit(QWidget *editor) { closeEditor(editor, QAbstractItemDelegate::NoHint); }
     bool editing() const { return state() == QAbstractItemView::EditingState; }
     QSize sizeHint() const override
     {
@@ -673,6 +682,17 @@ bool DataGrid::commitEdit()
         }
     }
     return true;
+}
+
+void DataGrid::cancelEdit()
+{
+    QWidget *editor = m_delegate->editor;
+    if (!editor) return;
+    for (GridView *v : m_views)
+        if (v->editing() && v->isAncestorOf(editor)) {
+            v->closeWithoutCommit(editor);
+            return;
+        }
 }
 
 void DataGrid::setKeyFilter(KeyFilter filter)

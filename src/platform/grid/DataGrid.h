@@ -78,6 +78,10 @@ class DataGrid : public QWidget
     // write was refused (the cell then shows what is stored).
     bool commitEdit();
     bool isEditing() const;
+    // Closes the cell being edited without writing it: what was typed there is let go.
+    void cancelEdit();
+    // The property an open cell editor holds: its text (a list's pick) as the edit started.
+    static constexpr const char *kEditStartValue = "gridEditStartValue";
 
     // Cell tips drawn in bold, fitted to their text.
     void setBoldTips(bool bold) { m_boldTips = bold; }
