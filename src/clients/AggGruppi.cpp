@@ -38,7 +38,7 @@ const QString kCampione = QStringLiteral("Colore del gruppo");
 struct ColoreCambiato {
     RecordLetto attuale;
     bool proprio = false;
-    bool sostituito = false; // the colour read is gone, another made since: not written over
+    bool sostituito = false; // the colour read is gone (another perhaps made since): not written over
 };
 
 } // namespace
@@ -178,7 +178,8 @@ void AggGruppi::conferma()
                     if (conColore) {
                         RecordLetto::Controllo c = m_coloreLetto.controlla(gDbDati);
                         if (c.stato != RecordLetto::Stato::Invariato)
-                            throw ColoreCambiato{std::move(c.attuale), c.proprio, c.sostituito};
+                            throw ColoreCambiato{std::move(c.attuale), c.proprio,
+                                                 c.stato == RecordLetto::Stato::Cancellato};
                     }
                     clienti::SalvaGruppo(gDbDati, codice, descrizione,
                                          conColore ? std::optional<long long>(m_colore) : std::nullopt);

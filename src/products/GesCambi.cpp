@@ -391,7 +391,7 @@ void GesCambi::conferma()
             return;
         }
         if (!esito.sostituiti.empty()) {
-            // Another rate made for the day since the one read went: not offered to write over.
+            // A rate read that went (another perhaps made for the day since): not made again.
             QStringList monete;
             for (const std::size_t i : esito.sostituiti)
                 monete << righe[i].moneta.trimmed();

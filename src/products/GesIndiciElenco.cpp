@@ -375,7 +375,7 @@ void GesIndici::conferma()
         }
         ClessidraOff();
         if (!esito.sostituite.empty()) {
-            // Another price made at the day since the one read went: not offered to write over.
+            // A price read that went (another perhaps made at the day since): not made again.
             QStringList codici;
             for (const int r : esito.sostituite)
                 codici << m_righe.cella(r, kColCodice).trimmed();

@@ -8,6 +8,7 @@
 #include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/MsgBox.h"
+#include "products/engine/ScritturaProdotti.h"
 #include "ui/Avvisi.h"
 
 namespace nivaro
@@ -221,7 +222,13 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
     const vb::Variant percentuale = after.value(QStringLiteral("MpPercentuale"));
     try {
         if (m_daSalvare) {
-            // Kept for the product's save.
+            // Kept for the product's save, under the key of the stored rows: refused as they would be.
+            std::vector<std::pair<dao::Value, dao::Value>> righe = righeDaSalvare();
+            if (row < int(righe.size()))
+                righe[std::size_t(row)].first = categoria;
+            else
+                righe.emplace_back(categoria, percentuale);
+            CategorieUniche(righe);
             if (row >= int(m_righe.size())) {
                 beginInsertRows({}, row + 1, row + 1);
                 m_righe.push_back({0, prodotto, categoria, percentuale});

@@ -22,7 +22,15 @@ namespace
 {
 
 // The other operator's steps.
-enum Passo { NuovoMandato, NuovoMovimentoM1, ColoreB, AltroColoreB, VisitaDiMaggio };
+enum Passo {
+    NuovoMandato,
+    NuovoMovimentoM1,
+    ColoreB,
+    AltroColoreB,
+    VisitaDiMaggio,
+    CancellaColoreB,
+    RifaColoreB
+};
 
 long long giornoModello(int mese)
 {
@@ -73,6 +81,17 @@ class DueOperatoriScrittureClientiTest : public testclienti::AmbienteScheda
                         QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, "
                                        "ApDelete) VALUES (1, ?, 'VIS', ' ')"),
                         {giornoModello(5)});
+                    t.commit();
+                },
+                dati("DELETE FROM ColoriGrp WHERE ColGrp = 'B'"),
+                // B's colour deleted and entered again, with the very value it had.
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(
+                        "CREATE TEMP TABLE Rifatto AS SELECT * FROM ColoriGrp WHERE ColGrp = 'B'");
+                    ws.dati().execute("DELETE FROM ColoriGrp WHERE ColGrp = 'B'");
+                    ws.dati().execute("INSERT INTO ColoriGrp SELECT * FROM temp.Rifatto");
+                    ws.dati().execute("DROP TABLE temp.Rifatto");
                     t.commit();
                 },
             });
@@ -213,6 +232,41 @@ TEST_F(DueOperatoriScrittureClientiTest, IlGruppoNonRiscriveIlColoreDiUnAltro)
     gruppi->Cmdv[1]->click();
     EXPECT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(gruppoB(), QStringLiteral("BILANCIATI DI A/%1").arg(128 * 65536));
+}
+
+// A colour picked over one the other operator deleted since the editor read it, whether or not he
+// entered it again: said deleted, never offered to write over nor made again, and nothing of the
+// group is written, whatever the user answers.
+TEST_F(DueOperatoriScrittureClientiTest, IlGruppoNonRifaIlColoreCancellatoDaUnAltro)
+{
+    const struct {
+        Passo passo;
+        const char *dopo;
+    } casi[] = {{RifaColoreB, "BILANCIATI/255"}, {CancellaColoreB, "BILANCIATI/-"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.dopo);
+        apriGruppoB();
+        ASSERT_EQ(gruppi->colore(), 255);
+        testsupport::ScriptedDialogs box;
+        gruppi->Btxt[2]->setFocus();
+        QApplication::processEvents();
+        box.onModal(QStringLiteral("QColorDialog"), [](QDialog &d) {
+            static_cast<QColorDialog &>(d).setCurrentColor(QColor(0, 0, 128));
+            return int(QDialog::Accepted);
+        });
+        testapp::premi(gruppi->Btxt[2], Qt::Key_Return);
+        ASSERT_EQ(gruppi->colore(), 128 * 65536);
+        ASSERT_EQ(altro->eseguiInPausa(c.passo), QString());
+        // A Yes to a question, were one asked, would write the colour picked.
+        box.answer(forms::vbYes);
+        gruppi->Cmdv[1]->click();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt,
+                  "IL COLORE DEL GRUPPO B E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+        EXPECT_EQ(gruppoB(), c.dopo);
+        EXPECT_EQ(gWsDati->transactionDepth(), 0);
+        gruppi.reset();
+    }
 }
 
 // The periodic visit the other operator adds while the question waits stays, and the user is told.

@@ -858,24 +858,35 @@ TEST_F(DueOperatoriCambiTest, LaConfermaChiedePrimaDiScrivereSopraICambiDiUnAltr
     EXPECT_EQ(valoreDel("USD", D), 1.08);
 }
 
-// A typed rate whose row the other operator deleted and entered again since the grid read it, even
-// with the same value: another row, not offered to write over; nothing of the day is written.
-TEST_F(DueOperatoriCambiTest, UnCambioRifattoNonSiSovrascrive)
+// A typed rate whose row the other operator deleted since the grid read it, whether or not he
+// entered it again (even with the same value): another row or none, never offered to write over nor
+// made again; nothing of the day is written, whatever the user answers.
+TEST_F(DueOperatoriCambiTest, UnCambioCancellatoNonSiSovrascriveNeSiRifa)
 {
-    auto g = apri(2);
-    digita(*g, 1, QStringLiteral("1,21"));
-    ASSERT_TRUE(g->tdbgCambi->commitEdit());
-    digita(*g, 3, QStringLiteral("0,99"));
-    ASSERT_TRUE(g->tdbgCambi->commitEdit());
-    const std::optional<double> chf = valoreDel("CHF", D);
-    ASSERT_EQ(altro->eseguiInPausa(RifaCHF), QString());
-    dialoghi.answer(vb::vbOK);
-    premi(g->CmdRp[1]);
-    ASSERT_EQ(dialoghi.boxes().size(), 1u);
-    EXPECT_EQ(dialoghi.lastBox().prompt,
-              "I CAMBI DI CHF SONO STATI CANCELLATI DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
-    EXPECT_EQ(valoreDel("CHF", D), chf);
-    EXPECT_EQ(valoreDel("AAA", D), std::nullopt);
+    const struct {
+        PassoCambi passo;
+        const char *caso;
+    } casi[] = {{RifaCHF, "cancellato e rifatto"}, {CancellaCHF, "cancellato"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        auto g = apri(2);
+        digita(*g, 1, QStringLiteral("1,21"));
+        ASSERT_TRUE(g->tdbgCambi->commitEdit());
+        digita(*g, 3, QStringLiteral("0,99"));
+        ASSERT_TRUE(g->tdbgCambi->commitEdit());
+        ASSERT_EQ(altro->eseguiInPausa(c.passo), QString());
+        const std::optional<double> chf = valoreDel("CHF", D);
+        const std::size_t prima = dialoghi.boxes().size();
+        // A Yes to a question, were one asked, would write the typed rate.
+        dialoghi.answer(vb::vbYes);
+        premi(g->CmdRp[1]);
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt,
+                  "I CAMBI DI CHF SONO STATI CANCELLATI DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
+        EXPECT_EQ(valoreDel("CHF", D), chf);
+        EXPECT_EQ(valoreDel("AAA", D), std::nullopt);
+        EXPECT_EQ(riga(*g, 3)[2], "0,99") << "the typed rate stays on screen";
+    }
 }
 
 // A typed rate the user himself changed since the grid read it, through another screen of the

@@ -1136,9 +1136,9 @@ class DueOperatoriPrezziTest : public GesIndiciTest
     std::unique_ptr<testsupport::AltroOperatore> altro;
 };
 
-// "&CONFERMA" after the other operator changed, first entered or deleted a price of the screen day
-// since the sheet read it: asks before writing over his prices (No the default), and writes no
-// price of the sheet until the user says so.
+// "&CONFERMA" after the other operator changed or first entered a price of the screen day since
+// the sheet read it: asks before writing over his prices (No the default), and writes no price of
+// the sheet until the user says so. A price he deleted is not asked about.
 TEST_F(DueOperatoriPrezziTest, LaConfermaChiedePrimaDiScrivereSopraIPrezziDiUnAltro)
 {
     auto g = apri(kModoDatato);
@@ -1174,15 +1174,17 @@ TEST_F(DueOperatoriPrezziTest, LaConfermaChiedePrimaDiScrivereSopraIPrezziDiUnAl
     EXPECT_EQ(prezzoDel12("BCD"), "8");
     EXPECT_EQ(gDatiModificati, 1);
 
-    // A price he deleted is not typed back unseen.
+    // A price he deleted is said deleted, never offered to write over nor made again: a Yes, were
+    // a question asked, would write it back.
     ASSERT_TRUE(digita(*g, 2, QStringLiteral("22")));
     ASSERT_EQ(altro->eseguiInPausa(CancellaABX), QString());
-    dialoghi.answer(vb::vbNo);
+    dialoghi.answer(vb::vbYes);
     premi(g->Cmdc[1]);
     ASSERT_EQ(dialoghi.boxes().size(), 3u);
-    EXPECT_EQ(dialoghi.lastBox().prompt, "I PREZZI DI ABX SONO STATI MODIFICATI DA UN ALTRO UTENTE DOPO LA "
-                                         "LETTURA\nSALVO COMUNQUE I PREZZI DI QUESTA SCHEDA?");
+    EXPECT_EQ(dialoghi.lastBox().prompt,
+              "I PREZZI DI ABX SONO STATI CANCELLATI DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
     EXPECT_EQ(prezzoDel12("ABX"), "<nessuno>");
+    EXPECT_EQ(prezzoDel12("ABC"), "9");
     // The 22 typed and not stored is not dropped unseen.
     dialoghi.answer(vb::vbYes);
     g->reject();

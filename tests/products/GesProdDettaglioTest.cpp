@@ -394,6 +394,90 @@ TEST_F(Dettaglio, TheSplitTypedDuringADuplicationIsStoredWithTheDuplicate)
     EXPECT_EQ(quote("SPLIT"), originale);
 }
 
+// A category repeated in the split is refused at once with the key's message, whether the product
+// is stored, new or a duplicate (its rows kept by the grid until the save), a new row or a row whose
+// category is changed: the total stays as it was, the save asks nothing, and the split stored is the
+// one the grid shows.
+TEST_F(Dettaglio, ARepeatedSplitCategoryIsRefusedAtOnceForEveryProduct)
+{
+    using C = ModelloRipartizione;
+    const QString chiave =
+        QStringLiteral("Impossibile apportare le modifiche: si creerebbero valori duplicati "
+                       "nell'indice o nella chiave primaria (TabMultiPartner.MpProdotto, "
+                       "TabMultiPartner.MpCategoria)");
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("LIQUIDITA"), 40);
+    const auto quote = [&](const QString &prodotto) {
+        std::map<QString, double> q;
+        dao::Recordset rs = gDbDati.openRecordset(
+            QStringLiteral("SELECT MpCategoria, MpPercentuale FROM TabMultiPartner WHERE MpProdotto = ?"),
+            dao::RecordsetType::Snapshot, {prodotto});
+        for (; !rs.eof(); rs.moveNext())
+            q[rs.field(0).toString()] = rs.field(1).toDouble();
+        return q;
+    };
+    enum class Come { Memorizzato, Nuovo, Duplicato };
+    const struct {
+        Come come;
+        const char *codice;
+    } casi[] = {{Come::Memorizzato, "SPLIT"}, {Come::Nuovo, "NUOVO"}, {Come::Duplicato, "DUP2"}};
+    const std::map<QString, double> atteso{{"AZIONARI", 60}, {"LIQUIDITA", 40}};
+    for (const auto &c : casi) {
+        const QString codice = QString::fromLatin1(c.codice);
+        SCOPED_TRACE(c.codice);
+        PassaggioProdotti p;
+        p.azione = 1;
+        apriCatalogo(p, [&](GesProd &g) {
+            ModelloRipartizione *m = g.Data1;
+            if (c.come == Come::Nuovo) {
+                scrivi(g.CodTab, codice);
+                premi(g.cmdRt[1]);
+                ASSERT_TRUE(g.inDettaglio());
+                QTest::keyClicks(g.Des2, QStringLiteral("FONDO NUOVO"));
+                scegli(g.cmbCateg, QStringLiteral("MISTO"));
+                lascia(g.cmbCateg, g.Des2);
+                ASSERT_TRUE(scriviCella(m, 0, C::ColCategoria, QStringLiteral("AZIONARI")));
+                ASSERT_TRUE(scriviCella(m, 0, C::ColPercentuale, QStringLiteral("60")));
+                ASSERT_TRUE(scriviCella(m, 1, C::ColCategoria, QStringLiteral("LIQUIDITA")));
+            } else {
+                dalCatalogo(g, QStringLiteral("SPLIT"));
+                ASSERT_TRUE(g.inDettaglio());
+                if (c.come == Come::Duplicato) {
+                    premi(g.CmdT[3]);
+                    g.TxtNC->setText(codice);
+                    lascia(g.TxtNC, g.Des2);
+                }
+            }
+            ASSERT_EQ(g.Cod2->text(), codice);
+            ASSERT_EQ(m->righe(), 2);
+            ASSERT_EQ(g.lbTot->text(), "100,00");
+            // A new row, and a row changed to another row's category.
+            const struct {
+                int riga;
+                const char *categoria;
+            } righe[] = {{2, "AZIONARI"}, {1, "AZIONARI"}};
+            for (const auto &r : righe) {
+                SCOPED_TRACE(r.categoria);
+                const std::size_t prima = dialoghi.boxes().size();
+                dialoghi.answer(vb::vbOK);
+                EXPECT_FALSE(scriviCella(m, r.riga, C::ColCategoria, QString::fromLatin1(r.categoria)));
+                ASSERT_EQ(dialoghi.boxes().size(), prima + 1) << "refused at once";
+                EXPECT_EQ(dialoghi.lastBox().prompt, chiave);
+                EXPECT_EQ(m->righe(), 2);
+                EXPECT_EQ(m->index(1, C::ColCategoria).data().toString(), "LIQUIDITA");
+                EXPECT_EQ(g.lbTot->text(), "100,00");
+            }
+            const std::size_t prima = dialoghi.boxes().size();
+            premi(g.CmdT[0]);
+            EXPECT_EQ(dialoghi.boxes().size(), prima) << dialoghi.lastBox().prompt.toStdString();
+            EXPECT_FALSE(g.inDettaglio());
+            premi(g.cmdRt[2]);
+        });
+        EXPECT_EQ(quote(codice), atteso);
+    }
+    EXPECT_EQ(quote(QStringLiteral("SPLIT")), atteso);
+}
+
 TEST_F(Dettaglio, TheSaveChecksTheSplitTotal)
 {
     struct Caso {

@@ -269,10 +269,7 @@ Error sqliteError(sqlite3 *db, int rc, const QString &object)
     switch (rc & 0xff) {
     case SQLITE_CONSTRAINT:
         if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
-            return Error(err::DuplicateKey,
-                         QStringLiteral("Impossibile apportare le modifiche: si creerebbero valori duplicati "
-                                        "nell'indice o nella chiave primaria (%1)")
-                             .arg(between(msg, QStringLiteral("failed:"))));
+            return duplicateKey(between(msg, QStringLiteral("failed:")));
         if (ext == SQLITE_CONSTRAINT_NOTNULL)
             return Error(err::NullNotAllowed, QStringLiteral("Il campo '%1' non può contenere un valore Null")
                                                   .arg(between(msg, QStringLiteral("failed:"))));

@@ -43,6 +43,16 @@ class Error : public vb::Error
     using vb::Error::Error;
 };
 
+// The refusal of a row whose key a unique index already holds, as the engine words it; `columns`
+// names the index's columns ("Table.Field, Table.Field"). For a check made before the write.
+inline Error duplicateKey(const QString &columns)
+{
+    return Error(err::DuplicateKey,
+                 QStringLiteral("Impossibile apportare le modifiche: si creerebbero valori "
+                                "duplicati nell'indice o nella chiave primaria (%1)")
+                     .arg(columns));
+}
+
 // How many times a long run tries one unit of its work (one client) that met a file another
 // program kept locked: each try has already waited the busy timeout, so about half a minute.
 inline constexpr int kLockedAttempts = 6;

@@ -74,7 +74,8 @@ EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector
     for (std::size_t i = 0; i < righe.size() && i < letti.size(); ++i) {
         RecordLetto::Controllo c = letti[i].controlla(dati);
         if (c.stato == RecordLetto::Stato::Invariato) continue;
-        if (righe[i].digitato && c.sostituito) {
+        // A deleted row is never the row read, whether or not another stands under its key now.
+        if (righe[i].digitato && c.stato == RecordLetto::Stato::Cancellato) {
             e.sostituiti.push_back(i);
             e.sostituitiPropri = e.sostituitiPropri && c.proprio;
         } else if (righe[i].digitato) {

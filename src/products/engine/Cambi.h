@@ -48,13 +48,13 @@ struct RigaCambio {
 // The currency's row of the day, as a save of the day's rates expects to find it.
 RecordLetto CambioLetto(const dao::Database &dati, const QString &moneta, long giorno);
 struct EsitoCambi {
-    // The rows whose day's rate another operator wrote, changed or deleted since it was read, each
-    // with the row as met: nothing was written.
+    // The rows whose day's rate another operator wrote or changed since it was read, each with the
+    // row as met: nothing was written.
     std::vector<std::pair<std::size_t, RecordLetto>> cambiati;
     // Every change in `cambiati` is this process's own: the user's, through another screen.
     bool proprio = true;
-    // The typed rows whose day's rate read was deleted and another made since: not the row read,
-    // never written over (nothing is written while there is one); `sostituitiPropri` as `proprio`.
+    // The typed rows whose day's rate read was deleted (another perhaps made since): never made
+    // again nor written over (nothing is written while there is one); `sostituitiPropri` as `proprio`.
     std::vector<std::size_t> sostituiti;
     bool sostituitiPropri = true;
     // After a save, each row's day row as written (or as left): what the next save expects.

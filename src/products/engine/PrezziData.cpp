@@ -190,7 +190,8 @@ EsitoPrezzi PrezziIndici::SalvaPrezzi(RigheIndici &righe, long oggi)
         if (!daScrivere(righe, r)) continue;
         RecordLetto::Controllo c = righe.letto(r).controlla(m_db);
         if (c.stato == RecordLetto::Stato::Invariato) continue;
-        if (c.sostituito) {
+        // A deleted row is never the row read, whether or not another stands at its day now.
+        if (c.stato == RecordLetto::Stato::Cancellato) {
             esito.sostituite.push_back(r);
             esito.sostituitePropri = esito.sostituitePropri && c.proprio;
             continue;

@@ -44,13 +44,13 @@ struct EsitoFreccia {
 // What a save of the sheet did.
 struct EsitoPrezzi {
     bool scritta = false; // a row was written
-    // Marked rows whose price at the screen day another operator wrote, changed or deleted since
-    // the sheet read it, each with the row as met: while there is one, nothing is written.
+    // Marked rows whose price at the screen day another operator wrote or changed since the sheet
+    // read it, each with the row as met: while there is one, nothing is written.
     std::vector<std::pair<int, RecordLetto>> cambiate;
     // Every change in `cambiate` is this process's own: the user's, through another screen.
     bool proprio = true;
-    // Marked rows whose price read was deleted and another made at its day since: not the row read,
-    // never written over (nothing is written while there is one); `sostituitePropri` as `proprio`.
+    // Marked rows whose price read was deleted (another perhaps made at its day since): never made
+    // again nor written over (nothing is written while there is one); `sostituitePropri` as `proprio`.
     std::vector<int> sostituite;
     bool sostituitePropri = true;
     explicit operator bool() const { return scritta; }

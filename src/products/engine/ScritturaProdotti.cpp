@@ -9,6 +9,8 @@
 #include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 
+#include <QStringList>
+
 namespace nivaro
 {
 
@@ -99,11 +101,13 @@ namespace
 
 using RigheRipartizione = std::vector<std::pair<dao::Value, dao::Value>>;
 
-// Writes split rows (category, percentage) under the product just stored; a row the code already
-// has for a category takes the new percentage.
+// Writes split rows (category, percentage) under the product just stored; a row left under the
+// code for a category takes the new percentage. Rows repeating a category are refused, not merged:
+// the split stored is the one shown.
 int scriviRipartizione(const dao::Database &dati, const QString &codice, const RigheRipartizione &righe)
 {
     if (righe.empty()) return 0;
+    CategorieUniche(righe);
     // Split rows left under the new code belong to no product (the save has just added it): nobody
     // else can be editing them.
     const dao::ScritturaDichiarata nuovaRipartizione("CopiaRipartizione");
@@ -128,6 +132,19 @@ int scriviRipartizione(const dao::Database &dati, const QString &codice, const R
 }
 
 } // namespace
+
+void CategorieUniche(const RigheRipartizione &righe)
+{
+    // The key's text comparison ignores the case of letters only.
+    QStringList viste;
+    for (const auto &riga : righe) {
+        const QString categoria = riga.first.toString();
+        if (viste.contains(categoria, Qt::CaseInsensitive))
+            throw dao::duplicateKey(
+                QStringLiteral("TabMultiPartner.MpProdotto, TabMultiPartner.MpCategoria"));
+        viste << categoria;
+    }
+}
 
 int CopiaRipartizione(const dao::Database &dati, const QString &da, const QString &a)
 {

@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace nivaro
 {
@@ -35,6 +37,10 @@ Collocazione AggiungiProdExpo(const dao::Database &dati, const QString &codice);
 // copied percentage. Returns the rows copied.
 int CopiaRipartizione(const dao::Database &dati, const QString &da, const QString &a);
 
+// A split holds one row per category, as the unique key of the stored rows keeps it: a category
+// repeated among `righe` (category, percentage) raises that key's refusal (dao::Error, DuplicateKey).
+void CategorieUniche(const std::vector<std::pair<dao::Value, dao::Value>> &righe);
+
 struct OpzioniSalvataggio {
     QString duplicatoDa; // the product duplicated; empty when this is not a duplication
     // Off when the split table could not be opened, or when `ripartizione` holds the whole split.
@@ -42,7 +48,7 @@ struct OpzioniSalvataggio {
     bool collocazione = true; // off when the placement table could not be opened
     RecordLetto letto{};      // the product's row as the detail loaded it; nothing for a new one
     // The split rows (category, percentage) the detail holds for a product not stored before (a new
-    // one, or a duplicate): stored with it.
+    // one, or a duplicate): stored with it; a repeated category refuses the whole save.
     std::vector<std::pair<dao::Value, dao::Value>> ripartizione{};
 };
 

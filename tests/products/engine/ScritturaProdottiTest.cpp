@@ -206,6 +206,34 @@ TEST_F(SalvataggioProdotto, AProductWithoutCategoryIsRefusedAndAFailingStepWrite
     EXPECT_EQ(righeIndici(QStringLiteral("P1")), 0);
 }
 
+// The split a new product or a duplicate brings to its save holds each category once: a category
+// repeated, in either case of letters, refuses the whole save with the key's message, never merges
+// its rows; the split stored is always the one shown.
+TEST_F(SalvataggioProdotto, ASplitRepeatingACategoryIsRefusedWholeNotMerged)
+{
+    libro.categoria(QStringLiteral("LIQUIDITA"), QStringLiteral("N"), QStringLiteral("1"));
+    const char *ripetute[] = {"AZIONARI", "azionari"};
+    for (const char *ripetuta : ripetute) {
+        SCOPED_TRACE(ripetuta);
+        OpzioniSalvataggio o;
+        o.copiaRipartizione = false;
+        o.ripartizione = {{dao::Value(QStringLiteral("AZIONARI")), dao::Value(60.0)},
+                          {dao::Value(QStringLiteral("LIQUIDITA")), dao::Value(40.0)},
+                          {dao::Value(QString::fromLatin1(ripetuta)), dao::Value(10.0)}};
+        try {
+            salva(nuovo(QStringLiteral("P1")), o);
+            ADD_FAILURE() << "saved";
+        } catch (const dao::Error &e) {
+            EXPECT_EQ(e.number(), dao::err::DuplicateKey);
+            EXPECT_EQ(e.text(), "Impossibile apportare le modifiche: si creerebbero valori duplicati "
+                                "nell'indice o nella chiave primaria (TabMultiPartner.MpProdotto, "
+                                "TabMultiPartner.MpCategoria)");
+        }
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti")), 0);
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner")), 0);
+    }
+}
+
 // A group deleted while products still carry it keeps its colour and every client's limits: the
 // check still builds its rows from those products. The last product moved off it, or deleted,
 // takes them along; the whole portfolio's row "   z" is never a group's.
