@@ -116,6 +116,9 @@ class MascheraMovimento : public Schermata
     QStringList testoCaselle() const;
 
     std::array<AlFuoco, 18> m_alFuoco{};
+    // The figures of a date left for the next box of its own day, month and year, done when the
+    // date is left.
+    bool m_dataInSospeso = false;
     QStringList m_caselleFissate;
 };
 
