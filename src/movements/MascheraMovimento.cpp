@@ -728,6 +728,7 @@ bool MascheraMovimento::eventFilter(QObject *oggetto, QEvent *evento)
     } else if (tipo == QEvent::MouseButtonDblClick && oggetto == ValQuote) {
         gProvenienza = 10;
         MostraModale(Schermo::GesIndici, this);
+        if (gDatiModificati != 0) m_prezziScritti = true;
         return true;
     }
     return Schermata::eventFilter(oggetto, evento);

@@ -1,11 +1,15 @@
-// The client situation's movement list after the appointment list was opened from the situation
-// (F6) and left: a movement changed or added there shows in the list as stored, and the situation
-// shows the figures a situation opened afresh shows.
+// The client situation's movement list and its entry screen: what is stored from there (a movement
+// changed or added after the appointment list was opened from the situation and left, a price typed
+// from the entry) shows in the list, and the situation shows the figures a situation opened afresh
+// shows.
 #include "app/TuttiGliSchermi.h"
 #include "movements/AggMovCl.h"
 #include "movements/EleMovCl.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/MsgBox.h"
+#include "products/GesIndici.h"
+#include "products/engine/RigheIndici.h"
 #include "situation/PosizioniCliente.h"
 #include "situation/SitCliente.h"
 #include "support/QStringPrinter.h"
@@ -15,7 +19,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <functional>
 
@@ -60,7 +66,7 @@ QString testoRiga(const grid::TextGrid &g, int r)
 
 // Client 123 with one fund mandate, M1: 3.100 paid on 10/01/2024 for 310 units, priced 12 since
 // 01/06/2024; today is 14/06/2024.
-class MovimentiDopoGliAppuntamenti : public testapp::SchermiInstallati
+class ElencoMovimentiDellaSituazione : public testapp::SchermiInstallati
 {
   protected:
     void SetUp() override
@@ -69,6 +75,9 @@ class MovimentiDopoGliAppuntamenti : public testapp::SchermiInstallati
         libro.cliente(123, QStringLiteral("ROSSI MARIO"));
         libro.categoria(QStringLiteral("AZIONARI"));
         libro.prodotto(QStringLiteral("0001"));
+        // A fund with daily prices, placed on the price sheet.
+        fx->esegui(QStringLiteral("UPDATE TabProdotti SET NoIndici = 0 WHERE Codice = '0001'"));
+        libro.indice(QStringLiteral("0001"), vb::kFirstDay, 1);
         libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 1, 10).serial(), 10);
         libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 12);
         libro.mandato(QStringLiteral("M1"), QStringLiteral("0001"), 123);
@@ -133,7 +142,7 @@ class MovimentiDopoGliAppuntamenti : public testapp::SchermiInstallati
 
 // Both ways to a stored movement from the list: the one listed changed to 3.200, and a new one of
 // 1.200 on 20/05/2024, within the situation's period (it ends at the last price, 01/06/2024).
-TEST_F(MovimentiDopoGliAppuntamenti, TheListAndTheSituationShowWhatIsStored)
+TEST_F(ElencoMovimentiDellaSituazione, TheListAndTheSituationShowWhatIsStored)
 {
     struct Caso {
         const char *nome;
@@ -224,6 +233,74 @@ TEST_F(MovimentiDopoGliAppuntamenti, TheListAndTheSituationShowWhatIsStored)
         s->close();
         s.reset();
     }
+}
+
+// A price typed from the entry, through its price box's sheet, and the entry left without a save:
+// the list and the situation value the holding at that price.
+TEST_F(ElencoMovimentiDellaSituazione, APriceTypedFromTheEntryIsValued)
+{
+    testsupport::ScriptedDialogs box;
+    apriSituazione(box);
+    ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
+    ASSERT_GT(riga(QStringLiteral("M1")), 0);
+    EXPECT_TRUE(testoRiga(*s->Grid1, riga(QStringLiteral("M1"))).contains(QStringLiteral("3.720,00")));
+
+    box.onModal(QStringLiteral("GesIndici"), [&](QDialog &d) {
+        auto &g = static_cast<GesIndici &>(d);
+        mostra(g);
+        int r = 0;
+        for (int i = 1; i <= g.righe().righe(); ++i)
+            if (g.righe().cella(i, kColCodice).trimmed() == QLatin1String("0001")) r = i;
+        EXPECT_GT(r, 0);
+        QTableView *vista = g.tdbgCambi->splitView(0);
+        vista->setFocus(Qt::MouseFocusReason);
+        g.tdbgCambi->setCurrentCell(r - 1, kColValore - 1);
+        eventi();
+        QTest::keyClick(vista, '1');
+        for (QLineEdit *e : vista->findChildren<QLineEdit *>())
+            if (e->isVisible()) e->setText(QStringLiteral("15"));
+        EXPECT_TRUE(g.tdbgCambi->commitEdit());
+        eventi();
+        QTest::mouseClick(g.Cmdc[1], Qt::LeftButton); // "&CONFERMA"
+        eventi();
+        QTest::mouseClick(g.Cmdc[0], Qt::LeftButton); // "&USCITA"
+        eventi();
+        return d.result();
+    });
+    box.onModal(QStringLiteral("AggMovCl"), [&](QDialog &d) {
+        auto &a = static_cast<AggMovCl &>(d);
+        mostra(a);
+        const QPointF p(4, 4);
+        QMouseEvent dc(QEvent::MouseButtonDblClick, p, a.ValQuote->mapToGlobal(p), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(a.ValQuote, &dc);
+        eventi();
+        a.CmdI[0]->click();
+        eventi();
+        return a.result();
+    });
+    QString valore;
+    box.onModal(QStringLiteral("EleMovCl"), [&](QDialog &d) {
+        auto &l = static_cast<EleMovCl &>(d);
+        mostra(l);
+        l.Grid1->setRow(1);
+        l.Grid1->setFocus();
+        QTest::keyClick(l.Grid1, Qt::Key_Return);
+        eventi();
+        valore = l.Grid1->TextMatrix(1, int(movimenti::ColonnaElenco::ValoreAttuale)).trimmed();
+        l.CmdR[0]->click();
+        return l.result();
+    });
+    s->Grid1->setRow(riga(QStringLiteral("M1")));
+    s->Grid1->setFocus();
+    QTest::keyClick(s->Grid1, Qt::Key_Return);
+    eventi();
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
+    ASSERT_EQ(box.modalsShown().size(), 3u);
+    // 310 units at 15.
+    EXPECT_EQ(valore, "4.650,00");
+    EXPECT_TRUE(testoRiga(*s->Grid1, riga(QStringLiteral("M1"))).contains(QStringLiteral("4.650,00")))
+        << testoRiga(*s->Grid1, riga(QStringLiteral("M1")));
 }
 
 } // namespace
