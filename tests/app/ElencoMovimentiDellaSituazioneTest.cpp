@@ -303,4 +303,56 @@ TEST_F(ElencoMovimentiDellaSituazione, APriceTypedFromTheEntryIsValued)
         << testoRiga(*s->Grid1, riga(QStringLiteral("M1")));
 }
 
+// A second mandate with no movement yet has no row in the situation to open: its first movement is
+// typed from another mandate's list, its code typed over the entry's "Mandato" box.
+TEST_F(ElencoMovimentiDellaSituazione, ASecondMandateGetsItsFirstMovementFromTheEntrysMandateBox)
+{
+    libro.mandato(QStringLiteral("M2"), QStringLiteral("0001"), 123);
+    testsupport::ScriptedDialogs box;
+    apriSituazione(box);
+    ASSERT_GT(riga(QStringLiteral("M1")), 0);
+    ASSERT_EQ(riga(QStringLiteral("M2")), -1);
+
+    box.onModal(QStringLiteral("AggMovCl"), [&](QDialog &d) {
+        auto &a = static_cast<AggMovCl &>(d);
+        mostra(a);
+        EXPECT_EQ(a.Txt[2]->text(), "M1");
+        digita(a.Txt[2], QStringLiteral("M2"));
+        EXPECT_EQ(a.Txt[2]->text(), "M2");
+        EXPECT_EQ(a.Txt[3]->text().trimmed(), "ROSSI MARIO");
+        EXPECT_EQ(a.Txt[4]->text(), "0001");
+        digita(a.Txt[5], QStringLiteral("1"));
+        digita(a.Txt[7], QStringLiteral("20"));
+        digita(a.Txt[8], QStringLiteral("05"));
+        digita(a.Txt[9], QStringLiteral("2024"));
+        digita(a.Txt[11], QStringLiteral("1200"));
+        box.answer(vb::vbYes); // "CONFERMI IL MOVIMENTO REALE"
+        a.CmdI[2]->click();
+        eventi();
+        return a.result();
+    });
+    box.onModal(QStringLiteral("EleMovCl"), [&](QDialog &d) {
+        auto &l = static_cast<EleMovCl &>(d);
+        mostra(l);
+        EXPECT_EQ(l.LMandato->text(), "M1");
+        l.CmdR[2]->click(); // "&NUOVO"
+        eventi();
+        l.CmdR[0]->click();
+        return l.result();
+    });
+    s->Grid1->setRow(riga(QStringLiteral("M1")));
+    s->Grid1->setFocus();
+    QTest::keyClick(s->Grid1, Qt::Key_Return);
+    eventi();
+    EXPECT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt;
+    const auto scritti =
+        gDbDati.firstRow(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'"));
+    ASSERT_TRUE(scritti);
+    EXPECT_EQ((*scritti)[0].toString(), "1");
+    // Its row is there, valued: 120 units at 12.
+    const int r = riga(QStringLiteral("M2"));
+    ASSERT_GT(r, 0);
+    EXPECT_TRUE(testoRiga(*s->Grid1, r).contains(QStringLiteral("1.440,00"))) << testoRiga(*s->Grid1, r);
+}
+
 } // namespace
