@@ -234,7 +234,7 @@ void AggMovCl::premuto(int indice)
         // Stored or deleted: nothing is left to confirm. The exit asks about what is typed.
         if (indice != 0) fissaCaselle();
         gNumMovimento = esito.codice;
-        gDatiModificati = m_modificato ? 1 : 0;
+        gDatiModificati = m_modificato || m_prezziScritti ? 1 : 0;
         QApplication::processEvents();
         accept();
         return;

@@ -222,6 +222,7 @@ void MascheraMovimento::pulisciCaselle(bool extra)
 {
     gParametro = 0;
     m_listaCliccata = false;
+    m_dataInSospeso = false;
     m_corrente = 1;
     m_modulo.txt.fill(QStringLiteral(" "));
     m_modulo.txt[7] = m_modulo.txt[8] = m_modulo.txt[9] = QString();
@@ -420,8 +421,18 @@ void MascheraMovimento::lasciato(int indice)
     // A date box left with a date other than the price's own: the price of the new date, also when
     // only the day changed or the box that changed was left without this.
     leggi();
-    const bool nuovaData = indice >= 7 && indice <= 9 && m_modulo.DataDiversaDaIndice();
-    if (cambiato || nuovaData) {
+    const bool casellaData = indice >= 7 && indice <= 9;
+    const bool nuovaData = casellaData && (m_modulo.DataDiversaDaIndice() || m_dataInSospeso);
+    // Typed on into the next box of the same date (a full box moves on by itself) over a date the
+    // year box refuses, the date is not whole yet: a new day over the month and year of a refused
+    // date is no date to price, and the year box says what is wrong with it once it is left.
+    bool dentroLaData = false;
+    for (int j = indice + 1; casellaData && j <= 9; ++j)
+        dentroLaData = dentroLaData || QApplication::focusWidget() == Txt[std::size_t(j)];
+    if (dentroLaData && (cambiato || nuovaData) && !m_controlli.DataNellaFinestra()) {
+        m_dataInSospeso = true;
+    } else if (cambiato || nuovaData) {
+        if (casellaData) m_dataInSospeso = false;
         try {
             leggi();
             m_occupato = true;
@@ -717,6 +728,7 @@ bool MascheraMovimento::eventFilter(QObject *oggetto, QEvent *evento)
     } else if (tipo == QEvent::MouseButtonDblClick && oggetto == ValQuote) {
         gProvenienza = 10;
         MostraModale(Schermo::GesIndici, this);
+        if (gDatiModificati != 0) m_prezziScritti = true;
         return true;
     }
     return Schermata::eventFilter(oggetto, evento);

@@ -97,6 +97,8 @@ class MascheraMovimento : public Schermata
     bool m_listaCliccata = false;
     int m_corrente = 1;
     int m_errori = 0; // field errors shown so far: a button stops when leaving a box gave one
+    // Prices stored from the price box's sheet: the screens that value them refresh as after a save.
+    bool m_prezziScritti = false;
 
   private:
     struct AlFuoco {
@@ -116,6 +118,9 @@ class MascheraMovimento : public Schermata
     QStringList testoCaselle() const;
 
     std::array<AlFuoco, 18> m_alFuoco{};
+    // The figures of a date left for the next box of its own day, month and year, done when the
+    // date is left.
+    bool m_dataInSospeso = false;
     QStringList m_caselleFissate;
 };
 

@@ -148,6 +148,8 @@ class SitCliente : public Schermata
     void Grid1_MouseUp(Qt::MouseButton tasto, double x, double y);
     void Grid1_DblClick();
     int MandatoCliccato();
+    // The movement list of gCodMandato (none: of the client), then the rebuild its saves ask for.
+    void ApriMovimentiMandato();
     void AggiornaSeModificato();
     // Rebuilds what another screen refilled under this one since it last read it.
     void RicostruisciSeRiempitaDaAltri();

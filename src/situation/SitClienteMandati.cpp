@@ -202,9 +202,7 @@ void SitCliente::Grid1_DblClick()
         gCodMandato = QString();
         gCodCliente = cliente;
         m_s.saltaControllo = false;
-        gTabMovTemp = kTabMovCliente;
-        MostraModale(Schermo::EleMovCl, this);
-        AggiornaSeModificato();
+        ApriMovimentiMandato();
         return;
     }
     const int riga = Grid1->Row();
@@ -221,7 +219,18 @@ void SitCliente::Grid1_DblClick()
     }
     if (MandatoCliccato() > 98) return;
     m_s.saltaControllo = false;
+    ApriMovimentiMandato();
+}
+
+void SitCliente::ApriMovimentiMandato()
+{
+    // The list and its entry screen work on this screen's table and period: an entry saved up to
+    // the period's end is copied into the table the figures are valued from. Whatever another
+    // screen opened from here left in the hand-over values (the appointment list leaves no end
+    // date) is not theirs.
     gTabMovTemp = kTabMovCliente;
+    gDataDal = m_sit.mDataDal;
+    gDataAl = m_sit.mDataAl;
     MostraModale(Schermo::EleMovCl, this);
     AggiornaSeModificato();
 }

@@ -304,6 +304,38 @@ TEST_F(AggMovClTest, DateQuestionsMoveTheFocus)
     EXPECT_TRUE(txt(7)->hasFocus());
 }
 
+// A refused date typed again at speed, the boxes moving on by themselves as each fills: with the
+// screen handling each key as it comes, or the keys all sent before it does. The boxes hold what was
+// typed, nothing more is said of the refused date, and the new date's price is shown.
+TEST_F(AggMovClTest, ADateTypedAgainAfterARefusalIsTheOneTyped)
+{
+    const vb::Date ieri(static_cast<double>(oggi - 1));
+    const QString digitato = TestoGiorno(ieri) + TestoMese(ieri) + TestoAnno(ieri);
+    for (const bool traITasti : {true, false}) {
+        SCOPED_TRACE(traITasti ? "each key handled as it comes" : "every key sent first");
+        apriSchermo(0);
+        {
+            testsupport::ScriptedDialogs box;
+            box.answer(forms::vbOK);
+            data(long(vb::DateSerial(1900, 10, 1).day()));
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(box.lastBox().prompt, "DATA MOVIMENTO ERRATA");
+            ASSERT_TRUE(txt(7)->hasFocus());
+        }
+        testsupport::ScriptedDialogs box;
+        for (const QChar c : digitato) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            if (traITasti) QApplication::processEvents();
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
+        EXPECT_EQ(txt(7)->text() + txt(8)->text() + txt(9)->text(), digitato);
+        EXPECT_TRUE(txt(10)->hasFocus());
+        EXPECT_EQ(schermo->ValQuote->text(), "10,00");
+        schermo.reset();
+    }
+}
+
 // Amount and date give the units; units typed by hand stay as typed and are what the save stores.
 TEST_F(AggMovClTest, UnitsComputedOrTypedAndTheRealSave)
 {

@@ -305,6 +305,11 @@ ControlliMovimento::ControlliMovimento(ModuloMovimento &modulo, LimitiData limit
 {
 }
 
+bool ControlliMovimento::DataNellaFinestra() const
+{
+    return dataNellaFinestra(m_modulo, m_limiti);
+}
+
 EsitoControllo ControlliMovimento::ControllaCampo(int casella)
 {
     EsitoControllo esito;

@@ -107,6 +107,8 @@ class ControlliMovimento
     void impostaCercaClienti(CercaClienti cerca) { m_cercaClienti = std::move(cerca); }
 
     EsitoControllo ControllaCampo(int casella);
+    // Whether the date the boxes hold is one the year box's check lets pass.
+    bool DataNellaFinestra() const;
 
     // The holders list as the last search left it.
     const Intestatari &intestatari() const { return m_intestatari; }
