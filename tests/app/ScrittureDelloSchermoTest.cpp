@@ -92,6 +92,8 @@ class ScrittureDelloSchermoTest : public testapp::SchermiSulLibro
                 gDataAl = 300;
             }
             if (quale == Schermo::GesColon) gNomeLayout = QStringLiteral("BREVE");
+            // The record opened for changes: with no client given, a new one.
+            if (quale == Schermo::GesCliC) gCodCliente = 0;
         };
         preparaApertura = apertura;
     }
@@ -218,6 +220,7 @@ TEST_F(ScrittureDelloSchermoTest, LaDomandaRispostaDaTastieraVieneUnaVolta)
         int tasto;
     } tasti[] = {{"Enter", Qt::Key_Return}, {"Esc", Qt::Key_Escape}, {"n", Qt::Key_N}};
     int casi = 0;
+    QStringList raggiunti;
     for (const Schermo quale : schermi) {
         SCOPED_TRACE(NomeSchermo(quale).toStdString());
         std::vector<int> records;
@@ -233,6 +236,14 @@ TEST_F(ScrittureDelloSchermoTest, LaDomandaRispostaDaTastieraVieneUnaVolta)
                 Risposte zitto;
                 Record r = apriRecord(quale, p);
                 if (!r.s) continue;
+                // The causals' editor is the frame their list's "&GESTISCI" shows.
+                if (quale == Schermo::GesCaus)
+                    for (QAbstractButton *b : r.s->findChildren<QAbstractButton *>())
+                        if (b->text() == QLatin1String("&GESTISCI") && b->isVisible()) {
+                            testapp::clicca(b);
+                            QApplication::processEvents();
+                            break;
+                        }
                 const QList<QWidget *> caselle = testapp::CaselleDelRecord(*r.s, *r.dentro, r.pannello);
                 bool digitato = false;
                 for (QWidget *box : caselle)
@@ -243,13 +254,18 @@ TEST_F(ScrittureDelloSchermoTest, LaDomandaRispostaDaTastieraVieneUnaVolta)
                 }
                 SCOPED_TRACE(Dove(r) + t.nome);
                 ++casi;
+                if (t.tasto == Qt::Key_Return)
+                    raggiunti << NomeSchermo(quale) + QLatin1Char(' ') + QString::fromStdString(Dove(r));
                 QStringList visti;
                 {
                     testsupport::BoxVeri veri;
                     QTimer risponde;
-                    QObject::connect(&risponde, &QTimer::timeout, [&visti, &t] {
+                    // Once per box: a letter answers after the button's press shows.
+                    QPointer<QMessageBox> risposto;
+                    QObject::connect(&risponde, &QTimer::timeout, [&visti, &t, &risposto] {
                         auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                        if (!b || !b->isVisible()) return;
+                        if (!b || !b->isVisible() || b == risposto) return;
+                        risposto = b;
                         visti << b->text();
                         QTest::keyClick(b, Qt::Key(t.tasto));
                     });
@@ -272,7 +288,8 @@ TEST_F(ScrittureDelloSchermoTest, LaDomandaRispostaDaTastieraVieneUnaVolta)
             }
     }
     EXPECT_GE(casi, 15);
-    std::cout << "abandon question answered by keys: " << casi << " cases\n";
+    std::cout << "abandon question answered by keys: " << casi << " cases on "
+              << raggiunti.join(QStringLiteral(", ")).toStdString() << '\n';
 }
 
 // Every save and every deletion of every screen and floating panel of the registry, each on a fresh
