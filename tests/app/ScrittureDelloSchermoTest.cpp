@@ -267,7 +267,9 @@ TEST_F(ScrittureDelloSchermoTest, LaDomandaRispostaDaTastieraVieneUnaVolta)
                         if (!b || !b->isVisible() || b == risposto) return;
                         risposto = b;
                         visti << b->text();
-                        QTest::keyClick(b, Qt::Key(t.tasto));
+                        // To the box's focused button, as the keyboard sends it.
+                        QWidget *fuoco = QApplication::focusWidget();
+                        QTest::keyClick(fuoco && b->isAncestorOf(fuoco) ? fuoco : b, Qt::Key(t.tasto));
                     });
                     risponde.start(10);
                     QWidget *fuoco = QApplication::focusWidget();
