@@ -879,8 +879,11 @@ void ContaScrittureLibro()
     static const bool fatto = [] {
         QStringList libro;
         for (const ClasseTabella &c : ClassiTabelle())
-            // The widths of a grid's columns are the screen's look, no record.
-            if (c.ruolo == RuoloTabella::Libro && c.nome != QLatin1String("LayOutCol")) libro << c.nome;
+            // The widths of a grid's columns and the colour dialog's own colours are how the
+            // program looks, no record.
+            if (c.ruolo == RuoloTabella::Libro && c.nome != QLatin1String("LayOutCol") &&
+                c.nome != QLatin1String("Colori"))
+                libro << c.nome;
         dao::contaScrittureDi(libro);
         return true;
     }();

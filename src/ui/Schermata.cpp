@@ -269,6 +269,14 @@ QPointer<QObject> &SchermataDellAzione()
     return schermata;
 }
 
+// That action pressed a button (a save, a deletion), not a pick or a box's own step that may
+// store something besides the record.
+bool &AzioneSuBottone()
+{
+    static bool bottone = false;
+    return bottone;
+}
+
 } // namespace
 
 void InstallaAnteprimaTasti()
@@ -720,7 +728,7 @@ void Schermata::confermaDigitato()
 
 void Schermata::riprendiDopoScrittura()
 {
-    if (SchermataDellAzione() != this || !scrittoDallAzione()) return;
+    if (SchermataDellAzione() != this || !AzioneSuBottone() || !scrittoDallAzione()) return;
     // The user's last action here wrote the book and the screen stayed: what its controls and
     // panels show now is the record as written. Work it keeps besides them is its own to end.
     m_valori.scarta();
@@ -734,6 +742,7 @@ void Schermata::primaDellAzione(QWidget *controllo)
     riprendiDopoScrittura();
     NuovaAzione();
     SchermataDellAzione() = this;
+    AzioneSuBottone() = qobject_cast<QAbstractButton *>(controllo) != nullptr;
     // Whatever the user does next may be new work after he let the earlier go.
     m_abbandonoConfermato = false;
     for (QWidget *w = controllo; w && w != this; w = w->parentWidget())
