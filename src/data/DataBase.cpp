@@ -10,6 +10,7 @@
 #include "data/TabelleCondivise.h"
 #include "platform/dao/Locking.h"
 #include "platform/dao/Scratch.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
@@ -655,6 +656,7 @@ bool tentaApertura(const Chiedi &chiedi, const Didascalia &etichetta)
     if (!fileIntegri(controlloCompleto)) return false;
     identitaRighe();
     AccendiGuardia(ws);
+    ContaScrittureLibro();
     // A start the table check refuses writes nothing: the files stay as the user left them, and
     // a table restored later still gets its indexes at the next opening.
     if (tabelleCollegateRisolte()) aggiungiIndiciMancanti();
@@ -883,6 +885,22 @@ bool GuardiaRichiesta()
 void AccendiGuardia(dao::Workspace &ws, bool sempre)
 {
     if (sempre || GuardiaRichiesta()) dao::impostaGuardia(ws, RegoleGuardiaLibro());
+}
+
+void ContaScrittureLibro()
+{
+    static const bool fatto = [] {
+        QStringList libro;
+        for (const ClasseTabella &c : ClassiTabelle())
+            // The widths of a grid's columns and the colour dialog's own colours are how the
+            // program looks, no record.
+            if (c.ruolo == RuoloTabella::Libro && c.nome != QLatin1String("LayOutCol") &&
+                c.nome != QLatin1String("Colori"))
+                libro << c.nome;
+        dao::contaScrittureDi(libro);
+        return true;
+    }();
+    Q_UNUSED(fatto);
 }
 
 const QStringList &TabelleCollegateDati()

@@ -25,4 +25,8 @@ bool GuardiaRichiesta();
 // Turns it on for `ws` when GuardiaRichiesta() (or `sempre`).
 void AccendiGuardia(dao::Workspace &ws, bool sempre = false);
 
+// The book's tables are those whose committed writes the layer counts (dao::scrittureConfermate):
+// a screen tells by the count that its action wrote its record. Once; later calls do nothing.
+void ContaScrittureLibro();
+
 } // namespace nivaro

@@ -1,9 +1,11 @@
 #include "ui/Schermata.h"
 
 #include "data/DataBase.h"
+#include "data/GuardiaLibro.h"
 #include "data/RecordLetto.h"
 #include "data/RigaCliente.h"
 #include "data/TimbriLavoro.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "ui/AccessoComeClic.h"
 #include "ui/EntroArea.h"
 
@@ -68,8 +70,15 @@ class AnteprimaTasti : public QObject
         m_ultimoControllo = w;
         // Up to the control's own window: a message box or input box over a screen keeps its keys.
         for (QWidget *p = w; p; p = p->parentWidget()) {
-            if (auto *s = qobject_cast<Schermata *>(p))
-                return s->anteprimaTasto(static_cast<QKeyEvent *>(evento));
+            if (auto *s = qobject_cast<Schermata *>(p)) {
+                const QPointer<QWidget> controllo(w);
+                const bool preso = s->anteprimaTasto(static_cast<QKeyEvent *>(evento));
+                // The key may have opened a box the user answered by keys of his own, which passed
+                // here meanwhile: what goes on to the parents is still this key, seen already.
+                m_ultimo = evento;
+                m_ultimoControllo = controllo;
+                return preso;
+            }
             if (p->isWindow()) break;
         }
         return false;
@@ -242,6 +251,36 @@ unsigned long &DomandeAllAzione()
     return domande;
 }
 
+// The book's committed writes (dao::scrittureConfermate) at the same moment: a write since is the
+// action's own.
+long long &ScrittureAllAzione()
+{
+    static long long scritture = 0;
+    return scritture;
+}
+
+// What comes next is a new action: the questions and writes so far are not its own.
+void NuovaAzione()
+{
+    DomandeAllAzione() = forms::questionsAnswered();
+    ScrittureAllAzione() = dao::scrittureConfermate();
+}
+
+// The screen the user last acted on: the writes since are its action's.
+QPointer<QObject> &SchermataDellAzione()
+{
+    static QPointer<QObject> schermata;
+    return schermata;
+}
+
+// That action pressed a button (a save, a deletion), not a pick or a box's own step that may
+// store something besides the record.
+bool &AzioneSuBottone()
+{
+    static bool bottone = false;
+    return bottone;
+}
+
 } // namespace
 
 void InstallaAnteprimaTasti()
@@ -275,12 +314,13 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     InstallaAnteprimaTasti();
     InstallaAccessoComeClic();
     InstallaMutoInDistruzione();
+    ContaScrittureLibro();
 }
 
 Schermata::~Schermata()
 {
     // Gone without closing (a modal screen its opener destroys): what comes next is the opener's.
-    if (m_aperta) DomandeAllAzione() = forms::questionsAnswered();
+    if (m_aperta) NuovaAzione();
     // The screen's own part is gone; its controls go next, with the window. Nothing they say or
     // are told as they go (a focused box's editing finished, a list emptied) may run the screen's
     // code: until the window's end, their signals to the screen are cut and events to them held back.
@@ -432,7 +472,7 @@ void Schermata::showEvent(QShowEvent *evento)
 {
     m_chiusa = false;
     // A screen shown starts its own actions: no answer given before counts for its close.
-    if (!m_aperta) DomandeAllAzione() = forms::questionsAnswered();
+    if (!m_aperta) NuovaAzione();
     m_aperta = true;
     // No button is pressed by Enter typed in a field: only the focused button answers Enter.
     for (QPushButton *b : findChildren<QPushButton *>())
@@ -511,12 +551,23 @@ bool Schermata::dopoUnaRisposta() const
     return forms::questionsAnswered() != DomandeAllAzione();
 }
 
+bool Schermata::scrittoDallAzione() const
+{
+    return dao::scrittureConfermate() != ScrittureAllAzione();
+}
+
 bool Schermata::chiusuraConsentita()
 {
     // Closed by the program after an action of its own (a save, a choice): the typed work went
     // with that action. A close that follows the user's answer to a question is his way out like
-    // any other: the typed work is asked about.
+    // any other: the typed work is asked about, unless the action wrote the book all the same (a
+    // save, a deletion, a write he allowed over another operator's): the record ended there, and
+    // nothing is left to lose or to write again.
     const bool utente = std::exchange(m_uscitaUtente, false);
+    if (!utente && scrittoDallAzione()) {
+        confermaDigitato();
+        return true;
+    }
     if (!utente && !dopoUnaRisposta()) confermaDigitato();
     return lasciaModifiche();
 }
@@ -534,7 +585,7 @@ void Schermata::done(int risultato)
     m_aperta = false;
     QDialog::done(risultato);
     // What the screen beneath does next is its own.
-    DomandeAllAzione() = forms::questionsAnswered();
+    NuovaAzione();
     m_abbandonoConfermato = false;
     // Shown again, it starts from what it then holds.
     confermaDigitato();
@@ -703,9 +754,23 @@ void Schermata::confermaDigitato()
         p->conferma();
 }
 
+void Schermata::riprendiDopoScrittura()
+{
+    if (SchermataDellAzione() != this || !AzioneSuBottone() || !scrittoDallAzione()) return;
+    // The user's last action here wrote the book and the screen stayed: what its controls and
+    // panels show now is the record as written. Work it keeps besides them is its own to end.
+    m_valori.scarta();
+    for (RecordParte *p : parti())
+        p->riprendiValori();
+    ScrittureAllAzione() = dao::scrittureConfermate();
+}
+
 void Schermata::primaDellAzione(QWidget *controllo)
 {
-    DomandeAllAzione() = forms::questionsAnswered();
+    riprendiDopoScrittura();
+    NuovaAzione();
+    SchermataDellAzione() = this;
+    AzioneSuBottone() = qobject_cast<QAbstractButton *>(controllo) != nullptr;
     // Whatever the user does next may be new work after he let the earlier go.
     m_abbandonoConfermato = false;
     for (QWidget *w = controllo; w && w != this; w = w->parentWidget())
@@ -718,6 +783,7 @@ void Schermata::primaDellAzione(QWidget *controllo)
 
 bool Schermata::abbandonaDigitato()
 {
+    riprendiDopoScrittura();
     // What the refill puts in the boxes is the record as loaded.
     if (lavoroDaChiedere()) {
         if (!AbbandonoConsentito()) return false;
@@ -729,6 +795,7 @@ bool Schermata::abbandonaDigitato()
 
 bool Schermata::lasciaPerCliente()
 {
+    riprendiDopoScrittura();
     const bool modifiche = lavoroDaChiedere();
     if (!modifiche || AbbandonoConsentito()) {
         if (modifiche) abbandona();
@@ -744,6 +811,7 @@ bool Schermata::lasciaPerCliente()
 
 bool Schermata::lasciaModifiche()
 {
+    riprendiDopoScrittura();
     if (m_abbandonoConfermato || !lavoroDaChiedere()) return true;
     if (!AbbandonoConsentito()) return false;
     m_abbandonoConfermato = true;
@@ -769,6 +837,7 @@ bool Schermata::lasciaModificheAperte()
     // The box goes over the screen it speaks of; nothing is let go until every screen said so.
     std::vector<QPointer<Schermata>> lasciate;
     for (const QPointer<Schermata> &s : aperte) {
+        if (s) s->riprendiDopoScrittura();
         if (!s || s->m_abbandonoConfermato || !s->lavoroDaChiedere()) continue;
         s->mostraPerLaDomanda();
         if (!AbbandonoConsentito()) return false;

@@ -107,7 +107,10 @@ class Schermata : public QDialog
     // confermaDigitato): what the program filled before is the record. Leaving by the exit (its
     // button, F2) or the window's close asks; the program closing the screen after an action of
     // its own (a save, a choice) takes the typed work with it, unless the user answered a
-    // question on the way: that close asks as his exit does. A panel or frame keeps its work
+    // question on the way and the action wrote nothing to the book: that close asks as his exit
+    // does. An action that wrote the book (a save, a deletion, a write allowed over another
+    // operator's) ended the record: the program's close after it never asks, and a screen that
+    // stays takes what it then shows as its record. A panel or frame keeps its work
     // until it closes itself, its screen minimised or hidden meanwhile.
     bool digitato() const;
     // Work no control shows (the screen keeps it elsewhere): asked about until confirmed.
@@ -183,6 +186,11 @@ class Schermata : public QDialog
     // The user answered a question since he last acted on a screen (or a screen opened or
     // closed): a close now follows his answer.
     bool dopoUnaRisposta() const;
+    // The book was written since the user last acted on a screen: by the action under way.
+    bool scrittoDallAzione() const;
+    // After the user's action here wrote the book (a save that kept the screen open): the values
+    // of its record are taken again at his next action or question.
+    void riprendiDopoScrittura();
     bool boxMostraCliente() const;
     // What leaving asks about: the changes the confirmation would save, or a cell being typed.
     bool lavoroDaChiedere();

@@ -82,6 +82,8 @@ class RecordParte : public QObject
     void segna() { m_segnato = true; }
     // Loaded, saved, restored or hidden: nothing is left to ask about.
     void conferma();
+    // Written by its screen's action: its values are taken again, the mark stays.
+    void riprendiValori() { m_valori.scarta(); }
     // The user is about to act on `controllo` of the part (ValoriRecord::primaDellAzione).
     void primaDellAzione(const QWidget *controllo);
 

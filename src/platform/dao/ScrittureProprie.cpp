@@ -4,6 +4,9 @@
 #include "platform/dao/Internal.h"
 #include "platform/dao/ScrittureProprieInterno.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -37,7 +40,8 @@ struct Voce {
 struct Pendente {
     Chiave chiave;
     Voce voce;
-    int livello = 0; // the transaction level it was written at
+    int livello = 0;    // the transaction level it was written at
+    bool conta = false; // a row of a table whose writes are counted
 };
 
 // Per connection: which table each of SQLite's table name pointers is (checked by its text), and
@@ -46,6 +50,7 @@ struct StatoProprie {
     struct Tabella {
         QByteArray schema, nome;
         quint32 id = 0; // 0: left out (work file, temp)
+        bool conta = false;
     };
     QHash<const void *, Tabella> tabelle;
     long long epoch = -1;
@@ -63,6 +68,19 @@ QHash<Chiave, Voce> &confermate()
 {
     static auto *c = new QHash<Chiave, Voce>;
     return *c;
+}
+
+// The names (lower case) of the tables whose committed writes are counted, and the count.
+QSet<QByteArray> &tabelleContate()
+{
+    static auto *t = new QSet<QByteArray>;
+    return *t;
+}
+
+long long &contatore()
+{
+    static long long n = 0;
+    return n;
 }
 
 QHash<const Connection *, StatoProprie> &stati()
@@ -153,15 +171,18 @@ const StatoProprie::Tabella &tabella(Connection &c, StatoProprie &s, sqlite3 *db
     const bool esclusa =
         std::strcmp(zDb, "temp") == 0 || (c.isOpen(Role::Work) && c.schema(Role::Work) == QLatin1String(zDb));
     t.id = esclusa ? 0 : numero(nomeTabella(db, zDb, t.nome), true);
+    t.conta = t.id != 0 && tabelleContate().contains(t.nome.toLower());
     return *s.tabelle.insert(zName, std::move(t));
 }
 
-void annota(Connection &c, StatoProprie &s, const Chiave &k, const Voce &v)
+void annota(Connection &c, StatoProprie &s, const Chiave &k, const Voce &v, bool conta)
 {
-    if (c.depth == 0)
+    if (c.depth == 0) {
         confermate().insert(k, v);
-    else
-        s.pendenti.push_back({k, v, c.depth});
+        if (conta) ++contatore();
+    } else {
+        s.pendenti.push_back({k, v, c.depth, conta});
+    }
 }
 
 void soloProprie(void *arg, sqlite3 *db, int op, const char *zDb, const char *zName, sqlite3_int64 prima,
@@ -245,7 +266,8 @@ void proprieModifica(Connection &c, sqlite3 *db, int op, const char *zDb, const 
     StatoProprie &s = *it;
     const StatoProprie::Tabella &t = tabella(c, s, db, zDb, zName);
     if (t.id == 0) return;
-    if (op == SQLITE_DELETE || (op == SQLITE_UPDATE && prima != dopo)) annota(c, s, {t.id, prima}, {0, true});
+    if (op == SQLITE_DELETE || (op == SQLITE_UPDATE && prima != dopo))
+        annota(c, s, {t.id, prima}, {0, true}, t.conta);
     if (op == SQLITE_DELETE) return;
     Impronta i;
     for (int col = 0; col < sqlite3_preupdate_count(db); ++col) {
@@ -253,7 +275,7 @@ void proprieModifica(Connection &c, sqlite3 *db, int op, const char *zDb, const 
         if (sqlite3_preupdate_new(db, col, &v) != SQLITE_OK) v = nullptr;
         i.valore(v);
     }
-    annota(c, s, {t.id, dopo}, {i.h, false});
+    annota(c, s, {t.id, dopo}, {i.h, false}, t.conta);
 }
 
 void proprieDopoConferma(Connection &c)
@@ -267,9 +289,13 @@ void proprieDopoConferma(Connection &c)
         return;
     }
     QHash<Chiave, Voce> &fatte = confermate();
-    for (const Pendente &x : p)
+    bool conta = false;
+    for (const Pendente &x : p) {
         fatte.insert(x.chiave, x.voce);
+        conta = conta || x.conta;
+    }
     p.clear();
+    if (conta) ++contatore();
 }
 
 void proprieDopoAnnullamento(Connection &c, int livello)
@@ -289,6 +315,22 @@ void proprieChiudi(Connection &c)
 }
 
 } // namespace detail
+
+void contaScrittureDi(const QStringList &tabelle)
+{
+    QSet<QByteArray> &t = detail::tabelleContate();
+    t.clear();
+    for (const QString &nome : tabelle)
+        t.insert(nome.toLower().toUtf8());
+    // Tables already met are looked up again with the new list.
+    for (detail::StatoProprie &s : detail::stati())
+        s.tabelle.clear();
+}
+
+long long scrittureConfermate()
+{
+    return detail::contatore();
+}
 
 bool rigaPropria(const Database &db, const QString &tabella, long long rowid)
 {

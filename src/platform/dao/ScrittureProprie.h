@@ -9,6 +9,7 @@
 // "temp" are left out: no other operator writes them. A transaction's rows count once it commits;
 // a rollback (or the rollback of a savepoint) drops those written under it.
 #include <QString>
+#include <QStringList>
 
 namespace dao
 {
@@ -22,5 +23,13 @@ class Database;
 // The same answer is there in SQL on every connection of the layer: dao_riga_propria('Tabella',
 // rowid) gives 1 or 0.
 bool rigaPropria(const Database &db, const QString &tabella, long long rowid);
+
+// The tables whose rows are a record someone keeps (the book), by name, whatever file holds them:
+// only their writes move the count below. Set once the files are known; empty: none counts.
+void contaScrittureDi(const QStringList &tabelle);
+// A count that moves each time this process commits a write (an insertion, a change or a
+// deletion of at least one row) to those tables, and only then: a save or a deletion that went
+// through, not a work table refilled nor one whose writes were rolled back.
+long long scrittureConfermate();
 
 } // namespace dao
