@@ -6,11 +6,17 @@
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcutEvent>
+#include <QTextEdit>
 
 namespace nivaro
 {
@@ -37,9 +43,13 @@ Schermata *SchermataDelBottone(QWidget *w)
 bool FuocoComeIlClic(QAbstractButton *bottone)
 {
     QWidget *fuoco = QApplication::focusWidget();
-    if (!(bottone->focusPolicy() & Qt::ClickFocus) || !fuoco || fuoco == bottone ||
-        fuoco->window() != bottone->window())
+    if (!(bottone->focusPolicy() & Qt::ClickFocus) || fuoco == bottone) return true;
+    // No control holds the focus: the press gives it to the button, no box is left.
+    if (!fuoco) {
+        bottone->setFocus(Qt::MouseFocusReason);
         return true;
+    }
+    if (fuoco->window() != bottone->window()) return true;
     QPointer<QAbstractButton> b(bottone);
     // The press takes the record's values before anything the check fills in.
     if (Schermata *s = SchermataDelBottone(bottone)) s->primaDellAzione(bottone);
@@ -62,12 +72,32 @@ PannelloFlottante *PannelloDellUscita(QAbstractButton *bottone)
     return nullptr;
 }
 
+// A control the user types text into.
+bool PrendeTesto(QObject *oggetto)
+{
+    if (auto *c = qobject_cast<QComboBox *>(oggetto)) return c->isEditable();
+    return qobject_cast<QLineEdit *>(oggetto) || qobject_cast<QTextEdit *>(oggetto) ||
+           qobject_cast<QPlainTextEdit *>(oggetto) || qobject_cast<QAbstractSpinBox *>(oggetto);
+}
+
+// An access key no control took (its control hidden or disabled, under an open panel) is not
+// typing, though the window system gives it the letter's text: an editable list hands its keys to
+// its box past the box's own watch.
+bool TastoNonPreso(QObject *oggetto, const QKeyEvent *tasto)
+{
+    const Qt::KeyboardModifiers mod = tasto->modifiers();
+    return (mod & Qt::AltModifier) && !(mod & Qt::ControlModifier) && !tasto->text().isEmpty() &&
+           tasto->text().front().isPrint() && PrendeTesto(oggetto);
+}
+
 class AccessoComeClic : public QObject
 {
   public:
     using QObject::QObject;
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
+        if (evento->type() == QEvent::KeyPress)
+            return TastoNonPreso(oggetto, static_cast<QKeyEvent *>(evento));
         if (evento->type() != QEvent::Shortcut) return false;
         auto *b = qobject_cast<QAbstractButton *>(oggetto);
         // A screen's every button; elsewhere the no-check ones (cancel, exit), which leave the box

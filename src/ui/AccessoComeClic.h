@@ -3,7 +3,7 @@
 // (cancel, exit) in any window, acts as a click on it: the focus first leaves the box it is in as
 // the mouse press takes it, the box's leave check runs, and the button acts only when a click
 // would: not after a check that refused (it showed its message), wherever it sent the focus, nor
-// after one that moved the focus on.
+// after one that moved the focus on. An Alt letter no control took types nothing.
 
 class QAbstractButton;
 

@@ -26,6 +26,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <set>
@@ -62,6 +64,14 @@ class Esiti : public forms::DialogService
     int messageBox(const forms::MessageBoxInfo &info) override
     {
         messaggi << info.prompt;
+        // As a real box does, the box takes the window's focus and gives it back: a button held
+        // down by the mouse lets go, and the release clicks nothing.
+        if (QWidget *fuoco = QApplication::focusWidget()) {
+            QFocusEvent via(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(fuoco, &via);
+            QFocusEvent torna(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(fuoco, &torna);
+        }
         return info.prompt == kDomanda ? allaDomanda : testapp::RispostaCheNonProcede(info.buttons);
     }
     std::optional<QString> inputBox(const forms::InputBoxInfo &info) override
@@ -154,6 +164,7 @@ struct Lettera {
     QKeySequence tasto;
     QString pannello; // the floating panel it lies on; empty: the screen's own
     bool voce = false;
+    bool tendina = false; // a menu of the bar: its letter counts, it is not compared
 };
 
 QString Nome(const QAbstractButton *b)
@@ -181,13 +192,11 @@ std::vector<Lettera> Lettere(Schermata &s, std::vector<std::string> &lasciate)
         for (QAction *a : barra->actions()) {
             const QKeySequence k = QKeySequence::mnemonic(a->text());
             if (k.isEmpty() || !a->isVisible()) continue;
-            if (a->menu()) {
+            if (a->menu())
                 lasciate.push_back(
                     Nome(a).toStdString() +
                     ": opens a drop-down menu; its items take their letters only with it open");
-                continue;
-            }
-            tutte.push_back({Nome(a), k, QString(), true});
+            tutte.push_back({Nome(a), k, QString(), true, a->menu() != nullptr});
         }
     return tutte;
 }
@@ -238,8 +247,19 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                 if (Nome(a) == nome) return a;
         return nullptr;
     }
+    // The control's letter as its caption now shows it (a caption may change as the user types).
+    static QKeySequence TastoOra(Schermata &s, const Lettera &l)
+    {
+        if (l.voce) {
+            QAction *a = Voce(s, l.nome);
+            return a ? QKeySequence::mnemonic(a->text()) : l.tasto;
+        }
+        QAbstractButton *b = Bottone(s, l.nome);
+        return b ? QKeySequence::mnemonic(b->text()) : l.tasto;
+    }
     static void PremiLettera(const QPointer<Schermata> &s, const QKeySequence &tasto)
     {
+        if (tasto.isEmpty()) return;
         QTest::keyClick(s->windowHandle(), Qt::Key(tasto[0].key()), Qt::AltModifier);
         Assesta(s);
     }
@@ -458,6 +478,14 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                             preferito[l.tasto[0].toCombined()] = true;
                     }
                     std::set<QString> condivise;
+                    // A control the panel disables whose letter an enabled one has: the letter is
+                    // that one's, and compared there.
+                    for (const Lettera &l : lettere) {
+                        const auto t = perTasto.find(l.tasto[0].toCombined());
+                        if (t != perTasto.end() && std::none_of(t->second.begin(), t->second.end(),
+                                                                [&](const Lettera *a) { return a == &l; }))
+                            condivise.insert(l.nome);
+                    }
                     for (const auto &[tasto, quali] : perTasto)
                         if (quali.size() > 1)
                             for (const Lettera *l : quali) {
@@ -468,6 +496,7 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                                 condivise.insert(l->nome);
                             }
                     std::erase_if(lettere, [&](const Lettera &l) {
+                        if (l.tendina) return true;
                         if (!condivise.count(l.nome)) return false;
                         conto.nonRaggiunti.push_back(
                             nomeSchermo + " " + (pannello.isEmpty() ? "" : pannello.toStdString() + " ") +
@@ -491,7 +520,8 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                         std::optional<QString> digitato;
                         const Esito perLettera = prova(
                             quale, pannello, v,
-                            [&](const QPointer<Schermata> &s) { PremiLettera(s, l.tasto); }, &digitato);
+                            [&](const QPointer<Schermata> &s) { PremiLettera(s, TastoOra(*s, l)); },
+                            &digitato);
                         const Esito perClic =
                             prova(quale, pannello, v, [&](const QPointer<Schermata> &s) { Clicca(s, l); });
                         ++conto.coppie;
@@ -501,6 +531,8 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                             << nomeSchermo << " " << dove << " typed \""
                             << digitato.value_or(QString()).toStdString()
                             << "\"\nletter: " << perLettera.descrivi() << "\nclick:  " << perClic.descrivi();
+                        // Nothing to type in: the accepted value's case is the same case again.
+                        if (!digitato) break;
                     }
                 }
             }
@@ -660,17 +692,22 @@ TEST_F(LetteraComeClicTest, AListClosedWithNothingPickedKeepsTheTypedDescription
     }
 }
 
-TEST_F(LetteraComeClicTest, DISABLED_SweepStartScreensAndLists)
+TEST_F(LetteraComeClicTest, SweepStartScreensAndLists)
 {
     spazza(Schermo::CkPersCl, Schermo::CopiaMov, "schermi di avvio, elenchi e situazioni");
 }
 
-TEST_F(LetteraComeClicTest, DISABLED_SweepClientsVisitsAndTables)
+TEST_F(LetteraComeClicTest, SweepClientsAndVisits)
 {
-    spazza(Schermo::EleAppun, Schermo::frmNivaro, "clienti, visite, tabelle e movimenti");
+    spazza(Schermo::EleAppun, Schermo::EleVisit, "clienti e visite");
 }
 
-TEST_F(LetteraComeClicTest, DISABLED_SweepMandatesAndPlanner)
+TEST_F(LetteraComeClicTest, SweepTablesAndMovements)
+{
+    spazza(Schermo::GesTabel, Schermo::frmNivaro, "tabelle e movimenti");
+}
+
+TEST_F(LetteraComeClicTest, SweepMandatesAndPlanner)
 {
     spazza(Schermo::GesMand, Schermo::NewMovim, "mandati e agenda");
 }
