@@ -152,8 +152,11 @@ void AggGruppi::ricerca()
         } catch (const dao::Error &e) {
             MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
         }
-        if (!vb::Trim(passaggio.codiceScelto).isEmpty()) Cod1->setText(passaggio.codiceScelto);
-        Btxt[1]->setText(passaggio.descrizioneScelta);
+        // Closed with nothing picked, the list leaves the boxes as the user typed them.
+        if (!vb::Trim(passaggio.codiceScelto).isEmpty()) {
+            Cod1->setText(passaggio.codiceScelto);
+            Btxt[1]->setText(passaggio.descrizioneScelta);
+        }
     }
     m_ricerca = false;
 }

@@ -246,8 +246,11 @@ void AggTpMan::ricerca()
     } catch (const dao::Error &e) {
         MostraAvviso({e.text(), vb::vbExclamation, TitoloErrore()});
     }
-    if (!vb::Trim(passaggio.codiceScelto).isEmpty()) Cod1->setText(passaggio.codiceScelto);
-    Txt[1]->setText(passaggio.descrizioneScelta);
+    // Closed with nothing picked, the list leaves the boxes as the user typed them.
+    if (!vb::Trim(passaggio.codiceScelto).isEmpty()) {
+        Cod1->setText(passaggio.codiceScelto);
+        Txt[1]->setText(passaggio.descrizioneScelta);
+    }
     m_ricerca = false;
 }
 

@@ -1,14 +1,22 @@
 #include "ui/AccessoComeClic.h"
 
+#include "platform/forms/Dialogs.h"
 #include "ui/CampoTesto.h"
+#include "ui/PannelloFlottante.h"
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcutEvent>
+#include <QTextEdit>
 
 namespace nivaro
 {
@@ -27,24 +35,59 @@ Schermata *SchermataDelBottone(QWidget *w)
 }
 
 // Qt clicks a button for its access key where the focus is: the box keeps it, and its leave check
-// runs after the button acted, or never. The focus goes first, as the press of a click takes it.
+// runs after the button acted, or never. The key goes as the mouse would: the press takes the focus
+// and holds the button down, the box's leave check runs in the loop's turn before the release, and
+// the release clicks only a button still down. A check that refused showed its message, which took
+// the focus from the button (and the press with it) wherever the check then sent the focus; a
+// check that moved the focus on took the press too.
 bool FuocoComeIlClic(QAbstractButton *bottone)
 {
     QWidget *fuoco = QApplication::focusWidget();
-    if (!(bottone->focusPolicy() & Qt::ClickFocus) || !fuoco || fuoco == bottone ||
-        fuoco->window() != bottone->window())
+    if (!(bottone->focusPolicy() & Qt::ClickFocus) || fuoco == bottone) return true;
+    // No control holds the focus: the press gives it to the button, no box is left.
+    if (!fuoco) {
+        bottone->setFocus(Qt::MouseFocusReason);
         return true;
+    }
+    if (fuoco->window() != bottone->window()) return true;
     QPointer<QAbstractButton> b(bottone);
-    QPointer<QWidget> lasciato(fuoco);
     // The press takes the record's values before anything the check fills in.
     if (Schermata *s = SchermataDelBottone(bottone)) s->primaDellAzione(bottone);
     if (!b) return false;
+    const unsigned long avvisi = forms::boxesShown();
+    b->setDown(true);
     b->setFocus(Qt::MouseFocusReason);
-    // The leave check the focus set going runs in the loop's turn between press and release.
     QCoreApplication::sendPostedEvents();
-    // A refused check sent the focus back to its box: the button does nothing, as after a click. A
-    // check that moved it on (to the next box, to a list it filled) let the button act.
-    return b && b->isVisible() && b->isEnabled() && (!lasciato || QApplication::focusWidget() != lasciato);
+    if (!b) return false;
+    const bool premuto = b->isDown();
+    b->setDown(false);
+    return premuto && forms::boxesShown() == avvisi && b->isVisible() && b->isEnabled();
+}
+
+// The floating panel whose exit the button is; null when none.
+PannelloFlottante *PannelloDellUscita(QAbstractButton *bottone)
+{
+    for (QWidget *w = bottone->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (auto *p = qobject_cast<PannelloFlottante *>(w)) return p->uscita() == bottone ? p : nullptr;
+    return nullptr;
+}
+
+// A control the user types text into.
+bool PrendeTesto(QObject *oggetto)
+{
+    if (auto *c = qobject_cast<QComboBox *>(oggetto)) return c->isEditable();
+    return qobject_cast<QLineEdit *>(oggetto) || qobject_cast<QTextEdit *>(oggetto) ||
+           qobject_cast<QPlainTextEdit *>(oggetto) || qobject_cast<QAbstractSpinBox *>(oggetto);
+}
+
+// An access key no control took (its control hidden or disabled, under an open panel) is not
+// typing, though the window system gives it the letter's text: an editable list hands its keys to
+// its box past the box's own watch.
+bool TastoNonPreso(QObject *oggetto, const QKeyEvent *tasto)
+{
+    const Qt::KeyboardModifiers mod = tasto->modifiers();
+    return (mod & Qt::AltModifier) && !(mod & Qt::ControlModifier) && !tasto->text().isEmpty() &&
+           tasto->text().front().isPrint() && PrendeTesto(oggetto);
 }
 
 class AccessoComeClic : public QObject
@@ -53,6 +96,8 @@ class AccessoComeClic : public QObject
     using QObject::QObject;
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
+        if (evento->type() == QEvent::KeyPress)
+            return TastoNonPreso(oggetto, static_cast<QKeyEvent *>(evento));
         if (evento->type() != QEvent::Shortcut) return false;
         auto *b = qobject_cast<QAbstractButton *>(oggetto);
         // A screen's every button; elsewhere the no-check ones (cancel, exit), which leave the box
@@ -85,6 +130,9 @@ bool PremiComeClic(QAbstractButton *bottone)
     if (!bottone || !bottone->isVisible() || !bottone->isEnabled()) return false;
     QPointer<QAbstractButton> b(bottone);
     if (!FuocoComeIlClic(bottone) || !b) return false;
+    // A panel's exit asks about the panel's typed work before its click, as its own key does.
+    if (PannelloFlottante *p = PannelloDellUscita(b); p && !p->lasciaDigitato()) return false;
+    if (!b) return false;
     b->animateClick();
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // A button's access key (its Alt letter) on a screen or a floating panel, and a no-check button's
-// (cancel, exit) in any window, acts as a click on it:
-// the focus first leaves the box it is in as the mouse press takes it, the box's leave check runs,
-// and the button acts only when the focus is still on it (a refused check sent it back to the box,
-// and the button does nothing, as after a click).
+// (cancel, exit) in any window, acts as a click on it: the focus first leaves the box it is in as
+// the mouse press takes it, the box's leave check runs, and the button acts only when a click
+// would: not after a check that refused (it showed its message), wherever it sent the focus, nor
+// after one that moved the focus on. An Alt letter no control took types nothing.
 
 class QAbstractButton;
 
@@ -14,7 +14,8 @@ namespace nivaro
 void InstallaAccessoComeClic();
 
 // The access key of `bottone` pressed: the focus to it and the leave check of the box left, then
-// the click, unless the check kept the focus. True when the button was clicked.
+// the click, unless the check stopped it (a panel's exit asks first about the panel's typed work).
+// True when the button was clicked.
 bool PremiComeClic(QAbstractButton *bottone);
 
 } // namespace nivaro

@@ -1,6 +1,7 @@
 #include "ui/PannelloFlottante.h"
 
 #include "platform/forms/Twips.h"
+#include "ui/Schermata.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -95,13 +96,19 @@ void PannelloFlottante::dentroBase()
 
 void PannelloFlottante::apri()
 {
-    // The panel is one of the base's controls: the others wait instead of the base itself.
-    if (QWidget *base = parentWidget(); base && m_disattivati.empty()) {
-        for (QObject *o : base->children()) {
-            auto *w = qobject_cast<QWidget *>(o);
-            if (!w || w == this || w->isWindow() || !w->isEnabled()) continue;
-            w->setEnabled(false);
-            m_disattivati.emplace_back(w);
+    // The panel is one of the base's controls: the others wait instead of the base itself, and so
+    // does the rest of its screen (its menu bar, the frames around the base), up to the window,
+    // so that no key and no click of the screen acts under the panel.
+    if (m_disattivati.empty()) {
+        QWidget *dentro = this;
+        for (QWidget *su = parentWidget(); su; dentro = su, su = su->parentWidget()) {
+            for (QObject *o : su->children()) {
+                auto *w = qobject_cast<QWidget *>(o);
+                if (!w || w == dentro || w->isWindow() || !w->isEnabled()) continue;
+                w->setEnabled(false);
+                m_disattivati.emplace_back(w);
+            }
+            if (su->isWindow() || qobject_cast<Schermata *>(su)) break;
         }
     }
     dentroBase();

@@ -1,8 +1,8 @@
 #pragma once
 // A panel that floats over a screen's main area: placed and sized in twips, it keeps the other
-// controls of that area disabled while it is shown, follows the mouse when its title is pressed,
-// stays inside the area, and answers F2 with its own "&USCITA" button. What the user typed on it
-// and did not save makes its exit ask first.
+// controls of that area and of its screen (the menu bar too) disabled while it is shown, follows the mouse
+// when its title is pressed, stays inside the area, and answers F2 with its own "&USCITA" button. What the
+// user typed on it and did not save makes its exit ask first.
 #include "ui/ValoriRecord.h"
 
 #include <QAbstractButton>
@@ -36,7 +36,7 @@ class PannelloFlottante : public QFrame
     void piazza(int sottoRiga, int sopraRiga, int sinistra);
     // Centred in the base.
     void centra();
-    // Shows it where it is placed (brought inside the base) with the base's other controls
+    // Shows it where it is placed (brought inside the base) with the screen's other controls
     // disabled until it hides.
     void apri();
     void chiudi() { hide(); }

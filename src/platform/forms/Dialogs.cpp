@@ -210,6 +210,7 @@ QtDialogService g_qtService;
 DialogService *g_service = nullptr;
 QString g_title = QStringLiteral("NIVARO");
 unsigned long g_questions = 0;
+unsigned long g_boxes = 0;
 
 } // namespace
 
@@ -258,9 +259,15 @@ unsigned long questionsAnswered()
     return g_questions;
 }
 
+unsigned long boxesShown()
+{
+    return g_boxes;
+}
+
 int MsgBox(const QString &prompt, int buttons, const QString &title)
 {
     const MessageBoxInfo info = describeMessageBox(prompt, buttons, title);
+    ++g_boxes;
     const int answer = dialogs().messageBox(info);
     if (info.buttons != vbOKOnly) ++g_questions;
     return answer;
@@ -268,6 +275,7 @@ int MsgBox(const QString &prompt, int buttons, const QString &title)
 
 std::optional<QString> InputBox(const QString &prompt, const QString &title, const QString &defaultText)
 {
+    ++g_boxes;
     std::optional<QString> answer =
         dialogs().inputBox(InputBoxInfo{prompt, title.isEmpty() ? g_title : title, defaultText});
     ++g_questions;

@@ -60,6 +60,8 @@ bool activationFollowsBox(const QWidget *window);
 // How many questions the user answered so far (message boxes of more than one button, input
 // boxes): a step tells by it whether one was answered since a moment it noted.
 unsigned long questionsAnswered();
+// How many message and input boxes were shown so far: a step tells by it whether one came since.
+unsigned long boxesShown();
 
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString());
 std::optional<QString> InputBox(const QString &prompt, const QString &title = QString(),
