@@ -114,6 +114,10 @@ void CkPersCl::campoUscito(int indice)
     mCaricamento = false;
     if (gParametro == 0) {
         if (indice == 2 && mCampi.nomeSenzaScelta) {
+            // The box the focus had moved on to (the code box, which the pick just emptied, when
+            // Enter wraps past disabled dates) is not being left by the user: its check would
+            // bring the list's first client.
+            CampoTesto::SospendiControlli sospesi;
             Txt[2]->setFocus();
             return;
         }
@@ -155,6 +159,7 @@ bool CkPersCl::analizzaClienteCasella()
         return false;
     }
     if (indice == 2 && mCampi.nomeSenzaScelta) {
+        CampoTesto::SospendiControlli sospesi;
         Txt[2]->setFocus();
         return false;
     }

@@ -1627,6 +1627,47 @@ TEST_F(SchermoControllo, IlNomeRifiutatoLasciaLoSchermoSulClienteAnalizzato)
     }
 }
 
+// A name several clients share, the pick list closed without a pick: the code box empties and the
+// name keeps the focus, with no message and no other client analysed, whichever key left the name.
+// With the date boxes disabled, Enter moves on to the code box, which the pick empties.
+TEST_F(SchermoControllo, LaSceltaAnnullataLasciaIlFuocoSulNome)
+{
+    const ServiziClienti prima = ServiziCliente();
+    int liste = 0;
+    ServiziCliente().scegliDaLista = [&](const QString &, QWidget *) {
+        ++liste;
+        return std::int32_t(0);
+    };
+    for (const Qt::Key tasto : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tasto == Qt::Key_Return ? "Enter" : "Tab");
+        liste = 0;
+        testsupport::ScriptedDialogs box;
+        auto s = apri();
+        ASSERT_FALSE(s->Txt[3]->isEnabled());
+        s->Txt[1]->setFocus();
+        QApplication::processEvents();
+        s->Txt[1]->setText(QStringLiteral("300"));
+        lascia(*s, 1);
+        ASSERT_EQ(s->clienteAnalizzato(), 300);
+        const int righePrima = righeLavoro();
+        testapp::clicca(s->Txt[2]);
+        QApplication::processEvents();
+        s->Txt[2]->selectAll();
+        testapp::digita(QStringLiteral("ROSSI"));
+        QTest::keyClick(s->Txt[2], tasto);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(liste, 1);
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+        EXPECT_EQ(s->Txt[1]->text().trimmed(), QString());
+        EXPECT_EQ(s->Txt[2]->text(), QStringLiteral("ROSSI"));
+        EXPECT_TRUE(s->Txt[2]->hasFocus());
+        EXPECT_EQ(s->clienteAnalizzato(), 300) << "no other client analysed";
+        EXPECT_EQ(righeLavoro(), righePrima);
+    }
+    ServiziCliente() = prima;
+}
+
 // After a screen asked for a full reload (a client newly personalised), the list is shown whole,
 // "Tutti", whatever filter was selected; a client within his limits then shows his grids.
 TEST_F(SchermoControllo, ElencoRicaricatoMostraTutti)
