@@ -275,9 +275,20 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
         ChiudiPannelloEsportazione();
         return;
     }
+    // A workbook a deleted client left under the code is his, not this client's; while a document
+    // of his cannot be moved aside, none named by the code is written in its folder (over his, or
+    // beside it to be moved aside later as his).
+    const std::int32_t cliente = clienteEsportato();
+    const QString file = QDir::cleanPath(QFileInfo(lbFilxls->text()).absoluteFilePath());
+    if (percorso != QStringLiteral("RDM") && DocumentiCliente(cliente).contains(file)) {
+        if (!DocumentoDisponibile(cliente, file)) {
+            ChiudiPannelloEsportazione();
+            return;
+        }
+    } else {
+        SistemaDocumentiCancellati(cliente);
+    }
     ClessidraOn();
-    // A workbook a deleted client left under the code is his, not this client's.
-    SistemaDocumentiCancellati(clienteEsportato());
     // The workbook routes place the figures by the layout as it is now, not as it was when the
     // situation opened.
     if (percorso != QStringLiteral("CSV")) m_schermo.CaricaRigheEsportazione();
