@@ -406,6 +406,10 @@ QStringList DocumentiInCancellazione::segna(long long trovata)
     QStringList falliti;
     if (m_codice < 1 || m_identita < 1) return falliti;
     if (trovata != m_identita) return {QStringLiteral("CLIENTE ") + QString::number(trovata)};
+    // Looked at again: a folder freed since the question may hold a document of his by now.
+    m_escluse.clear();
+    for (const auto &[cartella, fermi] : risolvi(m_codice))
+        m_escluse << cartella;
     for (const auto &[cartella, documenti] : documentiPerCartella(m_codice)) {
         if (!QFileInfo(cartella).isDir() || m_escluse.contains(cartella)) continue;
         const QString segno = cartellaCancellati(cartella) + QLatin1Char('/') + SeiCifre(m_codice) +

@@ -730,6 +730,43 @@ TEST_F(DocumentiDelCodiceTest, UnDocumentoNonSpostatoNonSiApreAlClienteSuccessiv
     EXPECT_EQ(segni(), QStringList());
 }
 
+// ROSSI, deleted under code 5 before the ROSSI shown, left a sheet that could not be moved aside:
+// the deletion's question finds the sheets' folder still his. While it is up, the way is freed and
+// the other copy opens the sheet of the client shown, which moves the old one aside and makes his.
+// Yes then moves that sheet aside too: the next client 5 never meets it.
+TEST_F(DocumentiDelCodiceTest, UnFoglioFattoMentreLaDomandaEApertaVaConIlCliente)
+{
+    conAltraCopia({[](dao::Workspace &ws) {
+        gDbDati = ws.dati();
+        SistemaDocumentiCancellati(5);
+        QFile f(PercorsoFoglioCliente(5));
+        if (QFileInfo::exists(f.fileName()) || !f.open(QIODevice::WriteOnly) || f.write("SECONDO") != 7)
+            throw vb::RuntimeError{75, f.fileName()};
+    }});
+    const long long primo = rossi;
+    esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 5"));
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'ROSSI')"));
+    const long long secondo = identitaOra();
+    ASSERT_GT(secondo, primo);
+    QDir().mkpath(messo(foglio, primo));
+    fx->scrivi(QStringLiteral("fogli/ClientiCancellati/000005_%1_altro.cancellazione").arg(primo), "");
+    QFile::remove(scheda);
+    apriSchermo(5);
+    testsupport::AzioneSulBox box;
+    box.azione = [&] {
+        QDir().rmdir(messo(foglio, primo));
+        EXPECT_EQ(altro->esegui(0), QString());
+    };
+    box.answer(forms::vbYes);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(identitaOra(), 0);
+    EXPECT_FALSE(QFileInfo::exists(foglio));
+    EXPECT_EQ(contenuto(messo(foglio, primo)), "ROSSI");
+    EXPECT_EQ(contenuto(messo(foglio, secondo)), "SECONDO");
+    EXPECT_EQ(segni(), QStringList());
+}
+
 // A name already taken in ClientiCancellati: the question names the place the document then goes to.
 TEST_F(DocumentiDelCodiceTest, LaDomandaNominaIlPostoDoveIlDocumentoVa)
 {
