@@ -263,7 +263,8 @@ StatoSegno statoSegno(const Libro &libro, long long identita)
 // Resolves the marks of the code in one folder, oldest client first: the documents there are the
 // oldest deleted client's whose mark is left, and they are moved aside as his; once none is left
 // under the code, every mark naming him goes (the move they ask for is done). Returns the
-// documents still there of a deleted client (their move failed): they stop the folder.
+// documents still there of a deleted client (their move failed), or his marks that could not be
+// removed: they stop the folder.
 QStringList risolviCartella(const QString &cartella, const QStringList &documenti, long codice,
                             const Libro &libro)
 {
@@ -282,8 +283,12 @@ QStringList risolviCartella(const QString &cartella, const QStringList &document
                 !spostaDocumento(percorso, segno.identita))
                 rimasti << QDir::toNativeSeparators(percorso);
         if (!rimasti.isEmpty()) return rimasti;
+        // A mark left behind would move the next client's documents aside as his: while one cannot
+        // go, the folder stays his.
         for (const Segno &s : segni)
-            if (s.identita == segno.identita) QFile::remove(s.file);
+            if (s.identita == segno.identita && !QFile::remove(s.file) && QFileInfo::exists(s.file))
+                rimasti << QDir::toNativeSeparators(s.file);
+        if (!rimasti.isEmpty()) return rimasti;
     }
     return {};
 }

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <sqlite3.h>
@@ -764,6 +765,52 @@ TEST_F(DocumentiDelCodiceTest, UnFoglioFattoMentreLaDomandaEApertaVaConIlCliente
     EXPECT_FALSE(QFileInfo::exists(foglio));
     EXPECT_EQ(contenuto(messo(foglio, primo)), "ROSSI");
     EXPECT_EQ(contenuto(messo(foglio, secondo)), "SECONDO");
+    EXPECT_EQ(segni(), QStringList());
+}
+
+// ROSSI's deletion killed once committed; his marks cannot be removed (the file system refuses it)
+// once his documents are moved aside: the folder stays his, said so with the mark in the way, and
+// the new client 5 makes no sheet there that the mark would later move aside as ROSSI's.
+TEST_F(DocumentiDelCodiceTest, UnSegnoCheNonSiPuoTogliereNonLasciaFareDocumentiAlClienteSuccessivo)
+{
+    struct sigaction ignora {
+    }, sigpipe{};
+    ignora.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignora, &sigpipe);
+    conAltraCopia({cancellaRossi(rossi, true)});
+    EXPECT_EQ(altro->eseguiInPausa(0), QStringLiteral("processo terminato"));
+    altro.reset();
+    sigaction(SIGPIPE, &sigpipe, nullptr);
+    const QString segno = gPathFogli + QStringLiteral("ClientiCancellati/") + segni().value(0);
+    ASSERT_TRUE(segni().value(0).startsWith(QStringLiteral("000005_%1_").arg(rossi)))
+        << segni().join(' ').toStdString();
+    const auto immutabile = [&](bool si) {
+        return QProcess::execute(QStringLiteral("chattr"),
+                                 {si ? QStringLiteral("+i") : QStringLiteral("-i"), segno}) == 0;
+    };
+    if (!immutabile(true) || QFile(segno).remove()) {
+        immutabile(false);
+        GTEST_SKIP() << "no file the file system keeps from removal here";
+    }
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    immutabile(false);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral(
+        "I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE 5 NON SONO ANCORA STATI SPOSTATI")))
+        << box.lastBox().prompt.toStdString();
+    EXPECT_TRUE(box.lastBox().prompt.contains(QDir::toNativeSeparators(segno)));
+    EXPECT_FALSE(QFileInfo::exists(foglio));
+    EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
+    EXPECT_TRUE(launcher.calls.empty());
+
+    // The mark removable again: the next use takes it away, and the new client may make his sheet.
+    box.answer(forms::vbNo);
+    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
     EXPECT_EQ(segni(), QStringList());
 }
 
