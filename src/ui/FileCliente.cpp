@@ -146,14 +146,22 @@ QString cartellaCancellati(const QString &cartella)
     return cartella + QLatin1Char('/') + QLatin1String(kCartellaClientiCancellati);
 }
 
+// The folder a document is in, the same however it is reached (a link to a folder is that folder):
+// one folder is marked and resolved once.
+QString cartellaDi(const QString &percorso)
+{
+    const QString cartella =
+        QFileInfo(QDir::cleanPath(QFileInfo(percorso).absoluteFilePath())).absolutePath();
+    const QString vera = QFileInfo(cartella).canonicalFilePath();
+    return vera.isEmpty() ? cartella : vera;
+}
+
 // The folders of the client's documents (configured, absolute), each with its documents.
 std::map<QString, QStringList> documentiPerCartella(long codice)
 {
     std::map<QString, QStringList> cartelle;
-    for (const QString &percorso : DocumentiCliente(codice)) {
-        const QFileInfo info(percorso);
-        cartelle[info.absolutePath()] << info.absoluteFilePath();
-    }
+    for (const QString &percorso : DocumentiCliente(codice))
+        cartelle[cartellaDi(percorso)] << QFileInfo(percorso).absoluteFilePath();
     return cartelle;
 }
 
@@ -401,7 +409,7 @@ std::vector<std::pair<QString, QString>> DocumentiInCancellazione::spostamenti()
     // Another client under the code now: nothing there is the client read.
     if (ora != m_identita) return s;
     for (const QString &percorso : DocumentiCliente(m_codice))
-        if (cePresente(percorso) && !m_escluse.contains(QFileInfo(percorso).absolutePath()))
+        if (cePresente(percorso) && !m_escluse.contains(cartellaDi(percorso)))
             s.emplace_back(percorso, destinazione(percorso, m_identita));
     return s;
 }
@@ -455,8 +463,7 @@ void SistemaDocumentiCancellati(long codCliente)
 QStringList DocumentiDiUnCancellato(long codCliente, const QString &percorso)
 {
     const auto fermi = risolvi(codCliente);
-    const auto c =
-        fermi.find(QFileInfo(QDir::cleanPath(QFileInfo(percorso).absoluteFilePath())).absolutePath());
+    const auto c = fermi.find(cartellaDi(percorso));
     return c == fermi.end() ? QStringList() : c->second;
 }
 

@@ -814,6 +814,30 @@ TEST_F(DocumentiDelCodiceTest, UnSegnoCheNonSiPuoTogliereNonLasciaFareDocumentiA
     EXPECT_EQ(segni(), QStringList());
 }
 
+// The sheets' folder set as a link to the cards' folder: one folder, whichever name reaches it. The
+// deletion goes, his sheet and card both moved aside, no mark left.
+TEST_F(DocumentiDelCodiceTest, UnaCartellaCollegataAllAltraELaStessa)
+{
+    conAltraCopia({});
+    ASSERT_TRUE(QDir(fx->cartella() + QStringLiteral("fogli")).removeRecursively());
+    ASSERT_TRUE(
+        QFile::link(fx->cartella() + QStringLiteral("testi"), fx->cartella() + QStringLiteral("fogli")));
+    fx->scrivi(QStringLiteral("testi/XK000005.xls"), "ROSSI");
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(identitaOra(), 0);
+    for (const QString &f : {foglio, scheda}) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_EQ(contenuto(messo(f, rossi)), "ROSSI") << f.toStdString();
+    }
+    EXPECT_EQ(
+        QDir(gPathTesti + QStringLiteral("ClientiCancellati")).entryList({QStringLiteral("*.cancellazione")}),
+        QStringList());
+}
+
 // A name already taken in ClientiCancellati: the question names the place the document then goes to.
 TEST_F(DocumentiDelCodiceTest, LaDomandaNominaIlPostoDoveIlDocumentoVa)
 {
