@@ -467,9 +467,10 @@ void RegistraSchermiEsportazioni()
             nivaro::LeggiParametriEsportazione(gPathIni, {gPathBase, gPathTesti, std::int32_t(codice)});
         imp.cartella = QDir::cleanPath(gPathTesti);
         imp.file = QStringLiteral("XK") + vb::Format(double(codice), QStringLiteral("000000"));
-        // The workbook of either route: the one set now and the one an earlier setting wrote.
+        // The workbook of either route: the one set now and those an earlier setting wrote (the
+        // workbook route writes whichever of its formats is set).
         QStringList file{imp.percorso()};
-        for (const char *estensione : {"xls", "csv"}) {
+        for (const char *estensione : {"xls", "xlsx", "ods", "csv"}) {
             imp.estensione = QString::fromLatin1(estensione);
             file << imp.percorso();
         }

@@ -262,15 +262,15 @@ TEST_F(EsportazioneSaldiTest, TheFileNamedAfterTheClientFollowsTheClientAndAnUpp
     EXPECT_TRUE(box.boxes().empty());
 }
 
-// The balance workbook a client's deletion keeps aside is the one of either extension: the one set
-// now, and the one written while the other was set.
+// The balance workbook a client's deletion keeps aside is the one of any extension the routes write:
+// the one set now, and those written while another was set.
 TEST_F(EsportazioneSaldiTest, TheClientsDocumentsNameTheBalanceWorkbookOfEitherExtension)
 {
     ini(QStringLiteral("ESPSALDI"), QStringLiteral("NOMEXCLI"), QStringLiteral("1"));
-    for (const char *estensione : {"XLS", "csv"}) {
+    for (const char *estensione : {"XLS", "csv", "xlsx", "ods"}) {
         ini(QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QString::fromLatin1(estensione));
         const QStringList documenti = DocumentiCliente(123);
-        for (const char *nome : {"XK000123.xls", "XK000123.csv"})
+        for (const char *nome : {"XK000123.xls", "XK000123.csv", "XK000123.xlsx", "XK000123.ods"})
             EXPECT_TRUE(documenti.contains(cartella.file(QStringLiteral("testi/")) + QLatin1String(nome)))
                 << estensione << " " << nome << " " << documenti.join(QLatin1Char(' ')).toStdString();
     }
