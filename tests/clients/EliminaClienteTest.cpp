@@ -838,6 +838,48 @@ TEST_F(DocumentiDelCodiceTest, UnaCartellaCollegataAllAltraELaStessa)
         QStringList());
 }
 
+// ROSSI deleted, his mark and sheet left under code 5, a new client 5 made; the other copy holds the
+// book so that it cannot be read: whose the sheet is cannot be told, and the new client is not given
+// it. Once the book is free, the sheet goes aside as ROSSI's.
+TEST_F(DocumentiDelCodiceTest, ConIlLibroIllegibileUnDocumentoSegnatoNonSiApre)
+{
+    const QByteArray libro = fx->pathDati().toUtf8();
+    static sqlite3 *tenuto = nullptr;
+    conAltraCopia({[libro](dao::Workspace &) {
+                       if (sqlite3_open_v2(libro.constData(), &tenuto, SQLITE_OPEN_READWRITE, nullptr) !=
+                               SQLITE_OK ||
+                           sqlite3_busy_timeout(tenuto, 5000) != SQLITE_OK ||
+                           sqlite3_exec(tenuto, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                           throw vb::RuntimeError{3218, QString::fromUtf8(sqlite3_errmsg(tenuto))};
+                   },
+                   [](dao::Workspace &) {
+                       sqlite3_exec(tenuto, "ROLLBACK", nullptr, nullptr, nullptr);
+                       sqlite3_close(tenuto);
+                   }});
+    esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 5"));
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+    fx->scrivi(QStringLiteral("fogli/ClientiCancellati/000005_%1_altro.cancellazione").arg(rossi), "");
+    ASSERT_EQ(altro->eseguiInPausa(0), QString());
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    EXPECT_EQ(altro->esegui(1), QString());
+    EXPECT_TRUE(launcher.calls.empty());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral(
+        "I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE 5 NON SONO ANCORA STATI SPOSTATI")))
+        << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(contenuto(foglio), "ROSSI");
+
+    box.answer(forms::vbNo);
+    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(segni(), QStringList());
+}
+
 // A name already taken in ClientiCancellati: the question names the place the document then goes to.
 TEST_F(DocumentiDelCodiceTest, LaDomandaNominaIlPostoDoveIlDocumentoVa)
 {
