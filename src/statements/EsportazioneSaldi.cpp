@@ -282,9 +282,20 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
         ChiudiPannelloEsportazione();
         return;
     }
+    // A workbook a deleted client left under the code is his, not this client's; while a document
+    // of his cannot be moved aside, none named by the code is written in its folder (over his, or
+    // beside it to be moved aside later as his).
+    const std::int32_t cliente = clienteEsportato();
+    const QString file = QDir::cleanPath(QFileInfo(lbFilxls->text()).absoluteFilePath());
+    if (percorso != QStringLiteral("RDM") && DocumentiCliente(cliente).contains(file)) {
+        if (!DocumentoDisponibile(cliente, file)) {
+            ChiudiPannelloEsportazione();
+            return;
+        }
+    } else {
+        SistemaDocumentiCancellati(cliente);
+    }
     ClessidraOn();
-    // A workbook a deleted client left under the code is his, not this client's.
-    SistemaDocumentiCancellati(clienteEsportato());
     // The workbook routes place the figures by the layout as it is now, not as it was when the
     // situation opened.
     if (percorso != QStringLiteral("CSV")) m_schermo.CaricaRigheEsportazione();
@@ -478,9 +489,10 @@ void RegistraSchermiEsportazioni()
             nivaro::LeggiParametriEsportazione(gPathIni, {gPathBase, gPathTesti, std::int32_t(codice)});
         imp.cartella = QDir::cleanPath(gPathTesti);
         imp.file = QStringLiteral("XK") + vb::Format(double(codice), QStringLiteral("000000"));
-        // The workbook of either route: the one set now and the one an earlier setting wrote.
+        // The workbook of either route: the one set now and those an earlier setting wrote (the
+        // workbook route writes whichever of its formats is set).
         QStringList file{imp.percorso()};
-        for (const char *estensione : {"xls", "csv"}) {
+        for (const char *estensione : {"xls", "xlsx", "ods", "csv"}) {
             imp.estensione = QString::fromLatin1(estensione);
             file << imp.percorso();
         }

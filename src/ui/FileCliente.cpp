@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace nivaro
 {
@@ -146,14 +147,22 @@ QString cartellaCancellati(const QString &cartella)
     return cartella + QLatin1Char('/') + QLatin1String(kCartellaClientiCancellati);
 }
 
+// The folder a document is in, the same however it is reached (a link to a folder is that folder):
+// one folder is marked and resolved once.
+QString cartellaDi(const QString &percorso)
+{
+    const QString cartella =
+        QFileInfo(QDir::cleanPath(QFileInfo(percorso).absoluteFilePath())).absolutePath();
+    const QString vera = QFileInfo(cartella).canonicalFilePath();
+    return vera.isEmpty() ? cartella : vera;
+}
+
 // The folders of the client's documents (configured, absolute), each with its documents.
 std::map<QString, QStringList> documentiPerCartella(long codice)
 {
     std::map<QString, QStringList> cartelle;
-    for (const QString &percorso : DocumentiCliente(codice)) {
-        const QFileInfo info(percorso);
-        cartelle[info.absolutePath()] << info.absoluteFilePath();
-    }
+    for (const QString &percorso : DocumentiCliente(codice))
+        cartelle[cartellaDi(percorso)] << QFileInfo(percorso).absoluteFilePath();
     return cartelle;
 }
 
@@ -210,8 +219,9 @@ bool spostaDocumento(const QString &percorso, long long identita)
 }
 
 // How a mark stands against the book: its client's documents are to be moved aside, or the mark
-// is let be (its client is the one under the code now, or it names one who never held the code).
-enum class StatoSegno { DaSpostare, Lasciato };
+// is let be (its client is the one under the code now, or it names one who never held the code),
+// or the book cannot say (it cannot be read now).
+enum class StatoSegno { DaSpostare, Lasciato, Ignoto };
 
 struct Libro {
     long long identitaOra = 0; // the client under the code now (0: none)
@@ -236,10 +246,11 @@ Libro leggiLibro(long codice)
     return l;
 }
 
-// Whether the client's record `identita` is still in the book (rowids are never given twice).
-bool clienteEsiste(long long identita)
+// Whether the client's record `identita` is still in the book (rowids are never given twice);
+// nothing when the book cannot be read.
+std::optional<bool> clienteEsiste(long long identita)
 {
-    bool esiste = true;
+    std::optional<bool> esiste;
     (void)vb::ResumeNext([&] {
         esiste =
             gDbDati.firstRow(QStringLiteral("SELECT 1 FROM Clienti WHERE rowid = ?"), {dao::Value(identita)})
@@ -250,28 +261,37 @@ bool clienteEsiste(long long identita)
 
 StatoSegno statoSegno(const Libro &libro, long long identita)
 {
-    // A book that cannot be read moves nothing.
-    if (!libro.letto || identita == libro.identitaOra || identita > libro.massima)
-        return StatoSegno::Lasciato;
+    // A book that cannot be read moves nothing, and gives nothing to the client under the code.
+    if (!libro.letto) return StatoSegno::Ignoto;
+    if (identita == libro.identitaOra || identita > libro.massima) return StatoSegno::Lasciato;
     // The client under the code now held it before this identity was given: it never held it.
     if (libro.identitaOra > 0 && libro.identitaOra < identita) return StatoSegno::Lasciato;
     // A record still there (under another code: a mark that is not of this code's deletion).
-    if (clienteEsiste(identita)) return StatoSegno::Lasciato;
-    return StatoSegno::DaSpostare;
+    const std::optional<bool> esiste = clienteEsiste(identita);
+    if (!esiste) return StatoSegno::Ignoto;
+    return *esiste ? StatoSegno::Lasciato : StatoSegno::DaSpostare;
 }
 
 // Resolves the marks of the code in one folder, oldest client first: the documents there are the
 // oldest deleted client's whose mark is left, and they are moved aside as his; once none is left
 // under the code, every mark naming him goes (the move they ask for is done). Returns the
-// documents still there of a deleted client (their move failed): they stop the folder.
+// documents still there of a deleted client (their move failed), or his marks that could not be
+// removed, or while the book cannot be read those a mark stands over: they stop the folder.
 QStringList risolviCartella(const QString &cartella, const QStringList &documenti, long codice,
                             const Libro &libro)
 {
     std::vector<Segno> segni = segniDi(cartella, codice);
     for (const Segno &segno : segni) {
         if (!QFileInfo::exists(segno.file)) continue; // gone with an earlier mark of his
-        if (statoSegno(libro, segno.identita) != StatoSegno::DaSpostare) continue;
+        const StatoSegno stato = statoSegno(libro, segno.identita);
         QStringList rimasti;
+        if (stato == StatoSegno::Ignoto) {
+            // Whose the documents are cannot be told now: none is used, none made, meanwhile.
+            for (const QString &percorso : documenti)
+                if (cePresente(percorso)) rimasti << QDir::toNativeSeparators(percorso);
+            return rimasti.isEmpty() ? QStringList{QDir::toNativeSeparators(segno.file)} : rimasti;
+        }
+        if (stato != StatoSegno::DaSpostare) continue;
         for (const QString &percorso : documenti)
             // Moved only while a mark of his is there: another copy that resolved it first moved
             // his documents, and what is under the code now is the next client's.
@@ -282,8 +302,12 @@ QStringList risolviCartella(const QString &cartella, const QStringList &document
                 !spostaDocumento(percorso, segno.identita))
                 rimasti << QDir::toNativeSeparators(percorso);
         if (!rimasti.isEmpty()) return rimasti;
+        // A mark left behind would move the next client's documents aside as his: while one cannot
+        // go, the folder stays his.
         for (const Segno &s : segni)
-            if (s.identita == segno.identita) QFile::remove(s.file);
+            if (s.identita == segno.identita && !QFile::remove(s.file) && QFileInfo::exists(s.file))
+                rimasti << QDir::toNativeSeparators(s.file);
+        if (!rimasti.isEmpty()) return rimasti;
     }
     return {};
 }
@@ -396,7 +420,7 @@ std::vector<std::pair<QString, QString>> DocumentiInCancellazione::spostamenti()
     // Another client under the code now: nothing there is the client read.
     if (ora != m_identita) return s;
     for (const QString &percorso : DocumentiCliente(m_codice))
-        if (cePresente(percorso) && !m_escluse.contains(QFileInfo(percorso).absolutePath()))
+        if (cePresente(percorso) && !m_escluse.contains(cartellaDi(percorso)))
             s.emplace_back(percorso, destinazione(percorso, m_identita));
     return s;
 }
@@ -406,6 +430,10 @@ QStringList DocumentiInCancellazione::segna(long long trovata)
     QStringList falliti;
     if (m_codice < 1 || m_identita < 1) return falliti;
     if (trovata != m_identita) return {QStringLiteral("CLIENTE ") + QString::number(trovata)};
+    // Looked at again: a folder freed since the question may hold a document of his by now.
+    m_escluse.clear();
+    for (const auto &[cartella, fermi] : risolvi(m_codice))
+        m_escluse << cartella;
     for (const auto &[cartella, documenti] : documentiPerCartella(m_codice)) {
         if (!QFileInfo(cartella).isDir() || m_escluse.contains(cartella)) continue;
         const QString segno = cartellaCancellati(cartella) + QLatin1Char('/') + SeiCifre(m_codice) +
@@ -446,8 +474,7 @@ void SistemaDocumentiCancellati(long codCliente)
 QStringList DocumentiDiUnCancellato(long codCliente, const QString &percorso)
 {
     const auto fermi = risolvi(codCliente);
-    const auto c =
-        fermi.find(QFileInfo(QDir::cleanPath(QFileInfo(percorso).absoluteFilePath())).absolutePath());
+    const auto c = fermi.find(cartellaDi(percorso));
     return c == fermi.end() ? QStringList() : c->second;
 }
 

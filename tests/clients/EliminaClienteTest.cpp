@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <sqlite3.h>
@@ -727,6 +728,155 @@ TEST_F(DocumentiDelCodiceTest, UnDocumentoNonSpostatoNonSiApreAlClienteSuccessiv
     ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
     EXPECT_EQ(apertura.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_EQ(segni(), QStringList());
+}
+
+// ROSSI, deleted under code 5 before the ROSSI shown, left a sheet that could not be moved aside:
+// the deletion's question finds the sheets' folder still his. While it is up, the way is freed and
+// the other copy opens the sheet of the client shown, which moves the old one aside and makes his.
+// Yes then moves that sheet aside too: the next client 5 never meets it.
+TEST_F(DocumentiDelCodiceTest, UnFoglioFattoMentreLaDomandaEApertaVaConIlCliente)
+{
+    conAltraCopia({[](dao::Workspace &ws) {
+        gDbDati = ws.dati();
+        SistemaDocumentiCancellati(5);
+        QFile f(PercorsoFoglioCliente(5));
+        if (QFileInfo::exists(f.fileName()) || !f.open(QIODevice::WriteOnly) || f.write("SECONDO") != 7)
+            throw vb::RuntimeError{75, f.fileName()};
+    }});
+    const long long primo = rossi;
+    esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 5"));
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'ROSSI')"));
+    const long long secondo = identitaOra();
+    ASSERT_GT(secondo, primo);
+    QDir().mkpath(messo(foglio, primo));
+    fx->scrivi(QStringLiteral("fogli/ClientiCancellati/000005_%1_altro.cancellazione").arg(primo), "");
+    QFile::remove(scheda);
+    apriSchermo(5);
+    testsupport::AzioneSulBox box;
+    box.azione = [&] {
+        QDir().rmdir(messo(foglio, primo));
+        EXPECT_EQ(altro->esegui(0), QString());
+    };
+    box.answer(forms::vbYes);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(identitaOra(), 0);
+    EXPECT_FALSE(QFileInfo::exists(foglio));
+    EXPECT_EQ(contenuto(messo(foglio, primo)), "ROSSI");
+    EXPECT_EQ(contenuto(messo(foglio, secondo)), "SECONDO");
+    EXPECT_EQ(segni(), QStringList());
+}
+
+// ROSSI's deletion killed once committed; his marks cannot be removed (the file system refuses it)
+// once his documents are moved aside: the folder stays his, said so with the mark in the way, and
+// the new client 5 makes no sheet there that the mark would later move aside as ROSSI's.
+TEST_F(DocumentiDelCodiceTest, UnSegnoCheNonSiPuoTogliereNonLasciaFareDocumentiAlClienteSuccessivo)
+{
+    struct sigaction ignora {
+    }, sigpipe{};
+    ignora.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignora, &sigpipe);
+    conAltraCopia({cancellaRossi(rossi, true)});
+    EXPECT_EQ(altro->eseguiInPausa(0), QStringLiteral("processo terminato"));
+    altro.reset();
+    sigaction(SIGPIPE, &sigpipe, nullptr);
+    const QString segno = gPathFogli + QStringLiteral("ClientiCancellati/") + segni().value(0);
+    ASSERT_TRUE(segni().value(0).startsWith(QStringLiteral("000005_%1_").arg(rossi)))
+        << segni().join(' ').toStdString();
+    const auto immutabile = [&](bool si) {
+        return QProcess::execute(QStringLiteral("chattr"),
+                                 {si ? QStringLiteral("+i") : QStringLiteral("-i"), segno}) == 0;
+    };
+    if (!immutabile(true) || QFile(segno).remove()) {
+        immutabile(false);
+        GTEST_SKIP() << "no file the file system keeps from removal here";
+    }
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    immutabile(false);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral(
+        "I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE 5 NON SONO ANCORA STATI SPOSTATI")))
+        << box.lastBox().prompt.toStdString();
+    EXPECT_TRUE(box.lastBox().prompt.contains(QDir::toNativeSeparators(segno)));
+    EXPECT_FALSE(QFileInfo::exists(foglio));
+    EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
+    EXPECT_TRUE(launcher.calls.empty());
+
+    // The mark removable again: the next use takes it away, and the new client may make his sheet.
+    box.answer(forms::vbNo);
+    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_EQ(segni(), QStringList());
+}
+
+// The sheets' folder set as a link to the cards' folder: one folder, whichever name reaches it. The
+// deletion goes, his sheet and card both moved aside, no mark left.
+TEST_F(DocumentiDelCodiceTest, UnaCartellaCollegataAllAltraELaStessa)
+{
+    conAltraCopia({});
+    ASSERT_TRUE(QDir(fx->cartella() + QStringLiteral("fogli")).removeRecursively());
+    ASSERT_TRUE(
+        QFile::link(fx->cartella() + QStringLiteral("testi"), fx->cartella() + QStringLiteral("fogli")));
+    fx->scrivi(QStringLiteral("testi/XK000005.xls"), "ROSSI");
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(identitaOra(), 0);
+    for (const QString &f : {foglio, scheda}) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_EQ(contenuto(messo(f, rossi)), "ROSSI") << f.toStdString();
+    }
+    EXPECT_EQ(
+        QDir(gPathTesti + QStringLiteral("ClientiCancellati")).entryList({QStringLiteral("*.cancellazione")}),
+        QStringList());
+}
+
+// ROSSI deleted, his mark and sheet left under code 5, a new client 5 made; the other copy holds the
+// book so that it cannot be read: whose the sheet is cannot be told, and the new client is not given
+// it. Once the book is free, the sheet goes aside as ROSSI's.
+TEST_F(DocumentiDelCodiceTest, ConIlLibroIllegibileUnDocumentoSegnatoNonSiApre)
+{
+    const QByteArray libro = fx->pathDati().toUtf8();
+    static sqlite3 *tenuto = nullptr;
+    conAltraCopia({[libro](dao::Workspace &) {
+                       if (sqlite3_open_v2(libro.constData(), &tenuto, SQLITE_OPEN_READWRITE, nullptr) !=
+                               SQLITE_OK ||
+                           sqlite3_busy_timeout(tenuto, 5000) != SQLITE_OK ||
+                           sqlite3_exec(tenuto, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                           throw vb::RuntimeError{3218, QString::fromUtf8(sqlite3_errmsg(tenuto))};
+                   },
+                   [](dao::Workspace &) {
+                       sqlite3_exec(tenuto, "ROLLBACK", nullptr, nullptr, nullptr);
+                       sqlite3_close(tenuto);
+                   }});
+    esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 5"));
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+    fx->scrivi(QStringLiteral("fogli/ClientiCancellati/000005_%1_altro.cancellazione").arg(rossi), "");
+    ASSERT_EQ(altro->eseguiInPausa(0), QString());
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    EXPECT_EQ(altro->esegui(1), QString());
+    EXPECT_TRUE(launcher.calls.empty());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral(
+        "I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE 5 NON SONO ANCORA STATI SPOSTATI")))
+        << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(contenuto(foglio), "ROSSI");
+
+    box.answer(forms::vbNo);
+    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
+    EXPECT_TRUE(launcher.calls.empty());
     EXPECT_EQ(segni(), QStringList());
 }
 

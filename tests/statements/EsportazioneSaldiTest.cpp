@@ -262,18 +262,86 @@ TEST_F(EsportazioneSaldiTest, TheFileNamedAfterTheClientFollowsTheClientAndAnUpp
     EXPECT_TRUE(box.boxes().empty());
 }
 
-// The balance workbook a client's deletion keeps aside is the one of either extension: the one set
-// now, and the one written while the other was set.
+// The balance workbook a client's deletion keeps aside is the one of any extension the routes write:
+// the one set now, and those written while another was set.
 TEST_F(EsportazioneSaldiTest, TheClientsDocumentsNameTheBalanceWorkbookOfEitherExtension)
 {
     ini(QStringLiteral("ESPSALDI"), QStringLiteral("NOMEXCLI"), QStringLiteral("1"));
-    for (const char *estensione : {"XLS", "csv"}) {
+    for (const char *estensione : {"XLS", "csv", "xlsx", "ods"}) {
         ini(QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QString::fromLatin1(estensione));
         const QStringList documenti = DocumentiCliente(123);
-        for (const char *nome : {"XK000123.xls", "XK000123.csv"})
+        for (const char *nome : {"XK000123.xls", "XK000123.csv", "XK000123.xlsx", "XK000123.ods"})
             EXPECT_TRUE(documenti.contains(cartella.file(QStringLiteral("testi/")) + QLatin1String(nome)))
                 << estensione << " " << nome << " " << documenti.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// A document of a client deleted under code 123 that could not be moved aside keeps its folder from
+// the client given the code after him: the balance workbook named by the code is not written there,
+// neither over his nor beside it (to be moved aside later as his); in another folder it is written.
+TEST_F(EsportazioneSaldiTest, AFolderStillHoldingADeletedClientsDocumentGetsNoWorkbookOfTheNextClient)
+{
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("NOMEXCLI"), QStringLiteral("1"));
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
+    gPathFogli = cartella.file(QStringLiteral("fogli")) + QLatin1Char('/');
+    for (const char *c : {"testi", "fogli"})
+        QDir().mkpath(cartella.file(QString::fromLatin1(c)));
+    // ROSSI held code 123 before the client now under it: his record is gone.
+    const auto rossi = static_cast<long long>(
+        gDbDati.firstRow(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = 123"))
+            .value()[0]
+            .toDouble());
+    gDbDati.execute(QStringLiteral(
+        "UPDATE Clienti SET rowid = (SELECT MAX(rowid) + 1 FROM Clienti) WHERE CliCodice = 123"));
+    const QString workbook = cartella.file(QStringLiteral("testi/XK000123.csv"));
+    const auto contenuto = [](const QString &f) {
+        QFile file(f);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<nessuno>");
+    };
+    const struct {
+        const char *cartella;
+        const char *nome;
+        bool scritto;
+    } casi[] = {
+        {"testi", "XK000123.csv", false}, {"testi", "SK000123.txt", false}, {"fogli", "XK000123.xls", true}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString dove = cartella.file(QString::fromLatin1(c.cartella));
+        const QString suo = cartella.write(
+            QString::fromLatin1(c.cartella) + QLatin1Char('/') + QLatin1String(c.nome), "ROSSI");
+        // The place it goes is taken: his document stays, marked.
+        const QFileInfo i(suo);
+        QDir().mkpath(dove + QStringLiteral("/ClientiCancellati/") + i.completeBaseName() + QLatin1Char('_') +
+                      QString::number(rossi) + QLatin1Char('.') + i.suffix());
+        cartella.write(QString::fromLatin1(c.cartella) +
+                           QStringLiteral("/ClientiCancellati/000123_%1_altro.cancellazione").arg(rossi),
+                       "");
+        testsupport::FakeLauncher lanciatore;
+        testsupport::ScriptedDialogs box;
+        if (!c.scritto) box.answer(forms::vbOK);
+        {
+            SitCliente s;
+            testestratti::MostraSituazione(s);
+            testapp::clicca(s.cmdEspSaldi);
+        }
+        EXPECT_EQ(contenuto(suo), "ROSSI");
+        if (c.scritto) {
+            EXPECT_TRUE(contenuto(workbook).startsWith("Cliente;123;ROSSI MARIO;"));
+            EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            EXPECT_EQ(lanciatore.calls.size(), 1u);
+        } else {
+            EXPECT_EQ(box.boxes().size(), 1u);
+            EXPECT_TRUE(box.lastBox().prompt.startsWith(
+                QStringLiteral("I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE 123 NON SONO ANCORA")))
+                << box.lastBox().prompt.toStdString();
+            EXPECT_EQ(contenuto(workbook), c.nome == QLatin1String("XK000123.csv") ? "ROSSI" : "<nessuno>");
+            EXPECT_TRUE(lanciatore.calls.empty());
+        }
+        QFile::remove(suo);
+        QFile::remove(workbook);
+        QDir(dove + QStringLiteral("/ClientiCancellati")).removeRecursively();
+    }
+    gPathFogli.clear();
 }
 
 TEST_F(EsportazioneSaldiTest, TheChooserWritesFolderNameAndExtensionAndCancelChangesNothing)
