@@ -430,7 +430,10 @@ void CkPersCl::movimentiMandato()
     if (mandato.isEmpty()) return;
     gCodMandato = mandato;
     gCodCliente = codice;
+    // The check's own table and period: an entry saved up to its end is copied where the list reads.
     gTabMovTemp = check::kTabMovControllo;
+    gDataDal = mDataDal;
+    gDataAl = mDataAl;
     MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 1) return;
     // The movements changed: the client again.

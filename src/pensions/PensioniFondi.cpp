@@ -342,7 +342,12 @@ void Pensioni::doppioClick(int riga, int colonna)
                           TitoloErrore()});
             return;
         }
+        // The list and its entry work on this screen's table and period: an entry saved up to the
+        // period's end is copied into the table the figures come from. What another screen opened
+        // from here left in the hand-over (the appointment list leaves no end date) is not theirs.
         gTabMovTemp = m_tabella;
+        gDataDal = m_s.periodoDal;
+        gDataAl = m_s.periodoAl;
         MostraModale(Schermo::EleMovCl, this);
         RiceviModifiche();
         Grid1->setFocus();

@@ -534,7 +534,11 @@ void PersCliente::doppioClickGriglia(int riga)
         if (!vb::IsNumeric(vb::Trim(Txt[1]->text()))) return;
         gCodCliente = codiceBox();
         gDatiModificati = 0;
+        // The screen's own table and period: an entry saved up to its end is copied where the list
+        // and the screen's figures read.
         gTabMovTemp = QStringLiteral("MovPersCli");
+        gDataDal = std::int32_t(m_dataIniziale);
+        gDataAl = std::int32_t(m_dataFinale);
         MostraModale(Schermo::EleMovCl, this);
         if (gDatiModificati != 0) RiempiGriglia();
     } else if (colonna == 3) {

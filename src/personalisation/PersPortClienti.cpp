@@ -348,7 +348,11 @@ void PersPort::doppioClickGriglia(int riga)
     if (gCodMandato.isEmpty()) return;
     gCodCliente = clienteSchermo().codice;
     gDatiModificati = 0;
+    // The editor's own table and period: an entry saved up to its end is copied where the list and
+    // the editor's figures read.
     gTabMovTemp = kTabMovEditore;
+    gDataDal = mDataIniziale;
+    gDataAl = mDataFinale;
     MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 0) {
         gDatiModificati = 0;

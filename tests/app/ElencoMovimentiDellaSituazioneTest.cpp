@@ -5,6 +5,8 @@
 #include "app/TuttiGliSchermi.h"
 #include "movements/AggMovCl.h"
 #include "movements/EleMovCl.h"
+#include "pensions/Pensioni.h"
+#include "pensions/engine/GrigliaFondi.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/MsgBox.h"
@@ -353,6 +355,96 @@ TEST_F(ElencoMovimentiDellaSituazione, ASecondMandateGetsItsFirstMovementFromThe
     const int r = riga(QStringLiteral("M2"));
     ASSERT_GT(r, 0);
     EXPECT_TRUE(testoRiga(*s->Grid1, r).contains(QStringLiteral("1.440,00"))) << testoRiga(*s->Grid1, r);
+}
+
+// The pension screen's movement list after its F6 and the appointment list left: a movement changed
+// there is listed as stored.
+TEST_F(ElencoMovimentiDellaSituazione, ThePensionScreensListShowsWhatIsStoredAfterTheAppointments)
+{
+    const QString otto = QStringLiteral("8");
+    libro.categoria(QStringLiteral("PREV1"), otto);
+    libro.prodotto(QStringLiteral("PF1"), QStringLiteral("EUR"), QStringLiteral("PREV1"), otto);
+    libro.indice(QStringLiteral("PF1"), vb::kFirstDay, 1);
+    libro.indice(QStringLiteral("PF1"), vb::DateSerial(2024, 1, 10).serial(), 10);
+    libro.indice(QStringLiteral("PF1"), vb::DateSerial(2024, 6, 1).serial(), 12);
+    libro.mandato(QStringLiteral("F1"), QStringLiteral("PF1"), 123);
+    libro.versamento(QStringLiteral("F1"), vb::DateSerial(2024, 1, 10).serial(), 1000, 100, {.indice = 10});
+
+    testsupport::ScriptedDialogs box;
+    gCodCliente = 123;
+    gDataDal = std::int32_t(vb::DateSerial(2024, 1, 1).day());
+    gDataAl = 0;
+    gTipoPeriodo = 0;
+    gProvenienza = 0;
+    gDatiModificati = 0;
+    gTabMovTemp = QStringLiteral("MovCliente");
+    Pensioni p;
+    p.resize(1280, 700);
+    mostra(p);
+    ASSERT_TRUE(p.stato().giaAttivato);
+    int riga = 0;
+    const auto &righe = p.stato().griglia.righe;
+    for (std::size_t i = 0; i < righe.size(); ++i)
+        if (righe[i].tipo == TipoRigaFondi::Mandato && righe[i].mandato.trimmed() == QLatin1String("F1"))
+            riga = int(i) + 1;
+    ASSERT_GT(riga, 0);
+
+    // F6, and the appointment list left by its "&USCITA".
+    box.onModal(QStringLiteral("EleAppun"), [&](QDialog &d) {
+        mostra(d);
+        if (auto *uscita = d.findChild<QPushButton *>(QStringLiteral("CmdR_0"))) uscita->click();
+        eventi();
+        return d.result();
+    });
+    p.Grid1->setFocus();
+    eventi();
+    QTest::keyClick(p.Grid1, Qt::Key_F6);
+    eventi();
+    ASSERT_EQ(box.modalsShown().size(), 1u);
+    p.activateWindow();
+    (void)QTest::qWaitForWindowActive(&p);
+    eventi();
+
+    box.onModal(QStringLiteral("AggMovCl"), [&](QDialog &d) {
+        auto &a = static_cast<AggMovCl &>(d);
+        mostra(a);
+        digita(a.Txt[11], QStringLiteral("1100"));
+        box.answer(vb::vbYes); // the real movement confirmed
+        box.answer(vb::vbNo);  // not kept at a data integration
+        a.CmdI[2]->click();
+        eventi();
+        return a.result();
+    });
+    QStringList elencati;
+    box.onModal(QStringLiteral("EleMovCl"), [&](QDialog &d) {
+        auto &l = static_cast<EleMovCl &>(d);
+        mostra(l);
+        l.Grid1->setRow(1);
+        l.Grid1->setFocus();
+        QTest::keyClick(l.Grid1, Qt::Key_Return);
+        eventi();
+        for (int r = l.Grid1->FixedRows(); r < l.Grid1->Rows(); ++r)
+            elencati << l.Grid1->TextMatrix(r, int(movimenti::ColonnaElenco::Importo)).trimmed();
+        l.CmdR[0]->click();
+        return l.result();
+    });
+    // A double click on the fund's position cell.
+    p.Grid1->setTopRow(1);
+    const QRect cella = p.Grid1->cellRect(riga, p.stato().layout.colPosiz);
+    ASSERT_FALSE(cella.isEmpty());
+    const QPointF punto(cella.center());
+    const QPointF globale = p.Grid1->viewport()->mapToGlobal(punto);
+    QMouseEvent premuto(QEvent::MouseButtonPress, punto, globale, Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    QMouseEvent doppio(QEvent::MouseButtonDblClick, punto, globale, Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(p.Grid1->viewport(), &premuto);
+    QApplication::sendEvent(p.Grid1->viewport(), &doppio);
+    eventi();
+    EXPECT_EQ(box.modalsShown().size(), 3u);
+    EXPECT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt;
+    EXPECT_EQ(elencati, QStringList{QStringLiteral("1.100,00")});
+    p.close();
 }
 
 } // namespace

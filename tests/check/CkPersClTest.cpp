@@ -773,10 +773,12 @@ TEST_F(SchermoControllo, MovimentiDelMandatoERitorno)
     testsupport::ScriptedDialogs box;
     auto s = apri();
     std::vector<QString> mandati;
+    std::vector<std::int32_t> fini;
     int risposta = 1;
     for (int i = 0; i < 2; ++i)
         box.onModal(QStringLiteral("EleMovCl"), [&](QDialog &) {
             mandati.push_back(gCodMandato);
+            fini.push_back(gDataAl);
             gDatiModificati = std::uint8_t(risposta);
             return 0;
         });
@@ -786,9 +788,15 @@ TEST_F(SchermoControllo, MovimentiDelMandatoERitorno)
 
     s->AnalizzaCliente(QLatin1Char('P'));
     azzeraAnalizzati();
+    // What another screen left in the hand-over (the appointment list leaves no end date) is not the
+    // list's period: the check's own is, so that a movement saved there reaches its table.
+    gDataDal = 0;
+    gDataAl = 0;
     s->TDBGrid1[0]->setCurrentCell(0, 2);
     emit s->TDBGrid1[0]->activated(0, 2);
     ASSERT_EQ(mandati, std::vector<QString>{QStringLiteral("M200")});
+    ASSERT_EQ(fini.size(), 1u);
+    EXPECT_GT(fini[0], 0) << "the check's period end";
     EXPECT_EQ(analizzato(200), QStringLiteral("C")) << "saved movements: analysed again";
     EXPECT_EQ(gDatiModificati, 0);
 

@@ -397,14 +397,21 @@ TEST_F(PersClienteTest, DoubleClickOnAMandateOpensItsMovements)
 {
     testsupport::ScriptedDialogs box;
     int aperti = 0;
+    std::int32_t dal = -1, al = -1;
     box.onModal(QStringLiteral("EleMovCl"), [&](QDialog &) {
         ++aperti;
+        dal = gDataDal;
+        al = gDataAl;
         return 0;
     });
     PersCliente s;
     testapp::attiva(s);
     scrivi(s, 1, QStringLiteral("123"), 2);
     ASSERT_EQ(s.Grid1->Rows(), 4);
+    // What another screen left in the hand-over (the appointment list leaves no end date) is not the
+    // list's period: the screen's own is, so that a movement saved there reaches its table.
+    gDataDal = 0;
+    gDataAl = 0;
     // Inside the mandate column, on the first mandate.
     const QRect cella = s.Grid1->cellRect(2, 1);
     ASSERT_FALSE(cella.isEmpty());
@@ -417,6 +424,9 @@ TEST_F(PersClienteTest, DoubleClickOnAMandateOpensItsMovements)
     QApplication::sendEvent(s.Grid1->viewport(), &premuto);
     QApplication::sendEvent(s.Grid1->viewport(), &doppio);
     EXPECT_EQ(aperti, 1);
+    EXPECT_EQ(al, s.dataFinale());
+    EXPECT_EQ(dal, s.dataIniziale());
+    EXPECT_GT(al, 0);
     EXPECT_EQ(gCodMandato, QStringLiteral("M1"));
     EXPECT_EQ(gCodCliente, 123);
 }

@@ -673,6 +673,34 @@ TEST_F(PersPortTest, HandedOverPeriodFollowsTheOption)
     }
 }
 
+// The mandate's movement list takes the screen's own period, whatever another screen left in the
+// hand-over (the appointment list leaves no end date): a movement saved there up to the period's end
+// reaches the table the list and the screen read.
+TEST_F(PersPortTest, TheMovementListTakesTheScreensPeriod)
+{
+    gCodCliente = 0;
+    gTipoPeriodoUltimo = kRangeDate;
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK); // no personalised client yet
+    PersPort s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("7"), 2);
+    ASSERT_EQ(s.clienteCalcolato(), 7);
+    std::int32_t dal = -1, al = -1;
+    box.onModal(QStringLiteral("EleMovCl"), [&](QDialog &) {
+        dal = gDataDal;
+        al = gDataAl;
+        return int(QDialog::Rejected);
+    });
+    gDataDal = 0;
+    gDataAl = 0;
+    emit s.TDBGrid1[GrigliaMandati]->activated(0, 0);
+    ASSERT_NE(al, -1) << "the list opened";
+    EXPECT_EQ(al, s.dataFinale());
+    EXPECT_GT(al, 0);
+    EXPECT_LT(dal, al);
+}
+
 } // namespace
 
 // A code typed over the computed client and not yet checked: the situation, the removal and the
