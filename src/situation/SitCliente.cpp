@@ -596,6 +596,13 @@ void SitCliente::Attivazione()
                     // Said once: the box itself activates the screen again.
                     m_rigaPersaDetta = riga;
                     forms::MsgBox(MessaggioClienteCancellato(gDbDati, cliente, riga), forms::vbExclamation);
+                    // Told: nothing of his stays on the screen to be told again at the next action.
+                    // Once the activation is over, as leaving may close the screen.
+                    QTimer::singleShot(0, this, [this, cliente] {
+                        if (codiceBox() == cliente && clienteSchermo().codice == cliente &&
+                            !rigaClienteIntatta())
+                            lasciaCliente();
+                    });
                 }
             } else {
                 LeggiCliente(cliente, MostraAvviso);

@@ -15,9 +15,11 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QTextEdit>
 
 namespace nivaro
@@ -53,7 +55,12 @@ bool Esente(const Schermata &s, const QObject *oggetto)
 {
     for (const QObject *o = oggetto; o && o != &s; o = o->parent())
         if (EsenteDalCancello(o)) return true;
-    // Leaving the screen is never held up by its boxes.
+    // Leaving the screen is never held up by its boxes: its exit button, and the menu items that
+    // end it as that button does.
+    if (const auto *a = qobject_cast<const QAction *>(oggetto)) {
+        const QString testo = a->text().toUpper();
+        return testo == QLatin1String("&USCITA") || testo == QLatin1String("&FINE");
+    }
     const auto *b = qobject_cast<const QAbstractButton *>(oggetto);
     return b && (b == s.bottoneUscita() || b->text() == QLatin1String("&USCITA"));
 }
@@ -146,7 +153,7 @@ class CancelloCliente : public QObject
         case QEvent::KeyRelease:
             return tastoRilasciato(oggetto, *static_cast<QKeyEvent *>(evento));
         case QEvent::Shortcut:
-            return scorciatoia(oggetto);
+            return scorciatoia(oggetto, *static_cast<QShortcutEvent *>(evento));
         case QEvent::MouseButtonDblClick:
             return doppioClic(oggetto);
         default:
@@ -171,6 +178,8 @@ class CancelloCliente : public QObject
         if (evento.button() != Qt::LeftButton) return false;
         if (auto *m = qobject_cast<QMenu *>(oggetto))
             return voceMenu(m, m->actionAt(evento.position().toPoint()));
+        if (auto *barra = qobject_cast<QMenuBar *>(oggetto))
+            return voceBarraRilasciata(barra, barra->actionAt(evento.position().toPoint()));
         if (auto *b = qobject_cast<QAbstractButton *>(oggetto)) return bottoneRilasciato(b);
         // A label or other control that acts on its click, as a button does.
         if (auto *w = qobject_cast<QWidget *>(oggetto); w && Cliccabile(w)) return !Passa(SchermataDi(w), w);
@@ -206,13 +215,21 @@ class CancelloCliente : public QObject
         // As the key preview: once, for the control that has the focus (else the window).
         QWidget *fuoco = QApplication::focusWidget();
         if (!w || w != (fuoco ? fuoco : w->window())) return false;
+        if (auto *barra = qobject_cast<QMenuBar *>(w)) {
+            const int k = evento.key();
+            // The menu bar reached by the keys: Enter (or Space) on an item runs it, on a menu
+            // opens it.
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space)
+                return voceBarraDaTastiera(barra, barra->activeAction());
+        }
         if (!TastoAzione(evento, w) && !TastoScelta(evento, w)) return false;
         return !Passa(SchermataDi(w), w);
     }
 
-    static bool scorciatoia(QObject *oggetto)
+    static bool scorciatoia(QObject *oggetto, const QShortcutEvent &evento)
     {
         if (auto *a = qobject_cast<QAction *>(oggetto)) return !a->menu() && !Passa(SchermataDi(a), a);
+        if (auto *barra = qobject_cast<QMenuBar *>(oggetto)) return letteraBarra(barra, evento.key());
         if (auto *b = qobject_cast<QAbstractButton *>(oggetto)) return !Passa(SchermataDi(b), b);
         return false;
     }
@@ -248,6 +265,55 @@ class CancelloCliente : public QObject
             trovata = a;
         }
         return voceMenu(m, trovata);
+    }
+
+    // An item of the menu bar itself (no menu under it) that the bar is about to run.
+    static bool voceDellaBarra(const QAction *voce)
+    {
+        return voce && !voce->menu() && !voce->isSeparator() && voce->isEnabled() && voce->isVisible();
+    }
+
+    // The bar runs the item under the pointer on the release: a refused gate lets the button go
+    // up away from any item instead, so that the bar lets go of it.
+    static bool voceBarraRilasciata(QMenuBar *barra, QAction *voce)
+    {
+        if (!voceDellaBarra(voce)) return false;
+        QPointer<QMenuBar> viva(barra);
+        if (Passa(SchermataDi(barra), voce)) return false;
+        if (viva) {
+            QMouseEvent altrove(QEvent::MouseButtonRelease, QPointF(-1, -1),
+                                viva->mapToGlobal(QPointF(-1, -1)), Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(viva, &altrove);
+        }
+        return true;
+    }
+
+    // Enter on the bar's item: refused, the bar leaves the keys as Esc would have it.
+    static bool voceBarraDaTastiera(QMenuBar *barra, QAction *voce)
+    {
+        if (!voceDellaBarra(voce)) return false;
+        QPointer<QMenuBar> viva(barra);
+        if (Passa(SchermataDi(barra), voce)) return false;
+        if (viva && viva->hasFocus()) {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(viva, &esc);
+        }
+        return true;
+    }
+
+    // An access key (Alt and a letter) of the bar: it runs an item of the bar, or opens a menu.
+    // Shared by several items, Qt takes turns among them: an exit among them always passes.
+    static bool letteraBarra(QMenuBar *barra, const QKeySequence &tasto)
+    {
+        QAction *voce = nullptr;
+        for (QAction *a : barra->actions()) {
+            if (a->isSeparator() || !a->isEnabled() || QKeySequence::mnemonic(a->text()) != tasto) continue;
+            Schermata *s = SchermataDi(barra);
+            if (s && Esente(*s, a)) return false;
+            if (!a->menu() && !voce) voce = a;
+        }
+        return voce && !Passa(SchermataDi(barra), voce);
     }
 
     // A menu item picked while the boxes no longer show the screen's client: the menu closes as

@@ -75,6 +75,12 @@ class ClienteCancellato : public testestratti::AmbienteStampe
                  dao::Transaction t(ws);
                  ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 124"));
                  t.commit();
+             },
+             [](dao::Workspace &ws) {
+                 dao::Transaction t(ws);
+                 ws.dati().execute(QStringLiteral("UPDATE Clienti SET CliRagsoc = 'ROSSI MARIO ANTONIO', "
+                                                  "CliRischio = 'C' WHERE CliCodice = 123"));
+                 t.commit();
              }});
     }
     void SetUp() override
@@ -264,6 +270,51 @@ TEST_F(ClienteCancellato, UnCointestatarioCancellatoLasciaIlClienteComeLetto)
     QApplication::processEvents();
     for (const forms::MessageBoxInfo &b : box.boxes())
         EXPECT_FALSE(b.prompt.contains(QStringLiteral("INESISTENTE"))) << b.prompt.toStdString();
+    EXPECT_EQ(righe(gDbVisite, "SELECT VsCliente FROM VisiteN WHERE VsCliente = 123"),
+              QStringList{QStringLiteral("123")});
+}
+
+// Back on the situation after the deletion: told once, at the activation, and nothing of ROSSI stays
+// on the screen for the next action to tell again.
+TEST_F(ClienteCancellato, TornandoAllaSituazioneLaCancellazioneSiDiceUnaVoltaSola)
+{
+    SitCliente s;
+    testestratti::MostraSituazione(s);
+    ASSERT_EQ(altro->eseguiInPausa(0), QString());
+    s.Attivazione();
+    QApplication::processEvents();
+    if (s.isVisible()) {
+        s.Txt[9]->setText(QStringLiteral("14"));
+        s.Txt[10]->setText(QStringLiteral("06"));
+        s.Txt[11]->setText(QStringLiteral("2024"));
+        s.Msc_Visita->trigger();
+        QApplication::processEvents();
+    }
+    QStringList detti;
+    for (const forms::MessageBoxInfo &b : box.boxes())
+        detti << b.prompt;
+    EXPECT_EQ(detti.count(kCancellato), 1) << detti.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(s.isVisible() && vb::Trim(s.Txt[2]->text()) == QStringLiteral("ROSSI MARIO"))
+        << "the deleted client still shown";
+    EXPECT_EQ(delNuovo(), QStringList{QStringLiteral("NUOVO|0|Z")});
+}
+
+// The other operator only edits ROSSI (his name, his risk): the same row, and the situation's
+// actions go on for him.
+TEST_F(ClienteCancellato, UnClienteSoloModificatoNonFermaLeAzioni)
+{
+    SitCliente s;
+    testestratti::MostraSituazione(s);
+    ASSERT_EQ(altro->eseguiInPausa(2), QString());
+    s.Attivazione();
+    QApplication::processEvents();
+    s.Txt[9]->setText(QStringLiteral("14"));
+    s.Txt[10]->setText(QStringLiteral("06"));
+    s.Txt[11]->setText(QStringLiteral("2024"));
+    s.Msc_Visita->trigger();
+    QApplication::processEvents();
+    for (const forms::MessageBoxInfo &b : box.boxes())
+        EXPECT_FALSE(b.prompt.contains(QStringLiteral("CANCELLATO"))) << b.prompt.toStdString();
     EXPECT_EQ(righe(gDbVisite, "SELECT VsCliente FROM VisiteN WHERE VsCliente = 123"),
               QStringList{QStringLiteral("123")});
 }
