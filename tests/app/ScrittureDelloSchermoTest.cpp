@@ -170,6 +170,9 @@ class ScrittureDelloSchermoTest : public testapp::SchermiSulLibro
         const char *bottone; // null: every write button there
         std::function<bool(Record &)> digita;
         std::function<void()> prepara = {}; // what the opener hands over besides
+        // Every question answered keeping the work (else going ahead); the typed-work question of
+        // leaving the box, which the press asks before the write, comes once.
+        bool tieneLavoro = false;
     };
     static const std::vector<Digitazione> &digitazioni();
     // A save another operator can overtake, by his change of the row shown (a step of its own).
@@ -203,6 +206,13 @@ bool DigitaIn(QWidget *dentro, const char *nome, const QString &testo)
     return box->text() == testo;
 }
 
+// The box named `nome` of the record with its shown value changed (CambiaValore).
+bool CambiaIn(QWidget *dentro, const char *nome)
+{
+    auto *box = dentro->findChild<QLineEdit *>(QString::fromLatin1(nome));
+    return box && box->isVisible() && box->isEnabled() && CambiaValore(box);
+}
+
 const std::vector<ScrittureDelloSchermoTest::Digitazione> &ScrittureDelloSchermoTest::digitazioni()
 {
     // The situation's mandate panels as the mandate row's pop-up opens them, on the client's mandate.
@@ -219,7 +229,8 @@ const std::vector<ScrittureDelloSchermoTest::Digitazione> &ScrittureDelloSchermo
                 QTest::keyClicks(note, QString::fromLatin1(testo));
                 return true;
             }
-            return DigitaIn(r.dentro, casella, QString::fromLatin1(testo));
+            // A number stored by an earlier case is changed, not typed again.
+            return CambiaIn(r.dentro, casella) || DigitaIn(r.dentro, casella, QString::fromLatin1(testo));
         };
     };
     // A movement as the user types a new one: causal, date, amount.
@@ -233,7 +244,7 @@ const std::vector<ScrittureDelloSchermoTest::Digitazione> &ScrittureDelloSchermo
     static const std::vector<Digitazione> t = {
         {"SitCliente pctNoteMand", nullptr, dalMenu("Mp_note", "txtNoteMand", "NOTA")},
         {"SitCliente pctNumeCC", nullptr, dalMenu("Mp_NumeroCC", "Text2", "123")},
-        {"GesColon", nullptr, [](Record &r) { return DigitaIn(r.dentro, "Text1", QStringLiteral("2")); },
+        {"GesColon", nullptr, [](Record &r) { return CambiaIn(r.dentro, "Text1"); },
          [] {
              gChiaveLayout = QStringLiteral("Sitxcli");
              gNomeLayout = QStringLiteral("BREVE");
@@ -243,10 +254,17 @@ const std::vector<ScrittureDelloSchermoTest::Digitazione> &ScrittureDelloSchermo
         // The second movement of the mandate, its amount changed: the mandate keeps the first.
         {"AggMovCl", "&ELIMINA", [](Record &r) { return DigitaIn(r.dentro, "Txt11", QStringLiteral("650")); },
          [] { gNumMovimento = 2; }},
-        {"GesMovim", nullptr, [](Record &r) { return DigitaIn(r.dentro, "Txt11", QStringLiteral("700")); },
+        {"GesMovim", nullptr,
+         [](Record &r) {
+             auto *box = r.dentro->findChild<QLineEdit *>(QStringLiteral("Txt11"));
+             return box && DigitaIn(r.dentro, "Txt11",
+                                    box->text().startsWith(QLatin1String("700")) ? QStringLiteral("800")
+                                                                                 : QStringLiteral("700"));
+         },
          [] { gNumMovimento = 1; }},
         // A co-holder moved to another client.
-        {"AggCoint", nullptr,
+        {"AggCoint",
+         nullptr,
          [](Record &r) {
              auto &a = static_cast<AggCoint &>(*r.s);
              QTest::mouseClick(a.Picture2[1], Qt::LeftButton);
@@ -254,11 +272,10 @@ const std::vector<ScrittureDelloSchermoTest::Digitazione> &ScrittureDelloSchermo
              QTest::mouseClick(a.SpostaGrp, Qt::LeftButton);
              QApplication::processEvents();
              digitaIn(a.Txt[1], QStringLiteral("400"));
-             // Left, as the user does, before the save: its check is not the save's.
-             QTest::keyClick(a.Txt[1], Qt::Key_Tab);
-             QApplication::processEvents();
              return true;
-         }},
+         },
+         {},
+         true},
     };
     return t;
 }
@@ -283,7 +300,17 @@ const std::vector<ScrittureDelloSchermoTest::Concorrente> &ScrittureDelloSchermo
 
 const std::vector<ScrittureDelloSchermoTest::Fine> &ScrittureDelloSchermoTest::fini()
 {
-    static const std::vector<Fine> t = {};
+    // The movement entry closes when a button has done its work; the situation's panels hide
+    // after either button; the layouts close on their save.
+    static const std::vector<Fine> t = {
+        {"AggMovCl", "&CONFERMA", true},
+        {"AggMovCl", "&CONFERMA ", true},
+        {"AggMovCl", "&ELIMINA", true},
+        {"SitCliente pctNoteMand", "&CONFERMA", true},
+        {"SitCliente pctNoteMand", "&ELIMINA", true},
+        {"SitCliente pctNumeCC", "&CONFERMA", true},
+        {"GesColon", "&CONFERMA", true},
+    };
     return t;
 }
 
@@ -543,10 +570,12 @@ TEST_F(ScrittureDelloSchermoTest, OgniScritturaChiudeOTieneIlRecordSenzaChiedere
         const bool senzaCaselle = vie.empty();
         if (senzaCaselle) vie.emplace_back("nothing typed", [](Record &) { return true; });
         const Digitazione *prima = nullptr;
+        bool tieneLavoro = false;
         for (const Digitazione &d : digitazioni())
-            if (c.dove.rfind(d.dove, 0) == 0 && (!d.bottone || c.testo == QLatin1String(d.bottone)) &&
-                d.prepara)
-                prima = &d;
+            if (c.dove.rfind(d.dove, 0) == 0 && (!d.bottone || c.testo == QLatin1String(d.bottone))) {
+                if (d.prepara) prima = &d;
+                tieneLavoro = tieneLavoro || d.tieneLavoro;
+            }
         preparaApertura = [this, prima](Schermo quale) {
             apertura(quale);
             if (prima) prima->prepara();
@@ -561,7 +590,7 @@ TEST_F(ScrittureDelloSchermoTest, OgniScritturaChiudeOTieneIlRecordSenzaChiedere
             bool fatto = false;
             for (std::size_t v = 0; v < vie.size() && !fatto; ++v) {
                 Risposte risposte;
-                risposte.procedi = true;
+                risposte.procedi = !tieneLavoro;
                 Record r = apriRecord(c.schermo, c.pannello);
                 if (!r.s) break;
                 const QList<QAbstractButton *> b = bottoni(r);
@@ -605,7 +634,7 @@ TEST_F(ScrittureDelloSchermoTest, OgniScritturaChiudeOTieneIlRecordSenzaChiedere
                         scritteCome << QString::fromStdString(c.dove) + c.testo + QStringLiteral(" (") +
                                            QString::fromStdString(vie[v].first) + QLatin1Char(')');
                     }
-                    EXPECT_FALSE(risposte.messaggi.contains(kDomanda))
+                    EXPECT_EQ(risposte.messaggi.count(kDomanda), tieneLavoro ? 1 : 0)
                         << "asked about typed work after the write: "
                         << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
                     const bool aperto = r.s && r.s->isVisible() && (!r.pannello || r.pannello->isVisible());
@@ -639,9 +668,31 @@ TEST_F(ScrittureDelloSchermoTest, OgniScritturaChiudeOTieneIlRecordSenzaChiedere
                                    QLatin1Char(']');
             if (!scritto) break;
         }
-        if (!scritto)
+        // Why, where it is known: what the press does besides writing the book.
+        static const std::pair<const char *, const char *> kPerche[] = {
+            {"GesPerformance", "its values are typed in grid cells"},
+            {"frmPRT", "its settings go to the INI file"},
+            {"SitCliente pctStampe", "it prints"},
+            {"SitCliente pctMemo", "it stores a situation file, of a situation valued first"},
+            {"SitCliente pctLiquida", "a proposal: nothing is written"},
+            {"EleAppun pctColonne", "its layout name box takes no typing here"},
+            {"InsAzion", "an intervention picked from its lists"},
+            {"Pensioni", "the book holds no pension fund"},
+            {"GesVisit", "a visit date picked, no box"},
+            {"EleVisit", "a layout choice, no box"},
+            {"GesLocalita", "a locality picked from its list"},
+            {"GesCambi", "its rates are typed in grid cells"},
+            {"InsAssis", "appointments picked in lists"},
+            {"SitCliSt", "it deletes a saved situation file"},
+            {"CkDelCli", "it answers its opener, which deletes"},
+        };
+        if (!scritto) {
+            for (const auto &[dove, motivo] : kPerche)
+                if (c.dove.rfind(dove, 0) == 0)
+                    perche = QString::fromLatin1(motivo) + QStringLiteral("; ") + perche;
             nonScritte << QString::fromStdString(c.dove) + c.testo + QStringLiteral(" [") + perche +
                               QLatin1Char(']');
+        }
     }
     std::cout << "write buttons: " << casi.size() << ", writes exercised: " << scritte << " on "
               << schermi.size() << " screens (" << chiuse << " closed, " << tenute << " kept open), "
@@ -654,9 +705,10 @@ TEST_F(ScrittureDelloSchermoTest, OgniScritturaChiudeOTieneIlRecordSenzaChiedere
     for (const QString &n : std::as_const(nonComunque))
         std::cout << "  not written over the other operator: " << n.toStdString() << '\n';
     // Those the typing lets through (the rest are named above, with the message that stopped them).
-    EXPECT_GE(scritte, 5);
-    EXPECT_GE(schermi.size(), 4);
-    EXPECT_GE(comunque, 0);
+    EXPECT_GE(scritte, 14);
+    EXPECT_GE(schermi.size(), 9);
+    EXPECT_GE(comunque, 4);
+    preparaApertura = apertura;
 }
 
 // The client situation's notes and number panels opened for no mandate and no security (as a panel
