@@ -603,10 +603,11 @@ TEST_F(ScrittureDelloSchermoTest, OgniScritturaChiudeOTieneIlRecordSenzaChiedere
                     continue;
                 }
                 SCOPED_TRACE("typed by " + vie[v].first + (giro ? " over the other operator" : ""));
-                if (giro)
+                if (giro) {
                     ASSERT_EQ(
                         altro->eseguiInPausa(kPrimoPassoConcorrente + int(altroSu - concorrenti().data())),
                         QString());
+                }
                 const long long prima = dao::scrittureConfermate();
                 risposte.messaggi.clear();
                 testapp::clicca(b[c.bottone]);
