@@ -162,6 +162,11 @@ bool PannelloNote::apriMandato(const dao::Database &dati, const QString &mandato
 
 void PannelloNote::cmdNoteMand_Click(int indice)
 {
+    // Opened for no mandate: there is no row to write, and the panel goes as its exit makes it.
+    if (m_mandato.isEmpty() && indice != 1) {
+        chiudi();
+        return;
+    }
     switch (indice) {
     case 0: {
         const EsitoMandato e = SalvaNoteMandato(m_dati, m_mandato, txtNoteMand->toPlainText(), m_letto,
@@ -276,7 +281,9 @@ bool PannelloNumero::perPrezzo() const
 
 void PannelloNumero::cmdNumeCC_Click(int indice)
 {
-    if (indice != 0) {
+    // Opened for no mandate and no security: there is no row to write.
+    const bool senzaChiave = perPrezzo() ? m_prezzo.prodotto.trimmed().isEmpty() : m_mandato.isEmpty();
+    if (indice != 0 || senzaChiave) {
         chiudi();
         return;
     }

@@ -677,7 +677,9 @@ TEST_F(FigureMovimentoTest, AChangedDateBringsThePriceOfTheNewDate)
     }
 }
 
-// Client 2's movement is number 2; the new movement of client 1 has "2" typed in its code box.
+// Client 2's movement is number 2; the new movement of client 1 has "2" typed in its code box. A save
+// is refused; a deletion, answered Yes, removes the movement shown, which a new one has not got: the
+// screen closes and nothing is deleted.
 TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
 {
     registro.versamento(QStringLiteral("X5"), giorno(1, 12, 2024), 700, 70);
@@ -694,8 +696,8 @@ TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
     } const casi[] = {
         {"real save", 2, "CODICE 2 GIA' USATO DA UN ALTRO MOVIMENTO\nPER UN NUOVO MOVIMENTO LASCIARE 0"},
         {"simulated save", 1, "CODICE 2 GIA' USATO DA UN ALTRO MOVIMENTO\nPER UN NUOVO MOVIMENTO LASCIARE 0"},
-        {"real deletion", 4, "IL MOVIMENTO 2 NON E' QUELLO MOSTRATO:\nNON VIENE CANCELLATO"},
-        {"simulated deletion", 3, "IL MOVIMENTO 2 NON E' QUELLO MOSTRATO:\nNON VIENE CANCELLATO"},
+        {"real deletion", 4, "CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE"},
+        {"simulated deletion", 3, "CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -708,13 +710,16 @@ TEST_F(FigureMovimentoTest, ACodeTypedOnANewMovementNeverReachesAnotherMovement)
         digita(txt(9), QStringLiteral("2024"));
         digita(txt(11), QStringLiteral("500"));
         ASSERT_TRUE(box.boxes().empty());
-        box.answer(forms::vbOK);
+        const bool elimina = c.bottone >= 3;
+        box.answer(elimina ? forms::vbYes : forms::vbOK);
         QTest::mouseClick(entrata->CmdI[std::size_t(c.bottone)], Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_EQ(box.boxes().size(), 1u);
         EXPECT_EQ(box.lastBox().prompt, QString::fromUtf8(c.messaggio));
-        EXPECT_TRUE(entrata->isVisible());
-        EXPECT_TRUE(txt(1)->hasFocus());
+        EXPECT_EQ(entrata->isVisible(), !elimina);
+        if (!elimina) {
+            EXPECT_TRUE(txt(1)->hasFocus());
+        }
         EXPECT_EQ(cambiate(), 0);
         EXPECT_EQ(archivio(), archivioPrima);
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 1);

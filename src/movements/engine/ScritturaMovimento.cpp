@@ -324,8 +324,7 @@ bool ScritturaMovimento::esisteReale(std::int32_t codice) const
 }
 
 std::optional<EsitoScrittura> ScritturaMovimento::codiceEstraneo(std::int32_t codice, const dao::Database &db,
-                                                                 const QString &tabella,
-                                                                 bool eliminazione) const
+                                                                 const QString &tabella) const
 {
     if (!m_modulo.soloCodiceCaricato || codice <= 0 || codice == m_modulo.numMovimento) return std::nullopt;
     if (!db.firstRow(QStringLiteral("SELECT MovCodice FROM %1 WHERE MovCodice = ?").arg(tabella),
@@ -335,13 +334,10 @@ std::optional<EsitoScrittura> ScritturaMovimento::codiceEstraneo(std::int32_t co
     esito.codice = codice;
     esito.fuoco = 1;
     const QString numero = QString::number(codice);
-    esito.avviso = Avviso{
-        eliminazione
-            ? QStringLiteral("IL MOVIMENTO ") + numero +
-                  QStringLiteral(" NON E' QUELLO MOSTRATO:\nNON VIENE CANCELLATO")
-            : QStringLiteral("CODICE ") + numero +
-                  QStringLiteral(" GIA' USATO DA UN ALTRO MOVIMENTO\nPER UN NUOVO MOVIMENTO LASCIARE 0"),
-        vb::vbOKOnly + vb::vbExclamation, titolo(QStringLiteral(" -DATI ERRATI"))};
+    esito.avviso =
+        Avviso{QStringLiteral("CODICE ") + numero +
+                   QStringLiteral(" GIA' USATO DA UN ALTRO MOVIMENTO\nPER UN NUOVO MOVIMENTO LASCIARE 0"),
+               vb::vbOKOnly + vb::vbExclamation, titolo(QStringLiteral(" -DATI ERRATI"))};
     return esito;
 }
 
@@ -710,8 +706,7 @@ EsitoScrittura ScritturaMovimento::ConfermaReali()
     std::int32_t codice = codiceDaModulo();
     esito.codice = codice;
     try {
-        if (auto estraneo = codiceEstraneo(codice, m_archivi.dati, m_archivi.movimenti, false))
-            return *estraneo;
+        if (auto estraneo = codiceEstraneo(codice, m_archivi.dati, m_archivi.movimenti)) return *estraneo;
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }
@@ -792,8 +787,7 @@ EsitoScrittura ScritturaMovimento::ConfermaSimulati()
     std::int32_t codice = codiceDaModulo();
     esito.codice = codice;
     try {
-        if (auto estraneo = codiceEstraneo(codice, m_archivi.work, m_archivi.archivio, false))
-            return *estraneo;
+        if (auto estraneo = codiceEstraneo(codice, m_archivi.work, m_archivi.archivio)) return *estraneo;
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }
@@ -822,20 +816,11 @@ EsitoScrittura ScritturaMovimento::EliminaReali()
 EsitoScrittura ScritturaMovimento::eliminaInserimento(bool reale)
 {
     EsitoScrittura esito;
-    esito.codice = codiceDaModulo();
+    // The movement shown is the one deleted, whatever its code box holds: a new movement has no
+    // row yet, so the deletion removes nothing and the screen closes.
+    esito.codice = m_modulo.soloCodiceCaricato ? m_modulo.numMovimento : codiceDaModulo();
     // The opening screen refreshes even when the deletion is refused.
     esito.modificato = true;
-    try {
-        const auto estraneo = reale ? codiceEstraneo(esito.codice, m_archivi.dati, m_archivi.movimenti, true)
-                                    : codiceEstraneo(esito.codice, m_archivi.work, m_archivi.archivio, true);
-        if (estraneo) {
-            EsitoScrittura rifiuto = *estraneo;
-            rifiuto.modificato = true;
-            return rifiuto;
-        }
-    } catch (const vb::Error &e) {
-        return errore(e, esito);
-    }
     if (!chiedi(reale ? QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO REALE")
                       : QStringLiteral("CONFERMI LA CANCELLAZIONE DEL MOVIMENTO SIMULATO"),
                 QStringLiteral(" -ELIMINAZIONE")))
@@ -867,7 +852,7 @@ EsitoScrittura ScritturaMovimento::Conferma()
     const std::int32_t codice = codiceDaModulo();
     esito.codice = m_modulo.numMovimento;
     try {
-        if (auto estraneo = codiceEstraneo(codice, m_archivi.dati, m_archivi.movimenti, false)) {
+        if (auto estraneo = codiceEstraneo(codice, m_archivi.dati, m_archivi.movimenti)) {
             estraneo->codice = m_modulo.numMovimento;
             return *estraneo;
         }

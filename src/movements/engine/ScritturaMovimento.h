@@ -134,9 +134,9 @@ class ScritturaMovimento
     std::int32_t scriviArchivio(bool copiaReale, std::int32_t codice);
     bool esisteReale(std::int32_t codice) const;
     // The code of box 1 is that of a row of `tabella` the screen did not load (typed on a new
-    // movement): the message that refuses the save or the deletion.
+    // movement): the message that refuses the save.
     std::optional<EsitoScrittura> codiceEstraneo(std::int32_t codice, const dao::Database &db,
-                                                 const QString &tabella, bool eliminazione) const;
+                                                 const QString &tabella) const;
     // The movement's mandate when the movement is its last and the user agrees to delete it too.
     std::optional<QString> mandatoDaCancellare(std::int32_t codice) const;
     // Whether the mandate has a movement in any company's table, the active table's `codice` left out.
