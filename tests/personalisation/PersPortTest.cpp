@@ -1094,7 +1094,7 @@ TEST_F(PersPortTest, LeavingWithTypedLimitsAsksFirst)
     ASSERT_TRUE(m->setData(m->index(0, col), QStringLiteral("-6")));
     const std::function<void()> uscite[] = {
         [&] { s.Command1[0]->click(); },
-        [&] { s.close(); },
+        [&] { testapp::chiudiFinestra(s); },
         [&] { EXPECT_FALSE(Schermata::lasciaModificheAperte()); },
     };
     for (const auto &esci : uscite) {
