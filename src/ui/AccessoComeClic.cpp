@@ -57,6 +57,8 @@ bool FuocoComeIlClic(QAbstractButton *bottone)
     const unsigned long avvisi = forms::boxesShown();
     b->setDown(true);
     b->setFocus(Qt::MouseFocusReason);
+    // As the platform moves it before the press reaches anyone.
+    Schermata::fuocoPassato();
     QCoreApplication::sendPostedEvents();
     if (!b) return false;
     const bool premuto = b->isDown();

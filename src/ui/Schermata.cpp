@@ -781,6 +781,11 @@ void Schermata::primaDellAzione(QWidget *controllo)
     PrimaDellAzione(m_valori, controllo, *this, esclusi());
 }
 
+void Schermata::fuocoPassato()
+{
+    ScrittureAllAzione() = dao::scrittureConfermate();
+}
+
 bool Schermata::abbandonaDigitato()
 {
     riprendiDopoScrittura();

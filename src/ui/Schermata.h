@@ -143,6 +143,9 @@ class Schermata : public QDialog
     // record's values are taken if they were not; an action on a control that only searches lets
     // the refill that follows count as loaded, unless work is typed.
     void primaDellAzione(QWidget *controllo);
+    // The focus moved to the control acted on after that: what leaving the control it left wrote
+    // at once (a cell's editor storing its text) is no write of the action.
+    static void fuocoPassato();
 
   protected:
     // Whether the screen holds changes its confirmation would save: by default, the typed work.

@@ -235,4 +235,32 @@ TEST_F(ScrittureProprieTest, TheCodeSaveNamesAnotherOperatorOnlyForHisChange)
     }
 }
 
+// A statement outside a transaction that SQLite undoes (a later row meets the unique index) wrote
+// nothing: the count of the book's writes stays, and the statement that went through before it
+// stays this process's.
+TEST_F(ScrittureProprieTest, AStatementUndoneOutsideATransactionWroteNothing)
+{
+    ContaScrittureLibro();
+    for (const bool guardia : {true, false}) {
+        SCOPED_TRACE(guardia ? "guard on" : "guard off");
+        dao::impostaGuardia(fx->workspace(), guardia ? RegoleGuardiaLibro() : dao::RegoleGuardia{});
+        daCapo();
+        fx->esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES "
+                                  "('N', 'N', '1', 5)"));
+        long long prima = dao::scrittureConfermate();
+        dati().execute(QStringLiteral("UPDATE TabCategorie SET Colore = 3 WHERE Codice = 'N'"));
+        EXPECT_NE(dao::scrittureConfermate(), prima) << "a change that went through";
+        const long long n = rowid("N");
+        EXPECT_TRUE(propria(n));
+
+        prima = dao::scrittureConfermate();
+        EXPECT_THROW(dati().execute(QStringLiteral("UPDATE TabCategorie SET Codice = 'Z' "
+                                                   "WHERE Codice IN ('A', 'N')")),
+                     vb::Error);
+        EXPECT_EQ(dao::scrittureConfermate(), prima) << "the undone statement counted as a write";
+        EXPECT_TRUE(propria(n)) << "the change before it forgotten";
+        EXPECT_EQ(rowid("Z"), -1);
+    }
+}
+
 } // namespace

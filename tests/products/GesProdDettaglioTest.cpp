@@ -875,6 +875,60 @@ TEST_F(Dettaglio, ASplitShareBeingTypedIsAskedAboutByTheCloseBoxAndTheProgramsEn
         }
 }
 
+// A description typed, then a share typed in the split's cell and the detail left by "&USCITA",
+// clicked or by its letter: the way out stores the share, and asks about the description it does
+// not store. No keeps the detail with the description.
+TEST_F(Dettaglio, TheShareTheExitStoresLeavesTheTypedDescriptionAsked)
+{
+    using C = ModelloRipartizione;
+    for (const bool lettera : {false, true}) {
+        SCOPED_TRACE(lettera ? "Alt+U" : "click");
+        esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+        ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
+        ripartizione(QStringLiteral("SPLIT"), QStringLiteral("LIQUIDITA"), 40);
+        PassaggioProdotti gestione;
+        gestione.azione = 1;
+        apriCatalogo(gestione, [&](GesProd &g) {
+            scrivi(g.CodTab, QStringLiteral("SPLIT"));
+            premi(g.cmdRt[1]);
+            ASSERT_TRUE(g.inDettaglio());
+            scrivi(g.Des2, QStringLiteral("FONDO RINOMINATO"));
+            QTableView *vista = g.TDBGrid1->splitView(0);
+            const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
+            QApplication::processEvents();
+            QTest::keyClick(vista, '3');
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_TRUE(g.TDBGrid1->isEditing());
+            ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+            QTest::keyClick(editor, '0');
+            QApplication::processEvents();
+            const size_t prima = dialoghi.boxes().size();
+            dialoghi.answer(forms::vbNo);
+            if (lettera) {
+                QTest::keyClick(g.windowHandle(), Qt::Key_U, Qt::AltModifier);
+                // The letter's click comes once the button shown pressed is let go.
+                QTest::qWaitFor([&] { return !g.CmdT[1]->isDown(); }, 5000);
+            } else
+                testapp::clicca(g.CmdT[1]);
+            QApplication::processEvents();
+            EXPECT_EQ(conta(QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = "
+                                           "'SPLIT' AND MpCategoria = 'LIQUIDITA'")),
+                      30);
+            ASSERT_EQ(dialoghi.boxes().size(), prima + 1) << "the description left unasked";
+            EXPECT_EQ(dialoghi.lastBox().prompt,
+                      QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"));
+            EXPECT_TRUE(g.isVisible() && g.inDettaglio());
+            EXPECT_EQ(g.Des2->text(), "FONDO RINOMINATO");
+            dialoghi.answer(forms::vbYes);
+            esci(g);
+        });
+        EXPECT_EQ(
+            conta(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Descrizione = 'FONDO RINOMINATO'")),
+            0);
+    }
+}
+
 // The first date set with its ">" button is the user's work: "&USCITA" of the detail asks; No
 // keeps the detail and the date.
 TEST_F(Dettaglio, ADatePickedWithItsButtonIsAskedAboutOnLeaving)

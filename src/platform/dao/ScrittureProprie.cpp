@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace dao
@@ -44,6 +45,15 @@ struct Pendente {
     bool conta = false; // a row of a table whose writes are counted
 };
 
+// A row written outside a transaction: taken as committed at once, and given back if SQLite
+// undoes its statement (a full disk, a constraint met by a later row).
+struct Sciolta {
+    Chiave chiave;
+    std::optional<Voce> prima; // what the list held for the row before
+    bool conta = false;
+    sqlite3_int64 istruzione = 0; // the connection's count of changes as the statement ran
+};
+
 // Per connection: which table each of SQLite's table name pointers is (checked by its text), and
 // what the open transaction wrote.
 struct StatoProprie {
@@ -55,6 +65,7 @@ struct StatoProprie {
     QHash<const void *, Tabella> tabelle;
     long long epoch = -1;
     std::vector<Pendente> pendenti;
+    std::vector<Sciolta> sciolte; // the last statement's, outside a transaction
 };
 
 // Never destroyed: a workspace that is itself a static object still closes through them.
@@ -178,7 +189,15 @@ const StatoProprie::Tabella &tabella(Connection &c, StatoProprie &s, sqlite3 *db
 void annota(Connection &c, StatoProprie &s, const Chiave &k, const Voce &v, bool conta)
 {
     if (c.depth == 0) {
-        confermate().insert(k, v);
+        // SQLite's count of changes moves only once a statement ended: rows under another count
+        // are of statements that went through.
+        const sqlite3_int64 istruzione = sqlite3_total_changes64(c.db);
+        std::erase_if(s.sciolte, [istruzione](const Sciolta &x) { return x.istruzione != istruzione; });
+        QHash<Chiave, Voce> &fatte = confermate();
+        const auto prima = fatte.constFind(k);
+        s.sciolte.push_back(
+            {k, prima == fatte.cend() ? std::nullopt : std::optional<Voce>(*prima), conta, istruzione});
+        fatte.insert(k, v);
         if (conta) ++contatore();
     } else {
         s.pendenti.push_back({k, v, c.depth, conta});
@@ -243,6 +262,28 @@ void rigaPropriaSql(sqlite3_context *ctx, int n, sqlite3_value **arg)
     sqlite3_result_int(ctx, trovata ? (!voce->cancellata && uguale) : voce->cancellata);
 }
 
+// SQLite undid the whole of its transaction: outside one of ours, that is the statement that
+// failed, and nothing of it was written.
+void annullata(void *arg)
+{
+    auto *c = static_cast<Connection *>(arg);
+    if (c->depth > 0) return; // ours: undone through proprieDopoAnnullamento
+    const auto it = stati().find(c);
+    if (it == stati().end()) return;
+    const sqlite3_int64 istruzione = sqlite3_total_changes64(c->db);
+    QHash<Chiave, Voce> &fatte = confermate();
+    std::vector<Sciolta> &sciolte = it->sciolte;
+    for (auto x = sciolte.rbegin(); x != sciolte.rend(); ++x) {
+        if (x->istruzione != istruzione) continue;
+        if (x->prima)
+            fatte.insert(x->chiave, *x->prima);
+        else
+            fatte.remove(x->chiave);
+        if (x->conta) --contatore();
+    }
+    sciolte.clear();
+}
+
 } // namespace
 
 void proprieApri(Connection &c)
@@ -255,7 +296,9 @@ void proprieApri(Connection &c)
 
 void proprieRiprendi(Connection &c)
 {
-    if (c.db) sqlite3_preupdate_hook(c.db, soloProprie, &c);
+    if (!c.db) return;
+    sqlite3_preupdate_hook(c.db, soloProprie, &c);
+    sqlite3_rollback_hook(c.db, annullata, &c);
 }
 
 void proprieModifica(Connection &c, sqlite3 *db, int op, const char *zDb, const char *zName,
@@ -310,7 +353,10 @@ void proprieDopoAnnullamento(Connection &c, int livello)
 
 void proprieChiudi(Connection &c)
 {
-    if (c.db) sqlite3_preupdate_hook(c.db, nullptr, nullptr);
+    if (c.db) {
+        sqlite3_preupdate_hook(c.db, nullptr, nullptr);
+        sqlite3_rollback_hook(c.db, nullptr, nullptr);
+    }
     stati().remove(&c);
 }
 
