@@ -498,7 +498,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Modifica, A::NessunoServe,
          "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
          "transaction; split rows left under that code belong to no product (the save has just added it), "
-         "so nobody else is editing them.",
+         "so nobody else is editing them. A new product or a duplicate the user chose to write over one "
+         "stored meanwhile deletes that product's split rows first, keeping only the split shown.",
          "CopiaRipartizione"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdExpo", O::Inserisce, A::ChiaveNuova,
          "AggiungiProdExpo gives a new product the first free row of the export layout, in the product's "

@@ -288,6 +288,7 @@ void GesProd::conferma()
     if (Data1->daSalvare()) {
         // The grid holds the whole split: a duplicate's copy of the stored rows is in it already.
         opzioni.ripartizione = Data1->righeDaSalvare();
+        opzioni.ripartizioneIntera = true;
         opzioni.copiaRipartizione = false;
     }
     EsitoSalvataggioProdotto esito;

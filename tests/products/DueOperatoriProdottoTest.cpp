@@ -9,11 +9,13 @@
 #include "support/AltroOperatore.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QTableView>
 
 #include <QFile>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -29,7 +31,8 @@ enum Passo {
     CancellaLiquidita,
     MandatoEMovimento,
     CancellaSplit,
-    RifaSplit
+    RifaSplit,
+    InserisceNuovo
 };
 
 using testsupport::AzioneSulBox;
@@ -76,6 +79,16 @@ class DueOperatoriProdottoTest : public AmbienteProdotti
                          ws.dati().execute(QStringLiteral(
                              "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Moneta) "
                              "VALUES ('SPLIT', 'ALTRO FONDO DI B', 'MISTO', 'EUR')"));
+                         t.commit();
+                     },
+                     [](dao::Workspace &ws) {
+                         dao::Transaction t(ws);
+                         ws.dati().execute(QStringLiteral(
+                             "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Moneta) "
+                             "VALUES ('NUOVO', 'FONDO NUOVO DI B', 'MISTO', 'EUR')"));
+                         ws.dati().execute(QStringLiteral(
+                             "INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) "
+                             "VALUES ('NUOVO', 'AZIONARI', 100)"));
                          t.commit();
                      },
                  });
@@ -261,6 +274,52 @@ TEST_F(DueOperatoriProdottoTest, UnaRipartizioneNuovaNonSiScriveSottoUnProdottoC
                 conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'")), 0);
         });
     }
+}
+
+// A new split product whose code the other operator stores meanwhile, with a split of his own:
+// written anyway, the product keeps the split the detail showed, not his rows added to it.
+TEST_F(DueOperatoriProdottoTest, UnProdottoNuovoScrittoSopraQuelloDiUnAltroTieneLaRipartizioneMostrata)
+{
+    using C = ModelloRipartizione;
+    PassaggioProdotti p;
+    p.azione = 1;
+    apriCatalogo(p, [&](GesProd &g) {
+        scrivi(g.CodTab, QStringLiteral("NUOVO"));
+        premi(g.cmdRt[1]);
+        ASSERT_TRUE(g.inDettaglio());
+        QTest::keyClicks(g.Des2, QStringLiteral("FONDO NUOVO"));
+        g.cmbCateg->setCurrentIndex(g.cmbCateg->findText(QStringLiteral("MISTO")));
+        g.cmbCateg->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        g.Des2->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ModelloRipartizione *m = g.Data1;
+        ASSERT_TRUE(scriviCella(m, 0, C::ColCategoria, QStringLiteral("LIQUIDITA")));
+        ASSERT_EQ(m->righe(), 1);
+        ASSERT_EQ(g.lbTot->text(), "100,00");
+
+        ASSERT_EQ(altro->eseguiInPausa(InserisceNuovo), QString());
+        dialoghi.answer(vb::vbYes);
+        premi(g.CmdT[0]);
+        ASSERT_EQ(dialoghi.boxes().size(), 1u);
+        EXPECT_EQ(dialoghi.lastBox().prompt,
+                  "IL PRODOTTO NUOVO E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n"
+                  "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?");
+        EXPECT_FALSE(g.inDettaglio());
+        esci(g);
+    });
+    std::map<QString, double> ripartizione;
+    dao::Recordset rs = gDbDati.openRecordset(
+        QStringLiteral("SELECT MpCategoria, MpPercentuale FROM TabMultiPartner WHERE MpProdotto = 'NUOVO'"),
+        dao::RecordsetType::Snapshot);
+    for (; !rs.eof(); rs.moveNext())
+        ripartizione[rs.field(0).toString().trimmed()] = rs.field(1).toDouble();
+    rs.close();
+    EXPECT_EQ(ripartizione, (std::map<QString, double>{{QStringLiteral("LIQUIDITA"), 100.0}}));
+    const auto r =
+        gDbDati.firstRow(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = 'NUOVO'"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ((*r)[0].toString().trimmed(), "FONDO NUOVO");
 }
 
 // The same changes made by the user himself through another screen of the program while the detail

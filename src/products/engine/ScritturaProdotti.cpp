@@ -103,14 +103,18 @@ using RigheRipartizione = std::vector<std::pair<dao::Value, dao::Value>>;
 
 // Writes split rows (category, percentage) under the product just stored; a row left under the
 // code for a category takes the new percentage. Rows repeating a category are refused, not merged:
-// the split stored is the one shown.
-int scriviRipartizione(const dao::Database &dati, const QString &codice, const RigheRipartizione &righe)
+// the split stored is the one shown. `sostituisce`: `righe` is the whole split shown, written over a
+// product the screen did not read, so its rows under the code go first.
+int scriviRipartizione(const dao::Database &dati, const QString &codice, const RigheRipartizione &righe,
+                       bool sostituisce = false)
 {
-    if (righe.empty()) return 0;
     CategorieUniche(righe);
-    // Split rows left under the new code belong to no product (the save has just added it): nobody
-    // else can be editing them.
+    // Split rows left under the new code belong to no product (the save has just added it, or the
+    // user has just chosen to write over the one met there): nobody else can be editing them.
     const dao::ScritturaDichiarata nuovaRipartizione("CopiaRipartizione");
+    if (sostituisce)
+        dati.execute(QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = ?"), {codice}, true);
+    if (righe.empty()) return 0;
     dao::Recordset tabella = dati.openRecordset(QStringLiteral("TabMultiPartner"), dao::RecordsetType::Table);
     tabella.setIndex(QStringLiteral("primaria"));
     int scritte = 0;
@@ -214,7 +218,8 @@ EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset
     scriviCampi(rs, prodotto, codice, moneta);
     rs.update();
     rs.close();
-    scriviRipartizione(dati, codice, opzioni.ripartizione);
+    // A new product or a duplicate written over one stored meanwhile keeps only the split shown.
+    scriviRipartizione(dati, codice, opzioni.ripartizione, opzioni.ripartizioneIntera && !e.nuovo);
     // The last product off a group already deleted takes its colour and limits along.
     LiberaRigheGruppo(dati, gruppoPrima);
 

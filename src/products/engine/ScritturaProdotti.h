@@ -50,6 +50,9 @@ struct OpzioniSalvataggio {
     // The split rows (category, percentage) the detail holds for a product not stored before (a new
     // one, or a duplicate): stored with it; a repeated category refuses the whole save.
     std::vector<std::pair<dao::Value, dao::Value>> ripartizione{};
+    // `ripartizione` is the whole split shown: a save over a product stored meanwhile (the user said
+    // to write anyway) stores it in place of that product's split, not merged with it.
+    bool ripartizioneIntera = false;
 };
 
 struct EsitoSalvataggioProdotto {

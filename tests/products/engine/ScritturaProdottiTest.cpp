@@ -142,6 +142,36 @@ TEST_F(SalvataggioProdotto, ACodeStoredMeanwhileByAnotherIsNotWrittenOver)
         QStringLiteral("SUO"));
 }
 
+// Written over once the user says so, the product keeps the whole split its detail showed: the
+// other's rows under the code go, none merged with the ones shown.
+TEST_F(SalvataggioProdotto, ANewSplitWrittenOverAProductStoredMeanwhileReplacesItsSplit)
+{
+    libro.categoria(QStringLiteral("LIQUIDITA"), QStringLiteral("N"), QStringLiteral("1"));
+    const std::vector<std::pair<dao::Value, dao::Value>> liquidita{
+        {dao::Value(QStringLiteral("LIQUIDITA")), dao::Value(100.0)}};
+    for (const auto &mostrata : {liquidita, std::vector<std::pair<dao::Value, dao::Value>>{}}) {
+        SCOPED_TRACE(mostrata.size());
+        libro.db.esegui(QStringLiteral("DELETE FROM TabProdotti"));
+        libro.db.esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+        libro.db.esegui(QStringLiteral(
+            "INSERT INTO TabProdotti (Codice, Descrizione, Categoria) VALUES ('0042', 'SUO', 'AZIONARI')"));
+        libro.ripartizione(QStringLiteral("0042"), QStringLiteral("AZIONARI"), 100);
+        OpzioniSalvataggio o{
+            .copiaRipartizione = false, .ripartizione = mostrata, .ripartizioneIntera = true};
+        const EsitoSalvataggioProdotto e =
+            SalvaProdotto(libro.db.dati(), indici, nuovo(QStringLiteral("42")), ParametriPredefiniti(), o);
+        ASSERT_EQ(e.conflitto, RecordLetto::Stato::Cambiato);
+        EXPECT_EQ(TotaleRipartizione(libro.db.dati(), QStringLiteral("0042")), 100);
+        o.letto = e.attuale;
+        EXPECT_EQ(salva(nuovo(QStringLiteral("42")), o).conflitto, RecordLetto::Stato::Invariato);
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpProdotto = '0042' "
+                                             "AND MpCategoria = 'AZIONARI'")),
+                  0);
+        EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner")),
+                  static_cast<long long>(mostrata.size()));
+    }
+}
+
 TEST_F(SalvataggioProdotto, ALaterSaveInAnotherCurrencyRelabelsEveryRowWithoutConvertingIt)
 {
     salva(nuovo(QStringLiteral("P1")));
