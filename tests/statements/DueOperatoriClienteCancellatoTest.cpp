@@ -17,6 +17,7 @@
 #include "statements/ComandiSituazione.h"
 #include "statements/EsportazioneSaldi.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/PannelloFlottante.h"
 
 #include <QAction>
 #include <QApplication>
