@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -516,6 +517,11 @@ void CkPersCl::showEvent(QShowEvent *evento)
                     if ((prima & Qt::WindowActive) || !(dopo & Qt::WindowActive)) return;
                     QTimer::singleShot(0, this, [this] { Attivazione(); });
                 });
+        // Shown in front, it became the active one before it could hear of it: that is its first
+        // activation. A command-line client is analysed there, and the request used up before any
+        // lookup returns (the activation as the lookup closes would bring him back over the pick).
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+            QTimer::singleShot(0, this, [this] { Attivazione(); });
     } else
         setWindowState(windowState() | Qt::WindowMaximized);
     // A command-line client not in the list is said as the check first shows: opened from the

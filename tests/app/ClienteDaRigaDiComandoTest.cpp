@@ -1,15 +1,18 @@
 // The check started for a client named on the command line, driven by the main window's own first
-// activation as the program starts it: a listed client is analysed at once; one not in the list is
-// said at once, and its box's OK ends the program.
+// activation as the program starts it: a listed client is analysed at once, and the first client
+// picked in the search after him holds; one not in the list is said at once, and its box's OK ends
+// the program.
 #include "app/AvvioIniziale.h"
 #include "app/Servizi.h"
 #include "app/Startup.h"
 #include "app/TuttiGliSchermi.h"
 #include "check/CkPersCl.h"
+#include "clients/ChkCli.h"
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/TabelleCondivise.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/grid/TextGrid.h"
 #include "support/AreaMdi.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
@@ -35,17 +38,23 @@ class ClienteDaRigaDiComandoTest : public testapp::TuttiGliSchermi
     {
         inst.esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'ROSSI MARIO')"));
         inst.esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (99, 'BIANCHI ANNA')"));
-        // Only client 1 is personalised, so only he is in the check's list.
-        inst.esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, "
-                                   "PpPercPrfMax) VALUES (1, '   z', -2, 5)"));
-        // He holds a mandate worth 1.200 on 1.000 paid in, within his limits.
+        inst.esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (2, 'BIANCO LUCA')"));
+        // Clients 1 and 2 are personalised, so only they are in the check's list.
+        for (int codice : {1, 2})
+            inst.esegui(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, "
+                                       "PpPercPrfMax) VALUES (%1, '   z', -2, 5)")
+                            .arg(codice));
+        // Each holds a mandate worth 1.200 on 1.000 paid in, within his limits.
         inst.esegui(
             QStringLiteral("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'AZIONARIO')"));
         inst.esegui(QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Gruppo, Moneta, "
                                    "BuoniCattivi) VALUES ('P1', 'FONDO P1', 'AZIONARI', 'A', 'EUR', '5')"));
         libro.indice(QStringLiteral("P1"), 45000, 12);
-        libro.mandato(QStringLiteral("M1"), QStringLiteral("P1"), 1);
-        libro.versamento(QStringLiteral("M1"), 44900, 1000, 100);
+        for (int codice : {1, 2}) {
+            const QString mandato = QStringLiteral("M%1").arg(codice);
+            libro.mandato(mandato, QStringLiteral("P1"), codice);
+            libro.versamento(mandato, 44900, 1000, 100);
+        }
         inst.chiudi();
         Servizi() = {};
         Servizi().apriDataBase = [this](QLabel *) {
@@ -115,6 +124,34 @@ TEST_F(ClienteDaRigaDiComandoTest, IlControlloAllaPrimaAttivazioneDellaFinestra)
             EXPECT_EQ(controllo->Txt[2]->text().trimmed(), QStringLiteral("ROSSI MARIO"));
             EXPECT_EQ(controllo->clienteAnalizzato(), 1) << "analysed as the check first shows";
             EXPECT_TRUE(inst.uscite.empty());
+            // The first client picked in the search holds: F4 on the code box, "B" in Nome, the
+            // search run, the pick by Enter; the window system gives the main window back its
+            // activation as the search closes, before the pick is read.
+            d.onModal(QStringLiteral("ChkCli"), [&s](QDialog &dialogo) {
+                auto &ricerca = static_cast<ChkCli &>(dialogo);
+                testapp::attiva(ricerca);
+                ricerca.Btxt[3]->setFocus(Qt::MouseFocusReason);
+                ricerca.Btxt[3]->setText(QStringLiteral("B"));
+                ricerca.CmdR[2]->click(); // "&ESEGUI"
+                QApplication::processEvents();
+                EXPECT_EQ(ricerca.GridRic->TextMatrix(1, 0).trimmed(), QStringLiteral("2"));
+                ricerca.GridRic->setFocus(Qt::MouseFocusReason);
+                ricerca.GridRic->setRow(1);
+                QApplication::processEvents();
+                testapp::premi(ricerca.GridRic, Qt::Key_Return);
+                EXPECT_FALSE(ricerca.isVisible()) << "Enter on the row picks the client";
+                testapp::attiva(s);
+                return int(QDialog::Accepted);
+            });
+            controllo->Txt[1]->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            testapp::premi(controllo->Txt[1], Qt::Key_F4);
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            EXPECT_TRUE(d.boxes().empty()) << d.lastBox().prompt.toStdString();
+            EXPECT_EQ(controllo->Txt[1]->text().trimmed(), QStringLiteral("2"));
+            EXPECT_EQ(controllo->Txt[2]->text().trimmed(), QStringLiteral("BIANCO LUCA"));
+            EXPECT_EQ(controllo->clienteAnalizzato(), 2) << "the pick is analysed, not the command line's";
             // Leaving ends the program as the check's close always does.
             controllo->Txt[1]->setFocus(Qt::MouseFocusReason);
             QApplication::processEvents();
