@@ -157,6 +157,8 @@ void ChkCli::costruisci()
         campo->impostaInvioAvanza(false);
         if (c.tabella) campo->impostaRicerca([this, i] { ScegliDaTabella(i); });
         campo->impostaControlloUscita([this, i] { casellaLasciata(i); });
+        // Opened as the lookup of a client box, the screen is the lookup: its criteria search.
+        campo->controllaInRicerca(true);
         box->installEventFilter(this);
     }
     auto *visite = new QLabel(QStringLiteral("Visite"), this);

@@ -708,7 +708,7 @@ void CampoTesto::programmaControllo()
 
 void CampoTesto::eseguiControllo()
 {
-    if (!m_controllo || gInRicerca || controlliSospesi()) return;
+    if (!m_controllo || (gInRicerca && !m_inRicerca) || controlliSospesi()) return;
     for (QWidget *w = m_box->parentWidget(); w; w = w->parentWidget()) {
         auto *s = qobject_cast<Schermata *>(w);
         if (!s) continue;

@@ -99,6 +99,9 @@ class CampoTesto : public QObject
 
     // Run when the box is left (not towards a no-check button).
     void impostaControlloUscita(std::function<void()> controllo) { m_controllo = std::move(controllo); }
+    // A box of a lookup screen itself: its check runs while the lookup that opened the screen is
+    // up (gInRicerca holds only the boxes of the screens beneath).
+    void controllaInRicerca(bool controlla) { m_inRicerca = controlla; }
     // The text the box had when it got the focus, trimmed.
     QString valorePrecedente() const { return m_precedente; }
     // The text the box holds now counts as the one it got the focus with: a check of the box left
@@ -131,6 +134,7 @@ class CampoTesto : public QObject
     QString m_precedente;
     int m_lunghezzaPrima = -1; // the text's length before the key being handled; -1 none
     bool m_entrato = false;    // entered since the box was last shown
+    bool m_inRicerca = false;  // checked while a lookup is up
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
     QPointer<QWidget> m_sospeso; // the no-check button that took the focus

@@ -8,12 +8,15 @@
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Strings.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/CampoTesto.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using namespace nivaro;
 
@@ -135,6 +138,49 @@ TEST_F(CaselleClienteTest, RicercaFallitaERicercaPerCriteri)
     });
     EXPECT_EQ(ClienteDaRicerca(finestra.get(), codice, nome), EsitoCliente::Nessuno);
     EXPECT_EQ(codice->text(), "3"); // left as it was
+}
+
+// The client search opened as the lookup of a client box, by each route a screen takes: its
+// criteria search as it shows them, "V" typed in Nome and Tab listing her at once.
+TEST_F(CaselleClienteTest, LaRicercaApertaComeLookupCercaLasciandoUnCriterio)
+{
+    const struct {
+        const char *via;
+        std::function<void()> apri;
+    } vie[] = {
+        {"F4 sul codice", [this] { QTest::keyClick(codice, Qt::Key_F4); }},
+        {"doppio clic sul codice", [this] { QTest::mouseDClick(codice, Qt::LeftButton); }},
+        {"ClienteDaRicerca", [this] { (void)ClienteDaRicerca(finestra.get(), codice, nome); }},
+    };
+    CollegaRicercaCliente(finestra.get(), codice, nome, [] {});
+    for (const auto &v : vie) {
+        SCOPED_TRACE(v.via);
+        QStringList trovati;
+        bool inRicerca = false;
+        testsupport::ScriptedDialogs dialoghi;
+        dialoghi.onModal(QStringLiteral("nivaro::ChkCli"), [&](QDialog &d) {
+            auto &s = static_cast<ChkCli &>(d);
+            inRicerca = gInRicerca;
+            s.show();
+            s.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&s));
+            s.Btxt[3]->setFocus();
+            QApplication::processEvents();
+            s.Btxt[3]->selectAll();
+            QTest::keyClicks(s.Btxt[3], QStringLiteral("V"));
+            QTest::keyClick(s.Btxt[3], Qt::Key_Tab);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            for (int r = 1; r < s.GridRic->Rows(); ++r)
+                trovati << vb::Trim(s.GridRic->TextMatrix(r, 0));
+            s.CmdR[0]->click();
+            return int(QDialog::Rejected);
+        });
+        v.apri();
+        EXPECT_TRUE(inRicerca) << "opened as a lookup";
+        EXPECT_EQ(trovati, (QStringList{"3"}));
+        EXPECT_FALSE(gInRicerca);
+    }
 }
 
 } // namespace

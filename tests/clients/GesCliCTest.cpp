@@ -5,11 +5,15 @@
 #include "clients/GesCliC.h"
 #include "AmbienteScheda.h"
 #include "Fotografia.h"
+#include "clients/ChkCli.h"
 #include "clients/SchermiClienti.h"
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
+#include "platform/grid/TextGrid.h"
+#include "platform/vb/Strings.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
 
@@ -677,6 +681,41 @@ TEST_F(GesCliCTest, LaDimensioneMinimaMostraIBottoni)
         EXPECT_TRUE(schermo->rect().contains(b->geometry())) << b->text().toStdString();
     for (QPushButton *b : {schermo->cmdAbbin, schermo->cmdTeam, schermo->cmdAzione, schermo->cmdAppuntamenti})
         EXPECT_TRUE(schermo->rect().contains(b->geometry())) << b->text().toStdString();
+}
+
+// The record's own lookup of the client: the search it opens searches as its criteria are left,
+// "B" typed in Nome and Tab listing him at once.
+TEST_F(GesCliCTest, LaRicercaDellaSchedaCercaLasciandoUnCriterio)
+{
+    QStringList trovati;
+    bool inRicerca = false;
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("ChkCli"), [&](QDialog &d) {
+        auto &s = static_cast<ChkCli &>(d);
+        inRicerca = gInRicerca;
+        s.show();
+        s.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&s));
+        s.Btxt[3]->setFocus();
+        QApplication::processEvents();
+        s.Btxt[3]->selectAll();
+        QTest::keyClicks(s.Btxt[3], QStringLiteral("B"));
+        QTest::keyClick(s.Btxt[3], Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        for (int r = 1; r < s.GridRic->Rows(); ++r)
+            trovati << vb::Trim(s.GridRic->TextMatrix(r, 0));
+        d.hide();
+        return int(QDialog::Rejected);
+    });
+    apriSchermo();
+    entra(0);
+    QTest::keyClick(txt(0), Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_TRUE(inRicerca) << "opened as a lookup";
+    EXPECT_EQ(trovati, (QStringList{"41"}));
+    schermo->CmdI[1]->click();
+    EXPECT_TRUE(schermo->findChildren<QDialog *>(QStringLiteral("ChkCli")).isEmpty());
 }
 
 TEST_F(GesCliCTest, UscitaChiudeLaRicercaDeiClienti)
