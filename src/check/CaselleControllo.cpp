@@ -98,6 +98,13 @@ void CkPersCl::campoEntrato(int indice)
     gParametro = 0;
 }
 
+bool CkPersCl::casellaConFuoco() const
+{
+    for (int i = 1; i <= 8; ++i)
+        if (Txt[std::size_t(i)]->hasFocus()) return true;
+    return false;
+}
+
 void CkPersCl::campoUscito(int indice)
 {
     if (gParametro > 0) return;

@@ -482,8 +482,11 @@ bool CkPersCl::eventFilter(QObject *oggetto, QEvent *evento)
             if (oggetto == Txt[std::size_t(i)]) {
                 // Coming back with the window (a message, a screen closed) is not a new entry:
                 // what was typed before stays to be checked.
-                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+                if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason) {
                     Txt[std::size_t(i)]->setModified(false);
+                    // Back in a box: leaving it again is a new leave, checked.
+                    mSaltaControllo = false;
+                }
                 campoEntrato(i);
             }
         for (grid::DataGrid *g : TDBGrid1)

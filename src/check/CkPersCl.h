@@ -147,6 +147,8 @@ class CkPersCl : public Schermata
 
     // The boxes.
     void campoEntrato(int indice);
+    // One of the client and date boxes has the focus.
+    bool casellaConFuoco() const;
     void campoUscito(int indice);
     bool controllaCampo(int indice);
     // Past the gate, the current client is the screen's own.
@@ -325,6 +327,9 @@ class CkPersCl : public Schermata
     QChar mEsponiValori;
     QString mColoreMinSfondo, mColoreMinTesto, mColoreMaxSfondo, mColoreMaxTesto;
     bool mParametriAperti = false;
+    // The next leave of the client or date box the focus is in checks nothing (set by the menu
+    // items that move away from the boxes without acting on their client).
+    bool mSaltaControllo = false;
     bool mModoPerformance = true;
     long mLarghezzaNecessaria = 0;
     int mRigheGruppi = 0;

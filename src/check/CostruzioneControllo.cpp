@@ -27,6 +27,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace nivaro
 {
@@ -137,7 +138,11 @@ void CkPersCl::costruisciBarra()
         CampoTesto *campo = CampoTesto::applica(box, i == 2 ? Filtro::Maiuscole : Filtro::Cifre);
         // The screen moves between its boxes itself (Up, Down, Enter).
         campo->impostaInvioAvanza(false);
-        campo->impostaControlloUscita([this, i] { campoUscito(i); });
+        campo->impostaControlloUscita([this, i] {
+            // Left for the list or the parameters the menu opened: the box waits unchecked.
+            if (std::exchange(mSaltaControllo, false)) return;
+            campoUscito(i);
+        });
         box->installEventFilter(this);
     }
     CampoTesto::di(Txt[1])->impostaRicerca([this] { RicercaCampo(); });
@@ -490,6 +495,7 @@ void CkPersCl::costruisciPannelli()
             });
         }
         connect(Command1, &QPushButton::clicked, this, [this] {
+            mSaltaControllo = false;
             mParametriAperti = false;
             pctParam->hide();
             pctBase->setEnabled(true);

@@ -20,6 +20,7 @@
 #include "reports/EsportaExcel.h"
 #include "reports/Gstampe.h"
 #include "ui/ApriElencoAppuntamenti.h"
+#include "ui/CancelloCliente.h"
 #include "ui/FileCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioSitCliente.h"
@@ -261,6 +262,11 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(nullptr, Mu_help, "Mu_help", QStringLiteral("&?"), nessuno, nullptr);
     connect(Mu_help, &QAction::triggered, this, [this] { MostraModale(Schermo::frmNivaro, this); });
 
+    // The client list, the parameters and the about box act on no client: a code typed wrong in
+    // the box does not hold them up (the list is where the right client is picked).
+    for (QAction *a : {Mcp_elenco, Mcp_param, Mu_help})
+        FuoriDalCancello(a);
+
     // The balance-deviation items only serve the balance-deviation analysis.
     for (QAction *a : {Mcp_VarSaldo, Mcp_ModScVarz, Mcp_ModScSaldo, fte})
         a->setVisible(false);
@@ -296,6 +302,8 @@ void CkPersCl::Elenco()
         if (clienteSchermo().codice > 0) MostraMenuCliente(true);
         return;
     }
+    // The boxes go under the list unchecked: the client is picked there.
+    mSaltaControllo = casellaConFuoco();
     MostraMenuCliente(false);
     mModelloClienti->refresh();
     mLarghezzaNecessaria = 12250;
@@ -309,6 +317,7 @@ void CkPersCl::Elenco()
     posizionaEtichetteElenco();
     pctParam->hide();
     CmdEsci->setText(QStringLiteral("X"));
+    if (mSaltaControllo) TDBGridCli->setFocus(Qt::OtherFocusReason);
 }
 
 void CkPersCl::EsponiAllocation()

@@ -56,6 +56,8 @@ void CkPersCl::AggiornaBlocco()
 
 void CkPersCl::ApriParametri()
 {
+    // Leaving the box for the panel checks nothing: its choices check the client as they act.
+    mSaltaControllo = casellaConFuoco();
     mParametriAperti = true;
     pctParam->resize(std::min(pctParam->sizeHint().width(), corpo->width()), pctParam->height());
     pctParam->move(0, corpo->height() - pctParam->height());

@@ -1131,6 +1131,70 @@ TEST_F(SchermoControllo, AltUChiudeIlPannelloAperto)
     EXPECT_TRUE(inst.uscite.empty());
 }
 
+// The items that act on no client (the list, the parameters, the about box), reached by each
+// route after a code typed in the box and not left: a code that names no client does not hold them
+// up, another listed client is not analysed first, and the box waits unchecked as they leave it.
+TEST_F(SchermoControllo, VociSenzaClienteDopoUnCodiceDigitato)
+{
+    struct Via {
+        const char *nome;
+        std::function<void(CkPersCl &)> premi;
+        std::function<bool(CkPersCl &)> aperto;
+    };
+    const std::vector<Via> vie{
+        {"clic su &Elenco",
+         [](CkPersCl &s) {
+             QTest::mouseClick(s.menu, Qt::LeftButton, {}, s.menu->actionGeometry(s.Mcp_elenco).center());
+         },
+         [](CkPersCl &s) { return s.PctGrdCli->isVisible(); }},
+        {"Alt+E", [](CkPersCl &s) { QTest::keyClick(s.windowHandle(), Qt::Key_E, Qt::AltModifier); },
+         [](CkPersCl &s) { return s.PctGrdCli->isVisible(); }},
+        {"F5 &Parameti", [](CkPersCl &s) { QTest::keyClick(s.Txt[1], Qt::Key_F5); },
+         [](CkPersCl &s) { return s.pctParam->isVisible(); }},
+        {"clic su &?",
+         [](CkPersCl &s) {
+             QTest::mouseClick(s.menu, Qt::LeftButton, {}, s.menu->actionGeometry(s.Mu_help).center());
+         },
+         nullptr},
+    };
+    for (const Via &via : vie)
+        for (const char *codice : {"999", "300"}) {
+            SCOPED_TRACE(std::string(via.nome) + " con " + codice);
+            testsupport::ScriptedDialogs box;
+            bool informazioni = false;
+            box.onModal(QStringLiteral("frmNivaro"), [&](QDialog &) {
+                informazioni = true;
+                return int(QDialog::Rejected);
+            });
+            auto s = apri();
+            s->Txt[1]->setFocus();
+            QApplication::processEvents();
+            s->Txt[1]->setText(QStringLiteral("200"));
+            lascia(*s, 1);
+            ASSERT_EQ(s->clienteAnalizzato(), 200);
+            s->Txt[1]->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            s->Txt[1]->setText(QString::fromLatin1(codice));
+            via.premi(*s);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            EXPECT_TRUE(via.aperto ? via.aperto(*s) : informazioni);
+            // Leaving the box now, for the list or the panel, checks nothing either.
+            if (via.aperto) {
+                QWidget *altro = s->PctGrdCli->isVisible() ? static_cast<QWidget *>(s->TDBGridCli)
+                                                           : static_cast<QWidget *>(s->chkValori);
+                altro->setFocus(Qt::MouseFocusReason);
+                for (int i = 0; i < 3; ++i)
+                    QApplication::processEvents();
+                EXPECT_FALSE(s->Txt[1]->hasFocus());
+                EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            }
+            EXPECT_EQ(s->clienteAnalizzato(), 200) << "no client analysed on the way";
+            EXPECT_EQ(s->Txt[1]->text(), QString::fromLatin1(codice));
+        }
+}
+
 TEST_F(SchermoControllo, MenuSecondoIlCliente)
 {
     testsupport::ScriptedDialogs box;
