@@ -41,6 +41,7 @@ AggCateg::AggCateg(QWidget *parent) : EditorTabella(QStringLiteral("AggCateg"), 
                   QStringLiteral("INSERIMENTO CATEGORIE DI PRODOTTI"),
                   QStringLiteral("VARIAZIONE CATEGORIE DI PRODOTTI"));
     setWindowTitle(QStringLiteral("VARIAZIONE CATEGORIE"));
+    impostaCodiceMancante(QStringLiteral("INDICARE UNA CATEGORIA"));
     if (!ApriTabella(gDbDati, QStringLiteral("TabCategorie"),
                      QStringLiteral("ERRORE IN APERTURA TABELLA 'CATEGORIE'")))
         Btxt[2]->hide();
@@ -246,6 +247,9 @@ void AggCateg::elimina()
         m_premuto = false;
         return;
     }
+    // Deleted or refused ("NON CANCELLO"), the screen closes: what the boxes held went with the
+    // deletion the user confirmed, and the row stays as stored when it was refused.
+    confermaDigitato();
     Cod1->setText(QStringLiteral(" "));
     accept();
 }

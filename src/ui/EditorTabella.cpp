@@ -208,6 +208,15 @@ void EditorTabella::tabellaAperta(const dao::Database &db, const QString &tabell
 
 bool EditorTabella::salvaComeLetto(const QString &codice, const std::function<void()> &salva)
 {
+    // However the editor came to save without one, a row with no code names nothing any list can
+    // show or pick.
+    if (vb::Trim(codice).isEmpty()) {
+        gRisposta =
+            std::int16_t(MostraAvviso({m_manca.isEmpty() ? QStringLiteral("INDICARE UN CODICE") : m_manca,
+                                       vb::vbOKOnly, TitoloDomanda(QStringLiteral(" -CODICE"))}));
+        m_premuto = false;
+        return false;
+    }
     const bool variazione = m_stato == Stato::Variazione;
     // A table without a single code column, or a row shown that could not be read: nothing to
     // compare with.
@@ -266,6 +275,7 @@ void EditorTabella::codiceEntrato()
 
 QString EditorTabella::CodiceLasciato(const QString &manca)
 {
+    m_manca = manca;
     gParametro = 0;
     mostraTotale(righeTabella(), false);
     for (QPushButton *m : Muoviti)

@@ -143,7 +143,8 @@ class EditorTabella : public Schermata
     // it, or still missing for a code being inserted, in one transaction with the check: another
     // operator's change or insertion since is written over only when the user says so, and a row
     // he deleted meanwhile is not brought back (the editor goes back to the code). False when
-    // nothing was written; the errors of `salva` pass on.
+    // nothing was written; the errors of `salva` pass on. A blank code is never written: it says
+    // what is missing and writes nothing.
     bool salvaComeLetto(const QString &codice, const std::function<void()> &salva);
     // Runs `cancella` (which deletes the row of `codice`) in one transaction with the check that
     // the row is as the editor showed it: a row another operator changed since is deleted only
@@ -160,6 +161,8 @@ class EditorTabella : public Schermata
     // The code box left (the count without " F4=Ricerca", the browse buttons hidden): the code
     // typed, trimmed; a blank one shows `manca` and goes back to the box.
     QString CodiceLasciato(const QString &manca);
+    // What a blank code says ("INDICARE UNA CATEGORIA"); CodiceLasciato records its own.
+    void impostaCodiceMancante(const QString &manca) { m_manca = manca; }
     // What leaving the code box leads to: as above for a blank code; a code found shows its row, a
     // code not found asks `inesistente`; true when the editor goes on to insert the code.
     bool LasciaCodice(const QString &manca, const QString &inesistente);
@@ -215,6 +218,7 @@ class EditorTabella : public Schermata
     dao::Database m_db;
     QString m_tabella, m_colonnaCodice;
     RecordLetto m_letto;
+    QString m_manca;
 };
 
 } // namespace nivaro

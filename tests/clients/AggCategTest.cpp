@@ -354,4 +354,50 @@ TEST_F(AggCategTest, UscitaEliminazioneESalvataggioRifiutato)
     EXPECT_EQ(gWsDati->transactionDepth(), 0);
 }
 
+// The deletion the database refuses, with a total typed: "NON CANCELLO" and the screen closes as
+// after any deletion, asking nothing more, the row as stored; and whatever leaves the code box
+// blank, the save writes no row without a code.
+TEST_F(AggCategTest, EliminazioneRifiutataChiudeESenzaCodiceNonSiSalva)
+{
+    esegui(QStringLiteral("CREATE TRIGGER nonsicancella BEFORE DELETE ON TabCategorie BEGIN SELECT "
+                          "RAISE(ABORT, 'rifiutata'); END"));
+    const auto senzaCodice = [] {
+        const auto r = gDbDati.firstRow(
+            QStringLiteral("SELECT COUNT(*) FROM TabCategorie WHERE TRIM(IFNULL(Codice, '')) = ''"));
+        return r ? long((*r)[0].toLong()) : -1L;
+    };
+    apriSchermo(QStringLiteral("LIQUIDITA"));
+    schermo->Btxt[1]->setFocus();
+    QApplication::processEvents();
+    schermo->Btxt[1]->selectAll();
+    QTest::keyClicks(schermo->Btxt[1], QStringLiteral("7"));
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        box.answer(forms::vbOK);
+        QTest::mouseClick(schermo->Cmdv[2], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
+        EXPECT_EQ(box.lastBox().prompt, "NON CANCELLO LIQUIDITA");
+        EXPECT_FALSE(schermo->isVisible());
+    }
+    EXPECT_EQ(riga(QStringLiteral("LIQUIDITA")), "1|N|2|255");
+    EXPECT_EQ(senzaCodice(), 0);
+
+    // The code box blanked under a category shown: its save says what is missing and writes nothing.
+    apriSchermo(QStringLiteral("LIQUIDITA"));
+    schermo->Cod1->setText(QStringLiteral(" "));
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        QTest::mouseClick(schermo->Cmdv[1], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "INDICARE UNA CATEGORIA");
+        EXPECT_TRUE(schermo->isVisible());
+    }
+    EXPECT_EQ(senzaCodice(), 0);
+    EXPECT_EQ(riga(QStringLiteral("LIQUIDITA")), "1|N|2|255");
+}
+
 } // namespace
