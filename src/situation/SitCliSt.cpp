@@ -350,6 +350,8 @@ void SitCliSt::Elimina()
                       forms::vbOKOnly + forms::vbExclamation, QStringLiteral("ELIMINAZIONE"));
         return;
     }
+    // The deleted file is no longer shown: the next one is read, or nothing when none is left.
+    svuotaSituazione();
     ElencaSituazioni();
 }
 

@@ -170,12 +170,16 @@ TEST_F(SitCliStTest, DeletesAfterConfirmation)
     ASSERT_EQ(s.cmbNome->count(), 1);
     EXPECT_EQ(s.windowTitle(), QStringLiteral("NUOVA"));
 
-    // The last file: the list empties, the grid keeps what it showed.
+    // The last file: the list empties, and the situation deleted is no longer shown.
     box.answer(forms::vbYes);
     s.CmdRp[1]->click();
     EXPECT_FALSE(QFile::exists(nuova));
     EXPECT_EQ(s.cmbNome->count(), 0);
-    EXPECT_EQ(s.windowTitle(), QStringLiteral("NUOVA"));
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("SITUAZIONE PER CLIENTE MEMORIZZATA"));
+    EXPECT_EQ(s.lbTxt[0]->text(), QString());
+    for (int r = 0; r < s.Grid1->Rows(); ++r)
+        for (int c = 0; c < s.Grid1->Cols(); ++c)
+            EXPECT_EQ(s.Grid1->TextMatrix(r, c), QString()) << r << "," << c;
 }
 
 TEST_F(SitCliStTest, ATypedClientIsListedBeforeAChoiceAndNoneOfThePreviousClientsFilesStays)

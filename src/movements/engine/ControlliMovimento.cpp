@@ -486,7 +486,10 @@ int ControlliMovimento::controllaCausale()
     const QString codice = ZeriSinistra(vb::Variant(m_modulo.txt[5]), 3);
     m_modulo.txt[5] = codice.isEmpty() ? QStringLiteral(" ") : codice;
     if (codice.isEmpty()) return m_modulo.variante() == Variante::Inserimento ? 5 : 0;
-    return LeggiCausale(codice) ? 0 : 5;
+    if (LeggiCausale(codice)) return 0;
+    // The refused code is not shown beside the description of the causal it replaced.
+    m_modulo.cauDes.clear();
+    return 5;
 }
 
 int ControlliMovimento::controllaModalita()

@@ -206,6 +206,10 @@ TEST_F(Controlli, CodesCompletedAndLookedUp)
     controlli.ControllaCampo(5);
     EXPECT_EQ(m.cauDes, "VERSAMENTO X");
     EXPECT_EQ(m.segnoCausale, "-");
+    // A causal not coded is not shown beside the description of the one it replaced.
+    m.txt[5] = QStringLiteral("999");
+    EXPECT_EQ(controlli.ControllaCampo(5).errore, 5);
+    EXPECT_EQ(m.cauDes, QString());
     m.txt[4] = QStringLiteral("12");
     controlli.ControllaCampo(4);
     EXPECT_EQ(m.merDes, "0012");
