@@ -266,6 +266,9 @@ void CkPersCl::costruisciMenu()
     // the box does not hold them up (the list is where the right client is picked).
     for (QAction *a : {Mcp_elenco, Mcp_param, Mu_help})
         FuoriDalCancello(a);
+    // The client list is the look-up of the box: a pick there fills it; its print and its value
+    // columns are of the whole list.
+    FuoriDalCancello(PctGrdCli);
 
     // The balance-deviation items only serve the balance-deviation analysis.
     for (QAction *a : {Mcp_VarSaldo, Mcp_ModScVarz, Mcp_ModScSaldo, fte})

@@ -1133,7 +1133,8 @@ TEST_F(SchermoControllo, AltUChiudeIlPannelloAperto)
 
 // The items that act on no client (the list, the parameters, the about box), reached by each
 // route after a code typed in the box and not left: a code that names no client does not hold them
-// up, another listed client is not analysed first, and the box waits unchecked as they leave it.
+// up, another listed client is not analysed first, the box waits unchecked as they leave it, and
+// the client picked in the list is the one analysed.
 TEST_F(SchermoControllo, VociSenzaClienteDopoUnCodiceDigitato)
 {
     struct Via {
@@ -1192,6 +1193,17 @@ TEST_F(SchermoControllo, VociSenzaClienteDopoUnCodiceDigitato)
             }
             EXPECT_EQ(s->clienteAnalizzato(), 200) << "no client analysed on the way";
             EXPECT_EQ(s->Txt[1]->text(), QString::fromLatin1(codice));
+            if (!s->PctGrdCli->isVisible()) continue;
+            // The list is where the right client is picked: Enter on ROSSI MARIO's row.
+            s->TDBGridCli->setCurrentCell(1, 1);
+            s->TDBGridCli->splitView(0)->setFocus();
+            testapp::premi(s->TDBGridCli->splitView(0), Qt::Key_Return);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            EXPECT_FALSE(s->PctGrdCli->isVisible());
+            EXPECT_EQ(s->clienteAnalizzato(), 123);
+            EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("123"));
         }
 }
 
