@@ -209,6 +209,8 @@ TEST_F(CancelloBarraDeiMenu, UnaVoceDellaBarraNonAgiscePerIlClienteRifattoSottoI
                     if (a->text() == v.testo) voce = a;
                 ASSERT_TRUE(voce && VoceDellaBarra(voce));
                 const bool uscita = Uscita(voce);
+                // An item declared to act on no client runs whoever the client is now.
+                const bool senzaCliente = EsenteDalCancello(voce);
                 int corse = 0;
                 QObject::connect(voce, &QAction::triggered, [&corse] { ++corse; });
                 // Through the keys, the bar is reached first: the other operator acts meanwhile.
@@ -248,6 +250,10 @@ TEST_F(CancelloBarraDeiMenu, UnaVoceDellaBarraNonAgiscePerIlClienteRifattoSottoI
                     EXPECT_EQ(corse, 1);
                     EXPECT_FALSE(s && s->isVisible()) << "the screen stays open";
                     EXPECT_FALSE(risposte.messaggi.contains(kCancellato));
+                } else if (senzaCliente) {
+                    EXPECT_EQ(corse, 1);
+                    EXPECT_FALSE(risposte.messaggi.contains(kCancellato));
+                    EXPECT_TRUE(lanciatore.calls.empty()) << "a file of the code opened";
                 } else if (cancellato) {
                     EXPECT_EQ(corse, 0) << "ran for the client made again";
                     EXPECT_EQ(risposte.messaggi.count(kCancellato), 1)

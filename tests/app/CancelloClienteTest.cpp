@@ -191,6 +191,9 @@ struct Azione {
     QString nome;
     std::function<void(Schermata &)> fai;
     bool lascia = false; // leaves the box: the typed client is checked and shown
+    // Declared to act on no client (the about box, a list to pick from): it passes without the
+    // gate, and what it opens names no client.
+    bool senzaCliente = false;
 };
 
 // The n-th object of a kind in the screen, as construction made it: the same in every copy.
@@ -274,7 +277,8 @@ std::vector<Azione> AzioniDi(Schermata &s)
         if (!Visibile(a)) continue;
         const QString nome = vb::Trim(a->text()).remove(QLatin1Char('&'));
         if (MenuDi(a))
-            azioni.push_back({QStringLiteral("menu ") + nome, [i](Schermata &s) {
+            azioni.push_back({QStringLiteral("menu ") + nome,
+                              [i](Schermata &s) {
                                   QAction *a = NEsimo<QAction>(s, i);
                                   QMenu *m = MenuDi(a);
                                   // The menu opens over the screen, with the menus it hangs from.
@@ -285,14 +289,16 @@ std::vector<Azione> AzioniDi(Schermata &s)
                                       p->popup(s.mapToGlobal(QPoint(20, 20)));
                                   QApplication::processEvents();
                                   Clicca(m, m->actionGeometry(a).center());
-                              }});
+                              },
+                              false, EsenteDalCancello(a)});
         if (!a->shortcut().isEmpty())
             azioni.push_back({QStringLiteral("tasto ") + a->shortcut().toString() + QLatin1Char(' ') + nome,
                               [i](Schermata &s) {
                                   const QKeyCombination k = NEsimo<QAction>(s, i)->shortcut()[0];
                                   QTest::keyClick(QApplication::focusWidget(), k.key(),
                                                   k.keyboardModifiers());
-                              }});
+                              },
+                              false, EsenteDalCancello(a)});
     }
     const QList<QAbstractButton *> bottoni = s.findChildren<QAbstractButton *>();
     for (int i = 0; i < bottoni.size(); ++i) {
@@ -569,13 +575,14 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
                 QStringList viste;
                 osserva.aperta = [&](QDialog &d) {
                     if (!s || &d == s.data()) return;
+                    viste << TestiDi(d);
+                    if (azione.senzaCliente) return;
                     // Whatever opens, opens for the client the boxes show.
                     EXPECT_TRUE(CaselleMostranoCliente(*s))
                         << d.objectName().toStdString() << " opened while the boxes show "
                         << CasellaCodiceCliente(*s)->text().toStdString() << " / "
                         << CasellaNomeCliente(*s)->text().toStdString() << " over client "
                         << s->clienteSchermo().codice;
-                    viste << TestiDi(d);
                 };
                 azione.fai(*s);
                 QApplication::processEvents();
