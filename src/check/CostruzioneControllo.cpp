@@ -141,6 +141,9 @@ void CkPersCl::costruisciBarra()
         campo->impostaControlloUscita([this, i] {
             // Left for the list or the parameters the menu opened: the box waits unchecked.
             if (std::exchange(mSaltaControllo, false)) return;
+            // Back in the box before its leave was checked (a quick click the client gate refused
+            // checked it and sent the focus back with the message): it is checked when left again.
+            if (Txt[std::size_t(i)]->hasFocus()) return;
             campoUscito(i);
         });
         box->installEventFilter(this);

@@ -2388,3 +2388,64 @@ TEST_F(SchermoControllo, UnAltroPeriodoNellaSituazioneNonEntraNelControllo)
 }
 
 } // namespace
+
+// A wrong code typed and, at once, a click the client gate refuses (the press and the release
+// handled together, as on a busy machine): one message, and the box still checks what is typed
+// next as it is left. With the parameters open from the box (its next leave skipped) or from the
+// grid, on a choice of the panel and on its close.
+TEST_F(SchermoControllo, ClicRifiutatoDalCancelloNonSpegneIlControlloDellaCasella)
+{
+    struct Caso {
+        const char *nome;
+        bool dallaCasella;
+        std::function<QWidget *(CkPersCl &)> bottone;
+    };
+    const auto chiudi = [](CkPersCl &s) -> QWidget * { return s.Command1; };
+    const std::vector<Caso> casi{
+        {"F5 dalla casella, CHIUDI", true, chiudi},
+        {"F5 dalla griglia, CHIUDI", false, chiudi},
+        {"F5 dalla griglia, Valori", false, [](CkPersCl &s) -> QWidget * { return s.chkValori; }},
+    };
+    const auto giri = [] {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        auto s = apri();
+        s->Txt[1]->setFocus();
+        giri();
+        s->Txt[1]->setText(QStringLiteral("200"));
+        lascia(*s, 1);
+        ASSERT_EQ(s->clienteAnalizzato(), 200);
+        if (!c.dallaCasella) {
+            s->TDBGrid1[0]->setFocus(Qt::MouseFocusReason);
+            giri();
+            QTest::keyClick(s->TDBGrid1[0], Qt::Key_F5);
+            giri();
+        }
+        s->Txt[1]->setFocus(Qt::MouseFocusReason);
+        giri();
+        s->Txt[1]->setText(QStringLiteral("999"));
+        if (c.dallaCasella) {
+            QTest::keyClick(s->Txt[1], Qt::Key_F5);
+            giri();
+        }
+        ASSERT_TRUE(s->pctParam->isVisible());
+        QTest::mouseClick(c.bottone(*s), Qt::LeftButton);
+        giri();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
+        EXPECT_TRUE(s->Txt[1]->hasFocus());
+        EXPECT_EQ(s->clienteAnalizzato(), 200);
+        // The right code, and the box left for the mandates: he is analysed.
+        s->Txt[1]->setText(QStringLiteral("300"));
+        s->TDBGrid1[0]->setFocus(Qt::MouseFocusReason);
+        giri();
+        EXPECT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(s->clienteAnalizzato(), 300);
+        EXPECT_EQ(s->Txt[2]->text().trimmed(), QStringLiteral("VERDI LUCA"));
+    }
+}
