@@ -245,6 +245,14 @@ void IncollaDalMenu(QMenu *menu, QObject *contesto, const std::function<void()> 
     }
 }
 
+// A drop the box refused took nothing: the text dragged stays in the box it came from, which a
+// move taken as done would empty. Answered here all the same, so that no other widget takes it.
+void Rifiutato(QDropEvent *drop)
+{
+    drop->setDropAction(Qt::IgnoreAction);
+    drop->accept();
+}
+
 class FiltroIncolla : public QObject
 {
   public:
@@ -291,10 +299,12 @@ class FiltroIncolla : public QObject
             auto *d = static_cast<QDropEvent *>(evento);
             // Text moved within the box stays the box's own business.
             if (!d->mimeData() || !d->mimeData()->hasText() || d->source() == box) return false;
-            d->acceptProposedAction();
             box->deselect();
             box->setCursorPosition(box->cursorPositionAt(d->position().toPoint()));
-            IncollaNellaCasella(box, d->mimeData()->text());
+            if (IncollaNellaCasella(box, d->mimeData()->text()))
+                d->acceptProposedAction();
+            else
+                Rifiutato(d);
             return true;
         }
         case QEvent::ContextMenu: {

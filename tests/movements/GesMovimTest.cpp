@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -440,6 +442,73 @@ TEST_F(GesMovimTest, AMandateTypedWithoutTheProductShownAsksWithoutBlamingAnothe
     EXPECT_EQ(box.lastBox().prompt, "MOVIMENTO INSERITO COL CODICE 2");
     EXPECT_EQ(prodottoM2(), "FONDO");
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovMandato = 'M2'")), 1);
+}
+
+// A code dragged from its box and dropped on a box that refuses it (a mandate on the movement code's
+// digits, or on the modality box, too short for it) stays where it was typed: the drop takes
+// nothing, so the drag does not move the text away, and the exit still asks about it. A drop the box
+// takes moves the text as before.
+TEST_F(GesMovimTest, ADropTheBoxRefusesLeavesTheDraggedTextInItsBox)
+{
+    const struct {
+        const char *nome;
+        int da, a;
+        QString testo;
+        const char *rifiuto; // nullptr: the drop is taken
+    } casi[] = {
+        {"mandate on the movement code", 2, 1, QStringLiteral("M10"),
+         "IL TESTO INCOLLATO CONTIENE CARATTERI NON AMMESSI IN QUESTA CASELLA"},
+        {"mandate longer than the modality box", 2, 6, QStringLiteral("M10"),
+         "IL TESTO INCOLLATO E' PIU' LUNGO DI QUANTO LA CASELLA PUO' CONTENERE"},
+        {"mandate on the causal", 2, 5, QStringLiteral("M10"), nullptr},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo(0);
+        testsupport::ScriptedDialogs box;
+        digita(1, QStringLiteral("0"));
+        // Typed, not yet left: no check has run on it.
+        txt(c.da)->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(txt(c.da), c.testo);
+        ASSERT_EQ(txt(c.da)->text(), c.testo);
+        const QString prima = txt(c.a)->text();
+
+        QMimeData dati;
+        dati.setText(c.testo);
+        // A drag out of a box proposes a move (Shift asks for one here): the box the text came from
+        // loses it when the drop is taken.
+        const QPoint punto = txt(c.a)->rect().center();
+        const Qt::DropActions azioni = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent entra(punto, azioni, &dati, Qt::LeftButton, Qt::ShiftModifier);
+        QApplication::sendEvent(txt(c.a), &entra);
+        ASSERT_TRUE(entra.isAccepted());
+        QDropEvent rilascio(QPointF(punto), azioni, &dati, Qt::LeftButton, Qt::ShiftModifier);
+        if (c.rifiuto) box.answer(forms::vbOK);
+        QApplication::sendEvent(txt(c.a), &rilascio);
+        QApplication::processEvents();
+        const Qt::DropAction fatto = rilascio.isAccepted() ? rilascio.dropAction() : Qt::IgnoreAction;
+        if (!c.rifiuto) {
+            EXPECT_TRUE(box.boxes().empty());
+            EXPECT_EQ(fatto, Qt::MoveAction);
+            EXPECT_TRUE(txt(c.a)->text().contains(c.testo));
+            schermo.reset();
+            continue;
+        }
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, c.rifiuto);
+        EXPECT_EQ(fatto, Qt::IgnoreAction);
+        EXPECT_EQ(txt(c.a)->text(), prima);
+        EXPECT_EQ(txt(c.da)->text(), c.testo);
+
+        box.answer(forms::vbNo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QApplication::processEvents();
+        ASSERT_GE(box.boxes().size(), 2u);
+        EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        EXPECT_TRUE(schermo->isVisible());
+        schermo.reset();
+    }
 }
 
 } // namespace
