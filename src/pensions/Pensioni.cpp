@@ -7,6 +7,7 @@
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
 #include "data/RicercheBrevi.h"
+#include "data/RigaCliente.h"
 #include "pensions/PannelloDatiBase.h"
 #include "pensions/engine/MovimentiFondi.h"
 #include "pensions/engine/SalvaFondi.h"
@@ -295,7 +296,16 @@ void Pensioni::costruisciMenu()
     connect(Mp_Anagrafica, &QAction::triggered, this, [this] {
         gFormChiamante = this;
         MostraModale(Schermo::GesCliC, this);
-        // The record may have changed the pensionable age.
+        // The record may have changed the pensionable age: read again for the client the figures
+        // are of, not for whoever holds his code now.
+        const ClienteSchermo &cliente = clienteSchermo();
+        if (cliente.codice > 0 && !rigaClienteIntatta()) {
+            lbEta->clear();
+            MostraAvviso({MessaggioClienteCancellato(gDbDati, cliente.codice, cliente.identita),
+                          vb::vbExclamation, TitoloErrore()});
+            return;
+        }
+        gCodCliente = cliente.codice > 0 ? cliente.codice : gCodCliente;
         if (gCodCliente != 0) LeggiCliente(gCodCliente, MostraAvviso);
         mostraEta();
     });
