@@ -76,9 +76,7 @@ class AmbienteSituazione : public ::testing::Test
         nivaro::gPathTemp = nivaro::gPathWorkOper;
         nivaro::gPathIni = cartella.file(QStringLiteral("Nivaro.ini"));
         testsupport::ScriptedDialogs nessunBox;
-        ASSERT_TRUE(nivaro::ApriDataBase(nullptr))
-            << nivaro::gMessaggio.toStdString()
-            << (nessunBox.boxes().empty() ? std::string() : nessunBox.lastBox().prompt.toStdString());
+        ASSERT_TRUE(nivaro::ApriDataBase(nullptr));
         ASSERT_TRUE(nessunBox.boxes().empty());
     }
 
