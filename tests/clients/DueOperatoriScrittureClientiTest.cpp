@@ -357,10 +357,14 @@ TEST_F(DueOperatoriScrittureClientiTest, IlMeseCancellaSoloLeVisiteDelClienteLet
         // Yes to the question, OK to what follows; none asked when the client is gone first.
         if (caso.durante || caso.passo == RinominaCliente2) box.answer(forms::vbYes);
         if (caso.passo != RinominaCliente2) box.answer(forms::vbOK);
-        if (!caso.durante) ASSERT_EQ(altro->eseguiInPausa(caso.passo), QString());
+        if (!caso.durante) {
+            ASSERT_EQ(altro->eseguiInPausa(caso.passo), QString());
+        }
         {
             testsupport::AlProssimoBox durante([&] {
-                if (caso.durante) EXPECT_EQ(altro->eseguiInPausa(caso.passo), QString());
+                if (caso.durante) {
+                    EXPECT_EQ(altro->eseguiInPausa(caso.passo), QString());
+                }
             });
             QTest::mouseClick(schermo->Txt[std::size_t(clienti::kPrimoMese + 4)], Qt::LeftButton);
         }
