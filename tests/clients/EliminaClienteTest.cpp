@@ -11,6 +11,7 @@
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "platform/dao/Workspace.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/shell/System.h"
@@ -39,6 +40,20 @@
 #include <unistd.h>
 
 using namespace nivaro;
+
+namespace eliminacliente
+{
+
+// The client as a screen showing him now read him: his code and his row's identity.
+inline ClienteSchermo ComeLetto(std::int32_t codice)
+{
+    ClienteSchermo c;
+    c.codice = codice;
+    c.identita = IdentitaCliente(gDbDati, codice);
+    return c;
+}
+
+} // namespace eliminacliente
 
 namespace
 {
@@ -320,9 +335,8 @@ testsupport::AltroOperatore::Passo cancellaFinoA(long long identita, Uccisa quan
                 },
                 nullptr);
         DocumentiInCancellazione documenti(3, identita);
-        if (clienti::CancellaCliente(
-                ws.dati(), 3, clienti::MandatiDelCliente(ws.dati(), 3), std::nullopt,
-                [&](long long trovata) { return documenti.segna(trovata).join(QChar(10)); })
+        if (clienti::CancellaCliente(ws.dati(), 3, clienti::MandatiDelCliente(ws.dati(), 3), std::nullopt,
+                                     [&](long long trovata) { return documenti.segna(trovata); })
                 .riuscita)
             ::kill(::getpid(), SIGKILL);
     };
@@ -405,8 +419,8 @@ TEST_F(CancellazioneInterrottaTest, UccisaDopoIlCommitIDocumentiNonVannoAlProssi
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbNo);
     box.answer(forms::vbNo);
-    ApriFoglioCliente(3, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
-    ApriSchedaCliente(3);
+    ApriFoglioCliente(eliminacliente::ComeLetto(3), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(eliminacliente::ComeLetto(3));
     EXPECT_TRUE(launcher.calls.empty()) << "nothing of the deleted client is opened";
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.boxes()[0].prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
@@ -431,8 +445,8 @@ TEST_F(CancellazioneInterrottaTest, UccisaAlCommitIlClienteTieneISuoiDocumenti)
     ASSERT_EQ(conta(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = 3")), identita);
     testsupport::FakeLauncher launcher;
     testsupport::ScriptedDialogs box;
-    ApriFoglioCliente(3, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
-    ApriSchedaCliente(3);
+    ApriFoglioCliente(eliminacliente::ComeLetto(3), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(eliminacliente::ComeLetto(3));
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
     ASSERT_EQ(launcher.calls.size(), 2u);
     EXPECT_EQ(launcher.calls[0].program, documenti[0]);
@@ -479,7 +493,7 @@ TEST_F(CancellazioneInterrottaTest, UnSegnoSpostaIDocumentiSoloDiUnClienteCheEbb
         testsupport::FakeLauncher launcher;
         testsupport::ScriptedDialogs box;
         if (c.spostato) box.answer(forms::vbNo);
-        ApriFoglioCliente(3, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+        ApriFoglioCliente(eliminacliente::ComeLetto(3), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
         EXPECT_EQ(QFileInfo::exists(documenti[0]), !c.spostato);
         EXPECT_EQ(QFileInfo::exists(messo(documenti[0], segnata)), c.spostato);
         EXPECT_EQ(launcher.calls.size(), c.spostato ? 0u : 1u);
@@ -631,8 +645,8 @@ class DocumentiDelCodiceTest : public testclienti::AmbienteScheda
         testsupport::ScriptedDialogs apertura;
         apertura.answer(forms::vbNo);
         apertura.answer(forms::vbNo);
-        ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
-        ApriSchedaCliente(5);
+        ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+        ApriSchedaCliente(eliminacliente::ComeLetto(5));
         EXPECT_TRUE(launcher.calls.empty());
         ASSERT_EQ(apertura.boxes().size(), 2u);
         EXPECT_EQ(apertura.boxes()[0].prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
@@ -711,8 +725,8 @@ TEST_F(DocumentiDelCodiceTest, UnDocumentoNonSpostatoNonSiApreAlClienteSuccessiv
     testsupport::ScriptedDialogs apertura;
     apertura.answer(forms::vbOK);
     apertura.answer(forms::vbNo);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
-    ApriSchedaCliente(5);
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(eliminacliente::ComeLetto(5));
     EXPECT_TRUE(launcher.calls.empty());
     ASSERT_EQ(apertura.boxes().size(), 2u);
     EXPECT_TRUE(apertura.boxes()[0].prompt.startsWith(QStringLiteral(
@@ -725,7 +739,7 @@ TEST_F(DocumentiDelCodiceTest, UnDocumentoNonSpostatoNonSiApreAlClienteSuccessiv
     // Once the way is free, the next use moves it aside as ROSSI's and the new client may have his own.
     QDir().rmdir(messo(foglio, rossi));
     apertura.answer(forms::vbNo);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
     EXPECT_EQ(apertura.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
     EXPECT_EQ(segni(), QStringList());
@@ -796,7 +810,7 @@ TEST_F(DocumentiDelCodiceTest, UnSegnoCheNonSiPuoTogliereNonLasciaFareDocumentiA
     testsupport::FakeLauncher launcher;
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     immutabile(false);
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral(
@@ -809,7 +823,7 @@ TEST_F(DocumentiDelCodiceTest, UnSegnoCheNonSiPuoTogliereNonLasciaFareDocumentiA
 
     // The mark removable again: the next use takes it away, and the new client may make his sheet.
     box.answer(forms::vbNo);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
     EXPECT_EQ(segni(), QStringList());
 }
@@ -859,11 +873,12 @@ TEST_F(DocumentiDelCodiceTest, ConIlLibroIllegibileUnDocumentoSegnatoNonSiApre)
     esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 5"));
     esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
     fx->scrivi(QStringLiteral("fogli/ClientiCancellati/000005_%1_altro.cancellazione").arg(rossi), "");
+    const ClienteSchermo nuovo = eliminacliente::ComeLetto(5);
     ASSERT_EQ(altro->eseguiInPausa(0), QString());
     testsupport::FakeLauncher launcher;
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(nuovo, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     EXPECT_EQ(altro->esegui(1), QString());
     EXPECT_TRUE(launcher.calls.empty());
     ASSERT_EQ(box.boxes().size(), 1u);
@@ -873,7 +888,7 @@ TEST_F(DocumentiDelCodiceTest, ConIlLibroIllegibileUnDocumentoSegnatoNonSiApre)
     EXPECT_EQ(contenuto(foglio), "ROSSI");
 
     box.answer(forms::vbNo);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
     EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
     EXPECT_TRUE(launcher.calls.empty());
