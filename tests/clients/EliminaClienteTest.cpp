@@ -653,6 +653,8 @@ class DocumentiDelCodiceTest : public testclienti::AmbienteScheda
         EXPECT_EQ(apertura.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
     }
 
+    void unaSolaCartellaClientiCancellati(bool uccisa);
+
     QString prima, foglio, scheda;
     long long rossi = 0;
     std::unique_ptr<testsupport::AltroOperatore> altro;
@@ -717,6 +719,10 @@ TEST_F(DocumentiDelCodiceTest, UnDocumentoNonSpostatoNonSiApreAlClienteSuccessiv
     EXPECT_TRUE(
         box.boxes()[1].prompt.startsWith(QStringLiteral("IMPOSSIBILE SPOSTARE I DOCUMENTI DEL CLIENTE 5")))
         << box.boxes()[1].prompt.toStdString();
+    // Why, so that the user can free the way.
+    const QString perche =
+        QDir::toNativeSeparators(messo(foglio, rossi)) + QStringLiteral(" E' PRESO DA UNA CARTELLA");
+    EXPECT_TRUE(box.boxes()[1].prompt.contains(perche)) << box.boxes()[1].prompt.toStdString();
     ASSERT_GT(identitaOra(), rossi);
     EXPECT_EQ(contenuto(foglio), "ROSSI");
     EXPECT_EQ(contenuto(messo(scheda, rossi)), "ROSSI");
@@ -733,6 +739,7 @@ TEST_F(DocumentiDelCodiceTest, UnDocumentoNonSpostatoNonSiApreAlClienteSuccessiv
         "I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE 5 NON SONO ANCORA STATI SPOSTATI")))
         << apertura.boxes()[0].prompt.toStdString();
     EXPECT_TRUE(apertura.boxes()[0].prompt.contains(QDir::toNativeSeparators(foglio)));
+    EXPECT_TRUE(apertura.boxes()[0].prompt.contains(perche)) << apertura.boxes()[0].prompt.toStdString();
     EXPECT_EQ(apertura.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
     EXPECT_EQ(contenuto(foglio), "ROSSI");
 
@@ -892,6 +899,138 @@ TEST_F(DocumentiDelCodiceTest, ConIlLibroIllegibileUnDocumentoSegnatoNonSiApre)
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
     EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
     EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(segni(), QStringList());
+}
+
+// The cards' "ClientiCancellati" is a link to the sheets' one: one folder, one mark. The deletion
+// goes, here or in the other copy killed once committed; either way ROSSI's sheet and card go
+// aside as his, no mark is left, and the next client 5 meets neither.
+void DocumentiDelCodiceTest::unaSolaCartellaClientiCancellati(bool uccisa)
+{
+    struct sigaction ignora {
+    }, sigpipe{};
+    ignora.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignora, &sigpipe);
+    conAltraCopia({uccisa ? cancellaRossi(rossi, true) : nuovoCliente(false)});
+    const QString comune = gPathFogli + QStringLiteral("ClientiCancellati");
+    ASSERT_TRUE(QDir().mkpath(comune));
+    ASSERT_TRUE(QFile::link(comune, gPathTesti + QStringLiteral("ClientiCancellati")));
+    if (uccisa) {
+        EXPECT_EQ(altro->eseguiInPausa(0), QStringLiteral("processo terminato"));
+        altro.reset();
+        ASSERT_EQ(identitaOra(), 0);
+        esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+    } else {
+        apriSchermo(5);
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        schermo->CmdI[2]->click();
+        ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
+        ASSERT_EQ(identitaOra(), 0);
+        ASSERT_EQ(altro->esegui(0), QString());
+    }
+    sigaction(SIGPIPE, &sigpipe, nullptr);
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs apertura;
+    apertura.answer(forms::vbNo);
+    apertura.answer(forms::vbNo);
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(eliminacliente::ComeLetto(5));
+    EXPECT_TRUE(launcher.calls.empty()) << "a document of ROSSI's opened for the next client";
+    ASSERT_EQ(apertura.boxes().size(), 2u);
+    EXPECT_EQ(apertura.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
+    for (const QString &f : {foglio, scheda}) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_EQ(contenuto(messo(f, rossi)), "ROSSI") << f.toStdString();
+    }
+    EXPECT_EQ(QDir(comune).entryList({QStringLiteral("*.cancellazione")}, QDir::Files), QStringList());
+}
+
+TEST_F(DocumentiDelCodiceTest, UnaSolaCartellaClientiCancellatiLaCancellazioneVa)
+{
+    unaSolaCartellaClientiCancellati(false);
+}
+
+TEST_F(DocumentiDelCodiceTest, UnaSolaCartellaClientiCancellatiUccisaDopoIlCommitNonDaLaSchedaAlNuovo)
+{
+    unaSolaCartellaClientiCancellati(true);
+}
+
+// ROSSI's sheet is open in the spreadsheet program (its lock file beside it) as he is deleted: it
+// is not moved (the program's save would put it back under the code), the message names it and
+// why, his mark stays, and the new client 5 the other copy makes is refused the code's sheets until
+// it is closed; then it goes aside as ROSSI's.
+TEST_F(DocumentiDelCodiceTest, UnFoglioApertoNelSuoProgrammaNonESpostato)
+{
+    conAltraCopia({nuovoCliente(false)});
+    const QString blocco = fx->scrivi(QStringLiteral("fogli/.~lock.XK000005.xls#"), "utente");
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(identitaOra(), 0);
+    const QString aperto = QDir::toNativeSeparators(foglio) + QStringLiteral(" (APERTO IN UN PROGRAMMA");
+    EXPECT_TRUE(
+        box.boxes()[1].prompt.startsWith(QStringLiteral("IMPOSSIBILE SPOSTARE I DOCUMENTI DEL CLIENTE 5")))
+        << box.boxes()[1].prompt.toStdString();
+    EXPECT_TRUE(box.boxes()[1].prompt.contains(aperto)) << box.boxes()[1].prompt.toStdString();
+    EXPECT_EQ(contenuto(foglio), "ROSSI");
+    EXPECT_EQ(contenuto(messo(scheda, rossi)), "ROSSI");
+    EXPECT_FALSE(segni().isEmpty());
+
+    ASSERT_EQ(altro->esegui(0), QString());
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs apertura;
+    apertura.answer(forms::vbOK);
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    EXPECT_TRUE(launcher.calls.empty());
+    ASSERT_EQ(apertura.boxes().size(), 1u);
+    EXPECT_TRUE(apertura.lastBox().prompt.startsWith(QStringLiteral(
+        "I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE 5 NON SONO ANCORA STATI SPOSTATI")))
+        << apertura.lastBox().prompt.toStdString();
+    EXPECT_TRUE(apertura.lastBox().prompt.contains(aperto)) << apertura.lastBox().prompt.toStdString();
+
+    // Closed in its program: the next use moves it aside as ROSSI's.
+    QFile::remove(blocco);
+    apertura.answer(forms::vbNo);
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    EXPECT_EQ(apertura.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(segni(), QStringList());
+}
+
+// The cards' folder cannot be reached (a share dropped): what it holds of ROSSI's could neither be
+// moved nor told, so the deletion does not happen and says why. With the folder back, the deletion
+// in the other copy moves his sheet and card aside.
+TEST_F(DocumentiDelCodiceTest, UnaCartellaDeiDocumentiIrraggiungibileFermaLaCancellazione)
+{
+    conAltraCopia({cancellaRossi(rossi, false)});
+    const QString testi = QDir::cleanPath(gPathTesti);
+    ASSERT_TRUE(QDir().rename(testi, testi + QStringLiteral(".staccata")));
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(box.boxes()[1].prompt,
+              QStringLiteral("Cancellazione non effettuata\nCARTELLA DEI DOCUMENTI NON "
+                             "RAGGIUNGIBILE: ") +
+                  QDir::toNativeSeparators(testi));
+    EXPECT_EQ(identitaOra(), rossi);
+    EXPECT_EQ(segni(), QStringList());
+    EXPECT_EQ(contenuto(foglio), "ROSSI");
+
+    ASSERT_TRUE(QDir().rename(testi + QStringLiteral(".staccata"), testi));
+    ASSERT_EQ(altro->esegui(0), QString());
+    EXPECT_EQ(identitaOra(), 0);
+    for (const QString &f : {foglio, scheda}) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_EQ(contenuto(messo(f, rossi)), "ROSSI") << f.toStdString();
+    }
     EXPECT_EQ(segni(), QStringList());
 }
 
