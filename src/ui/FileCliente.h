@@ -62,7 +62,9 @@ QString DocumentoCancellato(const QString &percorso, long long identita);
 // A client's deletion and his documents, whatever the moment the program stops. Inside the
 // deletion's transaction, once the very row read is found, a mark naming him (code and identity)
 // and its writer (a name of its own per deletion) is left in the "ClientiCancellati" folder of each
-// folder of his documents; after the commit his documents are moved there and the marks naming
+// folder of his documents, as that folder really is (one shared through a link holds one mark);
+// a folder of his documents that cannot be reached stops the deletion. After the commit his
+// documents are moved there (not one open in its program) and the marks naming
 // him removed. A deletion that does not happen removes only the marks it wrote itself.
 // A mark is resolved (SistemaDocumentiCancellati) only when its client's record is gone and he
 // may have held the code: an identity above any ever given, or above that of the client holding
