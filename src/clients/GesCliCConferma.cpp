@@ -288,10 +288,7 @@ void GesCliC::elimina()
                 clienti::CancellaCliente(gDbDati, codice, mandati, letta, [&](long long trovata) -> QString {
                     if (trovata != identita)
                         return errorePrima = cliente + QStringLiteral(" NON E' PIU' QUELLO LETTO");
-                    if (const QStringList cartelle = documenti.segna(trovata); !cartelle.isEmpty())
-                        errorePrima = QStringLiteral("IMPOSSIBILE SCRIVERE NELLA CARTELLA ") +
-                                      QString::fromLatin1(kCartellaClientiCancellati).toUpper() +
-                                      QStringLiteral(" DI ") + cartelle.join(QStringLiteral(", "));
+                    errorePrima = documenti.segna(trovata);
                     return errorePrima;
                 });
             if (!errorePrima.isEmpty()) {

@@ -224,7 +224,7 @@ void Pensioni::costruisciMenu()
     connect(Mp_Scheda, &QAction::triggered, this, [this] {
         // The card named by the code is the client's only while he is the row the screen shows.
         if (!clienteConfermato()) return;
-        ApriSchedaCliente(gCodCliente);
+        ApriSchedaCliente(clienteSchermo());
         if (gParametro > 0) gParametro = 0;
     });
     // Filled by the saved situations, the prints and the spreadsheet export.

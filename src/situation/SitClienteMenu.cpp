@@ -291,7 +291,7 @@ void SitCliente::Msc_scheda_Click()
     // The card named by the code is the client's only while he is the row the screen shows.
     if (!clienteConfermato()) return;
     gCodCliente = clienteSchermo().codice;
-    ApriSchedaCliente(gCodCliente);
+    ApriSchedaCliente(clienteSchermo());
     gParametro = 0;
 }
 
