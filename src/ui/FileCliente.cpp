@@ -210,8 +210,15 @@ QString cartellaDi(const QString &percorso)
 QString postoSegni(const QString &cartella)
 {
     const QString posto = cartellaCancellati(cartella);
-    const QString vero = QFileInfo(posto).canonicalFilePath();
-    return vero.isEmpty() ? posto : vero;
+    const QFileInfo info(posto);
+    const QString vero = info.canonicalFilePath();
+    if (!vero.isEmpty() || !info.isSymLink()) return vero.isEmpty() ? posto : vero;
+    // A link to a folder not made yet names that folder all the same: the first mark makes it, and
+    // the other documents' folder linked to it must not meet it as a second place.
+    const QFileInfo meta(info.symLinkTarget());
+    const QString sopra = QFileInfo(meta.absolutePath()).canonicalFilePath();
+    return sopra.isEmpty() ? QDir::cleanPath(meta.absoluteFilePath())
+                           : sopra + QLatin1Char('/') + meta.fileName();
 }
 
 struct Posto {

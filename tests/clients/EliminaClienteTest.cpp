@@ -653,7 +653,7 @@ class DocumentiDelCodiceTest : public testclienti::AmbienteScheda
         EXPECT_EQ(apertura.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
     }
 
-    void unaSolaCartellaClientiCancellati(bool uccisa);
+    void unaSolaCartellaClientiCancellati(bool uccisa, bool comuneFatta = true);
 
     QString prima, foglio, scheda;
     long long rossi = 0;
@@ -904,8 +904,9 @@ TEST_F(DocumentiDelCodiceTest, ConIlLibroIllegibileUnDocumentoSegnatoNonSiApre)
 
 // The cards' "ClientiCancellati" is a link to the sheets' one: one folder, one mark. The deletion
 // goes, here or in the other copy killed once committed; either way ROSSI's sheet and card go
-// aside as his, no mark is left, and the next client 5 meets neither.
-void DocumentiDelCodiceTest::unaSolaCartellaClientiCancellati(bool uccisa)
+// aside as his, no mark is left, and the next client 5 meets neither. The folder the link names
+// may not be made yet (`comuneFatta` false): the first deletion makes it.
+void DocumentiDelCodiceTest::unaSolaCartellaClientiCancellati(bool uccisa, bool comuneFatta)
 {
     struct sigaction ignora {
     }, sigpipe{};
@@ -913,7 +914,9 @@ void DocumentiDelCodiceTest::unaSolaCartellaClientiCancellati(bool uccisa)
     sigaction(SIGPIPE, &ignora, &sigpipe);
     conAltraCopia({uccisa ? cancellaRossi(rossi, true) : nuovoCliente(false)});
     const QString comune = gPathFogli + QStringLiteral("ClientiCancellati");
-    ASSERT_TRUE(QDir().mkpath(comune));
+    if (comuneFatta) {
+        ASSERT_TRUE(QDir().mkpath(comune));
+    }
     ASSERT_TRUE(QFile::link(comune, gPathTesti + QStringLiteral("ClientiCancellati")));
     if (uccisa) {
         EXPECT_EQ(altro->eseguiInPausa(0), QStringLiteral("processo terminato"));
@@ -954,6 +957,16 @@ TEST_F(DocumentiDelCodiceTest, UnaSolaCartellaClientiCancellatiLaCancellazioneVa
 TEST_F(DocumentiDelCodiceTest, UnaSolaCartellaClientiCancellatiUccisaDopoIlCommitNonDaLaSchedaAlNuovo)
 {
     unaSolaCartellaClientiCancellati(true);
+}
+
+TEST_F(DocumentiDelCodiceTest, UnaSolaCartellaClientiCancellatiNonAncoraFattaLaCancellazioneVa)
+{
+    unaSolaCartellaClientiCancellati(false, false);
+}
+
+TEST_F(DocumentiDelCodiceTest, UnaSolaCartellaClientiCancellatiNonAncoraFattaUccisaDopoIlCommit)
+{
+    unaSolaCartellaClientiCancellati(true, false);
 }
 
 // ROSSI's sheet is open in the spreadsheet program (its lock file beside it) as he is deleted: it
