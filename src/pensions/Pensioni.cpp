@@ -246,7 +246,8 @@ void Pensioni::costruisciMenu()
     connect(Mp_Memorizza, &QAction::triggered, this, &Pensioni::apriMemo);
     Mp_Richiama = Mp_Storico->addAction(QStringLiteral("&Richiama"));
     connect(Mp_Richiama, &QAction::triggered, this, [this] {
-        if (gCodCliente == 0) return;
+        // His stored situations, not those of another client given his code since.
+        if (gCodCliente == 0 || !clienteConfermato()) return;
         gFormChiamante = this;
         MostraModale(Schermo::SitCliSt, this, [](Schermata &viewer) {
             QMetaObject::invokeMethod(&viewer, "setTipo",
@@ -273,8 +274,11 @@ void Pensioni::costruisciMenu()
     });
     Mp_Varie->addSeparator();
     Mp_ChkPort = Mp_Varie->addAction(QStringLiteral("&Controllo personalizz. portaf.\tF3"));
-    connect(Mp_ChkPort, &QAction::triggered, this,
-            [this] { AvviaControlloPersonalizzazione(*this, gCodCliente); });
+    connect(Mp_ChkPort, &QAction::triggered, this, [this] {
+        // The check opens on the client the figures are of, never on another given his code since.
+        if (!clienteConfermato()) return;
+        AvviaControlloPersonalizzazione(*this, gCodCliente);
+    });
     Mp_Appuntamento = Mp_Varie->addAction(QStringLiteral("Imposta &Appuntamento\tF6"));
     connect(Mp_Appuntamento, &QAction::triggered, this, [this] {
         gDataDal = std::int32_t(Oggi().serial());
@@ -288,6 +292,7 @@ void Pensioni::costruisciMenu()
     });
     Mp_Intervento = Mp_Varie->addAction(QStringLiteral("Imposta &Intervento\tF8"));
     connect(Mp_Intervento, &QAction::triggered, this, [this] {
+        if (!clienteConfermato()) return;
         gFormChiamante = this;
         MostraModale(Schermo::InsAzion, this);
         ElencaInterventi();

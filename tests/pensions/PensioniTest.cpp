@@ -958,6 +958,24 @@ TEST_F(PensioniTest, BackFromTheRecordTheAgeIsOfTheClientShown)
                 dialoghi.lastBox().prompt.startsWith(QStringLiteral("IL CLIENTE 1 E' STATO CANCELLATO")))
                 << dialoghi.lastBox().prompt.toStdString();
             EXPECT_EQ(p->Txt[2]->text(), "ROSSI MARIO");
+            // Nothing started from his screen acts then on the new client under his code: each
+            // says again that he was deleted.
+            testsupport::FakeLauncher lanciatore;
+            bool elenco = false, intervento = false;
+            dialoghi.onModal(QStringLiteral("SitCliSt"), [&](QDialog &) { return elenco = true, 0; });
+            dialoghi.onModal(QStringLiteral("InsAzion"), [&](QDialog &) { return intervento = true, 0; });
+            for (QAction *voce : {p->Mp_ChkPort, p->Mp_Intervento, p->Mp_Richiama}) {
+                const std::size_t finora = dialoghi.boxes().size();
+                dialoghi.answer(vb::vbOK);
+                voce->trigger();
+                ASSERT_EQ(dialoghi.boxes().size(), finora + 1) << voce->text().toStdString();
+                EXPECT_TRUE(
+                    dialoghi.lastBox().prompt.startsWith(QStringLiteral("IL CLIENTE 1 E' STATO CANCELLATO")))
+                    << voce->text().toStdString() << ": " << dialoghi.lastBox().prompt.toStdString();
+            }
+            EXPECT_TRUE(lanciatore.calls.empty()) << "the check started on the new client 1";
+            EXPECT_FALSE(intervento) << "an intervention set for the new client 1";
+            EXPECT_FALSE(elenco) << "the new client's stored situations listed";
         }
         p.reset();
         esegui(
