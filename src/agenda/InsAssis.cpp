@@ -39,12 +39,14 @@ InsAssis::InsAssis(QWidget *parent) : ListaInterventi(QStringLiteral("InsAssis")
     // The reasons' grid sits above the frame, aligned with it.
     forms::placeTwips(*TDBGrid1, 120, 480, 4500, 250);
 
+    // The client as the opener read him: another given his code since is not his.
     const long cliente = m_cliente = gCodCliente;
+    const long long identita = gCliIdentita;
     const int mese = m_mese;
     caricaLista(
-        [this, cliente, mese] {
+        [this, cliente, identita, mese] {
             if (mese == 0) throw vb::Error(5, QStringLiteral("Mese non valido"));
-            m_lette = CaricaMotiviMese(gDbVisite, cliente, mese);
+            m_lette = CaricaMotiviMese(gDbVisite, cliente, identita, mese);
         },
         QStringLiteral(
             "Non è stata codificata nessun Intervento\nMenu: 'Archivi',  Funzione: '9) Interventi'"));
@@ -56,11 +58,8 @@ EsitoScrittura InsAssis::scrivi()
     // Another operator's change is shown: the list is read again from the stored rows, still of
     // the client the screen showed (a new client given his code is not his).
     if (!esito && esito.numero == kAzioniCambiate)
-        if (const auto errore = vb::ResumeNext([&] {
-                const long long identita = m_lette.identitaCliente;
-                m_lette = CaricaMotiviMese(gDbVisite, m_cliente, m_mese);
-                m_lette.identitaCliente = identita;
-            }))
+        if (const auto errore = vb::ResumeNext(
+                [&] { m_lette = CaricaMotiviMese(gDbVisite, m_cliente, m_lette.identitaCliente, m_mese); }))
             esito.testo += QChar(10) + errore->text();
     return esito;
 }

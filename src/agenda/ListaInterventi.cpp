@@ -132,6 +132,16 @@ void ListaInterventi::erroreCaricamento()
     m_chiudi = true;
 }
 
+void ListaInterventi::erroreCaricamento(const vb::Error &e)
+{
+    if (e.number() != kClienteNonPiuLetto) {
+        erroreCaricamento();
+        return;
+    }
+    MostraAvviso({e.text(), vb::vbCritical, QString()});
+    m_chiudi = true;
+}
+
 void ListaInterventi::AggiornaGriglie()
 {
     try {

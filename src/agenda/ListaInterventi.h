@@ -55,8 +55,8 @@ class ListaInterventi : public Schermata
         try {
             carica();
             apriFonti();
-        } catch (const vb::Error &) {
-            erroreCaricamento();
+        } catch (const vb::Error &e) {
+            erroreCaricamento(e);
             return;
         }
         AggiornaGriglie();
@@ -79,6 +79,8 @@ class ListaInterventi : public Schermata
     void interventoEliminato(const QString &codice);
     void apriFonti();
     void erroreCaricamento();
+    // The same for the load's failure `e`: a client no longer the one read is told as such, once.
+    void erroreCaricamento(const vb::Error &e);
     void conferma();
     void apriCatalogo();
 

@@ -7,6 +7,7 @@
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RigaCliente.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
@@ -376,6 +377,16 @@ void CkPersCl::Attivazione()
     ClessidraOn();
     if (gDatiModificati == 1) {
         gDatiModificati = 0;
+        // The row analysed, not whoever holds the code now: a client another operator deleted
+        // (his code perhaps given to another) is said once, and the screen holds no client.
+        if (clienteSchermo().codice > 0 && !rigaClienteIntatta()) {
+            const ClienteSchermo andato = clienteSchermo();
+            clienteCancellato();
+            ClessidraOff();
+            forms::MsgBox(MessaggioClienteCancellato(gDbDati, andato.codice, andato.identita),
+                          forms::vbExclamation, kTitolo);
+            return;
+        }
         // The screen's own client again, whoever the screens opened from here left current; at
         // the first activation, the client the command line wrote into the box.
         gCodCliente = clienteSchermo().codice > 0 ? clienteSchermo().codice
@@ -407,6 +418,20 @@ void CkPersCl::Attivazione()
         fissaClienteSchermo(0);
     }
     ClessidraOff();
+}
+
+void CkPersCl::clienteCancellato()
+{
+    // Nothing of the analysed client stays to act on: his boxes, his figures, his extract.
+    mCaricamento = true;
+    Txt[1]->clear();
+    Txt[2]->clear();
+    mCaricamento = false;
+    SvuotaLavoro();
+    gCodCliente = 0;
+    mClienteAnalizzato = 0;
+    fissaClienteSchermo(0);
+    MostraFrecce();
 }
 
 bool CkPersCl::event(QEvent *evento)

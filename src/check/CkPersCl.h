@@ -97,6 +97,7 @@ class CkPersCl : public Schermata
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
     bool event(QEvent *evento) override;
+    void clienteCancellato() override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
     void showEvent(QShowEvent *evento) override;

@@ -108,7 +108,7 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(nullptr, Mcp_Foglio, "Mcp_Foglio", QStringLiteral("&Foglio Cli."), nessuno, nullptr);
     connect(Mcp_Foglio, &QAction::triggered, this, [this] {
         if (!clienteDelBox()) return;
-        ApriFoglioCliente(gCodCliente, QStringLiteral("FOGLIO EXCEL INESISTENTE"));
+        ApriFoglioCliente(clienteSchermo(), QStringLiteral("FOGLIO EXCEL INESISTENTE"));
     });
     // "&Fine" and "&Foglio Cli." share Alt+F: it always ends the screen, as it does while the
     // client's menus are hidden.
@@ -116,7 +116,7 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(nullptr, Mcp_scheda, "Mcp_scheda", QStringLiteral("&Scheda Cli."), nessuno, nullptr);
     connect(Mcp_scheda, &QAction::triggered, this, [this] {
         if (!clienteDelBox()) return;
-        ApriSchedaCliente(gCodCliente);
+        ApriSchedaCliente(clienteSchermo());
     });
 
     Mcp_Stampe = sottomenu("Mcp_Stampe", QStringLiteral("S&tampe..."));

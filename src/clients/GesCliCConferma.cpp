@@ -12,6 +12,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/RecordLetto.h"
+#include "data/RigaCliente.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/TextGrid.h"
@@ -219,10 +220,12 @@ void GesCliC::StampaCliente()
     r.tabelle = {QStringLiteral("PrtClienti")};
     r.modo = ModoRiempimento::Sql;
     const std::int32_t codice = gCodCliente;
-    // The stored row: changes not yet confirmed are not printed.
-    r.riempi = [codice](TemporaneiStampa &t) {
-        t.db().execute(QStringLiteral("INSERT INTO PrtClienti SELECT * FROM Clienti WHERE CliCodice = ?"),
-                       {dao::Value(codice)}, true);
+    const long long identita = clienti::IdentitaRigaLetta(m_rigaLetta);
+    // The stored row, and only the one the record read: changes not yet confirmed are not printed,
+    // and a client another operator put under the code since is not this record's.
+    r.riempi = [codice, identita](TemporaneiStampa &t) {
+        if (!CopiaClienteLetto(t.db(), QStringLiteral("PrtClienti"), codice, identita))
+            throw vb::Error(kRiempimentoRifiutato, MessaggioClienteCancellato(gDbDati, codice, identita));
     };
     r.chiave = QStringLiteral("Cliente1");
     StampaRoutine(r, this);
@@ -285,10 +288,7 @@ void GesCliC::elimina()
                 clienti::CancellaCliente(gDbDati, codice, mandati, letta, [&](long long trovata) -> QString {
                     if (trovata != identita)
                         return errorePrima = cliente + QStringLiteral(" NON E' PIU' QUELLO LETTO");
-                    if (const QStringList cartelle = documenti.segna(trovata); !cartelle.isEmpty())
-                        errorePrima = QStringLiteral("IMPOSSIBILE SCRIVERE NELLA CARTELLA ") +
-                                      QString::fromLatin1(kCartellaClientiCancellati).toUpper() +
-                                      QStringLiteral(" DI ") + cartelle.join(QStringLiteral(", "));
+                    errorePrima = documenti.segna(trovata);
                     return errorePrima;
                 });
             if (!errorePrima.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/RicercheBrevi.h"
+#include "data/RigaCliente.h"
 #include "data/VisitePeriodiche.h"
 #include "platform/dao/Dao.h"
 #include "platform/forms/Dialogs.h"
@@ -151,6 +152,14 @@ void GesCliC::cliccaMese(int mese)
             forms::MsgBox(QStringLiteral("CANCELLAZIONE NON RIUSCITA") + QChar(10) + e.text(),
                           forms::vbCritical, titolo);
         };
+        // The question is about this record's visits: another client under the code since is
+        // not asked about (the deletion checks it again).
+        const long long identita = clienti::IdentitaRigaLetta(m_rigaLetta);
+        if (!ClienteAncoraLetto(gDbDati, gCodCliente, identita)) {
+            forms::MsgBox(MessaggioClienteCancellato(gDbDati, gCodCliente, identita), forms::vbCritical,
+                          titolo);
+            return;
+        }
         // The visits the question is about: only those are deleted.
         std::set<QString> lette;
         try {
@@ -169,7 +178,7 @@ void GesCliC::cliccaMese(int mese)
             if (!scriviMese(mese, false, lette, &nuove)) return;
         } else {
             try {
-                nuove = CancellaVisitePeriodiche(gDbVisite, gCodCliente, mese, lette);
+                nuove = CancellaVisitePeriodiche(gDbDati, gDbVisite, gCodCliente, identita, mese, lette);
             } catch (const vb::Error &e) {
                 nonRiuscita(e);
                 return;
@@ -202,6 +211,8 @@ void GesCliC::cliccaMese(int mese)
 
 void GesCliC::cmdCauClick(int mese)
 {
+    // The month's reasons are of this record's client, as read.
+    gCliIdentita = clienti::IdentitaRigaLetta(m_rigaLetta);
     gParametro = static_cast<std::int16_t>(mese);
     MostraModale(Schermo::InsAssis, this);
     gParametro = 0;

@@ -2,6 +2,7 @@
 
 #include "common/DaAltri.h"
 #include "data/RecordLetto.h"
+#include "platform/dao/Identita.h"
 #include "platform/dao/ScrittureProprie.h"
 #include "platform/vb/Error.h"
 
@@ -11,6 +12,24 @@ namespace nivaro
 bool ClienteAncoraLetto(const dao::Database &db, std::int32_t codice, long long identita)
 {
     return codice > 0 && identita > 0 && IdentitaCliente(db, codice) == identita;
+}
+
+bool CopiaClienteLetto(const dao::Database &db, const QString &tabella, std::int32_t codice,
+                       long long identita)
+{
+    if (codice <= 0 || identita <= 0) return false;
+    const dao::Params chiave{dao::Value(static_cast<long long>(codice)), dao::Value(identita)};
+    if (!db.firstRow(QStringLiteral("SELECT 1 FROM Clienti WHERE CliCodice = ? AND rowid = ?"), chiave))
+        return false;
+    db.execute(
+        QStringLiteral("INSERT INTO %1 SELECT * FROM Clienti WHERE CliCodice = ? AND rowid = ?").arg(tabella),
+        chiave, true);
+    return true;
+}
+
+long long IdentitaClientiIniziale(const dao::Database &db)
+{
+    return dao::identitaIniziale(db, QStringLiteral("Clienti"));
 }
 
 QString MessaggioClienteCancellato(const dao::Database &db, std::int32_t codice, long long identita)

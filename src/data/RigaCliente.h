@@ -14,6 +14,16 @@ namespace nivaro
 // row is gone, another stands under the code, or no identity was read.
 bool ClienteAncoraLetto(const dao::Database &db, std::int32_t codice, long long identita);
 
+// Copies client `codice`'s row into `tabella` (a staging table the connection holds) only when it
+// is still the row `identita` read: false, with nothing copied, when it is gone or another row
+// stands under the code. For the caller's transaction, so that the check and the copy are one.
+bool CopiaClienteLetto(const dao::Database &db, const QString &tabella, std::int32_t codice,
+                       long long identita);
+
+// The highest client identity the book had given when it began to keep its identities: a file
+// that names a client by his code alone (saved before) can only be of a client at or under it.
+long long IdentitaClientiIniziale(const dao::Database &db);
+
 // "IL CLIENTE n E' STATO CANCELLATO", another operator named unless this process removed the row.
 QString MessaggioClienteCancellato(const dao::Database &db, std::int32_t codice, long long identita);
 

@@ -56,10 +56,30 @@ std::set<QString> cancellaLette(const dao::Database &visite, long cliente, int m
 
 } // namespace
 
-std::set<QString> CancellaVisitePeriodiche(const dao::Database &visite, long cliente, int mese,
+namespace
+{
+
+// The client under the code is still the record read, checked in the caller's transaction.
+void clienteLetto(const dao::Database &dati, std::int32_t cliente, long long identita)
+{
+    const dao::Value codice(static_cast<long long>(cliente));
+    if (identita <= 0 || !RigaComeMostrata(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
+                                           {codice}, {QStringLiteral("rowid")}, {dao::Value(identita)}))
+        throw vb::Error(
+            3197,
+            QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente) +
+                DaUnAltroUtente(identita > 0 && dao::rigaPropria(dati, QStringLiteral("Clienti"), identita)));
+}
+
+} // namespace
+
+std::set<QString> CancellaVisitePeriodiche(const dao::Database &dati, const dao::Database &visite,
+                                           std::int32_t cliente, long long identita, int mese,
                                            const std::set<QString> &lette)
 {
-    dao::Transaction t(visite);
+    // One connection holds every file: the transaction covers the visits and the record's check.
+    dao::Transaction t(dati);
+    clienteLetto(dati, cliente, identita);
     std::set<QString> nuove = cancellaLette(visite, cliente, mese, lette);
     t.commit();
     return nuove;
@@ -69,15 +89,9 @@ std::set<QString> ScriviMeseVisite(const dao::Database &dati, const dao::Databas
                                    std::int32_t cliente, long long identita, int mese, bool pianificato,
                                    const std::set<QString> &lette, QString *piano)
 {
-    const dao::Value codice(static_cast<long long>(cliente));
     // One connection holds every file: the transaction covers the visits and the record.
     dao::Transaction t(dati);
-    if (identita <= 0 || !RigaComeMostrata(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
-                                           {codice}, {QStringLiteral("rowid")}, {dao::Value(identita)}))
-        throw vb::Error(
-            3197,
-            QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente) +
-                DaUnAltroUtente(identita > 0 && dao::rigaPropria(dati, QStringLiteral("Clienti"), identita)));
+    clienteLetto(dati, cliente, identita);
     const std::set<QString> nuove =
         pianificato ? std::set<QString>{} : cancellaLette(visite, cliente, mese, lette);
     const auto letto = dati.firstRow(QStringLiteral("SELECT CliVisite FROM Clienti WHERE rowid = ?"),

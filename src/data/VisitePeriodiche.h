@@ -16,9 +16,12 @@ namespace nivaro
 std::set<QString> VisitePeriodicheVive(const dao::Database &visite, long cliente, int mese);
 
 // Marks deleted ("S") the client's live periodic visits of the month whose reason is in `lette`,
-// in one transaction with the reading of those live now; returns the live reasons `lette` did not
-// hold, which stay as they are. Raises dao::Error with nothing changed.
-std::set<QString> CancellaVisitePeriodiche(const dao::Database &visite, long cliente, int mese,
+// in one transaction with the reading of those live now and the check that the client under the
+// code is still his record as the screen read it (`identita`); returns the live reasons `lette` did
+// not hold, which stay as they are. Raises vb::Error with nothing changed, also when the record is
+// gone or is another one now.
+std::set<QString> CancellaVisitePeriodiche(const dao::Database &dati, const dao::Database &visite,
+                                           std::int32_t cliente, long long identita, int mese,
                                            const std::set<QString> &lette);
 
 // The month's letter of the client's visit plan (CliVisite: "S" planned, a blank not; twelve blanks

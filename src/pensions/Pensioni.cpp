@@ -7,6 +7,7 @@
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
 #include "data/RicercheBrevi.h"
+#include "data/RigaCliente.h"
 #include "pensions/PannelloDatiBase.h"
 #include "pensions/engine/MovimentiFondi.h"
 #include "pensions/engine/SalvaFondi.h"
@@ -223,7 +224,7 @@ void Pensioni::costruisciMenu()
     connect(Mp_Scheda, &QAction::triggered, this, [this] {
         // The card named by the code is the client's only while he is the row the screen shows.
         if (!clienteConfermato()) return;
-        ApriSchedaCliente(gCodCliente);
+        ApriSchedaCliente(clienteSchermo());
         if (gParametro > 0) gParametro = 0;
     });
     // Filled by the saved situations, the prints and the spreadsheet export.
@@ -245,7 +246,8 @@ void Pensioni::costruisciMenu()
     connect(Mp_Memorizza, &QAction::triggered, this, &Pensioni::apriMemo);
     Mp_Richiama = Mp_Storico->addAction(QStringLiteral("&Richiama"));
     connect(Mp_Richiama, &QAction::triggered, this, [this] {
-        if (gCodCliente == 0) return;
+        // His stored situations, not those of another client given his code since.
+        if (gCodCliente == 0 || !clienteConfermato()) return;
         gFormChiamante = this;
         MostraModale(Schermo::SitCliSt, this, [](Schermata &viewer) {
             QMetaObject::invokeMethod(&viewer, "setTipo",
@@ -272,8 +274,11 @@ void Pensioni::costruisciMenu()
     });
     Mp_Varie->addSeparator();
     Mp_ChkPort = Mp_Varie->addAction(QStringLiteral("&Controllo personalizz. portaf.\tF3"));
-    connect(Mp_ChkPort, &QAction::triggered, this,
-            [this] { AvviaControlloPersonalizzazione(*this, gCodCliente); });
+    connect(Mp_ChkPort, &QAction::triggered, this, [this] {
+        // The check opens on the client the figures are of, never on another given his code since.
+        if (!clienteConfermato()) return;
+        AvviaControlloPersonalizzazione(*this, gCodCliente);
+    });
     Mp_Appuntamento = Mp_Varie->addAction(QStringLiteral("Imposta &Appuntamento\tF6"));
     connect(Mp_Appuntamento, &QAction::triggered, this, [this] {
         gDataDal = std::int32_t(Oggi().serial());
@@ -287,6 +292,7 @@ void Pensioni::costruisciMenu()
     });
     Mp_Intervento = Mp_Varie->addAction(QStringLiteral("Imposta &Intervento\tF8"));
     connect(Mp_Intervento, &QAction::triggered, this, [this] {
+        if (!clienteConfermato()) return;
         gFormChiamante = this;
         MostraModale(Schermo::InsAzion, this);
         ElencaInterventi();
@@ -295,7 +301,16 @@ void Pensioni::costruisciMenu()
     connect(Mp_Anagrafica, &QAction::triggered, this, [this] {
         gFormChiamante = this;
         MostraModale(Schermo::GesCliC, this);
-        // The record may have changed the pensionable age.
+        // The record may have changed the pensionable age: read again for the client the figures
+        // are of, not for whoever holds his code now.
+        const ClienteSchermo &cliente = clienteSchermo();
+        if (cliente.codice > 0 && !rigaClienteIntatta()) {
+            lbEta->clear();
+            MostraAvviso({MessaggioClienteCancellato(gDbDati, cliente.codice, cliente.identita),
+                          vb::vbExclamation, TitoloErrore()});
+            return;
+        }
+        gCodCliente = cliente.codice > 0 ? cliente.codice : gCodCliente;
         if (gCodCliente != 0) LeggiCliente(gCodCliente, MostraAvviso);
         mostraEta();
     });

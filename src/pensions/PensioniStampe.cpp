@@ -7,6 +7,7 @@
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
+#include "data/RigaCliente.h"
 #include "pensions/PannelloDatiBase.h"
 #include "pensions/engine/GrigliaFondi.h"
 #include "pensions/engine/SalvaFondi.h"
@@ -152,8 +153,16 @@ bool Pensioni::MemorizzaSituazionePensioni()
     }
     SituazioneSalvata salvata = SituazioneFondiSalvata(d);
     // The file names the client's record: it is never listed for another client given his code.
+    // Only for the record the figures are of, still under his code: a file that names none would
+    // be listed for whoever holds the code next.
     const std::int32_t cliente = vb::ValOrZero<std::int32_t>(Txt[1]->text());
-    if (cliente == clienteSchermo().codice) salvata.identita = m_identitaCliente;
+    if (cliente != clienteSchermo().codice || m_identitaCliente <= 0 ||
+        !ClienteAncoraLetto(gDbDati, cliente, m_identitaCliente)) {
+        mostraErrore(MessaggioClienteCancellato(gDbDati, cliente, m_identitaCliente) + QChar(10) +
+                     QStringLiteral("SITUAZIONE NON MEMORIZZATA"));
+        return true;
+    }
+    salvata.identita = m_identitaCliente;
     ClessidraOn();
     const RisultatoScrittura esito = ScriviSituazione(gPathWorkOper, TipoSituazione::FondiPensione, cliente,
                                                       m_s.periodoAl, Text1->text(), salvata);

@@ -116,6 +116,7 @@ class PersPort : public Schermata
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
+    void clienteCancellato() override;
     bool modificheNonConfermate() override;
     void modificheAbbandonate() override { mLimitiScritti.clear(); }
     void showEvent(QShowEvent *evento) override;

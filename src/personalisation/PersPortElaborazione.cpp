@@ -6,6 +6,7 @@
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
+#include "data/RigaCliente.h"
 #include "personalisation/ColonnePersPort.h"
 #include "personalisation/engine/PortafoglioLimiti.h"
 #include "platform/forms/Dialogs.h"
@@ -92,6 +93,18 @@ void PersPort::SvuotaLavoro()
     aggiornaGriglie();
 }
 
+void PersPort::clienteCancellato()
+{
+    // Nothing of the analysed client stays to act on: his boxes and his figures.
+    const bool prima = mAggiornando;
+    mAggiornando = true;
+    Txt[1]->clear();
+    Txt[2]->clear();
+    mAggiornando = prima;
+    SvuotaLavoro();
+    gCodCliente = 0;
+}
+
 void PersPort::aggiornaGriglie()
 {
     // Filled again from the work table: what the grids show is the record loaded.
@@ -170,6 +183,15 @@ void PersPort::ElaboraPortafoglio()
     if (cliente == 0) {
         // Nothing is shown, so nothing of an earlier client may be stored.
         mClienteCalcolato = 0;
+        return;
+    }
+    // The row analysed, not whoever holds his code now (the screen computes again on its return
+    // from another): gone, it is said once and the screen holds no client.
+    if (!rigaClienteIntatta()) {
+        const ClienteSchermo andato = clienteSchermo();
+        clienteCancellato();
+        forms::MsgBox(MessaggioClienteCancellato(gDbDati, andato.codice, andato.identita),
+                      forms::vbExclamation, kTitoloErrore);
         return;
     }
     gCodCliente = cliente;

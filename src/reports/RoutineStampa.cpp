@@ -17,7 +17,9 @@ bool StampaRoutine(const RoutineStampa &routine, QWidget *parent)
         PreparaTemporanei(*gWsWork, gDbWork, routine.tabelle, routine.riempi, routine.modo, routine.copia);
     if (!esito.riuscito()) {
         gParametro = std::int16_t(esito.passo);
-        const QString messaggio = MessaggioTemporanei(esito.passo, routine.modo);
+        const QString messaggio = esito.numero == kRiempimentoRifiutato
+                                      ? esito.errore
+                                      : MessaggioTemporanei(esito.passo, routine.modo);
         if (!messaggio.isEmpty()) forms::MsgBox(messaggio, forms::vbOKOnly);
         return false;
     }

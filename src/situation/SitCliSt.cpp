@@ -2,7 +2,9 @@
 
 #include "common/Globali.h"
 #include "data/ClienteCorrente.h"
+#include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RigaCliente.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
@@ -207,7 +209,8 @@ void SitCliSt::ElencaSituazioni()
     ClienteSituazioni chi;
     if (gCodCliente > 0) {
         (void)vb::ResumeNext([] { RileggiTestataCliente(gCodCliente); });
-        chi = {gCliIdentita, vb::Trim(gCliRagsoc.text())};
+        chi = {gCliIdentita, vb::Trim(gCliRagsoc.text()), 0};
+        (void)vb::ResumeNext([&chi] { chi.ultimaAnteriore = IdentitaClientiIniziale(gDbDati); });
     }
     m_voci = chi.identita > 0 ? nivaro::ElencaSituazioni(gPathWorkOper, m_tipo, gCodCliente, chi)
                               : std::vector<VoceSituazione>{};

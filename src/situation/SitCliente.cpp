@@ -1035,18 +1035,19 @@ void RegistraSchermiSituazione()
                        [](QWidget *genitore) -> Schermata * { return new SitCliSt(genitore); });
     // A client's saved situations go with his deletion: those his record stored (an older file,
     // naming no record, when saved under his name), never another client's under the code since.
-    RegistraFileDelCliente(
-        QStringLiteral("SituazioniSalvate"), [](long codice, long long identita, const QString &nome) {
-            QStringList file;
-            if (gPathWorkOper.isEmpty() || codice < 1 || codice > std::numeric_limits<std::int32_t>::max() ||
-                identita < 1)
-                return file;
-            for (const TipoSituazione tipo : {TipoSituazione::Cliente, TipoSituazione::FondiPensione})
-                for (const VoceSituazione &v :
-                     ElencaSituazioni(gPathWorkOper, tipo, std::int32_t(codice), {identita, nome}))
-                    file << v.percorso;
+    RegistraFileDelCliente(QStringLiteral("SituazioniSalvate"), [](long codice, long long identita,
+                                                                   const QString &nome) {
+        QStringList file;
+        if (gPathWorkOper.isEmpty() || codice < 1 || codice > std::numeric_limits<std::int32_t>::max() ||
+            identita < 1)
             return file;
-        });
+        ClienteSituazioni chi{identita, nome, 0};
+        (void)vb::ResumeNext([&chi] { chi.ultimaAnteriore = IdentitaClientiIniziale(gDbDati); });
+        for (const TipoSituazione tipo : {TipoSituazione::Cliente, TipoSituazione::FondiPensione})
+            for (const VoceSituazione &v : ElencaSituazioni(gPathWorkOper, tipo, std::int32_t(codice), chi))
+                file << v.percorso;
+        return file;
+    });
 }
 
 } // namespace nivaro

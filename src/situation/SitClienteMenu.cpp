@@ -291,12 +291,15 @@ void SitCliente::Msc_scheda_Click()
     // The card named by the code is the client's only while he is the row the screen shows.
     if (!clienteConfermato()) return;
     gCodCliente = clienteSchermo().codice;
-    ApriSchedaCliente(gCodCliente);
+    ApriSchedaCliente(clienteSchermo());
     gParametro = 0;
 }
 
 void SitCliente::Msc_Call_Click()
 {
+    // The stored situations listed are those of the client the boxes show, as read: the list
+    // reads by code, and would show another client's given his code since.
+    if (!clienteConfermato()) return;
     PassaggioSituazioniSalvate p;
     p.cliente = codiceBox();
     ApriSituazioniSalvate(p, this);
@@ -419,6 +422,8 @@ void SitCliente::Msc_SitAnnua_Click()
 
 void SitCliente::Msc_Pensione_Click()
 {
+    // The pension screen reads its client by code: only while the code is still his.
+    if (!clienteConfermato()) return;
     PassaggioCliente p;
     p.cliente = gCodCliente;
     ApriPensioni(p, this);

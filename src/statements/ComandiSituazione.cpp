@@ -159,8 +159,8 @@ void ComandiSituazione::Msc_ExpExl_Click()
 void ComandiSituazione::MuSchXls_Click()
 {
     // The sheet named by the code is the client's only while he is the row the screen shows.
-    if (!m_schermo.clienteConfermato()) return;
-    ApriFoglioCliente(clienteMostrato(), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    if (!m_schermo.clienteConfermato() || clienteMostrato() <= 0) return;
+    ApriFoglioCliente(m_schermo.clienteSchermo(), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
 }
 
 void ComandiSituazione::Mui_prt_Click()

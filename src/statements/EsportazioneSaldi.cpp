@@ -8,6 +8,7 @@
 #include "data/RigaCliente.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
+#include "platform/shell/System.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
@@ -288,7 +289,10 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
     const std::int32_t cliente = clienteEsportato();
     const QString file = QDir::cleanPath(QFileInfo(lbFilxls->text()).absoluteFilePath());
     if (percorso != QStringLiteral("RDM") && DocumentiCliente(cliente).contains(file)) {
-        if (!DocumentoDisponibile(cliente, file)) {
+        ClienteSchermo esportato = m_schermo.clienteSchermo();
+        esportato.codice = cliente;
+        if (const long long riga = m_schermo.rigaCliente(cliente)) esportato.identita = riga;
+        if (!DocumentoDisponibile(esportato, file)) {
             ChiudiPannelloEsportazione();
             return;
         }
@@ -396,9 +400,7 @@ void ScriviFileSaldiCsv(const ContestoEsportazione &c)
     const QString &file = c.file;
     const QString inUso = QStringLiteral("Il file ") + file + QStringLiteral(" è in uso\n");
     // A spreadsheet that has the file open keeps a lock file beside it: its copy would be lost.
-    const QFileInfo info(file);
-    if (QFileInfo::exists(info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() +
-                          QLatin1Char('#'))) {
+    if (shell::openInOffice(file)) {
         forms::MsgBox(inUso + QStringLiteral("70: Autorizzazione negata"));
         return;
     }
@@ -496,6 +498,18 @@ void RegistraSchermiEsportazioni()
             imp.estensione = QString::fromLatin1(estensione);
             file << imp.percorso();
         }
+        // The copies the workbook route keeps beside a workbook it could not replace
+        // ("XK000005.saldi.xls", then "XK000005.saldi2.xls"...) are his too.
+        const QString nome = imp.file;
+        for (const char *estensione : {"xls", "xlsx", "ods"}) {
+            imp.file = nome + QStringLiteral(".saldi");
+            imp.estensione = QString::fromLatin1(estensione);
+            file << imp.percorso();
+        }
+        const QDir cartella(imp.cartella);
+        for (const QString &tenuta : cartella.entryList({nome + QStringLiteral(".saldi*.*")},
+                                                        QDir::Files | QDir::Hidden | QDir::System))
+            file << cartella.filePath(tenuta);
         return file;
     });
     SitCliente::ImpostaEstensione(QStringLiteral("EsportazioneSaldi"),

@@ -4,6 +4,7 @@
 #include "common/Impostazioni.h"
 #include "data/DataBase.h"
 #include "data/RecordLetto.h"
+#include "data/RigaCliente.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/shell/Launcher.h"
 #include "platform/shell/System.h"
@@ -41,20 +42,66 @@ QString ProgrammaSchede()
     return vb::Trim(schede).isEmpty() ? LeggiIni(gPathIni, kApplicativi, QStringLiteral("Editor")) : schede;
 }
 
-// Creates the document with its one line after the user agreed; false when refused.
-bool CreaSeRichiesto(const QString &percorso, const QString &messaggio, const QString &titolo,
-                     const QByteArray &riga)
+// The client is still the row the screen read (his code holds that identity now); false after
+// telling the user, or without a client.
+bool clienteComeLetto(const ClienteSchermo &cliente)
+{
+    if (cliente.codice <= 0 || cliente.identita <= 0) return false;
+    QString messaggio;
+    try {
+        if (ClienteAncoraLetto(gDbDati, cliente.codice, cliente.identita)) return true;
+        messaggio = MessaggioClienteCancellato(gDbDati, cliente.codice, cliente.identita);
+    } catch (const vb::Error &e) {
+        messaggio = e.text();
+    }
+    forms::MsgBox(messaggio, forms::vbExclamation);
+    return false;
+}
+
+enum class Creazione { Creato, GiaPresente, NonCreato };
+
+// Makes the document with its one line, only if it is not there: one another copy made meanwhile
+// is left as it is.
+Creazione creaNuovo(const QString &percorso, const QByteArray &riga)
+{
+    const QString locale = shell::localPath(percorso);
+    for (;;) {
+        QFile file(locale);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            file.write(riga + "\r\n");
+            file.close();
+            return Creazione::Creato;
+        }
+        const QFileInfo info(locale);
+        if (info.exists() || info.isSymLink()) return Creazione::GiaPresente;
+        const int errore = QFileInfo(info.absolutePath()).isDir() ? kErrAccesso : kErrPercorso;
+        if (MessaggioErroreFile(errore, percorso) != 0) return Creazione::NonCreato;
+    }
+}
+
+// Creates the client's document with its one line after the user agreed; false when refused, or
+// when the client is no longer the row read once the user answered or once the file is made (a
+// file this made for him then goes again).
+bool CreaSeRichiesto(const ClienteSchermo &cliente, const QString &percorso, const QString &messaggio,
+                     const QString &titolo, const QByteArray &riga)
 {
     gMessaggio = messaggio;
     gRisposta = static_cast<std::int16_t>(forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion,
                                                         shell::programName().toUpper() + titolo));
-    if (gRisposta != forms::vbYes) {
+    const auto rifiutato = [] {
         CambiaCartella(shell::programFolder());
         return false;
-    }
-    if (auto file = ApriArchivio(percorso)) {
-        file->write(riga + "\r\n");
-        file->close();
+    };
+    if (gRisposta != forms::vbYes) return rifiutato();
+    // While the question was up another copy may have deleted him, and made the next client's
+    // document under the code, or left a deleted client's documents to be moved.
+    if (!DocumentoDisponibile(cliente, percorso)) return rifiutato();
+    const Creazione fatto = creaNuovo(percorso, riga);
+    if (fatto == Creazione::NonCreato) return rifiutato();
+    // A deletion committed while the file was made: the file is not his to keep under the code.
+    if (!clienteComeLetto(cliente)) {
+        if (fatto == Creazione::Creato) QFile::remove(shell::localPath(percorso));
+        return rifiutato();
     }
     return true;
 }
@@ -85,30 +132,31 @@ SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma)
     return s;
 }
 
-void ApriFoglioCliente(long codCliente, const QString &inesistente)
+void ApriFoglioCliente(const ClienteSchermo &cliente, const QString &inesistente)
 {
-    if (codCliente <= 0) return;
-    QString percorso = PercorsoFoglioCliente(codCliente);
-    if (!DocumentoDisponibile(codCliente, percorso)) return;
+    if (cliente.codice <= 0) return;
+    const QString percorso = PercorsoFoglioCliente(cliente.codice);
+    if (!DocumentoDisponibile(cliente, percorso)) return;
     QString prova = percorso;
     if (!EsisteFile(prova, kAttributiFile) &&
-        !CreaSeRichiesto(percorso, inesistente + QStringLiteral("\nLO VUOI CREARE?"),
+        !CreaSeRichiesto(cliente, percorso, inesistente + QStringLiteral("\nLO VUOI CREARE?"),
                          QStringLiteral(" -FOGLIO CLIENTE"), QByteArray()))
         return;
     QString tipo = QStringLiteral("Excel");
     ApriConApplicativo(tipo, percorso, QString());
 }
 
-void ApriSchedaCliente(long codCliente)
+void ApriSchedaCliente(const ClienteSchermo &cliente)
 {
-    if (codCliente < 1) return;
+    if (cliente.codice < 1) return;
     const QString programma = ProgrammaSchede();
-    const SchedaCliente scheda = NomeSchedaCliente(codCliente, programma);
-    if (!DocumentoDisponibile(codCliente, shell::withSeparator(gPathTesti) + scheda.nome)) return;
+    const SchedaCliente scheda = NomeSchedaCliente(cliente.codice, programma);
+    const QString percorso = shell::withSeparator(gPathTesti) + scheda.nome;
+    if (!DocumentoDisponibile(cliente, percorso)) return;
     CambiaCartella(gPathTesti);
     QString prova = scheda.nome;
     if (!EsisteFile(prova, kAttributiFile) &&
-        !CreaSeRichiesto(scheda.nome,
+        !CreaSeRichiesto(cliente, percorso,
                          QStringLiteral("SCHEDA ") + scheda.tipo +
                              QStringLiteral(" INESISTENTE\nLA VUOI CREARE?"),
                          QStringLiteral(" -SCHEDA CLIENTE"), QByteArray(" ")))
@@ -157,13 +205,39 @@ QString cartellaDi(const QString &percorso)
     return vera.isEmpty() ? cartella : vera;
 }
 
-// The folders of the client's documents (configured, absolute), each with its documents.
-std::map<QString, QStringList> documentiPerCartella(long codice)
+// Where a folder's marks and kept documents go: its "ClientiCancellati" as it really is. Two
+// documents' folders whose "ClientiCancellati" is one folder (a link) share one place, one mark.
+QString postoSegni(const QString &cartella)
 {
-    std::map<QString, QStringList> cartelle;
-    for (const QString &percorso : DocumentiCliente(codice))
-        cartelle[cartellaDi(percorso)] << QFileInfo(percorso).absoluteFilePath();
-    return cartelle;
+    const QString posto = cartellaCancellati(cartella);
+    const QFileInfo info(posto);
+    const QString vero = info.canonicalFilePath();
+    if (!vero.isEmpty() || !info.isSymLink()) return vero.isEmpty() ? posto : vero;
+    // A link to a folder not made yet names that folder all the same: the first mark makes it, and
+    // the other documents' folder linked to it must not meet it as a second place.
+    const QFileInfo meta(info.symLinkTarget());
+    const QString sopra = QFileInfo(meta.absolutePath()).canonicalFilePath();
+    return sopra.isEmpty() ? QDir::cleanPath(meta.absoluteFilePath())
+                           : sopra + QLatin1Char('/') + meta.fileName();
+}
+
+struct Posto {
+    QStringList cartelle;  // the documents' folders whose marks go there
+    QStringList documenti; // the documents in them
+};
+
+// The places of the marks of the client's documents (configured, absolute folders), each with
+// its folders and documents.
+std::map<QString, Posto> documentiPerPosto(long codice)
+{
+    std::map<QString, Posto> posti;
+    for (const QString &percorso : DocumentiCliente(codice)) {
+        const QString cartella = cartellaDi(percorso);
+        Posto &p = posti[postoSegni(cartella)];
+        if (!p.cartelle.contains(cartella)) p.cartelle << cartella;
+        p.documenti << QFileInfo(percorso).absoluteFilePath();
+    }
+    return posti;
 }
 
 struct Segno {
@@ -171,12 +245,12 @@ struct Segno {
     long long identita = 0;
 };
 
-// The marks left under the code in a folder's "ClientiCancellati", oldest client first. A mark's
-// name is the code, "_", the client's identity and, after another "_", its writer's own name.
-std::vector<Segno> segniDi(const QString &cartella, long codice)
+// The marks left under the code in a place of marks, oldest client first. A mark's name is the
+// code, "_", the client's identity and, after another "_", its writer's own name.
+std::vector<Segno> segniDi(const QString &posto, long codice)
 {
     std::vector<Segno> segni;
-    const QDir dir(cartellaCancellati(cartella));
+    const QDir dir(posto);
     if (!dir.exists()) return segni;
     const QString prefisso = SeiCifre(codice) + QLatin1Char('_');
     for (const QString &nome :
@@ -209,13 +283,33 @@ QString destinazione(const QString &percorso, long long identita)
     return meta;
 }
 
-// Moves the document aside as client `identita`'s; true when it is no longer under the code.
-bool spostaDocumento(const QString &percorso, long long identita)
+// Moves the document aside as client `identita`'s. Returns why it is still under the code, in the
+// user's words; empty once it is no longer there.
+QString spostaDocumento(const QString &percorso, long long identita)
 {
-    if (!cePresente(percorso)) return true;
+    if (!cePresente(percorso)) return {};
+    // Its program would write it back under the code when it saves.
+    if (shell::openInOffice(percorso))
+        return QStringLiteral("APERTO IN UN PROGRAMMA: VA CHIUSO (") +
+               QDir::toNativeSeparators(shell::officeLockFile(percorso)) + QLatin1Char(')');
     const QFileInfo info(percorso);
-    if (!QDir().mkpath(cartellaCancellati(info.absolutePath()))) return false;
-    return QFile::rename(percorso, destinazione(percorso, identita));
+    const QString cartella = cartellaCancellati(info.absolutePath());
+    if (!QDir().mkpath(cartella))
+        return QStringLiteral("IMPOSSIBILE CREARE LA CARTELLA ") + QDir::toNativeSeparators(cartella);
+    const QString meta = destinazione(percorso, identita);
+    if (QFileInfo(meta).isDir())
+        return QStringLiteral("IL NOME ") + QDir::toNativeSeparators(meta) +
+               QStringLiteral(" E' PRESO DA UNA CARTELLA");
+    QFile file(percorso);
+    if (file.rename(meta)) return {};
+    return QStringLiteral("IMPOSSIBILE SPOSTARLO IN ") + QDir::toNativeSeparators(meta) +
+           QStringLiteral(": ") + file.errorString();
+}
+
+// A document still under the code as the messages name it: where it is, and why.
+QString fermo(const QString &percorso, const QString &perche)
+{
+    return QDir::toNativeSeparators(percorso) + QStringLiteral(" (") + perche + QLatin1Char(')');
 }
 
 // How a mark stands against the book: its client's documents are to be moved aside, or the mark
@@ -277,57 +371,67 @@ StatoSegno statoSegno(const Libro &libro, long long identita)
 // under the code, every mark naming him goes (the move they ask for is done). Returns the
 // documents still there of a deleted client (their move failed), or his marks that could not be
 // removed, or while the book cannot be read those a mark stands over: they stop the folder.
-QStringList risolviCartella(const QString &cartella, const QStringList &documenti, long codice,
-                            const Libro &libro)
+QStringList risolviPosto(const QString &posto, const QStringList &documenti, long codice, const Libro &libro)
 {
-    std::vector<Segno> segni = segniDi(cartella, codice);
+    std::vector<Segno> segni = segniDi(posto, codice);
     for (const Segno &segno : segni) {
         if (!QFileInfo::exists(segno.file)) continue; // gone with an earlier mark of his
         const StatoSegno stato = statoSegno(libro, segno.identita);
         QStringList rimasti;
         if (stato == StatoSegno::Ignoto) {
             // Whose the documents are cannot be told now: none is used, none made, meanwhile.
+            const QString perche = QStringLiteral("ARCHIVIO DEI CLIENTI NON LEGGIBILE");
             for (const QString &percorso : documenti)
-                if (cePresente(percorso)) rimasti << QDir::toNativeSeparators(percorso);
-            return rimasti.isEmpty() ? QStringList{QDir::toNativeSeparators(segno.file)} : rimasti;
+                if (cePresente(percorso)) rimasti << fermo(percorso, perche);
+            return rimasti.isEmpty() ? QStringList{fermo(segno.file, perche)} : rimasti;
         }
         if (stato != StatoSegno::DaSpostare) continue;
-        for (const QString &percorso : documenti)
+        for (const QString &percorso : documenti) {
             // Moved only while a mark of his is there: another copy that resolved it first moved
             // his documents, and what is under the code now is the next client's.
-            if (std::any_of(segni.begin(), segni.end(),
-                            [&](const Segno &s) {
-                                return s.identita == segno.identita && QFileInfo::exists(s.file);
-                            }) &&
-                !spostaDocumento(percorso, segno.identita))
-                rimasti << QDir::toNativeSeparators(percorso);
+            if (!std::any_of(segni.begin(), segni.end(), [&](const Segno &s) {
+                    return s.identita == segno.identita && QFileInfo::exists(s.file);
+                }))
+                continue;
+            if (const QString perche = spostaDocumento(percorso, segno.identita); !perche.isEmpty())
+                rimasti << fermo(percorso, perche);
+        }
         if (!rimasti.isEmpty()) return rimasti;
         // A mark left behind would move the next client's documents aside as his: while one cannot
         // go, the folder stays his.
         for (const Segno &s : segni)
             if (s.identita == segno.identita && !QFile::remove(s.file) && QFileInfo::exists(s.file))
-                rimasti << QDir::toNativeSeparators(s.file);
+                rimasti << fermo(s.file, QStringLiteral("SEGNO DI UNA CANCELLAZIONE NON RIMOVIBILE"));
         if (!rimasti.isEmpty()) return rimasti;
     }
     return {};
 }
 
-// Resolves the marks of the code in every folder of its documents; returns, per folder, the
-// documents a deleted client still has there.
+// Resolves the marks of the code in every place of its documents' marks; returns, per place, the
+// documents a deleted client still has in its folders.
 std::map<QString, QStringList> risolvi(long codice)
 {
     std::map<QString, QStringList> fermi;
     if (codice < 1) return fermi;
-    const auto cartelle = documentiPerCartella(codice);
+    const auto posti = documentiPerPosto(codice);
     bool segnato = false;
-    for (const auto &[cartella, documenti] : cartelle)
-        segnato = segnato || !segniDi(cartella, codice).empty();
+    for (const auto &[posto, p] : posti)
+        segnato = segnato || !segniDi(posto, codice).empty();
     if (!segnato) return fermi;
     const Libro libro = leggiLibro(codice);
-    for (const auto &[cartella, documenti] : cartelle)
-        if (QStringList rimasti = risolviCartella(cartella, documenti, codice, libro); !rimasti.isEmpty())
-            fermi[cartella] = rimasti;
+    for (const auto &[posto, p] : posti)
+        if (QStringList rimasti = risolviPosto(posto, p.documenti, codice, libro); !rimasti.isEmpty())
+            fermi[posto] = rimasti;
     return fermi;
+}
+
+// The documents of a deleted client still under the code in the folder of `percorso` after the
+// marks are resolved (their move failed), each with why.
+QStringList documentiDiUnCancellato(long codCliente, const QString &percorso)
+{
+    const auto fermi = risolvi(codCliente);
+    const auto c = fermi.find(postoSegni(cartellaDi(percorso)));
+    return c == fermi.end() ? QStringList() : c->second;
 }
 
 // A name of this deletion's own for its marks: the process and a number no other deletion has.
@@ -420,36 +524,51 @@ std::vector<std::pair<QString, QString>> DocumentiInCancellazione::spostamenti()
     // Another client under the code now: nothing there is the client read.
     if (ora != m_identita) return s;
     for (const QString &percorso : DocumentiCliente(m_codice))
-        if (cePresente(percorso) && !m_escluse.contains(cartellaDi(percorso)))
+        if (cePresente(percorso) && !m_escluse.contains(postoSegni(cartellaDi(percorso))))
             s.emplace_back(percorso, destinazione(percorso, m_identita));
     return s;
 }
 
-QStringList DocumentiInCancellazione::segna(long long trovata)
+QString DocumentiInCancellazione::segna(long long trovata)
 {
-    QStringList falliti;
-    if (m_codice < 1 || m_identita < 1) return falliti;
-    if (trovata != m_identita) return {QStringLiteral("CLIENTE ") + QString::number(trovata)};
-    // Looked at again: a folder freed since the question may hold a document of his by now.
+    if (m_codice < 1 || m_identita < 1) return {};
+    if (trovata != m_identita) return QStringLiteral("CLIENTE ") + QString::number(trovata);
+    // Looked at again: a place freed since the question may hold a document of his by now.
     m_escluse.clear();
-    for (const auto &[cartella, fermi] : risolvi(m_codice))
-        m_escluse << cartella;
-    for (const auto &[cartella, documenti] : documentiPerCartella(m_codice)) {
-        if (!QFileInfo(cartella).isDir() || m_escluse.contains(cartella)) continue;
-        const QString segno = cartellaCancellati(cartella) + QLatin1Char('/') + SeiCifre(m_codice) +
-                              QLatin1Char('_') + QString::number(m_identita) + QLatin1Char('_') + m_proprio +
-                              kEstensioneSegno;
+    for (const auto &[posto, fermi] : risolvi(m_codice))
+        m_escluse << posto;
+    QStringList falliti, irraggiungibili;
+    for (const auto &[posto, p] : documentiPerPosto(m_codice)) {
+        // A folder that cannot be reached (a share dropped) may hold his documents: they could
+        // neither be named nor moved, and the next client given the code would meet them.
+        bool raggiunte = true;
+        for (const QString &cartella : p.cartelle)
+            if (!QFileInfo(cartella).isDir()) {
+                irraggiungibili << QDir::toNativeSeparators(cartella);
+                raggiunte = false;
+            }
+        if (!raggiunte || m_escluse.contains(posto)) continue;
+        const QString segno = posto + QLatin1Char('/') + SeiCifre(m_codice) + QLatin1Char('_') +
+                              QString::number(m_identita) + QLatin1Char('_') + m_proprio + kEstensioneSegno;
         QFile file(segno);
-        const bool scritto = QDir().mkpath(cartellaCancellati(cartella)) &&
-                             file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        const bool scritto = QDir().mkpath(posto) && file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         if (scritto) {
             file.close();
             m_segni << segno;
-        } else if (std::any_of(documenti.begin(), documenti.end(), cePresente)) {
-            falliti << QDir::toNativeSeparators(cartella);
+        } else if (std::any_of(p.documenti.begin(), p.documenti.end(), cePresente)) {
+            for (const QString &cartella : p.cartelle)
+                falliti << QDir::toNativeSeparators(cartella);
         }
     }
-    return falliti;
+    QStringList perche;
+    if (!falliti.isEmpty())
+        perche << QStringLiteral("IMPOSSIBILE SCRIVERE NELLA CARTELLA ") +
+                      QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QStringLiteral(" DI ") +
+                      falliti.join(QStringLiteral(", "));
+    if (!irraggiungibili.isEmpty())
+        perche << QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
+                      irraggiungibili.join(QStringLiteral(", "));
+    return perche.join(QChar(10));
 }
 
 QStringList DocumentiInCancellazione::sposta()
@@ -471,24 +590,19 @@ void SistemaDocumentiCancellati(long codCliente)
     (void)risolvi(codCliente);
 }
 
-QStringList DocumentiDiUnCancellato(long codCliente, const QString &percorso)
+bool DocumentoDisponibile(const ClienteSchermo &cliente, const QString &percorso)
 {
-    const auto fermi = risolvi(codCliente);
-    const auto c = fermi.find(cartellaDi(percorso));
-    return c == fermi.end() ? QStringList() : c->second;
-}
-
-bool DocumentoDisponibile(long codCliente, const QString &percorso)
-{
-    const QStringList fermi = DocumentiDiUnCancellato(codCliente, percorso);
-    if (fermi.isEmpty()) return true;
-    forms::MsgBox(
-        QStringLiteral("I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE ") + QString::number(codCliente) +
-            QStringLiteral(" NON SONO ANCORA STATI SPOSTATI NELLA CARTELLA ") +
-            QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QChar(10) + fermi.join(QChar(10)) +
-            QChar(10) + QStringLiteral("NESSUN DOCUMENTO DELLA CARTELLA E' USATO PER IL CLIENTE ") +
-            QString::number(codCliente) + QStringLiteral(" FINCHE' NON SONO SPOSTATI"),
-        forms::vbExclamation, shell::programName().toUpper() + QStringLiteral(" -ATTENZIONE"));
+    if (cliente.codice <= 0) return false;
+    const QStringList fermi = documentiDiUnCancellato(cliente.codice, percorso);
+    if (fermi.isEmpty()) return clienteComeLetto(cliente);
+    const QString codice = QString::number(cliente.codice);
+    forms::MsgBox(QStringLiteral("I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE ") + codice +
+                      QStringLiteral(" NON SONO ANCORA STATI SPOSTATI NELLA CARTELLA ") +
+                      QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QChar(10) +
+                      fermi.join(QChar(10)) + QChar(10) +
+                      QStringLiteral("NESSUN DOCUMENTO DELLA CARTELLA E' USATO PER IL CLIENTE ") + codice +
+                      QStringLiteral(" FINCHE' NON SONO SPOSTATI"),
+                  forms::vbExclamation, shell::programName().toUpper() + QStringLiteral(" -ATTENZIONE"));
     return false;
 }
 

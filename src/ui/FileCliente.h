@@ -1,6 +1,8 @@
 #pragma once
 // The client's own documents kept outside the databases (sheet "XK", card "SK") and the
 // configured programs that open them.
+#include "ui/ClienteSchermo.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -21,10 +23,14 @@ struct SchedaCliente {
 SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma);
 
 // Opens the client's sheet, offering to create it when missing: `inesistente` is the first line of
-// that question, in the caller's words. Nothing without a client.
-void ApriFoglioCliente(long codCliente, const QString &inesistente);
-// Opens the client's card in the texts folder, offering to create it when missing.
-void ApriSchedaCliente(long codCliente);
+// that question, in the caller's words. Nothing without a client. The client is the row the
+// screen read: when the row under his code is not that one any more (deleted, or deleted and the
+// code given to another), checked again after the question and once the file is made, nothing
+// is opened or made, and the user is told. Only a file that is not there is made: one made
+// meanwhile (by another copy, for him) is opened as it is, never emptied.
+void ApriFoglioCliente(const ClienteSchermo &cliente, const QString &inesistente);
+// Opens the client's card in the texts folder, offering to create it when missing; the same way.
+void ApriSchedaCliente(const ClienteSchermo &cliente);
 
 // The files a subsystem keeps under a client's code outside the databases (a saved situation's
 // names are the situation's own), full paths: those of the deleted client `identita` (his record's
@@ -56,7 +62,9 @@ QString DocumentoCancellato(const QString &percorso, long long identita);
 // A client's deletion and his documents, whatever the moment the program stops. Inside the
 // deletion's transaction, once the very row read is found, a mark naming him (code and identity)
 // and its writer (a name of its own per deletion) is left in the "ClientiCancellati" folder of each
-// folder of his documents; after the commit his documents are moved there and the marks naming
+// folder of his documents, as that folder really is (one shared through a link holds one mark);
+// a folder of his documents that cannot be reached stops the deletion. After the commit his
+// documents are moved there (not one open in its program) and the marks naming
 // him removed. A deletion that does not happen removes only the marks it wrote itself.
 // A mark is resolved (SistemaDocumentiCancellati) only when its client's record is gone and he
 // may have held the code: an identity above any ever given, or above that of the client holding
@@ -76,13 +84,17 @@ class DocumentiInCancellazione
     // client now under the code is not the record read, nor in a folder still holding a deleted
     // client's documents.
     std::vector<std::pair<QString, QString>> spostamenti();
-    // In the deletion's transaction, once it found the record `trovata` as read: the marks.
-    // Returns the folders holding a document of his where no mark could be written (and, when
-    // `trovata` is not the record named, that record): the deletion must not go on.
-    QStringList segna(long long trovata);
-    QStringList segna() { return segna(m_identita); }
+    // In the deletion's transaction, once it found the record `trovata` as read: the marks. One
+    // mark per "ClientiCancellati" folder as it really is (two documents' folders may share one
+    // through a link). Returns why the deletion must not go on, in the user's words: the folders
+    // holding a document of his where no mark could be written, those of his documents that cannot
+    // be reached (a share dropped: what they hold cannot be told, nor moved later), or, when
+    // `trovata` is not the record named, that record. Empty: the deletion may go on.
+    QString segna(long long trovata);
+    QString segna() { return segna(m_identita); }
     // After the commit: his documents moved aside and the marks removed. Returns the documents
-    // that could not be moved (they stay marked: nothing under the code is used until they move).
+    // that could not be moved, each with why (open in its program, a folder in the way...): they
+    // stay marked, and nothing under the code is used until they move.
     QStringList sposta();
 
   private:
@@ -99,13 +111,12 @@ class DocumentiInCancellazione
 // aside first, so that the client now holding the code never meets them.
 void SistemaDocumentiCancellati(long codCliente);
 
-// The documents of a deleted client still under the code in `percorso`'s folder after the marks
-// are resolved (their move failed): none of that folder's documents named by the code may be
-// opened, listed, written or created for the client now under it.
-QStringList DocumentiDiUnCancellato(long codCliente, const QString &percorso);
-// The same as a check before `percorso` is used for the client now under the code: false after
-// telling the user which documents are in the way.
-bool DocumentoDisponibile(long codCliente, const QString &percorso);
+// Before `percorso`, a document named by the client's code, is used for him: the client is still
+// the row read (else the user is told he was deleted), and the marks deleted clients left under
+// the code are resolved; while a deleted client's documents are still in its folder (their move
+// failed), none of that folder's documents named by the code may be opened, listed, written or
+// created, and the user is told which are in the way and why. False: nothing may be done.
+bool DocumentoDisponibile(const ClienteSchermo &cliente, const QString &percorso);
 
 // Starts the program of the kind ("Excel", "Schede", or a program's path) on the file with one
 // extra argument; with no such program the desktop's default program for the file opens it. The

@@ -10,6 +10,8 @@
 #include "agenda/engine/GrigliaAgenda.h"
 #include "common/Date.h"
 #include "data/AmbienteDati.h"
+#include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
 #include "support/AltroOperatore.h"
@@ -598,6 +600,7 @@ TEST_F(DueOperatoriAppuntamentiTest, LaNotaNellaGrigliaNonScriveSopraNeRiportaLA
 TEST_F(DueOperatoriAppuntamentiTest, IMotiviDelMeseNonCancellanoQuelloAggiuntoDaUnAltro)
 {
     gCodCliente = 120;
+    gCliIdentita = IdentitaCliente(gDbDati, 120);
     gParametro = 9;
     std::unique_ptr<InsAssis> motivi(static_cast<InsAssis *>(Schermi().crea(Schermo::InsAssis)));
     testapp::attiva(*motivi);
@@ -626,6 +629,48 @@ TEST_F(DueOperatoriAppuntamentiTest, IMotiviDelMeseNonCancellanoQuelloAggiuntoDa
     EXPECT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(motivi->result(), QDialog::Accepted);
     gCodCliente = 0;
+}
+
+// The month's reasons opened by the client record on its client as it read him, whom the other
+// operator deleted (and perhaps gave his code to a new client, who holds a month's visit under
+// it): said once, the screen closes with nothing listed, and the new client's visit stays as is.
+TEST_F(DueOperatoriAppuntamentiTest, IMotiviDelMeseSonoDelClienteLettoDallaScheda)
+{
+    libro.modelloVisita(120, 9, "RV", 26);
+    libro.modelloVisita(130, 9, "RV", 26);
+    const struct {
+        const char *nome;
+        Passo passo;
+        int cliente;
+    } casi[] = {{"deleted and made again", RifaCliente120, 120}, {"deleted", CancellaCliente130, 130}};
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        gCodCliente = caso.cliente;
+        gCliIdentita = IdentitaCliente(gDbDati, caso.cliente);
+        ASSERT_GT(gCliIdentita, 0);
+        ASSERT_EQ(altro->eseguiInPausa(caso.passo), QString());
+        const QString righe = QStringLiteral("SELECT COUNT(*) FROM Appuntamenti WHERE ApCliente = %1 AND "
+                                             "ApData = 245 AND ApDelete = 'N' AND ApAnno = 26")
+                                  .arg(caso.cliente);
+        ASSERT_EQ(conta(righe), 1);
+        const std::size_t prima = box.boxes().size();
+        box.answer(vb::vbOK);
+        gParametro = 9;
+        std::unique_ptr<InsAssis> motivi(static_cast<InsAssis *>(Schermi().crea(Schermo::InsAssis)));
+        testapp::attiva(*motivi);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt,
+                  QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE").arg(caso.cliente));
+        EXPECT_FALSE(motivi->isVisible());
+        EXPECT_EQ(motivi->Data1->rowCount(), 0);
+        EXPECT_EQ(conta(righe), 1);
+        motivi.reset();
+        // The deleted client's rows go, as his deletion takes them.
+        if (caso.passo == CancellaCliente130) esegui("DELETE FROM visite.Appuntamenti WHERE ApCliente = 130");
+    }
+    gCodCliente = 0;
+    gCliIdentita = 0;
 }
 
 // The client's interventions, open when the other operator deletes client 130 and gives his code

@@ -10,6 +10,8 @@
 #include "agenda/engine/RiquadriAgenda.h"
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "data/RicercheBrevi.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
@@ -44,6 +46,8 @@ class ListaInterventiTest : public testdati::AmbienteDati
         libro.cliente(7, QStringLiteral("ROSSI MARIO"));
         gCodCliente = 7;
         gCliRagsoc = QStringLiteral("ROSSI MARIO");
+        // The client as the record that opens the lists read him.
+        gCliIdentita = IdentitaCliente(gDbDati, 7);
         RegistraSchermiAgenda();
     }
     void TearDown() override

@@ -7,6 +7,7 @@
 #include "common/Processo.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "platform/forms/Dialogs.h"
 #include "support/Eventi.h"
 #include "ui/ChiudiProgramma.h"
@@ -121,6 +122,8 @@ class SchermiSulLibro : public SchermiInstallati
     std::unique_ptr<nivaro::Schermata> apri(nivaro::Schermo quale)
     {
         nivaro::gCodCliente = 200;
+        // His row as the opener read him (the month's reasons go by it).
+        nivaro::gCliIdentita = nivaro::IdentitaCliente(nivaro::gDbDati, 200);
         nivaro::gCodClienteCmd = 0;
         nivaro::gCodMandato = QStringLiteral("M200");
         nivaro::gParametro = 0;

@@ -2209,6 +2209,108 @@ TEST_F(SchermoControllo, AlRitornoIlControlloTieneIlSuoCliente)
     EXPECT_TRUE(box.boxes().empty());
 }
 
+// Back from a screen it opened (the situation of the client), the check analyses again the row it
+// analysed, not whoever holds the code now: another operator, as a process of his own, renamed the
+// client (the same row: analysed again), deleted him, or deleted him and gave his code to a new
+// client; gone, it is said once and the check holds no client.
+class ControlloClienteCancellato : public SchermoControllo
+{
+  protected:
+    void primaDiAprire() override
+    {
+        // A client deleted with what names him, as the record's deletion leaves the book.
+        const auto cancella = [](const dao::Database &dati, int codice) {
+            const dao::Value c(static_cast<long long>(codice));
+            const dao::Value m(QStringLiteral("M%1").arg(codice));
+            dati.execute(QStringLiteral("DELETE FROM Movimenti WHERE MovMandato = ?"), {m});
+            dati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = ?"), {m});
+            dati.execute(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = ?"), {m});
+            dati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = ?"), {c});
+            dati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = ?"), {c});
+        };
+        altro = testsupport::AltroOperatoreSu(
+            *fx,
+            {testsupport::ScriveSql(dao::Role::Dati,
+                                    "UPDATE Clienti SET CliRagsoc = 'VERDI LUIGI' WHERE CliCodice = 300"),
+             [cancella](dao::Workspace &ws) {
+                 dao::Transaction t(ws);
+                 cancella(ws.dati(), 123);
+                 t.commit();
+             },
+             [cancella](dao::Workspace &ws) {
+                 dao::Transaction t(ws);
+                 cancella(ws.dati(), 200);
+                 ws.dati().execute(
+                     QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (200, 'ROSA PIA')"));
+                 ws.dati().execute(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, "
+                                                  "PpPercPrfMin, PpPercPrfMax) VALUES (200, '   z', -2, 5)"));
+                 t.commit();
+             }});
+    }
+    void TearDown() override
+    {
+        altro.reset();
+        SchermoControllo::TearDown();
+    }
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+TEST_F(ControlloClienteCancellato, AlRitornoIlControlloRianalizzaSoloLaRigaAnalizzata)
+{
+    const struct {
+        const char *nome;
+        int passo;
+        int cliente;
+        const char *nomeDopo; // the name box after the return; empty: no client
+    } casi[] = {
+        {"only edited", 0, 300, "VERDI LUIGI"},
+        {"deleted", 1, 123, ""},
+        {"deleted and made again", 2, 200, ""},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        testsupport::ScriptedDialogs box;
+        auto s = apri();
+        gCodCliente = caso.cliente;
+        s->AnalizzaCliente(QLatin1Char('='));
+        ASSERT_EQ(s->clienteAnalizzato(), caso.cliente);
+        const std::size_t prima = box.boxes().size();
+        ASSERT_EQ(altro->eseguiInPausa(caso.passo), QString());
+        // Back from the situation, which changed the data.
+        if (!*caso.nomeDopo) box.answer(forms::vbOK);
+        gDatiModificati = 1;
+        s->Attivazione();
+        QApplication::processEvents();
+        QStringList detti;
+        for (std::size_t i = prima; i < box.boxes().size(); ++i)
+            detti << box.boxes()[i].prompt;
+        if (*caso.nomeDopo) {
+            EXPECT_EQ(detti, QStringList());
+            EXPECT_EQ(s->Txt[1]->text().trimmed(), QString::number(caso.cliente));
+            EXPECT_EQ(s->Txt[2]->text().trimmed(), QString::fromLatin1(caso.nomeDopo));
+            EXPECT_EQ(s->clienteAnalizzato(), caso.cliente);
+        } else {
+            EXPECT_EQ(detti,
+                      QStringList{QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE")
+                                      .arg(caso.cliente)});
+            EXPECT_TRUE(s->Txt[1]->text().trimmed().isEmpty());
+            EXPECT_TRUE(s->Txt[2]->text().trimmed().isEmpty());
+            EXPECT_EQ(s->clienteAnalizzato(), 0);
+            EXPECT_EQ(gCodCliente, 0);
+            EXPECT_EQ(righeLavoro(), 0);
+            // Said once: a later return says nothing more.
+            gDatiModificati = 1;
+            s->Attivazione();
+            EXPECT_EQ(box.boxes().size(), prima + 1);
+        }
+        s.reset();
+        gDatiModificati = 0;
+    }
+    // The list of personalised clients is the check's own until it is built again (its own
+    // command): the row of the client deleted outright goes with this test's book.
+    gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice = 123"), {}, true);
+}
+
 // A typed code names that client: leaving his name, which another client shares, asks nothing; a
 // name typed that several clients begin with opens the list on the client the code box shows.
 TEST_F(SchermoControllo, UnOmonimoNonPrendeIlPostoDelClienteDigitato)

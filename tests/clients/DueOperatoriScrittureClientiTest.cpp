@@ -29,7 +29,10 @@ enum Passo {
     AltroColoreB,
     VisitaDiMaggio,
     CancellaColoreB,
-    RifaColoreB
+    RifaColoreB,
+    RinominaCliente2,
+    CancellaCliente2,
+    RifaCliente2
 };
 
 long long giornoModello(int mese)
@@ -92,6 +95,27 @@ class DueOperatoriScrittureClientiTest : public testclienti::AmbienteScheda
                     ws.dati().execute("DELETE FROM ColoriGrp WHERE ColGrp = 'B'");
                     ws.dati().execute("INSERT INTO ColoriGrp SELECT * FROM temp.Rifatto");
                     ws.dati().execute("DROP TABLE temp.Rifatto");
+                    t.commit();
+                },
+                dati("UPDATE Clienti SET CliRagsoc = 'CLIENTE DUE' WHERE CliCodice = 2"),
+                // Client 2 deleted with his visits; then also his code given to a new client with a
+                // May visit of the same reason.
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.visite().execute(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = 2"));
+                    ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 2"));
+                    t.commit();
+                },
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.visite().execute(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = 2"));
+                    ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 2"));
+                    ws.dati().execute(QStringLiteral(
+                        "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (2, 'VERDI LUCA')"));
+                    ws.visite().execute(
+                        QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, "
+                                       "ApDelete) VALUES (2, ?, 'TEL', ' ')"),
+                        {giornoModello(5)});
                     t.commit();
                 },
             });
@@ -296,6 +320,110 @@ TEST_F(DueOperatoriScrittureClientiTest, IlMeseCancellaSoloLeVisitePeriodicheLet
     EXPECT_EQ(visita(1, giornoModello(5), "VIS"), " ");
     EXPECT_TRUE(schermo->mesePianificato(5));
     EXPECT_EQ(schermo->cmdCau[5]->text(), "VIS");
+}
+
+// The record opened for changes on client 2, who has a May periodic visit; the other operator
+// renames him, deletes him, or deletes him and gives his code to a new client with a May visit of
+// the same reason: before the month box is clicked, or while its question waits. The month's
+// deletion goes only to the record's client as read; gone, it is said and nothing is deleted.
+TEST_F(DueOperatoriScrittureClientiTest, IlMeseCancellaSoloLeVisiteDelClienteLetto)
+{
+    const struct {
+        const char *nome;
+        Passo passo;
+        bool durante; // while the question waits, else before the click
+    } casi[] = {
+        {"renamed, before", RinominaCliente2, false}, {"renamed, during", RinominaCliente2, true},
+        {"deleted, before", CancellaCliente2, false}, {"deleted, during", CancellaCliente2, true},
+        {"made again, before", RifaCliente2, false},  {"made again, during", RifaCliente2, true},
+    };
+    const QString domanda = QStringLiteral(
+        "ESISTONO DELLE VISITE PROGRAMMATE PER MAGGIO\nCANCELLO LE VISITE PERIODICHE DEL MESE?");
+    const QString andato = QStringLiteral("IL CLIENTE 2 E' STATO CANCELLATO DA UN ALTRO UTENTE");
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        // Client 2 as the case starts, with his May visit.
+        gDbVisite.execute(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = 2"), {}, true);
+        gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 2"), {}, true);
+        gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (2, 'CLIENTE 2')"),
+                        {}, true);
+        gDbVisite.execute(QStringLiteral("INSERT INTO Appuntamenti (ApCliente, ApData, ApAzione, ApDelete) "
+                                         "VALUES (2, ?, 'TEL', ' ')"),
+                          {giornoModello(5)}, true);
+        apriPerModificare(2);
+        ASSERT_TRUE(schermo->mesePianificato(5));
+        ASSERT_EQ(schermo->cmdCau[5]->text(), "TEL");
+        testsupport::ScriptedDialogs box;
+        // Yes to the question, OK to what follows; none asked when the client is gone first.
+        if (caso.durante || caso.passo == RinominaCliente2) box.answer(forms::vbYes);
+        if (caso.passo != RinominaCliente2) box.answer(forms::vbOK);
+        if (!caso.durante) {
+            ASSERT_EQ(altro->eseguiInPausa(caso.passo), QString());
+        }
+        {
+            testsupport::AlProssimoBox durante([&] {
+                if (caso.durante) {
+                    EXPECT_EQ(altro->eseguiInPausa(caso.passo), QString());
+                }
+            });
+            QTest::mouseClick(schermo->Txt[std::size_t(clienti::kPrimoMese + 4)], Qt::LeftButton);
+        }
+        QApplication::processEvents();
+        QStringList detti;
+        for (const auto &b : box.boxes())
+            detti << b.prompt;
+        if (caso.passo == RinominaCliente2) {
+            EXPECT_EQ(detti, QStringList{domanda});
+            EXPECT_EQ(visita(2, giornoModello(5), "TEL"), "S");
+            EXPECT_FALSE(schermo->mesePianificato(5));
+        } else {
+            QStringList attesi{andato};
+            if (caso.durante)
+                attesi = QStringList{domanda, QStringLiteral("CANCELLAZIONE NON RIUSCITA\n") + andato};
+            EXPECT_EQ(detti, attesi);
+            // The new client's visit stays as he made it.
+            EXPECT_EQ(visita(2, giornoModello(5), "TEL"), caso.passo == RifaCliente2 ? " " : "<nessuna>");
+        }
+        schermo.reset();
+    }
+}
+
+// The record's print stages the row the record read: renamed by the other operator, it prints the
+// row as stored now; deleted, or deleted and his code given to a new client, it says so once and
+// stages nothing.
+TEST_F(DueOperatoriScrittureClientiTest, LaStampaDellaSchedaEDelClienteLetto)
+{
+    const struct {
+        const char *nome;
+        Passo passo;
+    } casi[] = {{"renamed", RinominaCliente2}, {"deleted", CancellaCliente2}, {"made again", RifaCliente2}};
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        gDbVisite.execute(QStringLiteral("DELETE FROM Appuntamenti WHERE ApCliente = 2"), {}, true);
+        gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 2"), {}, true);
+        gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (2, 'CLIENTE 2')"),
+                        {}, true);
+        gDbWork.execute(QStringLiteral("DELETE FROM PrtClienti"), {}, true);
+        apriPerModificare(2);
+        ASSERT_EQ(schermo->Txt[3]->text(), "CLIENTE 2");
+        ASSERT_EQ(altro->eseguiInPausa(caso.passo), QString());
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        QTest::mouseClick(schermo->CmdI[4], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        const auto stampato =
+            gDbWork.firstRow(QStringLiteral("SELECT group_concat(CliRagsoc) FROM PrtClienti"));
+        const QString nomi = stampato ? stampato->front().toString() : QString();
+        if (caso.passo == RinominaCliente2) {
+            EXPECT_EQ(box.lastBox().prompt, "GESTORE REPORT Cliente1.rpt INESISTENTE");
+            EXPECT_EQ(nomi, "CLIENTE DUE");
+        } else {
+            EXPECT_EQ(box.lastBox().prompt, "IL CLIENTE 2 E' STATO CANCELLATO DA UN ALTRO UTENTE");
+            EXPECT_EQ(nomi, QString());
+        }
+        schermo.reset();
+    }
 }
 
 } // namespace

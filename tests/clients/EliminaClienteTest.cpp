@@ -11,6 +11,7 @@
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RecordLetto.h"
 #include "platform/dao/Workspace.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/shell/System.h"
@@ -39,6 +40,20 @@
 #include <unistd.h>
 
 using namespace nivaro;
+
+namespace eliminacliente
+{
+
+// The client as a screen showing him now read him: his code and his row's identity.
+inline ClienteSchermo ComeLetto(std::int32_t codice)
+{
+    ClienteSchermo c;
+    c.codice = codice;
+    c.identita = IdentitaCliente(gDbDati, codice);
+    return c;
+}
+
+} // namespace eliminacliente
 
 namespace
 {
@@ -320,9 +335,8 @@ testsupport::AltroOperatore::Passo cancellaFinoA(long long identita, Uccisa quan
                 },
                 nullptr);
         DocumentiInCancellazione documenti(3, identita);
-        if (clienti::CancellaCliente(
-                ws.dati(), 3, clienti::MandatiDelCliente(ws.dati(), 3), std::nullopt,
-                [&](long long trovata) { return documenti.segna(trovata).join(QChar(10)); })
+        if (clienti::CancellaCliente(ws.dati(), 3, clienti::MandatiDelCliente(ws.dati(), 3), std::nullopt,
+                                     [&](long long trovata) { return documenti.segna(trovata); })
                 .riuscita)
             ::kill(::getpid(), SIGKILL);
     };
@@ -405,8 +419,8 @@ TEST_F(CancellazioneInterrottaTest, UccisaDopoIlCommitIDocumentiNonVannoAlProssi
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbNo);
     box.answer(forms::vbNo);
-    ApriFoglioCliente(3, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
-    ApriSchedaCliente(3);
+    ApriFoglioCliente(eliminacliente::ComeLetto(3), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(eliminacliente::ComeLetto(3));
     EXPECT_TRUE(launcher.calls.empty()) << "nothing of the deleted client is opened";
     ASSERT_EQ(box.boxes().size(), 2u);
     EXPECT_EQ(box.boxes()[0].prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
@@ -431,8 +445,8 @@ TEST_F(CancellazioneInterrottaTest, UccisaAlCommitIlClienteTieneISuoiDocumenti)
     ASSERT_EQ(conta(QStringLiteral("SELECT rowid FROM Clienti WHERE CliCodice = 3")), identita);
     testsupport::FakeLauncher launcher;
     testsupport::ScriptedDialogs box;
-    ApriFoglioCliente(3, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
-    ApriSchedaCliente(3);
+    ApriFoglioCliente(eliminacliente::ComeLetto(3), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(eliminacliente::ComeLetto(3));
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
     ASSERT_EQ(launcher.calls.size(), 2u);
     EXPECT_EQ(launcher.calls[0].program, documenti[0]);
@@ -479,7 +493,7 @@ TEST_F(CancellazioneInterrottaTest, UnSegnoSpostaIDocumentiSoloDiUnClienteCheEbb
         testsupport::FakeLauncher launcher;
         testsupport::ScriptedDialogs box;
         if (c.spostato) box.answer(forms::vbNo);
-        ApriFoglioCliente(3, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+        ApriFoglioCliente(eliminacliente::ComeLetto(3), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
         EXPECT_EQ(QFileInfo::exists(documenti[0]), !c.spostato);
         EXPECT_EQ(QFileInfo::exists(messo(documenti[0], segnata)), c.spostato);
         EXPECT_EQ(launcher.calls.size(), c.spostato ? 0u : 1u);
@@ -631,13 +645,15 @@ class DocumentiDelCodiceTest : public testclienti::AmbienteScheda
         testsupport::ScriptedDialogs apertura;
         apertura.answer(forms::vbNo);
         apertura.answer(forms::vbNo);
-        ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
-        ApriSchedaCliente(5);
+        ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+        ApriSchedaCliente(eliminacliente::ComeLetto(5));
         EXPECT_TRUE(launcher.calls.empty());
         ASSERT_EQ(apertura.boxes().size(), 2u);
         EXPECT_EQ(apertura.boxes()[0].prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
         EXPECT_EQ(apertura.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
     }
+
+    void unaSolaCartellaClientiCancellati(bool uccisa, bool comuneFatta = true);
 
     QString prima, foglio, scheda;
     long long rossi = 0;
@@ -703,6 +719,10 @@ TEST_F(DocumentiDelCodiceTest, UnDocumentoNonSpostatoNonSiApreAlClienteSuccessiv
     EXPECT_TRUE(
         box.boxes()[1].prompt.startsWith(QStringLiteral("IMPOSSIBILE SPOSTARE I DOCUMENTI DEL CLIENTE 5")))
         << box.boxes()[1].prompt.toStdString();
+    // Why, so that the user can free the way.
+    const QString perche =
+        QDir::toNativeSeparators(messo(foglio, rossi)) + QStringLiteral(" E' PRESO DA UNA CARTELLA");
+    EXPECT_TRUE(box.boxes()[1].prompt.contains(perche)) << box.boxes()[1].prompt.toStdString();
     ASSERT_GT(identitaOra(), rossi);
     EXPECT_EQ(contenuto(foglio), "ROSSI");
     EXPECT_EQ(contenuto(messo(scheda, rossi)), "ROSSI");
@@ -711,21 +731,22 @@ TEST_F(DocumentiDelCodiceTest, UnDocumentoNonSpostatoNonSiApreAlClienteSuccessiv
     testsupport::ScriptedDialogs apertura;
     apertura.answer(forms::vbOK);
     apertura.answer(forms::vbNo);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
-    ApriSchedaCliente(5);
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(eliminacliente::ComeLetto(5));
     EXPECT_TRUE(launcher.calls.empty());
     ASSERT_EQ(apertura.boxes().size(), 2u);
     EXPECT_TRUE(apertura.boxes()[0].prompt.startsWith(QStringLiteral(
         "I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE 5 NON SONO ANCORA STATI SPOSTATI")))
         << apertura.boxes()[0].prompt.toStdString();
     EXPECT_TRUE(apertura.boxes()[0].prompt.contains(QDir::toNativeSeparators(foglio)));
+    EXPECT_TRUE(apertura.boxes()[0].prompt.contains(perche)) << apertura.boxes()[0].prompt.toStdString();
     EXPECT_EQ(apertura.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
     EXPECT_EQ(contenuto(foglio), "ROSSI");
 
     // Once the way is free, the next use moves it aside as ROSSI's and the new client may have his own.
     QDir().rmdir(messo(foglio, rossi));
     apertura.answer(forms::vbNo);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
     EXPECT_EQ(apertura.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
     EXPECT_EQ(segni(), QStringList());
@@ -796,7 +817,7 @@ TEST_F(DocumentiDelCodiceTest, UnSegnoCheNonSiPuoTogliereNonLasciaFareDocumentiA
     testsupport::FakeLauncher launcher;
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     immutabile(false);
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral(
@@ -809,7 +830,7 @@ TEST_F(DocumentiDelCodiceTest, UnSegnoCheNonSiPuoTogliereNonLasciaFareDocumentiA
 
     // The mark removable again: the next use takes it away, and the new client may make his sheet.
     box.answer(forms::vbNo);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
     EXPECT_EQ(segni(), QStringList());
 }
@@ -859,11 +880,12 @@ TEST_F(DocumentiDelCodiceTest, ConIlLibroIllegibileUnDocumentoSegnatoNonSiApre)
     esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 5"));
     esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
     fx->scrivi(QStringLiteral("fogli/ClientiCancellati/000005_%1_altro.cancellazione").arg(rossi), "");
+    const ClienteSchermo nuovo = eliminacliente::ComeLetto(5);
     ASSERT_EQ(altro->eseguiInPausa(0), QString());
     testsupport::FakeLauncher launcher;
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(nuovo, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     EXPECT_EQ(altro->esegui(1), QString());
     EXPECT_TRUE(launcher.calls.empty());
     ASSERT_EQ(box.boxes().size(), 1u);
@@ -873,10 +895,155 @@ TEST_F(DocumentiDelCodiceTest, ConIlLibroIllegibileUnDocumentoSegnatoNonSiApre)
     EXPECT_EQ(contenuto(foglio), "ROSSI");
 
     box.answer(forms::vbNo);
-    ApriFoglioCliente(5, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
     EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
     EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(segni(), QStringList());
+}
+
+// The cards' "ClientiCancellati" is a link to the sheets' one: one folder, one mark. The deletion
+// goes, here or in the other copy killed once committed; either way ROSSI's sheet and card go
+// aside as his, no mark is left, and the next client 5 meets neither. The folder the link names
+// may not be made yet (`comuneFatta` false): the first deletion makes it.
+void DocumentiDelCodiceTest::unaSolaCartellaClientiCancellati(bool uccisa, bool comuneFatta)
+{
+    struct sigaction ignora {
+    }, sigpipe{};
+    ignora.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignora, &sigpipe);
+    conAltraCopia({uccisa ? cancellaRossi(rossi, true) : nuovoCliente(false)});
+    const QString comune = gPathFogli + QStringLiteral("ClientiCancellati");
+    if (comuneFatta) {
+        ASSERT_TRUE(QDir().mkpath(comune));
+    }
+    ASSERT_TRUE(QFile::link(comune, gPathTesti + QStringLiteral("ClientiCancellati")));
+    if (uccisa) {
+        EXPECT_EQ(altro->eseguiInPausa(0), QStringLiteral("processo terminato"));
+        altro.reset();
+        ASSERT_EQ(identitaOra(), 0);
+        esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+    } else {
+        apriSchermo(5);
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        schermo->CmdI[2]->click();
+        ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
+        ASSERT_EQ(identitaOra(), 0);
+        ASSERT_EQ(altro->esegui(0), QString());
+    }
+    sigaction(SIGPIPE, &sigpipe, nullptr);
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs apertura;
+    apertura.answer(forms::vbNo);
+    apertura.answer(forms::vbNo);
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(eliminacliente::ComeLetto(5));
+    EXPECT_TRUE(launcher.calls.empty()) << "a document of ROSSI's opened for the next client";
+    ASSERT_EQ(apertura.boxes().size(), 2u);
+    EXPECT_EQ(apertura.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
+    for (const QString &f : {foglio, scheda}) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_EQ(contenuto(messo(f, rossi)), "ROSSI") << f.toStdString();
+    }
+    EXPECT_EQ(QDir(comune).entryList({QStringLiteral("*.cancellazione")}, QDir::Files), QStringList());
+}
+
+TEST_F(DocumentiDelCodiceTest, UnaSolaCartellaClientiCancellatiLaCancellazioneVa)
+{
+    unaSolaCartellaClientiCancellati(false);
+}
+
+TEST_F(DocumentiDelCodiceTest, UnaSolaCartellaClientiCancellatiUccisaDopoIlCommitNonDaLaSchedaAlNuovo)
+{
+    unaSolaCartellaClientiCancellati(true);
+}
+
+TEST_F(DocumentiDelCodiceTest, UnaSolaCartellaClientiCancellatiNonAncoraFattaLaCancellazioneVa)
+{
+    unaSolaCartellaClientiCancellati(false, false);
+}
+
+TEST_F(DocumentiDelCodiceTest, UnaSolaCartellaClientiCancellatiNonAncoraFattaUccisaDopoIlCommit)
+{
+    unaSolaCartellaClientiCancellati(true, false);
+}
+
+// ROSSI's sheet is open in the spreadsheet program (its lock file beside it) as he is deleted: it
+// is not moved (the program's save would put it back under the code), the message names it and
+// why, his mark stays, and the new client 5 the other copy makes is refused the code's sheets until
+// it is closed; then it goes aside as ROSSI's.
+TEST_F(DocumentiDelCodiceTest, UnFoglioApertoNelSuoProgrammaNonESpostato)
+{
+    conAltraCopia({nuovoCliente(false)});
+    const QString blocco = fx->scrivi(QStringLiteral("fogli/.~lock.XK000005.xls#"), "utente");
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(identitaOra(), 0);
+    const QString aperto = QDir::toNativeSeparators(foglio) + QStringLiteral(" (APERTO IN UN PROGRAMMA");
+    EXPECT_TRUE(
+        box.boxes()[1].prompt.startsWith(QStringLiteral("IMPOSSIBILE SPOSTARE I DOCUMENTI DEL CLIENTE 5")))
+        << box.boxes()[1].prompt.toStdString();
+    EXPECT_TRUE(box.boxes()[1].prompt.contains(aperto)) << box.boxes()[1].prompt.toStdString();
+    EXPECT_EQ(contenuto(foglio), "ROSSI");
+    EXPECT_EQ(contenuto(messo(scheda, rossi)), "ROSSI");
+    EXPECT_FALSE(segni().isEmpty());
+
+    ASSERT_EQ(altro->esegui(0), QString());
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs apertura;
+    apertura.answer(forms::vbOK);
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    EXPECT_TRUE(launcher.calls.empty());
+    ASSERT_EQ(apertura.boxes().size(), 1u);
+    EXPECT_TRUE(apertura.lastBox().prompt.startsWith(QStringLiteral(
+        "I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE 5 NON SONO ANCORA STATI SPOSTATI")))
+        << apertura.lastBox().prompt.toStdString();
+    EXPECT_TRUE(apertura.lastBox().prompt.contains(aperto)) << apertura.lastBox().prompt.toStdString();
+
+    // Closed in its program: the next use moves it aside as ROSSI's.
+    QFile::remove(blocco);
+    apertura.answer(forms::vbNo);
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    EXPECT_EQ(apertura.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
+    EXPECT_TRUE(launcher.calls.empty());
+    EXPECT_EQ(segni(), QStringList());
+}
+
+// The cards' folder cannot be reached (a share dropped): what it holds of ROSSI's could neither be
+// moved nor told, so the deletion does not happen and says why. With the folder back, the deletion
+// in the other copy moves his sheet and card aside.
+TEST_F(DocumentiDelCodiceTest, UnaCartellaDeiDocumentiIrraggiungibileFermaLaCancellazione)
+{
+    conAltraCopia({cancellaRossi(rossi, false)});
+    const QString testi = QDir::cleanPath(gPathTesti);
+    ASSERT_TRUE(QDir().rename(testi, testi + QStringLiteral(".staccata")));
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbYes);
+    box.answer(forms::vbOK);
+    schermo->CmdI[2]->click();
+    ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(box.boxes()[1].prompt,
+              QStringLiteral("Cancellazione non effettuata\nCARTELLA DEI DOCUMENTI NON "
+                             "RAGGIUNGIBILE: ") +
+                  QDir::toNativeSeparators(testi));
+    EXPECT_EQ(identitaOra(), rossi);
+    EXPECT_EQ(segni(), QStringList());
+    EXPECT_EQ(contenuto(foglio), "ROSSI");
+
+    ASSERT_TRUE(QDir().rename(testi + QStringLiteral(".staccata"), testi));
+    ASSERT_EQ(altro->esegui(0), QString());
+    EXPECT_EQ(identitaOra(), 0);
+    for (const QString &f : {foglio, scheda}) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_EQ(contenuto(messo(f, rossi)), "ROSSI") << f.toStdString();
+    }
     EXPECT_EQ(segni(), QStringList());
 }
 

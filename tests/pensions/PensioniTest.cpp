@@ -918,6 +918,71 @@ TEST_F(PensioniTest, TheMenusHandTheClientToTheOtherScreens)
     EXPECT_EQ(dialoghi.lastBox().prompt, "Il programma delle PERSONALIZZAZIONI non esiste");
 }
 
+// Back from the client record, the pensionable age is read again for the client the figures are
+// of: the record renamed him (the same row: read again), or he was deleted and his code given to a
+// new client (said once, and the new client's age is not shown under his name).
+TEST_F(PensioniTest, BackFromTheRecordTheAgeIsOfTheClientShown)
+{
+    const struct {
+        const char *nome;
+        const char *sql;
+        const char *eta;
+    } casi[] = {
+        {"renamed", "UPDATE Clienti SET CliRagsoc = 'ROSSI MARIO SPA', CliEta = 65 WHERE CliCodice = 1",
+         "65"},
+        {"made again", "DELETE FROM Clienti WHERE CliCodice = 1", ""},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto p = daSituazione();
+        ASSERT_EQ(p->lbEta->text(), "62");
+        dialoghi.onModal(QStringLiteral("GesCliC"), [&](QDialog &) {
+            gDbDati.execute(QString::fromLatin1(c.sql), {}, true);
+            if (!*c.eta)
+                gDbDati.execute(
+                    QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc, CliEta) VALUES (1, "
+                                   "'VERDI LUCA', 70)"),
+                    {}, true);
+            return 0;
+        });
+        const std::size_t prima = dialoghi.boxes().size();
+        if (!*c.eta) dialoghi.answer(vb::vbOK);
+        p->Mp_Anagrafica->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(p->lbEta->text(), QString::fromLatin1(c.eta));
+        if (*c.eta) {
+            EXPECT_EQ(dialoghi.boxes().size(), prima);
+        } else {
+            ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+            EXPECT_TRUE(
+                dialoghi.lastBox().prompt.startsWith(QStringLiteral("IL CLIENTE 1 E' STATO CANCELLATO")))
+                << dialoghi.lastBox().prompt.toStdString();
+            EXPECT_EQ(p->Txt[2]->text(), "ROSSI MARIO");
+            // Nothing started from his screen acts then on the new client under his code: each
+            // says again that he was deleted.
+            testsupport::FakeLauncher lanciatore;
+            bool elenco = false, intervento = false;
+            dialoghi.onModal(QStringLiteral("SitCliSt"), [&](QDialog &) { return elenco = true, 0; });
+            dialoghi.onModal(QStringLiteral("InsAzion"), [&](QDialog &) { return intervento = true, 0; });
+            for (QAction *voce : {p->Mp_ChkPort, p->Mp_Intervento, p->Mp_Richiama}) {
+                const std::size_t finora = dialoghi.boxes().size();
+                dialoghi.answer(vb::vbOK);
+                voce->trigger();
+                ASSERT_EQ(dialoghi.boxes().size(), finora + 1) << voce->text().toStdString();
+                EXPECT_TRUE(
+                    dialoghi.lastBox().prompt.startsWith(QStringLiteral("IL CLIENTE 1 E' STATO CANCELLATO")))
+                    << voce->text().toStdString() << ": " << dialoghi.lastBox().prompt.toStdString();
+            }
+            EXPECT_TRUE(lanciatore.calls.empty()) << "the check started on the new client 1";
+            EXPECT_FALSE(intervento) << "an intervention set for the new client 1";
+            EXPECT_FALSE(elenco) << "the new client's stored situations listed";
+        }
+        p.reset();
+        esegui(
+            QStringLiteral("UPDATE Clienti SET CliRagsoc = 'ROSSI MARIO', CliEta = 62 WHERE CliCodice = 1"));
+    }
+}
+
 // The grid kept as a saved situation in the operator's folder, under a checked short name.
 TEST_F(PensioniTest, TheGridIsSavedUnderAShortName)
 {

@@ -28,6 +28,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -761,7 +762,15 @@ TEST_F(PersPortTest, EveryActionWorksOnTheClientTheBoxShows)
 namespace
 {
 
-enum PassoLimiti { CambiaLimiti, CancellaLimiti, InserisceLimiti, CancellaCliente, CancellaMandato };
+enum PassoLimiti {
+    CambiaLimiti,
+    CancellaLimiti,
+    InserisceLimiti,
+    CancellaCliente,
+    CancellaMandato,
+    RinominaSette,
+    FaRosaPia
+};
 
 // Another operator, as a process of his own, on the stored limits of client 7.
 class PersPortDueOperatoriTest : public PersPortTest
@@ -784,7 +793,10 @@ class PersPortDueOperatoriTest : public PersPortTest
              // Mandate M1 deleted as the mandate screens delete one.
              [](dao::Workspace &ws) {
                  CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M1")));
-             }});
+             },
+             scrive("UPDATE Clienti SET CliRagsoc = 'ROSSI MARIO SPA' WHERE CliCodice = 7"),
+             // A new client given code 7, freed by the deletion.
+             scrive("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (7, 'ROSA PIA')")});
     }
     void TearDown() override
     {
@@ -880,6 +892,60 @@ TEST_F(PersPortDueOperatoriTest, LaConfermaNonScriveSopraLeModificheDiUnAltroSen
         s.Command1[2]->click();
         EXPECT_EQ(prfMinM1(), "-4");
         EXPECT_EQ(s.clienteCalcolato(), 0);
+    }
+}
+
+// Back from a screen it opened (the movement list) that changed the data, the editor computes again
+// the row it analysed: renamed by the other operator, the same client; deleted, or deleted and his
+// code given to a new client, it is said once and the editor holds no client.
+TEST_F(PersPortDueOperatoriTest, AlRitornoRicalcolaSoloIlClienteAnalizzato)
+{
+    const struct {
+        const char *nome;
+        std::vector<PassoLimiti> passi;
+        bool andato;
+    } casi[] = {
+        {"renamed", {RinominaSette}, false},
+        {"deleted", {CancellaCliente}, true},
+        {"deleted and made again", {CancellaCliente, FaRosaPia}, true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
+        rimettiSette();
+        personalizza();
+        gCodCliente = 0;
+        gDatiModificati = 0;
+        testsupport::ScriptedDialogs box;
+        PersPort s;
+        testapp::attiva(s);
+        scrivi(s, 1, QStringLiteral("7"), 2);
+        ASSERT_EQ(s.clienteCalcolato(), 7);
+        for (const PassoLimiti p : c.passi)
+            ASSERT_EQ(altro->eseguiInPausa(p), QString());
+        const std::size_t prima = box.boxes().size();
+        if (c.andato) box.answer(forms::vbOK);
+        // The screen active again, as on the return.
+        QEvent attivata(QEvent::WindowActivate);
+        gDatiModificati = 1;
+        QApplication::sendEvent(&s, &attivata);
+        QApplication::processEvents();
+        if (!c.andato) {
+            EXPECT_EQ(box.boxes().size(), prima);
+            EXPECT_EQ(s.clienteCalcolato(), 7);
+            EXPECT_EQ(s.Txt[1]->text().trimmed(), "7");
+            continue;
+        }
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, "IL CLIENTE 7 E' STATO CANCELLATO DA UN ALTRO UTENTE");
+        EXPECT_EQ(s.clienteCalcolato(), 0);
+        EXPECT_TRUE(s.Txt[1]->text().trimmed().isEmpty());
+        EXPECT_TRUE(s.Txt[2]->text().trimmed().isEmpty());
+        // Said once: the next return says nothing.
+        gDatiModificati = 1;
+        QApplication::sendEvent(&s, &attivata);
+        EXPECT_EQ(box.boxes().size(), prima + 1);
+        gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 7"), {}, true);
     }
 }
 

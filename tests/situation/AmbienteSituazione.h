@@ -46,6 +46,9 @@ class AmbienteSituazione : public ::testing::Test
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (123, 'ROSSI MARIO')"));
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (124, 'ROSSI PAOLA')"));
         fx->esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (200, 'BIANCHI ANNA')"));
+        // A book whose clients were there before it kept its identities, as the opening finds one
+        // an earlier version made: it records the highest client then given.
+        fx->esegui(QStringLiteral("DELETE FROM IdentitaRighe WHERE Tabella = 'Clienti'"));
         fx->chiudi();
         primaDiAprire();
         // What a start-up reads from INI files that set no parameter (the accrued-coupon causal

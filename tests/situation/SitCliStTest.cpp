@@ -11,6 +11,7 @@
 #include "situation/SitCliente.h"
 #include "situation/engine/FileSituazione.h"
 #include "support/AltroOperatore.h"
+#include "support/DiscoPieno.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
@@ -33,6 +34,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <optional>
+#include <string>
 
 using namespace nivaro;
 using namespace testsituazione;
@@ -415,6 +418,77 @@ TEST_F(SitCliStDueOperatoriTest, ASavedSituationIsListedOnlyForTheClientItWasSav
     EXPECT_EQ(voci(), QStringList());
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("NESSUNA SITUAZIONE MEMORIZZATA"));
+}
+
+// An older file (naming no record) under code 123 in this operator's folder: it can only be of a
+// client who was in the book before it named records. Another operator deletes ROSSI MARIO and
+// gives 123 to VERDI LUCA: VERDI's list does not show it and it is not marked as his, whatever
+// name it was saved under and whether the folder can be written.
+class SitCliStVecchiTest : public SitCliStDueOperatoriTest
+{
+  protected:
+    void primaDiAprire() override
+    {
+        altro = testsupport::AltroOperatoreSu(*fx, {[](dao::Workspace &ws) {
+            dao::Transaction t(ws);
+            ws.dati().execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 123"));
+            ws.dati().execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES "
+                                             "(123, 'VERDI LUCA')"));
+            t.commit();
+        }});
+    }
+};
+
+TEST_F(SitCliStVecchiTest, AnOlderFileGoesOnlyToAClientOfTheBookBeforeItNamedRecords)
+{
+    const long long rossi = IdentitaCliente(gDbDati, 123);
+    ASSERT_GT(rossi, 0);
+    struct Caso {
+        const char *nome; // the name the file was saved under
+        bool scrivibile;
+    };
+    const Caso casi[] = {
+        {"ROSSI MARIO", true}, {"ROSSI MARIO", false}, {"GRUPPO 3", true}, {"GRUPPO 3", false}};
+    const auto prova = [&](const Caso &c, bool cancellato) {
+        SCOPED_TRACE(std::string(c.nome) + (c.scrivibile ? " writable" : " not writable") +
+                     (cancellato ? ", deleted and made again" : ", living"));
+        SituazioneSalvata v = situazione(QStringLiteral("VECCHIA"), 2);
+        v.testata[kTestataNome] = QString::fromLatin1(c.nome);
+        const RisultatoScrittura w = ScriviSituazione(gPathWorkOper, TipoSituazione::Cliente, 123,
+                                                      giorno(2006, 1, 2), QStringLiteral("V"), v);
+        ASSERT_EQ(w.esito, EsitoFileSituazione::Scritto);
+        QFile f(w.percorso);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray prima = f.readAll();
+        f.close();
+        testsupport::ScriptedDialogs box;
+        if (cancellato) box.answer(forms::vbOK); // nothing to list
+        QStringList elencate;
+        {
+            std::optional<testsupport::DiscoPieno> pieno;
+            if (!c.scrivibile) pieno.emplace(gPathWorkOper);
+            elencate = voci();
+        }
+        const FileSituazioneLetto letto = LeggiFileSituazione(w.percorso);
+        ASSERT_TRUE(letto.aperto);
+        if (cancellato) {
+            EXPECT_EQ(elencate, QStringList());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), prima);
+            f.close();
+            EXPECT_EQ(letto.lettura.situazione.identita, 0);
+        } else {
+            EXPECT_EQ(elencate, QStringList{QStringLiteral("02/01/06 - V")});
+            EXPECT_EQ(letto.lettura.situazione.identita, c.scrivibile ? rossi : 0);
+        }
+        QFile::remove(w.percorso);
+    };
+    for (const Caso &c : casi)
+        prova(c, false);
+    ASSERT_EQ(altro->eseguiInPausa(0), QString());
+    ASSERT_NE(IdentitaCliente(gDbDati, 123), rossi);
+    for (const Caso &c : casi)
+        prova(c, true);
 }
 
 TEST_F(SitCliStTest, MessagesForNoFileAndAMissingFile)

@@ -150,6 +150,19 @@ const Caso kCasi[] = {
          EsportazioneSaldi::di(s)->CmdExcel[3]->click();
      },
      "IL CLIENTE 123 E' STATO CANCELLATO DA UN ALTRO UTENTE: RENDIMENTO E VARIANZA NON AGGIORNATI"},
+    // The screens opened for the client by his code would read the new client under it.
+    {"fondi_pensione",
+     [](DueOperatoriClienteRifatto &, SitCliente &s, testsupport::ScriptedDialogs &box) {
+         box.answer(forms::vbOK);
+         s.Msc_Pensione->trigger();
+     },
+     "IL CLIENTE 123 E' STATO CANCELLATO DA UN ALTRO UTENTE"},
+    {"situazioni_memorizzate",
+     [](DueOperatoriClienteRifatto &, SitCliente &s, testsupport::ScriptedDialogs &box) {
+         box.answer(forms::vbOK);
+         s.Msc_Call->trigger();
+     },
+     "IL CLIENTE 123 E' STATO CANCELLATO DA UN ALTRO UTENTE"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scritture, DueOperatoriClienteRifatto, ::testing::ValuesIn(kCasi),

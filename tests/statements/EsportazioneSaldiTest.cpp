@@ -7,8 +7,10 @@
 #include "support/QStringPrinter.h"
 #include "ui/FileCliente.h"
 
+#include "clients/engine/CancellaCliente.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
+#include "data/RecordLetto.h"
 #include "data/TabelleLimiti.h"
 #include "situation/SitCliente.h"
 #include "statements/EsportazioneSaldi.h"
@@ -274,6 +276,35 @@ TEST_F(EsportazioneSaldiTest, TheClientsDocumentsNameTheBalanceWorkbookOfEitherE
             EXPECT_TRUE(documenti.contains(cartella.file(QStringLiteral("testi/")) + QLatin1String(nome)))
                 << estensione << " " << nome << " " << documenti.join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// The copies the workbook route keeps beside a workbook it could not replace are the client's
+// documents too: his deletion moves them aside with him, and the next client given the code never
+// meets them.
+TEST_F(EsportazioneSaldiTest, TheKeptCopiesOfTheBalancesGoAsideWithTheDeletedClient)
+{
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("NOMEXCLI"), QStringLiteral("1"));
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("xls"));
+    QDir().mkpath(cartella.file(QStringLiteral("testi")));
+    const QStringList tenute = {cartella.write(QStringLiteral("testi/XK000123.saldi.xls"), "SALDI"),
+                                cartella.write(QStringLiteral("testi/XK000123.saldi2.xlsx"), "SALDI")};
+    const QString altrui = cartella.write(QStringLiteral("testi/XK000124.saldi.xls"), "ALTRO");
+    const long long rossi = IdentitaCliente(gDbDati, 123);
+    DocumentiInCancellazione documenti(123, rossi);
+    QStringList nominati;
+    for (const auto &[da, a] : documenti.spostamenti())
+        nominati << da;
+    for (const QString &f : tenute)
+        EXPECT_TRUE(nominati.contains(f)) << f.toStdString() << " " << nominati.join(' ').toStdString();
+    ASSERT_EQ(documenti.segna(), QString());
+    ASSERT_TRUE(clienti::CancellaCliente(gDbDati, 123).riuscita);
+    EXPECT_EQ(documenti.sposta(), QStringList());
+    const QString messe = cartella.file(QStringLiteral("testi/ClientiCancellati/"));
+    for (const QString &f : tenute)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(messe + QStringLiteral("XK000123.saldi_%1.xls").arg(rossi)));
+    EXPECT_TRUE(QFileInfo::exists(messe + QStringLiteral("XK000123.saldi2_%1.xlsx").arg(rossi)));
+    EXPECT_TRUE(QFileInfo::exists(altrui));
 }
 
 // A document of a client deleted under code 123 that could not be moved aside keeps its folder from

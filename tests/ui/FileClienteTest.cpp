@@ -1,9 +1,12 @@
 #include "ui/FileCliente.h"
 #include "common/Globali.h"
+#include "data/DataBase.h"
+#include "data/RecordLetto.h"
 
 #include "platform/ini/IniFile.h"
 #include "platform/shell/System.h"
 #include "support/FakeLauncher.h"
+#include "support/Installazione.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -20,6 +23,9 @@ namespace
 class FileClienteTest : public ::testing::Test
 {
   protected:
+    // The book the clients are read from: the documents are opened only for the very row read.
+    testsupport::Installazione libro{testsupport::OpzioniInstallazione::soloDatabase()};
+    dao::Database libroPrima;
     testsupport::TempDir dir;
     testsupport::FakeLauncher launcher;
     testsupport::ScriptedDialogs dialogs;
@@ -28,6 +34,11 @@ class FileClienteTest : public ::testing::Test
     void SetUp() override
     {
         before = QDir::currentPath();
+        libroPrima = gDbDati;
+        gDbDati = libro.dati();
+        for (int codice : {7, 42})
+            libro.esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (?, 'CLIENTE')"),
+                         {codice});
         QDir().mkpath(dir.file(QStringLiteral("fogli")));
         QDir().mkpath(dir.file(QStringLiteral("testi")));
         QDir().mkpath(dir.file(QStringLiteral("prog")));
@@ -40,6 +51,7 @@ class FileClienteTest : public ::testing::Test
     void TearDown() override
     {
         QDir::setCurrent(before);
+        gDbDati = libroPrima;
         shell::setProgramFolder(QString());
         shell::setProgramName(QString());
     }
@@ -52,6 +64,14 @@ class FileClienteTest : public ::testing::Test
     void setApp(const char *key, const QString &value)
     {
         ini::writeString(gPathIni, QStringLiteral("APPLICATIVI"), QString::fromLatin1(key), value);
+    }
+    // The client as a screen shows him.
+    static ClienteSchermo letto(std::int32_t codice)
+    {
+        ClienteSchermo c;
+        c.codice = codice;
+        c.identita = IdentitaCliente(gDbDati, codice);
+        return c;
     }
     QByteArray content(const QString &path)
     {
@@ -85,7 +105,7 @@ TEST_F(FileClienteTest, MissingSheetIsCreatedOnYesAndOpenedWithTheConfiguredProg
     const QString excel = program(QStringLiteral("excel"));
     setApp("Excel", excel);
     dialogs.answer(forms::vbYes);
-    ApriFoglioCliente(42, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(letto(42), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     const QString sheet = gPathFogli + QStringLiteral("XK000042.xls");
     EXPECT_EQ(dialogs.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
     EXPECT_EQ(dialogs.lastBox().title, QStringLiteral("NIVAROPP -FOGLIO CLIENTE"));
@@ -97,7 +117,7 @@ TEST_F(FileClienteTest, MissingSheetIsCreatedOnYesAndOpenedWithTheConfiguredProg
     EXPECT_EQ(launcher.calls[0].program, excel);
     EXPECT_EQ(launcher.calls[0].arguments, QStringList{sheet});
 
-    ApriFoglioCliente(42, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE")); // exists now: no question
+    ApriFoglioCliente(letto(42), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE")); // exists now: no question
     EXPECT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(launcher.calls.size(), 2u);
 }
@@ -106,20 +126,20 @@ TEST_F(FileClienteTest, RefusedCreationLeavesNoFileAndRestoresTheProgramFolder)
 {
     setApp("Excel", program(QStringLiteral("excel")));
     dialogs.answer(forms::vbNo);
-    ApriFoglioCliente(42, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(letto(42), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     EXPECT_FALSE(QFile::exists(gPathFogli + QStringLiteral("XK000042.xls")));
     EXPECT_TRUE(launcher.calls.empty());
     EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.file(QStringLiteral("prog"))).canonicalPath());
 
-    ApriFoglioCliente(0, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
-    ApriSchedaCliente(0);
+    ApriFoglioCliente(ClienteSchermo{}, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(ClienteSchermo{});
     EXPECT_EQ(dialogs.boxes().size(), 1u) << "no client, nothing shown";
 }
 
 TEST_F(FileClienteTest, WithoutConfiguredProgramTheDesktopOpensTheSheet)
 {
     const QString sheet = dir.write(QStringLiteral("fogli/XK000007.xls"), "\r\n");
-    ApriFoglioCliente(7, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriFoglioCliente(letto(7), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_EQ(launcher.calls[0].kind, QStringLiteral("document"));
     EXPECT_EQ(launcher.calls[0].program, sheet);
@@ -131,7 +151,7 @@ TEST_F(FileClienteTest, CardIsCreatedInTheTextsFolderWithTheEditor)
     setApp("Schede", QStringLiteral("  "));
     setApp("Editor", editor);
     dialogs.answer(forms::vbYes);
-    ApriSchedaCliente(42);
+    ApriSchedaCliente(letto(42));
     EXPECT_EQ(dialogs.lastBox().prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
     EXPECT_EQ(dialogs.lastBox().title, QStringLiteral("NIVAROPP -SCHEDA CLIENTE"));
     EXPECT_EQ(content(gPathTesti + QStringLiteral("SK000042.txt")), QByteArray(" \r\n"));

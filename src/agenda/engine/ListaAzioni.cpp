@@ -2,6 +2,7 @@
 
 #include "common/DaAltri.h"
 #include "data/RecordLetto.h"
+#include "data/RigaCliente.h"
 #include "platform/dao/Dao.h"
 #include "platform/dao/ScrittureProprie.h"
 #include "platform/vb/Date.h"
@@ -188,10 +189,14 @@ AzioniLette MotiviVivi(const dao::Database &visite, long cliente, int mese)
     return codiciDi(righeMotivi(visite, cliente, mese));
 }
 
-ListaLetta CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
+ListaLetta CaricaMotiviMese(const dao::Database &visite, long cliente, long long identitaCliente, int mese)
 {
-    // The list and the codes read at one moment.
+    // The list and the codes read at one moment, of the client the opener read.
     dao::Transaction t(visite);
+    if (!ClienteAncoraLetto(visite, static_cast<std::int32_t>(cliente), identitaCliente))
+        throw dao::Error(
+            kClienteNonPiuLetto,
+            MessaggioClienteCancellato(visite, static_cast<std::int32_t>(cliente), identitaCliente));
     riempi(visite,
            QStringLiteral("INSERT INTO WkAzioni (TbaCodice, TbaDescrizione, TbaColore)"
                           " SELECT TbaCodice, TbaDescrizione, TbaColore FROM TabAzioni"
@@ -200,6 +205,7 @@ ListaLetta CaricaMotiviMese(const dao::Database &visite, long cliente, int mese)
                           " AND Appuntamenti.ApDelete < 'S'"),
            {lungo(cliente), lungo(DataModelloMese(mese))});
     ListaLetta lette = listaLetta(visite, cliente, righeMotivi(visite, cliente, mese));
+    lette.identitaCliente = identitaCliente;
     t.commit();
     return lette;
 }

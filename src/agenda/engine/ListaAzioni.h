@@ -40,8 +40,11 @@ ListaLetta CaricaAzioniCliente(const dao::Database &visite, long cliente);
 // upper case.
 AzioniLette MotiviVivi(const dao::Database &visite, long cliente, int mese);
 // Empties the work list and fills it with the live reasons of the client and month (codes missing
-// from the catalogue are left out). Returns the codes as read, for the confirm. Raises dao::Error.
-ListaLetta CaricaMotiviMese(const dao::Database &visite, long cliente, int mese);
+// from the catalogue are left out). Returns the codes as read, for the confirm. Raises dao::Error;
+// kClienteNonPiuLetto, with nothing loaded, when the client under the code is not the row
+// `identitaCliente` the opener read (deleted, his code perhaps given to another).
+inline constexpr int kClienteNonPiuLetto = 3167;
+ListaLetta CaricaMotiviMese(const dao::Database &visite, long cliente, long long identitaCliente, int mese);
 
 // The work list, or the whole catalogue, in description order.
 std::vector<TipoIntervento> RigheListaAzioni(const dao::Database &visite);

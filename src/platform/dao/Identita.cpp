@@ -32,7 +32,11 @@ QStringList istruzioni(const QString &schema, const QString &tabella)
     const QString t = detail::quoteIdent(tabella);
     const QString nome = letterale(tabella);
     return {
-        QStringLiteral("INSERT OR IGNORE INTO %1%2 (Tabella, Massimo) VALUES (%3, 0)").arg(s, kMarche, nome),
+        // The highest rowid given before the table kept its identities: a row at or under it may
+        // have been named, outside the file, by its code alone.
+        QStringLiteral("INSERT OR IGNORE INTO %1%2 (Tabella, Massimo, Iniziale) VALUES (%3, 0, "
+                       "coalesce((SELECT max(rowid) FROM %4), 0))")
+            .arg(s, kMarche, nome, t),
         // A deletion that frees the highest rowid raises the mark to it (rows go one at a time, so
         // the highest of several freed at once is met when nothing above it is left).
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1%2 AFTER DELETE ON %3 "
@@ -82,7 +86,29 @@ QStringList senzaIdentita(const Database &db, const QStringList &tabelle)
     return mancanti;
 }
 
+// Whether the marks have the column of the rowids given before them (a file equipped by an
+// earlier version has not).
+bool haIniziale(const Database &db)
+{
+    const QString s = detail::quoteIdent(db.schema()) + QLatin1Char('.');
+    const auto r = db.firstRow(
+        QStringLiteral("SELECT sql FROM %1sqlite_master WHERE type = 'table' AND lower(name) = lower(?)")
+            .arg(s),
+        {Value(kMarche)});
+    return r && (*r)[0].toString().contains(QLatin1String("Iniziale"), Qt::CaseInsensitive);
+}
+
 } // namespace
+
+long long identitaIniziale(const Database &db, const QString &tabella)
+{
+    const QString s = detail::quoteIdent(db.schema()) + QLatin1Char('.');
+    if (!db.tableExists(kMarche) || !haIniziale(db)) return 0;
+    const auto r = db.firstRow(
+        QStringLiteral("SELECT coalesce(Iniziale, 0) FROM %1%2 WHERE Tabella = ?").arg(s, kMarche),
+        {Value(tabella)});
+    return r ? static_cast<long long>((*r)[0].toDouble()) : 0;
+}
 
 bool identitaPresente(const Database &db, const QStringList &tabelle)
 {
@@ -98,8 +124,10 @@ void garantisciIdentita(const Database &db, const QStringList &tabelle)
     const QStringList mancanti = senzaIdentita(db, tabelle);
     if (!db.tableExists(kMarche))
         db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (Tabella TEXT COLLATE NOCASE PRIMARY KEY, "
-                                  "Massimo INTEGER NOT NULL, Spostata INTEGER)")
+                                  "Massimo INTEGER NOT NULL, Spostata INTEGER, Iniziale INTEGER)")
                        .arg(s, kMarche));
+    else if (!haIniziale(db))
+        db.execute(QStringLiteral("ALTER TABLE %1%2 ADD COLUMN Iniziale INTEGER").arg(s, kMarche));
     for (const QString &t : mancanti)
         for (const QString &sql : istruzioni(db.schema(), t))
             db.execute(sql);

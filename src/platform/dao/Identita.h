@@ -22,6 +22,11 @@ bool identitaPresente(const Database &db, const QStringList &tabelle);
 // dao::Error when the file refuses the write; inside the caller's transaction, if one is open.
 void garantisciIdentita(const Database &db, const QStringList &tabelle);
 
+// The highest rowid `tabella` of `db`'s file had given when it began to keep its identities: a row
+// at or under it was there before, when what names it outside the file named it by its code alone.
+// 0 when none was, or the file does not say (equipped by an earlier version).
+long long identitaIniziale(const Database &db, const QString &tabella);
+
 // The identity of the row the last INSERT of a single row into `tabella` (of `db`'s file) made on
 // this connection: SQL's last_insert_rowid() may name the rowid the row was moved from.
 long long identitaInserita(const Database &db, const QString &tabella);

@@ -1,5 +1,7 @@
 #include "platform/sheet/SheetBridge.h"
 
+#include "platform/shell/System.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -133,8 +135,7 @@ SheetJobResult readResult(const QString &file, int exitCode)
 
 QString lockFileOf(const QString &file)
 {
-    const QFileInfo info(file);
-    return info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#');
+    return shell::officeLockFile(file);
 }
 
 bool lockOfProfile(const QString &lockFile, const QString &profile)
@@ -162,7 +163,7 @@ SheetJobResult LibreOfficeBridge::run(const SheetJob &job)
         return failed(SheetStatus::SpreadsheetMissing);
     // An office that has the workbook open would keep its own unsaved edits over ours.
     for (const QString &f : {job.workbook, job.storeTo})
-        if (!f.isEmpty() && QFileInfo::exists(lockFileOf(f))) return failed(SheetStatus::InUse, f);
+        if (!f.isEmpty() && shell::openInOffice(f)) return failed(SheetStatus::InUse, f);
     if (!QFileInfo(job.workbook).isFile()) return failed(SheetStatus::CannotOpen, job.workbook);
 
     QTemporaryDir dir(m_setup.tempDir.isEmpty() ? QDir::tempPath() + QStringLiteral("/nivaro-foglio-XXXXXX")

@@ -32,6 +32,18 @@ QString withSeparator(const QString &folder)
     return folder + QLatin1Char('/');
 }
 
+QString officeLockFile(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#');
+}
+
+bool openInOffice(const QString &file)
+{
+    const QFileInfo lock(officeLockFile(file));
+    return lock.exists() || lock.isSymLink();
+}
+
 QString localPath(const QString &path)
 {
     QString p = path;

@@ -31,6 +31,12 @@ QString localPath(const QString &path);
 // The folder with a trailing "/" added when missing; an empty text stays empty.
 QString withSeparator(const QString &folder);
 
+// The lock file an office program that has `file` open keeps beside it (".~lock.<name>#").
+QString officeLockFile(const QString &file);
+// Whether an office program has `file` open, by its lock file: a copy written or moved meanwhile
+// would be lost, or written back, when the program saves.
+bool openInOffice(const QString &file);
+
 // Program settings in place of the registry: value `key` of section `section` of application
 // `application`. getSetting returns `fallback` when the value is missing.
 QString settingsFile(const QString &application);

@@ -49,7 +49,7 @@ EsitoTemporanei PreparaTemporanei(dao::Workspace &ws, const dao::Database &work,
         return {};
     } catch (const vb::Error &e) {
         t.chiudi();
-        return {passo, e.text()};
+        return {passo, e.text(), e.number()};
     }
 }
 

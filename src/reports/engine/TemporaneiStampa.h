@@ -31,9 +31,14 @@ enum class ModoRiempimento {
     Sql,       // empty (1), fill by SQL statements in the transaction (2)
 };
 
+// The number of a vb::Error a fill raises to refuse the work (the client is not the one read): its
+// text is what the user is told, in place of the step's message.
+inline constexpr int kRiempimentoRifiutato = 30208;
+
 struct EsitoTemporanei {
     int passo = 0; // the step that failed; 0 when all went well
     QString errore;
+    int numero = 0; // the failure's error number
     bool riuscito() const { return passo == 0; }
 };
 

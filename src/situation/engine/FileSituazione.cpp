@@ -435,12 +435,15 @@ bool DelCliente(const QString &percorso, long long identita, const QString &nome
 // record: it is decided once, at its first listing, to be of the client then under its code (the
 // name it was saved under may be his old one, or a group's label), and his record is written into
 // its heading, so that a rename or a client given the code later changes nothing. Written only
-// over the file as it was read; where it cannot be written it is still his. False for any other
-// file, which its heading decides.
-bool VecchioDelCliente(const QString &percorso, long long identita)
+// over the file as it was read; where it cannot be written it is still his. Only a client in the
+// book before files named records (`ultimaAnteriore`) can be its: one made since holds a code
+// whose older files were another's. False for any other file, which its heading decides.
+bool VecchioDelCliente(const QString &percorso, long long identita, long long ultimaAnteriore)
 {
     QFile file(percorso);
-    if (identita <= 0 || !file.open(QIODevice::ReadOnly) || file.size() > kMaxByteSituazione) return false;
+    if (identita <= 0 || identita > ultimaAnteriore || !file.open(QIODevice::ReadOnly) ||
+        file.size() > kMaxByteSituazione)
+        return false;
     // The heading is read first: the whole file only for an older one.
     QByteArray dati = file.read(64 * 1024);
     const qsizetype n = dati.size();
@@ -501,7 +504,7 @@ std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituaz
 {
     std::vector<VoceSituazione> voci = ElencaSituazioni(cartella, tipo, codCliente);
     std::erase_if(voci, [&cliente](const VoceSituazione &v) {
-        return !VecchioDelCliente(v.percorso, cliente.identita) &&
+        return !VecchioDelCliente(v.percorso, cliente.identita, cliente.ultimaAnteriore) &&
                !DelCliente(v.percorso, cliente.identita, cliente.nome);
     });
     return voci;

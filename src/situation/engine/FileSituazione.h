@@ -149,14 +149,18 @@ struct VoceSituazione {
 std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituazione tipo,
                                              std::int32_t codCliente);
 
-// The client a list is for: his record (rowid) and his name.
+// The client a list is for: his record (rowid) and his name, and the highest record the book had
+// when it began to name records (an older file can only be of a client at or under it).
 struct ClienteSituazioni {
     long long identita = 0;
     QString nome;
+    long long ultimaAnteriore = 0;
 };
 // The same, of this client only: a file naming a client's record is listed only for that record
 // (the code may have been a deleted client's); an older file, naming none, is the client's that is
-// under its code when it is first listed, and is marked with his record from then on.
+// under its code when it is first listed, if he was in the book before files named records, and is
+// marked with his record from then on; for a client made since, only the name it was saved under
+// may make it his.
 std::vector<VoceSituazione> ElencaSituazioni(const QString &cartella, TipoSituazione tipo,
                                              std::int32_t codCliente, const ClienteSituazioni &cliente);
 

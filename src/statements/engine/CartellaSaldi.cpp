@@ -6,6 +6,7 @@
 #include "data/TabelleLimiti.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/ScrittureProprie.h"
+#include "platform/shell/System.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "statements/engine/ImpostazioniEsportazione.h"
@@ -163,7 +164,7 @@ bool EsportaSaldiCartella(const DatiCartella &d)
     }
     // Another operator may have saved the workbook meanwhile, or hold it open: replacing it would
     // lose his edit, or leave his office writing over ours. Both files are kept.
-    if (QFileInfo::exists(sheet::lockFileOf(reale)) || impronta(reale) != letto || letto.isEmpty()) {
+    if (shell::openInOffice(reale) || impronta(reale) != letto || letto.isEmpty()) {
         const QString tenuta = copiaDaTenere(reale);
         const bool spostata = QFile::rename(lavoro.storeTo, tenuta);
         if (!spostata) QFile::remove(lavoro.storeTo);

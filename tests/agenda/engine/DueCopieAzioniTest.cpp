@@ -3,6 +3,7 @@
 // list changed, refusing when the other changed the client's interventions meanwhile.
 #include "agenda/engine/ListaAzioni.h"
 #include "data/AmbienteDati.h"
+#include "data/RecordLetto.h"
 #include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
 
@@ -197,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         ListaDelCliente{"Interventi", [] { return CaricaAzioniCliente(gDbVisite, 1); },
                         [](const ListaLetta &l) { return ConfermaAzioniCliente(gDbVisite, 1, l); },
                         "SELECT count(*) FROM Azioni WHERE AzCliente = 1"},
-        ListaDelCliente{"MotiviDelMese", [] { return CaricaMotiviMese(gDbVisite, 1, 3); },
+        ListaDelCliente{"MotiviDelMese",
+                        [] { return CaricaMotiviMese(gDbVisite, 1, IdentitaCliente(gDbVisite, 1), 3); },
                         [](const ListaLetta &l) { return ConfermaMotiviMese(gDbVisite, 1, 3, l); },
                         "SELECT count(*) FROM Appuntamenti WHERE ApCliente = 1"}),
     [](const ::testing::TestParamInfo<ListaDelCliente> &i) { return std::string(i.param.nome); });

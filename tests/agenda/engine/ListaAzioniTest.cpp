@@ -1,5 +1,6 @@
 #include "agenda/engine/ListaAzioni.h"
 #include "data/AmbienteDati.h"
+#include "data/RecordLetto.h"
 #include "data/RicercheBrevi.h"
 #include "support/Libro.h"
 
@@ -173,7 +174,7 @@ TEST_F(ListaAzioniTest, ConfermaMotiviRavvivaLeRigheEAzzeraLAnno)
     const QString rowVis = prima.section(" ; ", 2, 2).section(' ', 0, 0);
     const QString rowTel = prima.section(" ; ", 1, 1).section(' ', 0, 0);
 
-    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, 9);
+    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, IdentitaCliente(gDbVisite, 7), 9);
     EXPECT_EQ(lista(), "TEL/TELEFONATA/0 VIS/VISITA/255");
     TogliDallaLista(gDbVisite, "TEL");
     AggiungiAllaLista(gDbVisite, {"RIB", "RIBILANCIAMENTO", 65280});
@@ -188,7 +189,7 @@ TEST_F(ListaAzioniTest, ConfermaMotiviRavvivaLeRigheEAzzeraLAnno)
     EXPECT_EQ(CalcolaAzioneMese(gDbVisite, 7, 9), "RIB");
 
     // Added back in a later confirm, the old row comes back live, as a new reason of the year.
-    lette = CaricaMotiviMese(gDbVisite, 7, 9);
+    lette = CaricaMotiviMese(gDbVisite, 7, IdentitaCliente(gDbVisite, 7), 9);
     AggiungiAllaLista(gDbVisite, {"TEL", "TELEFONATA", 0});
     ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9, lette));
     EXPECT_TRUE(modelli(7, 245).contains(QString("%1 TEL N A  |  | 0 0").arg(rowTel)))
@@ -209,7 +210,7 @@ TEST_F(ListaAzioniTest, ConfermaMotiviScriveDocumentoEDurataComeGliAltriScrittor
     esegui("UPDATE Appuntamenti SET ApDocumento = NULL, ApDurata = NULL WHERE ApCliente = 7");
     esegui("UPDATE Appuntamenti SET ApDocumento = 'doc.pdf', ApDurata = 2 WHERE ApCliente = 7 AND "
            "ApAzione <> 'VIS'");
-    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, 9);
+    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, IdentitaCliente(gDbVisite, 7), 9);
     AggiungiAllaLista(gDbVisite, {"TEL", "TELEFONATA", 0});
     ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9, lette));
     QStringList righe;
@@ -226,7 +227,7 @@ TEST_F(ListaAzioniTest, ConfermaMotiviConListaVuotaCancellaIlMeseENonScriveNulla
     libro.modelloVisita(7, 9, "VIS", 25);
     libro.modelloVisita(7, 9, "TEL");
     const long long righe = conta("SELECT COUNT(*) FROM Appuntamenti");
-    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, 9);
+    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, IdentitaCliente(gDbVisite, 7), 9);
     TogliDallaLista(gDbVisite, "VIS");
     TogliDallaLista(gDbVisite, "TEL");
     ASSERT_TRUE(ConfermaMotiviMese(gDbVisite, 7, 9, lette));
@@ -241,7 +242,7 @@ TEST_F(ListaAzioniTest, ConfermaMotiviFallitaLasciaIModelliComErano)
 {
     libro.modelloVisita(7, 9, "VIS", 25);
     const QString prima = modelli(7, 245);
-    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, 9);
+    ListaLetta lette = CaricaMotiviMese(gDbVisite, 7, IdentitaCliente(gDbVisite, 7), 9);
     TogliDallaLista(gDbVisite, "VIS");
     AggiungiAllaLista(gDbVisite, {"TEL", "TELEFONATA", 0});
     guasto("Appuntamenti");
