@@ -40,6 +40,7 @@
 #include <QToolTip>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace nivaro;
 using testdati::giorno;
@@ -99,14 +100,19 @@ class GesIndiciTest : public AmbienteProdotti
         return g;
     }
 
-    // The catalogue answers as a user's work in it would: pgChange and the picked code.
-    void catalogo(bool cambiato, const QString &scelto = {})
+    // The catalogue answers as a user's work in it would: pgChange and the picked code; `scrive`:
+    // a product saved there meanwhile (by default when it reports a change).
+    void catalogo(bool cambiato, const QString &scelto = {}, std::optional<bool> scrive = {})
     {
-        dialoghi.onModal(QStringLiteral("nivaro::GesProd"), [cambiato, scelto](QDialog &) {
-            StatoGesProd().cambiato = cambiato;
-            gCodiceScelto = scelto;
-            return int(QDialog::Rejected);
-        });
+        dialoghi.onModal(QStringLiteral("nivaro::GesProd"),
+                         [this, cambiato, scelto, scrive = scrive.value_or(cambiato)](QDialog &) {
+                             StatoGesProd().cambiato = cambiato;
+                             gCodiceScelto = scelto;
+                             if (scrive)
+                                 esegui(QStringLiteral("UPDATE TabProdotti SET Descrizione = Descrizione || "
+                                                       "'' WHERE Codice = 'BCD'"));
+                             return int(QDialog::Rejected);
+                         });
     }
 
     static QStringList codici(const GesIndici &g)
@@ -1263,3 +1269,78 @@ TEST_F(GesIndiciTest, LeavingWithTypedPricesAsksFirst)
         EXPECT_EQ(dialoghi.pendingAnswers(), 0);
     }
 }
+
+namespace
+{
+
+// A price typed and taken into the grid, not confirmed: the window minimised and restored, hidden and
+// shown, sent behind another window and brought back, or the catalogue looked at and closed without
+// a change, asks nothing and keeps the price; a catalogue that saved a product reads the list again,
+// asking first.
+TEST_F(GesIndiciTest, ShownAgainTheScreenKeepsTheTypedPricesWithoutAsking)
+{
+    auto g = apri(kModoDatato);
+    const int letture = g->letture();
+    ASSERT_TRUE(digita(*g, 1, QStringLiteral("120")));
+    ASSERT_TRUE(g->righe().marcata(1));
+    QWidget davanti;
+    const struct {
+        const char *nome;
+        std::function<void()> fai;
+    } ritorni[] = {
+        {"minimised and restored",
+         [&] {
+             g->showMinimized();
+             QApplication::processEvents();
+             g->showNormal();
+             g->activateWindow();
+             QApplication::processEvents();
+         }},
+        {"hidden and shown",
+         [&] {
+             g->hide();
+             QApplication::processEvents();
+             g->show();
+             g->activateWindow();
+             QApplication::processEvents();
+         }},
+        {"behind another window and back",
+         [&] {
+             davanti.show();
+             davanti.activateWindow();
+             QApplication::setActiveWindow(&davanti);
+             QApplication::processEvents();
+             g->activateWindow();
+             QApplication::setActiveWindow(g.get());
+             QApplication::processEvents();
+         }},
+        {"the catalogue looked at",
+         [&] {
+             catalogo(true, {}, false);
+             g->Mu_Appl[0]->trigger();
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto &r : ritorni) {
+        SCOPED_TRACE(r.nome);
+        const std::size_t prima = dialoghi.boxes().size();
+        r.fai();
+        EXPECT_EQ(dialoghi.boxes().size(), prima);
+        EXPECT_TRUE(g->righe().marcata(1));
+        EXPECT_EQ(g->righe().cella(1, kColValore), "120,00");
+        EXPECT_EQ(g->letture(), letture) << "the list was read again";
+        EXPECT_TRUE(g->Cmdc[1]->isEnabled());
+    }
+
+    // A product saved in the catalogue: the list is read again, the question first; No keeps the price.
+    catalogo(true);
+    dialoghi.answer(vb::vbNo);
+    g->Mu_Appl[0]->trigger();
+    ASSERT_FALSE(dialoghi.boxes().empty());
+    EXPECT_EQ(dialoghi.lastBox().prompt, "I PREZZI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    EXPECT_EQ(g->righe().cella(1, kColValore), "120,00");
+    dialoghi.answer(vb::vbYes);
+    g->close();
+}
+
+} // namespace
