@@ -95,7 +95,7 @@ void Premi(QAbstractButton *uscita, Via via)
         const QKeyCombination lettera = QKeySequence::mnemonic(uscita->text())[0];
         QTest::keyClick(dove, lettera.key(), Qt::AltModifier);
         // The letter's click comes once the button shown pressed is let go.
-        QTest::qWaitFor([&] { return !uscita->isDown(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !uscita->isDown(); }, 5000));
         break;
     }
     case Via::F2:

@@ -15,6 +15,7 @@
 #include "platform/vb/Date.h"
 #include "products/GesIndici.h"
 #include "ui/Periodi.h"
+#include "ui/Schermata.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -474,6 +476,49 @@ TEST_F(GesIndiciTest, PricesOutOfRangeAndPastesAreRefusedWhole)
     }
     dialoghi.answer(vb::vbYes); // the prices typed are let go
     g->reject();
+}
+
+// A price refused while it is still being typed, when the window's close or the program's end
+// stores it: the refusal is said once, the screen stays (the program does not end) with the stored
+// price in the cell, and its exit then closes it with no question.
+TEST_F(GesIndiciTest, APriceRefusedAsTheCloseStoresItStaysForTheCorrection)
+{
+    const struct {
+        const char *nome;
+        std::function<bool(GesIndici &)> esci; // true: the program may end
+    } vie[] = {
+        {"close", [](GesIndici &g) { return g.close(); }},
+        {"program's end", [](GesIndici &) { return Schermata::lasciaModificheAperte(); }},
+    };
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        auto g = apri(kModoDatato);
+        QTableView *vista = g->tdbgCambi->splitView(0);
+        vista->setFocus(Qt::MouseFocusReason);
+        g->tdbgCambi->setCurrentCell(0, kColValore - 1);
+        QApplication::processEvents();
+        QTest::keyClick(vista, '7');
+        QPointer<QLineEdit> aperto;
+        for (QLineEdit *e : vista->findChildren<QLineEdit *>())
+            if (e->isVisible()) aperto = e;
+        ASSERT_NE(aperto, nullptr);
+        aperto->setText(QStringLiteral("-5"));
+        const std::size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbOK);
+        EXPECT_FALSE(via.esci(*g));
+        QApplication::processEvents();
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "IL VALORE NON PUO' ESSERE NEGATIVO");
+        // Refused as a row left refuses it: the cell keeps its stored price, and the screen stays.
+        EXPECT_TRUE(g->isVisible());
+        EXPECT_FALSE(g->tdbgCambi->isEditing());
+        EXPECT_EQ(g->righe().cella(1, kColValore), "10,50");
+        EXPECT_FALSE(g->righe().marcata(1));
+        premi(g->Cmdc[0]);
+        EXPECT_FALSE(g->isVisible());
+        EXPECT_EQ(dialoghi.boxes().size(), prima + 1) << dialoghi.lastBox().prompt.toStdString();
+        EXPECT_EQ(dialoghi.pendingAnswers(), 0);
+    }
 }
 
 TEST_F(GesIndiciTest, QuickSearchMakesTheFirstMatchingRowCurrent)

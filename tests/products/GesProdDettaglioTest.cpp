@@ -788,7 +788,7 @@ bool EsciDallaRipartizione(GesProd &g, QWidget *editor, ViaRipartizione via)
     case ViaRipartizione::Lettera:
         QTest::keyClick(g.windowHandle(), Qt::Key_U, Qt::AltModifier);
         // The letter's click comes once the button shown pressed is let go.
-        QTest::qWaitFor([&] { return !g.CmdT[1]->isDown(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !g.CmdT[1]->isDown(); }, 5000));
         break;
     case ViaRipartizione::ChiusuraRidotta:
         g.showMinimized();
@@ -909,6 +909,50 @@ TEST_F(Dettaglio, ASplitRowStillOpenIsCheckedAsARowLeftWhicheverWayOut)
     }
 }
 
+// The save is one more way the open split row is left: a new row with no category, typed and then
+// "&CONFERMA" pressed by its letter (the focus stays in the cell) meets "CATEGORIA INESISTENTE",
+// and the product is not saved over the refused row; the detail stays with the row for the
+// correction.
+TEST_F(Dettaglio, TheSaveOverASplitRowRefusedSavesNothing)
+{
+    using C = ModelloRipartizione;
+    esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+    esegui(QStringLiteral("UPDATE TabProdotti SET Descrizione = 'PRIMA' WHERE Codice = 'SPLIT'"));
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 100);
+    PassaggioProdotti gestione;
+    gestione.azione = 1;
+    apriCatalogo(gestione, [&](GesProd &g) {
+        scrivi(g.CodTab, QStringLiteral("SPLIT"));
+        premi(g.cmdRt[1]);
+        ASSERT_TRUE(g.inDettaglio());
+        g.Des2->setText(QStringLiteral("DOPO"));
+        QTableView *vista = g.TDBGrid1->splitView(0);
+        const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
+        QApplication::processEvents();
+        QTest::keyClick(vista, '4');
+        QApplication::processEvents();
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(g.TDBGrid1->isEditing());
+        ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+        const size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbOK);
+        QTest::keyClick(g.windowHandle(), Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !g.CmdT[0]->isDown(); }, 5000));
+        QApplication::processEvents();
+        ASSERT_GE(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.boxes()[prima].prompt, "CATEGORIA INESISTENTE");
+        EXPECT_EQ(dialoghi.boxes().size(), prima + 1) << dialoghi.lastBox().prompt.toStdString();
+        EXPECT_EQ(
+            riga(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = 'SPLIT'"))[0].toString(),
+            "PRIMA");
+        EXPECT_TRUE(g.inDettaglio()) << "the detail went";
+        if (g.TDBGrid1->isEditing()) g.TDBGrid1->cancelEdit();
+        esci(g);
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabMultiPartner")), 1);
+}
+
 // A description typed, then a share typed in the split's cell and the detail left by "&USCITA",
 // clicked or by its letter: the way out stores the share, and asks about the description it does
 // not store. No keeps the detail with the description.
@@ -942,7 +986,7 @@ TEST_F(Dettaglio, TheShareTheExitStoresLeavesTheTypedDescriptionAsked)
             if (lettera) {
                 QTest::keyClick(g.windowHandle(), Qt::Key_U, Qt::AltModifier);
                 // The letter's click comes once the button shown pressed is let go.
-                QTest::qWaitFor([&] { return !g.CmdT[1]->isDown(); }, 5000);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !g.CmdT[1]->isDown(); }, 5000));
             } else
                 testapp::clicca(g.CmdT[1]);
             QApplication::processEvents();
