@@ -5,11 +5,13 @@
 #include "AmbienteProdotti.h"
 #include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 
 #include "common/Formati.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "platform/dao/Recordset.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/vb/Date.h"
@@ -40,6 +42,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -519,6 +522,58 @@ TEST_F(GesIndiciTest, APriceRefusedAsTheCloseStoresItStaysForTheCorrection)
         EXPECT_EQ(dialoghi.boxes().size(), prima + 1) << dialoghi.lastBox().prompt.toStdString();
         EXPECT_EQ(dialoghi.pendingAnswers(), 0);
     }
+}
+
+// The program's end over two price lists: one with a price taken into its grid, the other with a
+// price refused as the end stores it. The refusal holds the end and lets nothing go (whichever list
+// is met first); the next end asks about the typed price once and lets it go.
+TEST_F(GesIndiciTest, AnEndHeldByARefusedPriceLetsTheOtherListsWorkAlone)
+{
+    // Every question let go, every refusal read: whichever screen the end meets first.
+    class Risposte : public testsupport::ScriptedDialogs
+    {
+      public:
+        int messageBox(const forms::MessageBoxInfo &info) override
+        {
+            answer(info.prompt.startsWith(QStringLiteral("I DATI DIGITATI")) ? vb::vbYes : vb::vbOK);
+            return ScriptedDialogs::messageBox(info);
+        }
+    };
+    const auto quante = [](const Risposte &r, const char *testo) {
+        return std::count_if(r.boxes().begin(), r.boxes().end(), [testo](const forms::MessageBoxInfo &b) {
+            return b.prompt == QString::fromLatin1(testo);
+        });
+    };
+    auto digitata = apri(kModoDatato);
+    ASSERT_TRUE(digita(*digitata, 1, QStringLiteral("120")));
+    auto rifiutata = apri(kModoDatato);
+    QTableView *vista = rifiutata->tdbgCambi->splitView(0);
+    vista->setFocus(Qt::MouseFocusReason);
+    rifiutata->tdbgCambi->setCurrentCell(0, kColValore - 1);
+    QApplication::processEvents();
+    QTest::keyClick(vista, '7');
+    QPointer<QLineEdit> aperto;
+    for (QLineEdit *e : vista->findChildren<QLineEdit *>())
+        if (e->isVisible()) aperto = e;
+    ASSERT_NE(aperto, nullptr);
+    aperto->setText(QStringLiteral("-5"));
+    {
+        Risposte r;
+        EXPECT_FALSE(Schermata::lasciaModificheAperte());
+        EXPECT_EQ(quante(r, "IL VALORE NON PUO' ESSERE NEGATIVO"), 1);
+    }
+    EXPECT_TRUE(digitata->righe().marcata(1)) << "the typed price was let go by an end that did not come";
+    EXPECT_EQ(digitata->righe().cella(1, kColValore), "120,00");
+    EXPECT_TRUE(digitata->isVisible());
+    EXPECT_TRUE(rifiutata->isVisible());
+    {
+        Risposte r;
+        EXPECT_TRUE(Schermata::lasciaModificheAperte());
+        EXPECT_EQ(r.boxes().size(), 1u);
+        EXPECT_EQ(quante(r, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"), 1);
+    }
+    rifiutata->reject();
+    digitata->reject();
 }
 
 TEST_F(GesIndiciTest, QuickSearchMakesTheFirstMatchingRowCurrent)
