@@ -2,7 +2,8 @@
 // each route to its exit: a mouse click, Space and Enter on the focused exit, its Alt letter, F2,
 // Escape, and a click from code. Left with nothing typed, it closes with no question; with work
 // typed, the exit's own action asks once ("I DATI DIGITATI NON SONO STATI CONFERMATI: LI
-// ABBANDONI?"), No keeps the panel and the text, Yes closes it.
+// ABBANDONI?"), No keeps the panel and the text, Yes closes it; typed and put back by Ctrl+R, it
+// closes with no question.
 #include "app/CaselleDelRecord.h"
 #include "app/SchermiSulLibro.h"
 #include "support/Eventi.h"
@@ -54,6 +55,22 @@ const char *NomeVia(Via via)
         return "Esc";
     case Via::ClicDaCodice:
         return "click()";
+    }
+    return "";
+}
+
+// What the part holds when its exit is pressed.
+enum class Lavoro { Nessuno, Digitato, Ripristinato };
+
+const char *NomeLavoro(Lavoro lavoro)
+{
+    switch (lavoro) {
+    case Lavoro::Nessuno:
+        return "nothing typed";
+    case Lavoro::Digitato:
+        return "typed";
+    case Lavoro::Ripristinato:
+        return "typed, then put back by Ctrl+R";
     }
     return "";
 }
@@ -178,20 +195,21 @@ TEST_F(UsciteDeiPannelliTest, OgniViaAllUscitaChiedeSoloQuandoSiPerdeQualcosa)
     for (const Parte &p : kRiquadri)
         parti.push_back(p);
 
-    int casi = 0, chiesti = 0;
+    int casi = 0, chiesti = 0, ripristinati = 0;
     QStringList nonRaggiunte;
     for (const Parte &p : parti)
         for (const Via via : kVie)
-            for (const bool digita : {false, true})
+            for (const Lavoro lavoro : {Lavoro::Nessuno, Lavoro::Digitato, Lavoro::Ripristinato})
                 // The box typed into: the first that takes typing and lets the focus go to the exit
                 // (Space and Enter reach it by Tab, which runs the box's check on leaving).
                 for (int b = 0; b < 32; ++b) {
                     // A frame is no floating panel: F2 and Escape are its screen's.
                     if (!p.apre.isEmpty() && (via == Via::F2 || via == Via::Esc)) break;
+                    const bool digita = lavoro != Lavoro::Nessuno;
                     if (!digita && b > 0) break;
                     const std::string caso = NomeSchermo(p.schermo).toStdString() + " " +
-                                             p.nome.toStdString() + ", " + NomeVia(via) +
-                                             (digita ? ", typed" : ", nothing typed");
+                                             p.nome.toStdString() + ", " + NomeVia(via) + ", " +
+                                             NomeLavoro(lavoro);
                     SCOPED_TRACE(caso);
                     Risposte risposte;
                     Record r = apriRecord(p.schermo, -1);
@@ -223,11 +241,23 @@ TEST_F(UsciteDeiPannelliTest, OgniViaAllUscitaChiedeSoloQuandoSiPerdeQualcosa)
                             chiudi(r, aperte);
                             break;
                         }
+                        const QString caricato = testapp::Testo(caselle[b]);
                         if (!testapp::Digita(caselle[b])) {
                             chiudi(r, aperte);
                             continue;
                         }
                         box = caselle[b];
+                        if (lavoro == Lavoro::Ripristinato) {
+                            // Ctrl+R puts back what the box held when entered: nothing is left
+                            // to lose (a box that does not take Ctrl+R is no case here).
+                            QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+                            QApplication::processEvents();
+                            if (testapp::Testo(box) != caricato) {
+                                chiudi(r, aperte);
+                                continue;
+                            }
+                            ++ripristinati;
+                        }
                         testo = testapp::Testo(box);
                     }
                     if (via == Via::Spazio || via == Via::Invio) {
@@ -240,7 +270,7 @@ TEST_F(UsciteDeiPannelliTest, OgniViaAllUscitaChiedeSoloQuandoSiPerdeQualcosa)
                     }
                     ++casi;
                     // Something would be lost: typed into a box of the part's own record.
-                    const bool siPerde = box != nullptr;
+                    const bool siPerde = box != nullptr && lavoro == Lavoro::Digitato;
                     risposte.messaggi.clear();
                     Premi(uscita, via);
                     ASSERT_TRUE(r.s) << "the screen went";
@@ -268,11 +298,12 @@ TEST_F(UsciteDeiPannelliTest, OgniViaAllUscitaChiedeSoloQuandoSiPerdeQualcosa)
                     break;
                 }
     std::cout << "parti: " << parti.size() << ", casi: " << casi << ", con lavoro digitato: " << chiesti
-              << '\n';
+              << ", digitato e ripristinato: " << ripristinati << '\n';
     for (const QString &n : nonRaggiunte)
         std::cout << "  not reached: " << n.toStdString() << '\n';
     EXPECT_GE(parti.size(), 14u);
     EXPECT_GE(chiesti, 7 * 6);
+    EXPECT_GE(ripristinati, 7 * 6);
 }
 
 // Enter on a focused exit is its click on the parts whose screens use Enter in their boxes: the
