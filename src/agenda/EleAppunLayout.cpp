@@ -79,8 +79,7 @@ void EleAppun::costruisciPannelloColonne()
         Command1[std::size_t(i)] = b;
     }
     connect(Command1[0], &QPushButton::clicked, this, &EleAppun::confermaColonne);
-    connect(Command1[1], &QPushButton::clicked, this, &EleAppun::abbandonaColonne);
-    pctColonne->impostaUscita(Command1[1]);
+    pctColonne->impostaUscita(Command1[1], [this] { abbandonaColonne(); });
     cmbTipo = new QComboBox(pctColonne);
     cmbTipo->setObjectName(QStringLiteral("cmbTipo"));
     cmbTipo->setEditable(true);

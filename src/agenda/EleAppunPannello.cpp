@@ -158,8 +158,7 @@ void EleAppun::costruisciPannello()
         cmdCli[std::size_t(i)] = b;
     }
     SegnaSenzaControllo(cmdCli[0]);
-    pctGest->impostaUscita(cmdCli[0]);
-    connect(cmdCli[0], &QPushButton::clicked, this, &EleAppun::chiudiPannello);
+    pctGest->impostaUscita(cmdCli[0], [this] { chiudiPannello(); });
     connect(cmdCli[1], &QPushButton::clicked, this, &EleAppun::confermaPannello);
 
     for (int n = 9; n <= 18; ++n) {

@@ -159,7 +159,7 @@ void GAgenda::costruisciPannello()
         bottoni->addWidget(cmdCli[std::size_t(i)]);
     }
     gest->addLayout(bottoni);
-    pctGest->impostaUscita(cmdCli[1]);
+    pctGest->impostaUscita(cmdCli[1], [this] { uscitaPannello(); });
     pctGest->colloca(550, 1500, 7600, 3600);
 
     // The box ring: Tab runs through the panel's boxes and comes back to the client code.
@@ -169,7 +169,6 @@ void GAgenda::costruisciPannello()
         QWidget::setTabOrder(anello[i], anello[i + 1]);
 
     connect(cmdCli[0], &QPushButton::clicked, this, &GAgenda::confermaPannello);
-    connect(cmdCli[1], &QPushButton::clicked, this, &GAgenda::uscitaPannello);
     connect(Command1, &QPushButton::clicked, lbDocumento, &QLabel::clear);
     connect(cmdDocumento, &QPushButton::clicked, this, &GAgenda::scegliDocumento);
     connect(cmdAvvisa, &QPushButton::clicked, this, [this] {

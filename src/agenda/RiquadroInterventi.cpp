@@ -53,8 +53,7 @@ RiquadroInterventi::RiquadroInterventi(QWidget *base, const QString &titolo)
         SegnaSenzaControllo(b);
         cmzAzioni[std::size_t(i)] = b;
     }
-    impostaUscita(cmzAzioni[0]);
-    connect(cmzAzioni[0], &QPushButton::clicked, this, &PannelloFlottante::chiudi);
+    impostaUscita(cmzAzioni[0], [this] { chiudi(); });
     // A focus leaving the window is no leaving.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *prima, QWidget *dopo) {
         const auto nellaGriglia = [this](QWidget *w) { return w == TDBGrid2 || TDBGrid2->isAncestorOf(w); };

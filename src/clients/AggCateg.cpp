@@ -118,7 +118,10 @@ void AggCateg::MostraRiga()
 
 void AggCateg::showEvent(QShowEvent *evento)
 {
+    // Restored, shown again or back in front, it goes on where the user was.
+    const bool ripresa = aperta();
     Schermata::showEvent(evento); // not the base's: this editor opens on the code its opener gave
+    if (ripresa) return;
     if (!tabellaAperta()) {
         QTimer::singleShot(0, this, &QDialog::reject);
         return;

@@ -166,7 +166,7 @@ void AggTpMan::costruisci()
     }
     TrascinaPannello(Picture1, Label3);
     // The headings typed there are its own: its "&USCITA" asks about them, its "&CONFERMA" saves.
-    RiquadroDigitato(Picture1, cmdTitoli[0]);
+    RiquadroDigitato(Picture1, cmdTitoli[0], [this] { nascondiTitoli(); });
     Picture1->hide();
 
     for (int i = 1; i <= 13; ++i) {
@@ -178,7 +178,6 @@ void AggTpMan::costruisci()
     }
     connect(Command2, &QPushButton::clicked, this, &AggTpMan::mostraTitoli);
     connect(cmdTitoli[1], &QPushButton::clicked, this, &AggTpMan::confermaTitoli);
-    connect(cmdTitoli[0], &QPushButton::clicked, this, &AggTpMan::nascondiTitoli);
     collegaBottoni();
     posaBarra(3630, 330);
 }

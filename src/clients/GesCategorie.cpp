@@ -264,7 +264,10 @@ void GesCategorie::intestazionePremuta(const QPoint &punto, Qt::MouseButton bott
 
 void GesCategorie::showEvent(QShowEvent *evento)
 {
+    // Restored, shown again or back in front, it goes on where the user was.
+    const bool ripresa = aperta();
     Schermata::showEvent(evento);
+    if (ripresa) return;
     CodTab->setFocus(Qt::OtherFocusReason);
 }
 

@@ -219,7 +219,10 @@ void RicercaCodici::listaLasciata(QWidget *verso)
 void RicercaCodici::showEvent(QShowEvent *evento)
 {
     m_scopo = 0;
+    // Restored, shown again or back in front, it goes on where the user was.
+    const bool ripresa = aperta();
     Schermata::showEvent(evento);
+    if (ripresa) return;
     // Shown although its table did not open: there is nothing to search.
     if (!caricata()) {
         if (m_chiudiSenzaTabella) QTimer::singleShot(0, this, &QDialog::reject);

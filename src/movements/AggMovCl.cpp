@@ -174,7 +174,10 @@ void AggMovCl::CaricaMovimento()
 
 void AggMovCl::showEvent(QShowEvent *evento)
 {
+    // Restored, shown again or back in front, it goes on where the user was.
+    const bool ripresa = aperta();
     Schermata::showEvent(evento);
+    if (ripresa) return;
     if (!m_archivioAperto) {
         QTimer::singleShot(0, this, &QDialog::reject);
         return;

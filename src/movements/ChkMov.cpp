@@ -300,7 +300,10 @@ void ChkMov::PulisciVideo()
 
 void ChkMov::showEvent(QShowEvent *evento)
 {
+    // Restored, shown again or back in front, it goes on where the user was.
+    const bool ripresa = aperta();
     Schermata::showEvent(evento);
+    if (ripresa) return;
     vaiA(1);
 }
 

@@ -119,7 +119,10 @@ void GesMovim::PulisciVideo()
 
 void GesMovim::showEvent(QShowEvent *evento)
 {
+    // Restored, shown again or back in front, it goes on where the user was.
+    const bool ripresa = aperta();
     MascheraMovimento::showEvent(evento);
+    if (ripresa) return;
     vaiA(Txt[1]->isEnabled() ? 1 : 4);
     if (!casellaAttiva(4)) vaiA(5);
 }

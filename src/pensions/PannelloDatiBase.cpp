@@ -108,12 +108,11 @@ void PannelloDatiBase::costruisci()
     connect(cmdNoteMand[0], &QPushButton::clicked, this, &PannelloDatiBase::conferma);
     connect(cmdNoteMand[1], &QPushButton::clicked, this, &PannelloDatiBase::ripristina);
     connect(cmdNoteMand[2], &QPushButton::clicked, this, &PannelloDatiBase::mandato);
-    connect(cmdNoteMand[3], &QPushButton::clicked, this, [this] {
+    impostaUscita(cmdNoteMand[3], [this] {
         gDatiModificati = 0;
         gParametro = 0;
         chiudiPannello();
     });
-    impostaUscita(cmdNoteMand[3]);
     setTabOrder(TxtNote, TxtImporti[0]);
     for (std::size_t k = 0; k + 1 < TxtImporti.size(); ++k)
         setTabOrder(TxtImporti[k], TxtImporti[k + 1]);

@@ -347,7 +347,7 @@ void Pensioni::costruisciMemo()
         bottoni->addWidget(cmdMemo[std::size_t(i)]);
     }
     righe->addLayout(bottoni);
-    pctMemo->impostaUscita(cmdMemo[1]);
+    pctMemo->impostaUscita(cmdMemo[1], [this] { pctMemo->chiudi(); });
     connect(cmdMemo[0], &QPushButton::clicked, this, [this] {
         if (!MemorizzaSituazionePensioni()) {
             // The name typed is corrected, not typed again.
@@ -357,7 +357,6 @@ void Pensioni::costruisciMemo()
         }
         pctMemo->chiudi();
     });
-    connect(cmdMemo[1], &QPushButton::clicked, pctMemo, &PannelloFlottante::chiudi);
     pctMemo->colloca(2500, 1200, 3600, 1000);
 }
 
@@ -396,12 +395,11 @@ void Pensioni::costruisciStampe()
     bottoni->addWidget(PrtSI);
     bottoni->addWidget(PrtNO);
     righe->addLayout(bottoni);
-    Picture1->impostaUscita(PrtNO);
+    Picture1->impostaUscita(PrtNO, [this] { Picture1->chiudi(); });
     connect(PrtSI, &QPushButton::clicked, this, [this] {
         Picture1->chiudi();
         StampaFondi(true);
     });
-    connect(PrtNO, &QPushButton::clicked, Picture1, &PannelloFlottante::chiudi);
     Picture1->colloca(2500, 1200, 3000, 1300);
 }
 

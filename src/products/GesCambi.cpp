@@ -494,7 +494,10 @@ grid::DataGrid::DropAction GesCambi::trascina(const grid::DataGrid::DropInfo &in
 
 void GesCambi::showEvent(QShowEvent *evento)
 {
+    // Restored, shown again or back in front, it goes on where the user was.
+    const bool ripresa = aperta();
     Schermata::showEvent(evento);
+    if (ripresa) return;
     if (!cambiAperti()) {
         QTimer::singleShot(0, this, &QDialog::reject);
         return;

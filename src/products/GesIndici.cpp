@@ -396,9 +396,7 @@ void GesIndici::costruisciPannelli()
                 p.ancheClose = optClose->isChecked() ? 1 : 0;
                 p.codProd = QString();
                 p.desProd = QString();
-                ApriProdotti(p, this);
-                m_saltaRicarica = !p.cambiato;
-                attivazione();
+                apriCatalogo(p);
                 if (p.codiceScelto.trimmed().isEmpty()) return;
                 Txt[std::size_t(i)]->setText(p.codiceScelto);
                 if (i == 10) CmdExport[0]->setFocus(Qt::OtherFocusReason);
@@ -471,7 +469,11 @@ void GesIndici::collega()
 // ---- Window events ----
 void GesIndici::showEvent(QShowEvent *evento)
 {
+    // Restored, shown again or back in front, it goes on where the user was: only the first show
+    // is an activation; the returns from its own dialogs run theirs where they come back.
+    const bool ripresa = aperta();
     Schermata::showEvent(evento);
+    if (ripresa) return;
     if (!m_aperta) {
         QTimer::singleShot(0, this, &QDialog::reject);
         return;

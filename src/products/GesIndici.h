@@ -36,6 +36,7 @@ namespace nivaro
 {
 
 class PannelloStoria;
+struct PassaggioProdotti;
 
 class GesIndici : public Schermata
 {
@@ -185,6 +186,9 @@ class GesIndici : public Schermata
     void casellaLasciata(int box);
     void mostraRicerca();
     void prodotti();
+    // The product catalogue, then the activation: the list is read again only when the catalogue
+    // reports a possible change and wrote the book meanwhile.
+    void apriCatalogo(PassaggioProdotti &passaggio);
     void valute();
     void movimenti();
     void rigaPremuta(int riga, Qt::MouseButton bottone, const QPoint &globale);

@@ -6,6 +6,7 @@
 #include "common/Impostazioni.h"
 #include "data/DataBase.h"
 #include "data/TabelleCondivise.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/vb/Error.h"
 #include "products/engine/PreparaIndici.h"
 #include "ui/Avvisi.h"
@@ -199,8 +200,16 @@ void GesIndici::prodotti()
     p.ancheClose = optClose->isChecked() ? 1 : 0;
     p.codProd = QString();
     p.desProd = QString();
-    ApriProdotti(p, this);
-    m_saltaRicarica = !p.cambiato;
+    apriCatalogo(p);
+}
+
+void GesIndici::apriCatalogo(PassaggioProdotti &passaggio)
+{
+    // pgChange is raised at every opening: a look at the catalogue that changed nothing leaves the
+    // typed prices where they are.
+    const long long scritture = dao::scrittureConfermate();
+    ApriProdotti(passaggio, this);
+    m_saltaRicarica = !passaggio.cambiato || dao::scrittureConfermate() == scritture;
     attivazione();
 }
 

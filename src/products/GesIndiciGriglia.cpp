@@ -140,9 +140,7 @@ void GesIndici::doppioClic(int riga, int colonna)
         p.ancheClose = optClose->isChecked() ? 1 : 0;
         p.codProd = m_righe.cella(riga, kColCodice);
         p.desProd = QString();
-        ApriProdotti(p, this);
-        m_saltaRicarica = !p.cambiato;
-        attivazione();
+        apriCatalogo(p);
         return;
     }
     if (colonna != kColDel - 1 || m_modo != kModoDatato) return;

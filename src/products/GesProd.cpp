@@ -289,7 +289,10 @@ bool GesProd::inDettaglio() const
 
 void GesProd::showEvent(QShowEvent *evento)
 {
+    // Restored, shown again or back in front, it goes on where the user was.
+    const bool ripresa = aperta();
     Schermata::showEvent(evento);
+    if (ripresa) return;
     if (!caricata()) {
         QTimer::singleShot(0, this, &QDialog::reject);
         return;

@@ -239,7 +239,8 @@ void GesProd::CalcolaTotaleRipartizione()
 
 grid::WriteCheck GesProd::primaDiScrivere(int riga, int, grid::RowValues &valori)
 {
-    if (m_uscita) return {};
+    // Every row is checked as it is stored, the one still open as the detail is left too: a row
+    // under no product, or of a category that does not exist, is no split.
     m_rifiutata = false;
     if (CercaCategoria(*cmbCateg, valori.value(QStringLiteral("MpCategoria")).toString()) < 0) {
         MostraAvviso({QStringLiteral("CATEGORIA INESISTENTE"), vb::vbOKOnly, QString()});

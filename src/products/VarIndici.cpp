@@ -669,8 +669,11 @@ bool VarIndici::tastiSchermo(QKeyEvent *, int codiceTasto, int)
 
 void VarIndici::showEvent(QShowEvent *evento)
 {
+    const bool ripresa = Schermata::aperta();
     Schermata::showEvent(evento);
     disponi();
+    // Restored, shown again or back in front, it reads nothing again.
+    if (ripresa) return;
     // The first activation: it closes a screen without the products table, and otherwise only
     // lowers the flag the opening raised.
     attivazione();

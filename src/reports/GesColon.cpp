@@ -270,8 +270,10 @@ void GesColon::costruisci()
 
 void GesColon::showEvent(QShowEvent *evento)
 {
+    // Restored, shown again or back in front, the columns composed stay: the lists are read once.
+    const bool ripresa = aperta();
     Schermata::showEvent(evento);
-    if (!evento->spontaneous()) CaricaElenchi();
+    if (!ripresa) CaricaElenchi();
 }
 
 void GesColon::CaricaElenchi()

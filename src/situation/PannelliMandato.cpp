@@ -124,10 +124,11 @@ PannelloNote::PannelloNote(QWidget *base) : PannelloFlottante(QStringLiteral("pc
     for (int i = 0; i < 4; ++i) {
         cmdNoteMand[std::size_t(i)] =
             bottone(this, QStringLiteral("cmdNoteMand%1").arg(i), testi[i], 60 + i * 1545, 2070, 1500, 375);
-        connect(cmdNoteMand[std::size_t(i)], &QPushButton::clicked, this,
-                [this, i] { cmdNoteMand_Click(i); });
+        if (i != 2)
+            connect(cmdNoteMand[std::size_t(i)], &QPushButton::clicked, this,
+                    [this, i] { cmdNoteMand_Click(i); });
     }
-    impostaUscita(cmdNoteMand[2]);
+    impostaUscita(cmdNoteMand[2], [this] { cmdNoteMand_Click(2); });
 }
 
 void PannelloNote::leggi()
@@ -228,9 +229,8 @@ PannelloNumero::PannelloNumero(QWidget *base) : PannelloFlottante(QStringLiteral
         bottone(this, QStringLiteral("cmdNumeCC0"), QStringLiteral("&CONFERMA"), 420, 900, 1500, 375);
     cmdNumeCC[1] =
         bottone(this, QStringLiteral("cmdNumeCC1"), QStringLiteral("&USCITA"), 2280, 900, 1500, 375);
-    for (int i = 0; i < 2; ++i)
-        connect(cmdNumeCC[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdNumeCC_Click(i); });
-    impostaUscita(cmdNumeCC[1]);
+    connect(cmdNumeCC[0], &QPushButton::clicked, this, [this] { cmdNumeCC_Click(0); });
+    impostaUscita(cmdNumeCC[1], [this] { cmdNumeCC_Click(1); });
 }
 
 void PannelloNumero::apriNumeroCC(const dao::Database &dati, const QString &mandato,

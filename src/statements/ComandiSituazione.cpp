@@ -71,11 +71,11 @@ void ComandiSituazione::costruisci()
         auto *b = new QPushButton(testi[std::size_t(i)], p);
         b->setObjectName(QStringLiteral("cmdMemo%1").arg(i));
         colloca(b, i == 0 ? 120 : 1635, 870, 1380, 435);
-        connect(b, &QPushButton::clicked, this, [this, i] { cmdMemo_Click(i); });
+        if (i == 0) connect(b, &QPushButton::clicked, this, [this] { cmdMemo_Click(0); });
         cmdMemo[std::size_t(i)] = b;
     }
     SegnaSenzaControllo(cmdMemo[1]);
-    p->impostaUscita(cmdMemo[1]);
+    p->impostaUscita(cmdMemo[1], [this] { cmdMemo_Click(1); });
 }
 
 void ComandiSituazione::Msc_Memo_Click()

@@ -140,9 +140,9 @@ void EsportazioneSaldi::costruisciPannello()
     CmdExcel[3] = bottone(p, 3, QStringLiteral("&CALCOLA REND."), 1530);
     CmdExcel[2] = bottone(p, 2, QStringLiteral("&PARAMETRI"), 3000);
     CmdExcel[0] = bottone(p, 0, QStringLiteral("&USCITA"), 4500);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 1; i < 4; ++i)
         connect(CmdExcel[std::size_t(i)], &QPushButton::clicked, this, [this, i] { CmdExcel_Click(i); });
-    p->impostaUscita(CmdExcel[0]);
+    p->impostaUscita(CmdExcel[0], [this] { CmdExcel_Click(0); });
 }
 
 // ---- Settings ----

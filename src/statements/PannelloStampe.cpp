@@ -187,10 +187,9 @@ void PannelloStampe::costruisci()
     PrtNO->setObjectName(QStringLiteral("PrtNO"));
     colloca(PrtNO, 3750, 885, 1545, 375);
     SegnaSenzaControllo(PrtNO);
-    p->impostaUscita(PrtNO);
+    p->impostaUscita(PrtNO, [this] { PrtNO_Click(); });
     // Leaving a date box for the exit is not a reason to check it.
     connect(PrtNO, &QPushButton::pressed, this, [this] { m_schermo.stato().saltaControllo = true; });
-    connect(PrtNO, &QPushButton::clicked, this, [this] { PrtNO_Click(); });
     connect(PrtSI, &QPushButton::clicked, this, [this] { PrtSI_Click(); });
 
     Frame2 = cornice(p, QStringLiteral("Frame2"), 45, 1350, 3660, 5340);

@@ -123,8 +123,7 @@ void PannelloRischio::costruisci()
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
     forms::placeTwips(*Command1, 0, 1800, 5145, kAltezzaUscita);
-    p->impostaUscita(Command1);
-    connect(Command1, &QPushButton::clicked, this, [this] { Esci(); });
+    p->impostaUscita(Command1, [this] { Esci(); });
     // Hiding the risk panel any way (F2 included) closes the pies with it.
     p->installEventFilter(this);
 

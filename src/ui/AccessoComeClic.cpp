@@ -2,7 +2,6 @@
 
 #include "platform/forms/Dialogs.h"
 #include "ui/CampoTesto.h"
-#include "ui/PannelloFlottante.h"
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
@@ -66,14 +65,6 @@ bool FuocoComeIlClic(QAbstractButton *bottone)
     return premuto && forms::boxesShown() == avvisi && b->isVisible() && b->isEnabled();
 }
 
-// The floating panel whose exit the button is; null when none.
-PannelloFlottante *PannelloDellUscita(QAbstractButton *bottone)
-{
-    for (QWidget *w = bottone->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
-        if (auto *p = qobject_cast<PannelloFlottante *>(w)) return p->uscita() == bottone ? p : nullptr;
-    return nullptr;
-}
-
 // A control the user types text into.
 bool PrendeTesto(QObject *oggetto)
 {
@@ -132,9 +123,7 @@ bool PremiComeClic(QAbstractButton *bottone)
     if (!bottone || !bottone->isVisible() || !bottone->isEnabled()) return false;
     QPointer<QAbstractButton> b(bottone);
     if (!FuocoComeIlClic(bottone) || !b) return false;
-    // A panel's exit asks about the panel's typed work before its click, as its own key does.
-    if (PannelloFlottante *p = PannelloDellUscita(b); p && !p->lasciaDigitato()) return false;
-    if (!b) return false;
+    // A panel's exit asks about its typed work in its click, as every route to it does.
     b->animateClick();
     return true;
 }

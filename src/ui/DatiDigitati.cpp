@@ -11,59 +11,48 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <functional>
+#include <utility>
+
 namespace nivaro
 {
 
 namespace
 {
 
-// A frame's exit asks before it is clicked; the frame hidden by the program takes its typed work
-// with it.
+// A frame's exit: its click, whatever pressed it, asks about the frame's typed work before the
+// exit's action runs; the frame hidden by the program takes its typed work with it.
 class GuardiaRiquadro : public QObject
 {
   public:
-    GuardiaRiquadro(QWidget *riquadro, QAbstractButton *uscita)
-        : QObject(riquadro), m_riquadro(riquadro), m_record(new RecordParte(riquadro)), m_uscita(uscita),
-          m_oggettoUscita(uscita)
+    GuardiaRiquadro(QWidget *riquadro, QAbstractButton *uscita, std::function<void()> azione)
+        : QObject(riquadro), m_riquadro(riquadro), m_record(new RecordParte(riquadro)),
+          m_azione(std::move(azione))
     {
         riquadro->installEventFilter(this);
-        uscita->installEventFilter(this);
+        connect(uscita, &QAbstractButton::clicked, this, [this] { esci(); });
     }
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
-        if (oggetto == m_riquadro) {
-            // Hidden itself, not with its screen (minimised, hidden).
-            if (evento->type() == QEvent::Hide && m_riquadro->isHidden()) m_record->conferma();
-            return false;
-        }
-        // Compared as an object: the button's own events while it is destroyed are no button's.
-        if (oggetto != m_oggettoUscita || m_uscita.isNull()) return false;
-        bool clic = false;
-        if (evento->type() == QEvent::MouseButtonRelease) {
-            const auto *m = static_cast<QMouseEvent *>(evento);
-            clic = m->button() == Qt::LeftButton && m_uscita->isDown() &&
-                   m_uscita->rect().contains(m->position().toPoint());
-        } else if (evento->type() == QEvent::KeyRelease) {
-            const auto *k = static_cast<QKeyEvent *>(evento);
-            clic = k->key() == Qt::Key_Space && !k->isAutoRepeat() && m_uscita->isDown();
-        } else if (evento->type() == QEvent::Shortcut) {
-            clic = true;
-        }
-        if (!clic || !m_record->digitato()) return false;
-        QPointer<QAbstractButton> uscita = m_uscita;
-        uscita->setDown(false);
-        if (!AbbandonoConsentito()) return true;
-        m_record->conferma();
-        // The box took the focus, and the press with it, from the button: the click is given here.
-        if (uscita) uscita->click();
-        return true;
+        // Hidden itself, not with its screen (minimised, hidden).
+        if (oggetto == m_riquadro && evento->type() == QEvent::Hide && m_riquadro->isHidden())
+            m_record->conferma();
+        return false;
     }
 
   private:
+    void esci()
+    {
+        if (m_record->digitato()) {
+            if (!AbbandonoConsentito()) return;
+            m_record->conferma();
+        }
+        if (m_azione) m_azione();
+    }
+
     QWidget *m_riquadro;
     RecordParte *m_record;
-    QPointer<QAbstractButton> m_uscita;
-    const QObject *m_oggettoUscita;
+    std::function<void()> m_azione;
 };
 
 // The screen a control lies in: the innermost screen of its window; a pop-up menu's is the screen
@@ -134,9 +123,9 @@ void InstallaDigitato()
     Q_UNUSED(sorveglianza);
 }
 
-void RiquadroDigitato(QWidget *riquadro, QAbstractButton *uscita)
+void RiquadroDigitato(QWidget *riquadro, QAbstractButton *uscita, std::function<void()> azione)
 {
-    if (riquadro && uscita) new GuardiaRiquadro(riquadro, uscita);
+    if (riquadro && uscita) new GuardiaRiquadro(riquadro, uscita, std::move(azione));
 }
 
 } // namespace nivaro

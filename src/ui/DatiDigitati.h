@@ -4,6 +4,8 @@
 // press of the exit the user did not follow up. Nothing is installed on the controls themselves.
 #include "ui/ValoriRecord.h"
 
+#include <functional>
+
 class QAbstractButton;
 class QWidget;
 
@@ -14,8 +16,9 @@ namespace nivaro
 void InstallaDigitato();
 
 // A part of a screen shown over the rest (a frame of its own boxes and buttons, not a floating
-// panel) that keeps its own typed work: `uscita` asks before it goes, and the frame hidden by the
-// program (after a save) takes the work with it.
-void RiquadroDigitato(QWidget *riquadro, QAbstractButton *uscita);
+// panel) that keeps its own typed work: the click of `uscita`, whatever pressed it, asks before
+// `azione` (what the exit does) runs, and the frame hidden by the program (after a save) takes the
+// work with it.
+void RiquadroDigitato(QWidget *riquadro, QAbstractButton *uscita, std::function<void()> azione);
 
 } // namespace nivaro

@@ -4,7 +4,6 @@
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
-#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -38,12 +37,20 @@ void PannelloFlottante::impostaTitolo(QWidget *titolo)
     titolo->installEventFilter(this);
 }
 
-void PannelloFlottante::impostaUscita(QAbstractButton *uscita)
+void PannelloFlottante::impostaUscita(QAbstractButton *uscita, std::function<void()> azione)
 {
-    if (m_uscita) m_uscita->removeEventFilter(this);
+    if (m_uscita) disconnect(m_uscita, &QAbstractButton::clicked, this, &PannelloFlottante::esci);
     m_uscita = uscita;
-    // The question comes before the click, so that No leaves the panel and its work untouched.
-    if (uscita) uscita->installEventFilter(this);
+    m_azioneUscita = std::move(azione);
+    // Every route to the exit ends in its click: the question lives there, not in the events before.
+    if (uscita) connect(uscita, &QAbstractButton::clicked, this, &PannelloFlottante::esci);
+}
+
+void PannelloFlottante::esci()
+{
+    // No leaves the panel and its work untouched.
+    if (!lasciaDigitato()) return;
+    if (m_azioneUscita) m_azioneUscita();
 }
 
 bool PannelloFlottante::digitato() const
@@ -158,29 +165,6 @@ void PannelloFlottante::segui(const QPoint &globale)
 
 bool PannelloFlottante::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (oggetto == m_uscita && m_uscita) {
-        // A press of the exit that is about to click it: a release over it, Space let go, its
-        // access key.
-        QPointer<QAbstractButton> b = m_uscita;
-        bool clic = false;
-        if (evento->type() == QEvent::MouseButtonRelease) {
-            const auto *m = static_cast<QMouseEvent *>(evento);
-            clic =
-                m->button() == Qt::LeftButton && b->isDown() && b->rect().contains(m->position().toPoint());
-        } else if (evento->type() == QEvent::KeyRelease) {
-            const auto *k = static_cast<QKeyEvent *>(evento);
-            clic = k->key() == Qt::Key_Space && !k->isAutoRepeat() && b->isDown();
-        } else if (evento->type() == QEvent::Shortcut) {
-            clic = true;
-        }
-        if (!clic || !digitato()) return false;
-        b->setDown(false);
-        if (!AbbandonoConsentito()) return true;
-        m_record->conferma();
-        // The box took the focus, and the press with it, from the button: the click is given here.
-        if (b) b->click();
-        return true;
-    }
     switch (evento->type()) {
     case QEvent::MouseButtonPress: {
         auto *m = static_cast<QMouseEvent *>(evento);

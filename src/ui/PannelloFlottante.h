@@ -2,7 +2,7 @@
 // A panel that floats over a screen's main area: placed and sized in twips, it keeps the other
 // controls of that area and of its screen (the menu bar too) disabled while it is shown, follows the mouse
 // when its title is pressed, stays inside the area, and answers F2 with its own "&USCITA" button. What the
-// user typed on it and did not save makes its exit ask first.
+// user typed on it and did not save makes its exit ask first, whatever pressed it.
 #include "ui/ValoriRecord.h"
 
 #include <QAbstractButton>
@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace nivaro
@@ -27,9 +28,13 @@ class PannelloFlottante : public QFrame
     void impostaAltezza(double altezza);
     // Pressing `titolo` (or the panel outside its controls) drags the panel.
     void impostaTitolo(QWidget *titolo);
-    // The button F2 presses while the panel is shown.
-    void impostaUscita(QAbstractButton *uscita);
+    // The exit, which F2 and Escape press while the panel is shown, and what it does (put back,
+    // hide). Its click, by whatever route (the mouse, Space, Enter, its letter, a key, a call from
+    // code), is the panel's leaving (esci): `azione` runs only past the typed-work question.
+    void impostaUscita(QAbstractButton *uscita, std::function<void()> azione);
     QAbstractButton *uscita() const { return m_uscita; }
+    // The panel's leaving: asks when there is typed work, then does what its exit does.
+    void esci();
 
     // Pixels of the base: under a row (`sottoRiga`), or above it (`sopraRiga`) when it would leave
     // the base, pulled left to fit its width.
@@ -68,6 +73,7 @@ class PannelloFlottante : public QFrame
     void riattiva();
 
     QPointer<QAbstractButton> m_uscita;
+    std::function<void()> m_azioneUscita;
     std::vector<QPointer<QWidget>> m_disattivati;
     bool m_trascina = false;
     RecordParte *m_record;

@@ -37,6 +37,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -461,6 +462,17 @@ bool Schermata::tastiSchermo(QKeyEvent *, int, int)
 
 bool Schermata::anteprimaTasto(QKeyEvent *tasto)
 {
+    // Enter on a focused button is its click, before the screen's own use of Enter in its boxes
+    // (to the next field) can take it: the button does what the mouse on it does.
+    if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
+        !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        if (b && !b->isCheckable() && (qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)) &&
+            isAncestorOf(b)) {
+            if (b->isEnabled() && b->isVisible()) b->click();
+            return true;
+        }
+    }
     int codice = CodiceTasto(*tasto);
     int shift = StatoModificatori(tasto->modifiers());
     QPointer<Schermata> vivo(this);
@@ -817,7 +829,11 @@ bool Schermata::lasciaPerCliente()
 bool Schermata::lasciaModifiche()
 {
     riprendiDopoScrittura();
-    if (m_abbandonoConfermato || !lavoroDaChiedere()) return true;
+    if (m_abbandonoConfermato) return true;
+    // A cell being typed goes as the exit's press takes it, whichever way the user leaves: written
+    // as its row is when left; a write refused keeps the screen, for the correction its message asks.
+    if (!ScriviCelle(*this)) return false;
+    if (!lavoroDaChiedere()) return true;
     if (!AbbandonoConsentito()) return false;
     m_abbandonoConfermato = true;
     abbandona();
@@ -843,7 +859,14 @@ bool Schermata::lasciaModificheAperte()
     std::vector<QPointer<Schermata>> lasciate;
     for (const QPointer<Schermata> &s : aperte) {
         if (s) s->riprendiDopoScrittura();
-        if (!s || s->m_abbandonoConfermato || !s->lavoroDaChiedere()) continue;
+        if (!s || s->m_abbandonoConfermato) continue;
+        // Its cells being typed are written first, as its exit writes them; a refusal says why
+        // over the screen, and the program goes on.
+        if (CellaDigitata(*s)) {
+            s->mostraPerLaDomanda();
+            if (!ScriviCelle(*s)) return false;
+        }
+        if (!s || !s->lavoroDaChiedere()) continue;
         s->mostraPerLaDomanda();
         if (!AbbandonoConsentito()) return false;
         lasciate.push_back(s);

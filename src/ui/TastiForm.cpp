@@ -128,23 +128,19 @@ void TastiForm(int &codiceTasto, int &shift, QWidget *form)
         notizia.plPosY = g.top + 500;
         forms::ShowModal(notizia);
     }
-    // Escape closes a floating panel as its exit does; a screen it leaves open.
+    // Escape closes a floating panel as its exit does (its click asks); a screen it leaves open.
     if (codiceTasto == kEsc && shift == 0) {
         if (PannelloFlottante *p = PannelloFlottante::apertoIn(form))
             if (QAbstractButton *b = p->uscita(); b && b->isVisible() && b->isEnabled()) {
                 codiceTasto = 0;
-                if (p->lasciaDigitato()) b->click();
+                b->click();
             }
         return;
     }
     if (codiceTasto == kF2) {
-        // Pressed directly: the old synthetic Alt+U would reach whatever window is active.
-        if (QAbstractButton *b = BottoneUscita(form); b && b->isVisible() && b->isEnabled()) {
-            // A panel's exit asks before it is pressed; a screen's, as it closes.
-            PannelloFlottante *p = PannelloFlottante::apertoIn(form);
-            if (p && p->uscita() == b && !p->lasciaDigitato()) return;
-            b->click();
-        }
+        // Pressed directly: the old synthetic Alt+U would reach whatever window is active. What the
+        // exit leaves is asked about by its own action: a panel's leaving, a screen's close.
+        if (QAbstractButton *b = BottoneUscita(form); b && b->isVisible() && b->isEnabled()) b->click();
         return;
     }
     if (gCtrl && gShift && codiceTasto == 'C') AvviaModulo(QStringLiteral("Calcolat"));

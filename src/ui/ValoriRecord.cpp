@@ -339,6 +339,19 @@ bool CellaDigitata(const QWidget &schermo)
                        [](const QAbstractItemView *v) { return CellaInModifica(*v); });
 }
 
+bool ScriviCelle(QWidget &schermo)
+{
+    bool scritte = true;
+    const QList<QAbstractItemView *> viste = VisteDi(schermo);
+    for (grid::DataGrid *griglia : schermo.findChildren<grid::DataGrid *>()) {
+        const bool digitata = std::any_of(viste.begin(), viste.end(), [griglia](const QAbstractItemView *v) {
+            return griglia->isAncestorOf(v) && CellaInModifica(*v);
+        });
+        if (digitata && !griglia->commitEdit()) scritte = false;
+    }
+    return scritte;
+}
+
 void LasciaCelle(QWidget &schermo)
 {
     for (grid::DataGrid *griglia : schermo.findChildren<grid::DataGrid *>())

@@ -102,6 +102,10 @@ void PrimaDellAzione(ValoriRecord &valori, const QWidget *controllo, const QWidg
 // shown, minimised or hidden: work, whether the grid stores its cells or the screen's save does,
 // and whether or not the screen's other controls are.
 bool CellaDigitata(const QWidget &schermo);
+// The cells being typed in the grids of `schermo` are written as leaving them writes them (the
+// grid's and the screen's checks on the way): what is typed in a cell is the user's work whichever
+// way he leaves. False when a write was refused (its message said why).
+bool ScriviCelle(QWidget &schermo);
 // The cells being typed under `schermo` are closed unwritten: the user let their text go.
 void LasciaCelle(QWidget &schermo);
 

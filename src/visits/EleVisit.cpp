@@ -227,9 +227,8 @@ void EleVisit::costruisciPannello()
         SegnaSenzaControllo(b);
     }
     connect(CmdLayOut[0], &QPushButton::clicked, this, [this] { confermaLayout(); });
-    connect(CmdLayOut[1], &QPushButton::clicked, this, [this] { pctLayOut->hide(); });
     // F2 leaves the panel as its "&USCITA" does, and the screen stays open.
-    pctLayOut->impostaUscita(CmdLayOut[1]);
+    pctLayOut->impostaUscita(CmdLayOut[1], [this] { pctLayOut->hide(); });
     pctLayOut->impostaTitolo(t1);
     pctLayOut->hide();
 }

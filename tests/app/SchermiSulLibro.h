@@ -101,6 +101,7 @@ class SchermiSulLibro : public SchermiInstallati
         libro.indice(QStringLiteral("P1"), testsupport::D + 100, 12);
         libro.mandato(QStringLiteral("M200"), QStringLiteral("P1"), 200);
         libro.versamento(QStringLiteral("M200"), testsupport::D, 1000, 100);
+        libroInPiu();
         preparaSchermi();
         Risposte zitto;
         ASSERT_TRUE(nivaro::ApriDataBase(nullptr));
@@ -212,6 +213,8 @@ class SchermiSulLibro : public SchermiInstallati
         r.tenuta.reset();
     }
 
+    // What a sweep adds to the book before the screens open (nothing by default).
+    virtual void libroInPiu() {}
     // What the opener of a screen hands over besides the client and mandate (none by default).
     std::function<void(nivaro::Schermo)> preparaApertura;
     nivaro::FineProcesso fine;

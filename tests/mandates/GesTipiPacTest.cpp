@@ -11,6 +11,7 @@
 #include "reports/EsportaExcel.h"
 #include "support/AltroOperatore.h"
 #include "support/CartellaSorgenti.h"
+#include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
@@ -167,6 +168,56 @@ TEST_F(GesTipiPacTest, ARowWrittenByLeavingItIsNoWorkToConfirm)
     eventi();
     EXPECT_TRUE(box.boxes().empty());
     EXPECT_FALSE(schermo->isVisible());
+}
+
+// A kind being typed in its cell is the user's work whichever way he leaves: every way out stores
+// it as leaving the row does and goes without a question (the close box and the program's end as
+// the exit's click and F2).
+TEST_F(GesTipiPacTest, ACellBeingTypedIsStoredByEveryWayOut)
+{
+    const struct {
+        const char *nome;
+        std::function<bool(GesTipiPac &, QLineEdit *)> esci; // true: the program may end
+    } vie[] = {
+        {"exit clicked",
+         [](GesTipiPac &s, QLineEdit *) {
+             QTest::mouseClick(s.Command1[0], Qt::LeftButton);
+             return false;
+         }},
+        {"F2",
+         [](GesTipiPac &, QLineEdit *editor) {
+             QTest::keyClick(editor, Qt::Key_F2);
+             return false;
+         }},
+        {"close box",
+         [](GesTipiPac &s, QLineEdit *) {
+             testapp::chiudiFinestra(s);
+             return false;
+         }},
+        {"program's end", [](GesTipiPac &, QLineEdit *) { return Schermata::lasciaModificheAperte(); }},
+    };
+    int n = 0;
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        const QString testo = QStringLiteral("BIMESTRALE%1").arg(++n);
+        apriSchermo();
+        QLineEdit *editor = digitaCella(0, 1, testo);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(schermo->TDBGrid1->isEditing());
+        bool fine = false;
+        {
+            // No box at all: one would fail the test (and be answered Cancel).
+            testsupport::ScriptedDialogs nessuna;
+            fine = via.esci(*schermo, editor);
+            eventi();
+        }
+        EXPECT_EQ(
+            quanti(QStringLiteral("SELECT COUNT(*) FROM TabTipiPac WHERE Codice = 1 AND Descrizione = '") +
+                   testo + QStringLiteral("'")),
+            1);
+        EXPECT_TRUE(fine || !schermo->isVisible());
+        schermo.reset();
+    }
 }
 
 TEST_F(GesTipiPacTest, PlacedByTheOpenerAndExported)

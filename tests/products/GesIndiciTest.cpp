@@ -5,16 +5,19 @@
 #include "AmbienteProdotti.h"
 #include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 
 #include "common/Formati.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "platform/dao/Recordset.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/vb/Date.h"
 #include "products/GesIndici.h"
 #include "ui/Periodi.h"
+#include "ui/Schermata.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +33,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -38,8 +42,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace nivaro;
 using testdati::giorno;
@@ -99,14 +105,19 @@ class GesIndiciTest : public AmbienteProdotti
         return g;
     }
 
-    // The catalogue answers as a user's work in it would: pgChange and the picked code.
-    void catalogo(bool cambiato, const QString &scelto = {})
+    // The catalogue answers as a user's work in it would: pgChange and the picked code; `scrive`:
+    // a product saved there meanwhile (by default when it reports a change).
+    void catalogo(bool cambiato, const QString &scelto = {}, std::optional<bool> scrive = {})
     {
-        dialoghi.onModal(QStringLiteral("nivaro::GesProd"), [cambiato, scelto](QDialog &) {
-            StatoGesProd().cambiato = cambiato;
-            gCodiceScelto = scelto;
-            return int(QDialog::Rejected);
-        });
+        dialoghi.onModal(QStringLiteral("nivaro::GesProd"),
+                         [this, cambiato, scelto, scrive = scrive.value_or(cambiato)](QDialog &) {
+                             StatoGesProd().cambiato = cambiato;
+                             gCodiceScelto = scelto;
+                             if (scrive)
+                                 esegui(QStringLiteral("UPDATE TabProdotti SET Descrizione = Descrizione || "
+                                                       "'' WHERE Codice = 'BCD'"));
+                             return int(QDialog::Rejected);
+                         });
     }
 
     static QStringList codici(const GesIndici &g)
@@ -468,6 +479,101 @@ TEST_F(GesIndiciTest, PricesOutOfRangeAndPastesAreRefusedWhole)
     }
     dialoghi.answer(vb::vbYes); // the prices typed are let go
     g->reject();
+}
+
+// A price refused while it is still being typed, when the window's close or the program's end
+// stores it: the refusal is said once, the screen stays (the program does not end) with the stored
+// price in the cell, and its exit then closes it with no question.
+TEST_F(GesIndiciTest, APriceRefusedAsTheCloseStoresItStaysForTheCorrection)
+{
+    const struct {
+        const char *nome;
+        std::function<bool(GesIndici &)> esci; // true: the program may end
+    } vie[] = {
+        {"close", [](GesIndici &g) { return g.close(); }},
+        {"program's end", [](GesIndici &) { return Schermata::lasciaModificheAperte(); }},
+    };
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        auto g = apri(kModoDatato);
+        QTableView *vista = g->tdbgCambi->splitView(0);
+        vista->setFocus(Qt::MouseFocusReason);
+        g->tdbgCambi->setCurrentCell(0, kColValore - 1);
+        QApplication::processEvents();
+        QTest::keyClick(vista, '7');
+        QPointer<QLineEdit> aperto;
+        for (QLineEdit *e : vista->findChildren<QLineEdit *>())
+            if (e->isVisible()) aperto = e;
+        ASSERT_NE(aperto, nullptr);
+        aperto->setText(QStringLiteral("-5"));
+        const std::size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbOK);
+        EXPECT_FALSE(via.esci(*g));
+        QApplication::processEvents();
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "IL VALORE NON PUO' ESSERE NEGATIVO");
+        // Refused as a row left refuses it: the cell keeps its stored price, and the screen stays.
+        EXPECT_TRUE(g->isVisible());
+        EXPECT_FALSE(g->tdbgCambi->isEditing());
+        EXPECT_EQ(g->righe().cella(1, kColValore), "10,50");
+        EXPECT_FALSE(g->righe().marcata(1));
+        premi(g->Cmdc[0]);
+        EXPECT_FALSE(g->isVisible());
+        EXPECT_EQ(dialoghi.boxes().size(), prima + 1) << dialoghi.lastBox().prompt.toStdString();
+        EXPECT_EQ(dialoghi.pendingAnswers(), 0);
+    }
+}
+
+// The program's end over two price lists: one with a price taken into its grid, the other with a
+// price refused as the end stores it. The refusal holds the end and lets nothing go (whichever list
+// is met first); the next end asks about the typed price once and lets it go.
+TEST_F(GesIndiciTest, AnEndHeldByARefusedPriceLetsTheOtherListsWorkAlone)
+{
+    // Every question let go, every refusal read: whichever screen the end meets first.
+    class Risposte : public testsupport::ScriptedDialogs
+    {
+      public:
+        int messageBox(const forms::MessageBoxInfo &info) override
+        {
+            answer(info.prompt.startsWith(QStringLiteral("I DATI DIGITATI")) ? vb::vbYes : vb::vbOK);
+            return ScriptedDialogs::messageBox(info);
+        }
+    };
+    const auto quante = [](const Risposte &r, const char *testo) {
+        return std::count_if(r.boxes().begin(), r.boxes().end(), [testo](const forms::MessageBoxInfo &b) {
+            return b.prompt == QString::fromLatin1(testo);
+        });
+    };
+    auto digitata = apri(kModoDatato);
+    ASSERT_TRUE(digita(*digitata, 1, QStringLiteral("120")));
+    auto rifiutata = apri(kModoDatato);
+    QTableView *vista = rifiutata->tdbgCambi->splitView(0);
+    vista->setFocus(Qt::MouseFocusReason);
+    rifiutata->tdbgCambi->setCurrentCell(0, kColValore - 1);
+    QApplication::processEvents();
+    QTest::keyClick(vista, '7');
+    QPointer<QLineEdit> aperto;
+    for (QLineEdit *e : vista->findChildren<QLineEdit *>())
+        if (e->isVisible()) aperto = e;
+    ASSERT_NE(aperto, nullptr);
+    aperto->setText(QStringLiteral("-5"));
+    {
+        Risposte r;
+        EXPECT_FALSE(Schermata::lasciaModificheAperte());
+        EXPECT_EQ(quante(r, "IL VALORE NON PUO' ESSERE NEGATIVO"), 1);
+    }
+    EXPECT_TRUE(digitata->righe().marcata(1)) << "the typed price was let go by an end that did not come";
+    EXPECT_EQ(digitata->righe().cella(1, kColValore), "120,00");
+    EXPECT_TRUE(digitata->isVisible());
+    EXPECT_TRUE(rifiutata->isVisible());
+    {
+        Risposte r;
+        EXPECT_TRUE(Schermata::lasciaModificheAperte());
+        EXPECT_EQ(r.boxes().size(), 1u);
+        EXPECT_EQ(quante(r, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"), 1);
+    }
+    rifiutata->reject();
+    digitata->reject();
 }
 
 TEST_F(GesIndiciTest, QuickSearchMakesTheFirstMatchingRowCurrent)
@@ -1263,3 +1369,78 @@ TEST_F(GesIndiciTest, LeavingWithTypedPricesAsksFirst)
         EXPECT_EQ(dialoghi.pendingAnswers(), 0);
     }
 }
+
+namespace
+{
+
+// A price typed and taken into the grid, not confirmed: the window minimised and restored, hidden and
+// shown, sent behind another window and brought back, or the catalogue looked at and closed without
+// a change, asks nothing and keeps the price; a catalogue that saved a product reads the list again,
+// asking first.
+TEST_F(GesIndiciTest, ShownAgainTheScreenKeepsTheTypedPricesWithoutAsking)
+{
+    auto g = apri(kModoDatato);
+    const int letture = g->letture();
+    ASSERT_TRUE(digita(*g, 1, QStringLiteral("120")));
+    ASSERT_TRUE(g->righe().marcata(1));
+    QWidget davanti;
+    const struct {
+        const char *nome;
+        std::function<void()> fai;
+    } ritorni[] = {
+        {"minimised and restored",
+         [&] {
+             g->showMinimized();
+             QApplication::processEvents();
+             g->showNormal();
+             g->activateWindow();
+             QApplication::processEvents();
+         }},
+        {"hidden and shown",
+         [&] {
+             g->hide();
+             QApplication::processEvents();
+             g->show();
+             g->activateWindow();
+             QApplication::processEvents();
+         }},
+        {"behind another window and back",
+         [&] {
+             davanti.show();
+             davanti.activateWindow();
+             QApplication::setActiveWindow(&davanti);
+             QApplication::processEvents();
+             g->activateWindow();
+             QApplication::setActiveWindow(g.get());
+             QApplication::processEvents();
+         }},
+        {"the catalogue looked at",
+         [&] {
+             catalogo(true, {}, false);
+             g->Mu_Appl[0]->trigger();
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto &r : ritorni) {
+        SCOPED_TRACE(r.nome);
+        const std::size_t prima = dialoghi.boxes().size();
+        r.fai();
+        EXPECT_EQ(dialoghi.boxes().size(), prima);
+        EXPECT_TRUE(g->righe().marcata(1));
+        EXPECT_EQ(g->righe().cella(1, kColValore), "120,00");
+        EXPECT_EQ(g->letture(), letture) << "the list was read again";
+        EXPECT_TRUE(g->Cmdc[1]->isEnabled());
+    }
+
+    // A product saved in the catalogue: the list is read again, the question first; No keeps the price.
+    catalogo(true);
+    dialoghi.answer(vb::vbNo);
+    g->Mu_Appl[0]->trigger();
+    ASSERT_FALSE(dialoghi.boxes().empty());
+    EXPECT_EQ(dialoghi.lastBox().prompt, "I PREZZI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    EXPECT_EQ(g->righe().cella(1, kColValore), "120,00");
+    dialoghi.answer(vb::vbYes);
+    g->close();
+}
+
+} // namespace

@@ -752,20 +752,76 @@ TEST_F(Dettaglio, SplitGridStoresWhatIsTypedInItsEditor)
     });
 }
 
-// A share still being typed in the split grid's editor when the detail is left is stored, whether
-// the mouse goes to "&USCITA" or F2 presses it, and the detail goes with no question.
+// How the user leaves the detail or the screen with a split cell being typed.
+enum class ViaRipartizione { Mouse, F2, Lettera, Chiusura, ChiusuraRidotta, FineNascosta };
+
+const char *NomeVia(ViaRipartizione via)
+{
+    switch (via) {
+    case ViaRipartizione::Mouse:
+        return "mouse on USCITA";
+    case ViaRipartizione::F2:
+        return "F2";
+    case ViaRipartizione::Lettera:
+        return "Alt+U";
+    case ViaRipartizione::Chiusura:
+        return "close box";
+    case ViaRipartizione::ChiusuraRidotta:
+        return "close box, minimised";
+    case ViaRipartizione::FineNascosta:
+        return "hidden, the program's end";
+    }
+    return "";
+}
+
+// Leaves by `via`; true when the program's end was allowed.
+bool EsciDallaRipartizione(GesProd &g, QWidget *editor, ViaRipartizione via)
+{
+    bool fine = false;
+    switch (via) {
+    case ViaRipartizione::Mouse:
+        QTest::mouseClick(g.CmdT[1], Qt::LeftButton);
+        break;
+    case ViaRipartizione::F2:
+        QTest::keyClick(editor, Qt::Key_F2);
+        break;
+    case ViaRipartizione::Lettera:
+        QTest::keyClick(g.windowHandle(), Qt::Key_U, Qt::AltModifier);
+        // The letter's click comes once the button shown pressed is let go.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !g.CmdT[1]->isDown(); }, 5000));
+        break;
+    case ViaRipartizione::ChiusuraRidotta:
+        g.showMinimized();
+        QApplication::processEvents();
+        [[fallthrough]];
+    case ViaRipartizione::Chiusura:
+        testapp::chiudiFinestra(g);
+        break;
+    case ViaRipartizione::FineNascosta:
+        g.hide();
+        QApplication::processEvents();
+        fine = Schermata::lasciaModificheAperte();
+        break;
+    }
+    QApplication::processEvents();
+    QApplication::processEvents();
+    return fine;
+}
+
+constexpr ViaRipartizione kVieRipartizione[] = {
+    ViaRipartizione::Mouse,           ViaRipartizione::F2,
+    ViaRipartizione::Lettera,         ViaRipartizione::Chiusura,
+    ViaRipartizione::ChiusuraRidotta, ViaRipartizione::FineNascosta,
+};
+
+// A share still being typed in the split grid's editor is the user's work whichever way he leaves:
+// stored as leaving its row stores it, with no question, by the detail's exit (mouse, F2, its
+// letter) as by the window's close box and the program's end.
 TEST_F(Dettaglio, ASplitShareBeingTypedIsStoredWhicheverWayTheDetailIsLeft)
 {
     using C = ModelloRipartizione;
-    const struct {
-        const char *nome;
-        std::function<void(GesProd &, QWidget *editor)> esci;
-    } vie[] = {
-        {"mouse on USCITA", [](GesProd &g, QWidget *) { QTest::mouseClick(g.CmdT[1], Qt::LeftButton); }},
-        {"F2", [](GesProd &, QWidget *editor) { QTest::keyClick(editor, Qt::Key_F2); }},
-    };
-    for (const auto &via : vie) {
-        SCOPED_TRACE(via.nome);
+    for (const ViaRipartizione via : kVieRipartizione) {
+        SCOPED_TRACE(NomeVia(via));
         esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
         ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
         ripartizione(QStringLiteral("SPLIT"), QStringLiteral("LIQUIDITA"), 40);
@@ -785,94 +841,116 @@ TEST_F(Dettaglio, ASplitShareBeingTypedIsStoredWhicheverWayTheDetailIsLeft)
             ASSERT_TRUE(g.TDBGrid1->isEditing());
             ASSERT_TRUE(editor && vista->isAncestorOf(editor));
             QTest::keyClick(editor, '5');
-            via.esci(g, editor);
-            QApplication::processEvents();
-            QApplication::processEvents();
+            const bool fine = EsciDallaRipartizione(g, editor, via);
             EXPECT_EQ(conta(QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = "
                                            "'SPLIT' AND MpCategoria = 'LIQUIDITA'")),
                       35);
             EXPECT_TRUE(dialoghi.boxes().empty()) << dialoghi.lastBox().prompt.toStdString();
-            EXPECT_FALSE(g.inDettaglio()) << "the detail stayed";
-            esci(g);
+            EXPECT_FALSE(g.TDBGrid1->isEditing());
+            if (via == ViaRipartizione::FineNascosta) {
+                EXPECT_TRUE(fine) << "the program's end was held";
+            } else if (via == ViaRipartizione::Chiusura || via == ViaRipartizione::ChiusuraRidotta) {
+                EXPECT_TRUE(g.chiusa()) << "the screen stayed";
+            } else {
+                EXPECT_FALSE(g.inDettaglio()) << "the detail stayed";
+            }
+            if (!g.isVisible() && !g.chiusa()) testapp::attiva(g);
+            if (!g.chiusa()) esci(g);
         });
     }
 }
 
-// A share still being typed when the window's close box is used (shown, minimised, or hidden and
-// ended with the program): the question comes; No keeps the screen and the typed share unstored,
-// Yes lets it go and the stored share stays.
-TEST_F(Dettaglio, ASplitShareBeingTypedIsAskedAboutByTheCloseBoxAndTheProgramsEnd)
+// The open cell is no different from a row left: a new split row with no category, typed and then
+// left by any way out, meets the detail's own check ("CATEGORIA INESISTENTE"), is not stored, and the
+// detail stays for the correction.
+TEST_F(Dettaglio, ASplitRowStillOpenIsCheckedAsARowLeftWhicheverWayOut)
 {
     using C = ModelloRipartizione;
-    enum class Via { Chiusura, ChiusuraRidotta, FineNascosta };
-    const auto liquidita = [this] {
-        return conta(QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = 'SPLIT' "
-                                    "AND MpCategoria = 'LIQUIDITA'"));
-    };
-    for (const Via via : {Via::Chiusura, Via::ChiusuraRidotta, Via::FineNascosta})
-        for (const bool lascia : {false, true}) {
-            SCOPED_TRACE(std::string(via == Via::Chiusura          ? "close box"
-                                     : via == Via::ChiusuraRidotta ? "close box, minimised"
-                                                                   : "hidden, the program's end") +
-                         (lascia ? ", Si" : ", No"));
-            esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
-            ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
-            ripartizione(QStringLiteral("SPLIT"), QStringLiteral("LIQUIDITA"), 40);
-            PassaggioProdotti gestione;
-            gestione.azione = 1;
-            apriCatalogo(gestione, [&](GesProd &g) {
-                scrivi(g.CodTab, QStringLiteral("SPLIT"));
-                premi(g.cmdRt[1]);
-                ASSERT_TRUE(g.inDettaglio());
-                QTableView *vista = g.TDBGrid1->splitView(0);
-                const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
-                QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
-                QApplication::processEvents();
-                QTest::keyClick(vista, '3');
-                QWidget *editor = QApplication::focusWidget();
-                ASSERT_TRUE(g.TDBGrid1->isEditing());
-                ASSERT_TRUE(editor && vista->isAncestorOf(editor));
-                QTest::keyClick(editor, '0');
-                QApplication::processEvents();
-                const size_t prima = dialoghi.boxes().size();
-                dialoghi.answer(lascia ? forms::vbYes : forms::vbNo);
-                bool fine = false;
-                switch (via) {
-                case Via::ChiusuraRidotta:
-                    g.showMinimized();
-                    QApplication::processEvents();
-                    [[fallthrough]];
-                case Via::Chiusura:
-                    testapp::chiudiFinestra(g);
-                    break;
-                case Via::FineNascosta:
-                    g.hide();
-                    QApplication::processEvents();
-                    fine = Schermata::lasciaModificheAperte();
-                    break;
-                }
-                QApplication::processEvents();
-                ASSERT_EQ(dialoghi.boxes().size(), prima + 1) << "left with a share being typed, unasked";
-                EXPECT_EQ(dialoghi.lastBox().prompt,
-                          QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"));
-                EXPECT_EQ(liquidita(), 40);
-                if (!lascia) {
-                    EXPECT_FALSE(fine);
-                    EXPECT_FALSE(g.chiusa());
-                    ASSERT_TRUE(g.TDBGrid1->isEditing());
-                    auto *box = qobject_cast<QLineEdit *>(EditorAperto(vista));
-                    ASSERT_NE(box, nullptr);
-                    EXPECT_EQ(box->text(), "30");
-                    g.TDBGrid1->cancelEdit();
-                } else {
-                    EXPECT_TRUE(fine || g.chiusa());
-                    EXPECT_FALSE(g.TDBGrid1->isEditing()) << "the share let go is still being typed";
-                }
-                if (!g.isVisible() && !g.chiusa()) testapp::attiva(g);
-                esci(g);
-            });
-            EXPECT_EQ(liquidita(), 40);
-        }
+    for (const ViaRipartizione via : kVieRipartizione) {
+        SCOPED_TRACE(NomeVia(via));
+        esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+        ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 2);
+        PassaggioProdotti gestione;
+        gestione.azione = 1;
+        apriCatalogo(gestione, [&](GesProd &g) {
+            scrivi(g.CodTab, QStringLiteral("SPLIT"));
+            premi(g.cmdRt[1]);
+            ASSERT_TRUE(g.inDettaglio());
+            QTableView *vista = g.TDBGrid1->splitView(0);
+            const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
+            QApplication::processEvents();
+            QTest::keyClick(vista, '4');
+            QApplication::processEvents();
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_TRUE(g.TDBGrid1->isEditing());
+            ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+            QTest::keyClick(editor, '0');
+            const size_t prima = dialoghi.boxes().size();
+            dialoghi.answer(vb::vbOK);
+            const bool fine = EsciDallaRipartizione(g, editor, via);
+            ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+            EXPECT_EQ(dialoghi.lastBox().prompt, "CATEGORIA INESISTENTE");
+            EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabMultiPartner")), 1);
+            EXPECT_FALSE(fine) << "the program ended over the refused row";
+            EXPECT_FALSE(g.chiusa());
+            // The mouse's press goes with the message the user answers, which a scripted answer
+            // does not take: only there may the click still come after it.
+            if (via != ViaRipartizione::Mouse) {
+                EXPECT_TRUE(g.inDettaglio()) << "the detail went";
+            }
+            if (!g.isVisible()) {
+                if (g.isMinimized()) g.showNormal();
+                testapp::attiva(g);
+            }
+            esci(g);
+        });
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabMultiPartner")), 1);
+    }
+}
+
+// The save is one more way the open split row is left: a new row with no category, typed and then
+// "&CONFERMA" pressed by its letter (the focus stays in the cell) meets "CATEGORIA INESISTENTE",
+// and the product is not saved over the refused row; the detail stays with the row for the
+// correction.
+TEST_F(Dettaglio, TheSaveOverASplitRowRefusedSavesNothing)
+{
+    using C = ModelloRipartizione;
+    esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+    esegui(QStringLiteral("UPDATE TabProdotti SET Descrizione = 'PRIMA' WHERE Codice = 'SPLIT'"));
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 100);
+    PassaggioProdotti gestione;
+    gestione.azione = 1;
+    apriCatalogo(gestione, [&](GesProd &g) {
+        scrivi(g.CodTab, QStringLiteral("SPLIT"));
+        premi(g.cmdRt[1]);
+        ASSERT_TRUE(g.inDettaglio());
+        g.Des2->setText(QStringLiteral("DOPO"));
+        QTableView *vista = g.TDBGrid1->splitView(0);
+        const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
+        QApplication::processEvents();
+        QTest::keyClick(vista, '4');
+        QApplication::processEvents();
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(g.TDBGrid1->isEditing());
+        ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+        const size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbOK);
+        QTest::keyClick(g.windowHandle(), Qt::Key_C, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !g.CmdT[0]->isDown(); }, 5000));
+        QApplication::processEvents();
+        ASSERT_GE(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.boxes()[prima].prompt, "CATEGORIA INESISTENTE");
+        EXPECT_EQ(dialoghi.boxes().size(), prima + 1) << dialoghi.lastBox().prompt.toStdString();
+        EXPECT_EQ(
+            riga(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = 'SPLIT'"))[0].toString(),
+            "PRIMA");
+        EXPECT_TRUE(g.inDettaglio()) << "the detail went";
+        if (g.TDBGrid1->isEditing()) g.TDBGrid1->cancelEdit();
+        esci(g);
+    });
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabMultiPartner")), 1);
 }
 
 // A description typed, then a share typed in the split's cell and the detail left by "&USCITA",
@@ -908,7 +986,7 @@ TEST_F(Dettaglio, TheShareTheExitStoresLeavesTheTypedDescriptionAsked)
             if (lettera) {
                 QTest::keyClick(g.windowHandle(), Qt::Key_U, Qt::AltModifier);
                 // The letter's click comes once the button shown pressed is let go.
-                QTest::qWaitFor([&] { return !g.CmdT[1]->isDown(); }, 5000);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !g.CmdT[1]->isDown(); }, 5000));
             } else
                 testapp::clicca(g.CmdT[1]);
             QApplication::processEvents();

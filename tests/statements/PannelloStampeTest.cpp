@@ -271,6 +271,40 @@ TEST_F(PannelloStampeTest, DateBoxesAreCheckedWhenLeftButNotForTheExit)
     EXPECT_FALSE(s.stato().saltaControllo) << "the situation's own boxes check again";
 }
 
+// Every key to the exit from a wrong date box leaves as the mouse does: F2, Escape and the exit's
+// letter close the panel with no "DATA ERRATA" and no question, and the situation's own boxes check
+// again afterwards.
+TEST_F(PannelloStampeTest, TheExitsKeysFromAWrongDateBoxAskNothing)
+{
+    const struct {
+        const char *nome;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+    } vie[] = {
+        {"F2", Qt::Key_F2, Qt::NoModifier},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier},
+        {"Alt+U", Qt::Key_U, Qt::AltModifier},
+    };
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        testsupport::ScriptedDialogs box;
+        SitCliente s;
+        PannelloStampe &p = apri(s);
+        voce(s, 7);
+        ASSERT_TRUE(s.pctStampe->isVisible());
+        p.Btxt[11]->setFocus();
+        QApplication::processEvents();
+        p.Btxt[11]->setText(QStringLiteral("99"));
+        QTest::keyClick(p.Btxt[11], via.tasto, via.modificatori);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !p.PrtNO->isDown(); }, 5000));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+        EXPECT_FALSE(s.pctStampe->isVisible());
+        EXPECT_FALSE(s.stato().saltaControllo) << "the situation's own boxes check again";
+    }
+}
+
 // The panel keeps its amounts for the screen's life: an amount typed, then "&USCITA", loses nothing
 // and asks nothing.
 TEST_F(PannelloStampeTest, ATypedAmountIsNoWorkToConfirm)

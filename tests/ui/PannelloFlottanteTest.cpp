@@ -50,8 +50,7 @@ class Prova : public Schermata
         forms::placeTwips(*campo, 100, 400, 1500, 330);
         uscitaPannello = new QPushButton(QStringLiteral("&USCITA"), pannello);
         forms::placeTwips(*uscitaPannello, 3750, 885, 1545, 375);
-        pannello->impostaUscita(uscitaPannello);
-        connect(uscitaPannello, &QPushButton::clicked, pannello, &PannelloFlottante::chiudi);
+        pannello->impostaUscita(uscitaPannello, [this] { pannello->chiudi(); });
     }
     QWidget *base = nullptr;
     QLineEdit *box = nullptr, *spento = nullptr, *campo = nullptr;

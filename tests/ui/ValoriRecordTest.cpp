@@ -77,8 +77,7 @@ class Scheda : public Schermata
         nota = new QLineEdit(pannello);
         uscitaPannello = new QPushButton(QStringLiteral("&USCITA"), pannello);
         uscitaPannello->move(0, 60);
-        pannello->impostaUscita(uscitaPannello);
-        connect(uscitaPannello, &QPushButton::clicked, pannello, &PannelloFlottante::chiudi);
+        pannello->impostaUscita(uscitaPannello, [this] { pannello->chiudi(); });
         // Work held outside the boxes: a linked file in a label, a list composed elsewhere and
         // shown read-only, a colour standing for a choice.
         documento = new QLabel(this);
