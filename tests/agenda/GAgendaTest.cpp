@@ -880,29 +880,26 @@ TEST_F(GAgendaTest, NotaEMotivoScrittiNellaGriglia)
 TEST_F(GAgendaTest, UnaNotaInDigitazioneVaComeLasciandoLaCella)
 {
     enum class Via { F2, Chiusura, FineNascosto };
-    // The 10:00 appointment's row, then a free row (the book as the cases before left it).
-    struct Caso {
-        int riga;
-        QStringList memorizzato;
-    };
-    const Caso casi[] = {{4, {"120|10:00|VIS|XYZ|A|0|0|0||N"}}, {1, {"120|10:00|VIS|XYZ|A|0|0|0||N"}}};
-    for (const Caso &caso : casi)
+    // The 10:00 appointment's row, then a free row; each way types its own note.
+    for (const int riga : {4, 1})
         for (const Via via : {Via::F2, Via::Chiusura, Via::FineNascosto}) {
             SCOPED_TRACE(std::string(via == Via::F2         ? "F2"
                                      : via == Via::Chiusura ? "close box"
                                                             : "hidden, end") +
-                         ", row " + std::to_string(caso.riga));
+                         ", row " + std::to_string(riga));
             testsupport::ScriptedDialogs d;
             apriSchermo();
             testapp::clicca(schermo->cmdWekDay);
             QTableView *v = schermo->tdbgAgenda->splitView(schermo->tdbgAgenda->splitCount() - 1);
             v->setFocus(Qt::MouseFocusReason);
-            v->setCurrentIndex(v->model()->index(caso.riga, GioNote));
-            testapp::digita(QStringLiteral("XYZ"));
+            v->setCurrentIndex(v->model()->index(riga, GioNote));
+            const QString nota = QStringLiteral("NOTA%1").arg(int(via));
+            const QStringList prima = righe();
+            testapp::digita(nota);
             QApplication::processEvents();
             auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             ASSERT_TRUE(editor && v->isAncestorOf(editor));
-            ASSERT_EQ(editor->text(), "XYZ");
+            ASSERT_EQ(editor->text(), nota);
             bool fine = false;
             switch (via) {
             case Via::F2:
@@ -919,9 +916,9 @@ TEST_F(GAgendaTest, UnaNotaInDigitazioneVaComeLasciandoLaCella)
             }
             QApplication::processEvents();
             EXPECT_TRUE(d.boxes().empty()) << d.lastBox().prompt.toStdString();
-            EXPECT_EQ(righe(), caso.memorizzato);
+            EXPECT_EQ(righe(), riga == 4 ? QStringList{"120|10:00|VIS|" + nota + "|A|0|0|0||N"} : prima);
             EXPECT_TRUE(fine || schermo->chiusa());
-            if (caso.riga == 1) {
+            if (riga == 1) {
                 EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNote)[1], "");
             }
             schermo.reset();
