@@ -176,6 +176,8 @@ void EleAppun::sceltoLayout()
             }
     leggiLayoutMostrato(m_impostazioni.layout.trimmed());
     ApplicaLayout(false);
+    // The layout chosen is read into the panel: what it shows now is no work of the user's.
+    pctColonne->confermaDigitato();
 }
 
 void EleAppun::mostraColonne()

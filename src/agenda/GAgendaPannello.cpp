@@ -257,10 +257,14 @@ std::optional<ChiaveAppuntamento> GAgenda::chiaveRigaGiorno(int riga) const
 grid::WriteCheck GAgenda::scrittaInGriglia(int riga, int colonna, grid::RowValues &valori)
 {
     const std::optional<ChiaveAppuntamento> chiave = chiaveRigaGiorno(riga);
-    // Text typed in a free row is undone.
-    if (!chiave || chiave->cliente == 0) return grid::WriteCheck::refuse();
     const bool nota = colonna == GioNote;
     const QString campo = m_modelloGiorno->fieldKey(colonna);
+    // Text typed in a free row is undone: the cell takes back what it showed and nothing is
+    // written, a leaving like any other (no refusal that would hold the user's exit).
+    if (!chiave || chiave->cliente == 0) {
+        valori.set(campo, m_giorno.at(riga + m_giorno.lbound(1), colonna));
+        return {};
+    }
     const QString testo = valori.value(campo).toString().left(nota ? 100 : 50);
     valori.set(campo, testo);
     // The text the cell showed is what this edit expects to find stored: another operator's text,

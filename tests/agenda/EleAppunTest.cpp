@@ -1334,7 +1334,12 @@ TEST_F(EleAppunGrigliaTest, IlRiquadroDegliInterventiRiempieLAzione)
     EXPECT_FALSE(s->pctAzioni->isVisible());
     EXPECT_EQ(s->Txt[16]->text(), "RV");
     EXPECT_EQ(s->Txt[17]->text(), "REVISIONE");
+    // The pick wrote the intervention's description over the note the appointment holds: the
+    // exit asks about it.
+    box.answer(vb::vbYes);
     s->cmdCli[0]->click();
+    EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    EXPECT_FALSE(s->pctGest->isVisible());
 }
 
 TEST_F(EleAppunGrigliaTest, NuovoSenzaClienteVaAlClienteGenerico)

@@ -867,38 +867,39 @@ TEST_F(GAgendaTest, NotaEMotivoScrittiNellaGriglia)
     EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNote)[4], QString(100, 'N'));
 
     // Typed in a free row: undone, nothing stored, nothing asked.
-    EXPECT_FALSE(m->setData(m->index(1, GioNote), "APPUNTO"));
+    m->setData(m->index(1, GioNote), "APPUNTO");
     EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNote)[1], "");
     EXPECT_EQ(righe().size(), 1);
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
-// A note being typed in the 10:00 row, not yet accepted: F2, the window's close box or the
-// program's end (the planner shown or hidden) ask; No keeps the planner and the note in its cell's
-// editor, nothing stored; Yes closes the planner with the note unstored.
-TEST_F(GAgendaTest, UnaNotaInDigitazioneChiedePrimaDiAndare)
+// A note being typed, not yet accepted: the grid writes a note when its edit is accepted, so F2, the
+// window's close box and the program's end (the planner shown or hidden) take it as leaving the
+// cell does: in the 10:00 row it is stored, in a free row it goes; nothing is asked and the planner
+// goes.
+TEST_F(GAgendaTest, UnaNotaInDigitazioneVaComeLasciandoLaCella)
 {
     enum class Via { F2, Chiusura, FineNascosto };
-    const QString domanda = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
-    for (const Via via : {Via::F2, Via::Chiusura, Via::FineNascosto})
-        for (const bool lascia : {false, true}) {
+    // The 10:00 appointment's row, then a free row; each way types its own note.
+    for (const int riga : {4, 1})
+        for (const Via via : {Via::F2, Via::Chiusura, Via::FineNascosto}) {
             SCOPED_TRACE(std::string(via == Via::F2         ? "F2"
                                      : via == Via::Chiusura ? "close box"
                                                             : "hidden, end") +
-                         (lascia ? ", Si" : ", No"));
+                         ", row " + std::to_string(riga));
             testsupport::ScriptedDialogs d;
             apriSchermo();
             testapp::clicca(schermo->cmdWekDay);
             QTableView *v = schermo->tdbgAgenda->splitView(schermo->tdbgAgenda->splitCount() - 1);
             v->setFocus(Qt::MouseFocusReason);
-            v->setCurrentIndex(v->model()->index(4, GioNote));
-            testapp::digita(QStringLiteral("XYZ"));
+            v->setCurrentIndex(v->model()->index(riga, GioNote));
+            const QString nota = QStringLiteral("NOTA%1").arg(int(via));
+            const QStringList prima = righe();
+            testapp::digita(nota);
             QApplication::processEvents();
             auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
             ASSERT_TRUE(editor && v->isAncestorOf(editor));
-            ASSERT_EQ(editor->text(), "XYZ");
-            const QPointer<QLineEdit> box = editor;
-            d.answer(lascia ? forms::vbYes : forms::vbNo);
+            ASSERT_EQ(editor->text(), nota);
             bool fine = false;
             switch (via) {
             case Via::F2:
@@ -914,18 +915,11 @@ TEST_F(GAgendaTest, UnaNotaInDigitazioneChiedePrimaDiAndare)
                 break;
             }
             QApplication::processEvents();
-            ASSERT_EQ(d.boxes().size(), 1u) << "the note being typed went unasked";
-            EXPECT_EQ(d.lastBox().prompt, domanda);
-            EXPECT_EQ(righe(), QStringList{"120|10:00|VIS||A|0|0|0||N"}) << "the note was stored";
-            if (lascia) {
-                EXPECT_TRUE(fine || schermo->chiusa());
-                EXPECT_FALSE(schermo->tdbgAgenda->isEditing());
-            } else {
-                EXPECT_FALSE(fine);
-                EXPECT_FALSE(schermo->chiusa());
-                ASSERT_TRUE(box);
-                EXPECT_EQ(box->text(), "XYZ");
-                schermo->tdbgAgenda->cancelEdit();
+            EXPECT_TRUE(d.boxes().empty()) << d.lastBox().prompt.toStdString();
+            EXPECT_EQ(righe(), riga == 4 ? QStringList{"120|10:00|VIS|" + nota + "|A|0|0|0||N"} : prima);
+            EXPECT_TRUE(fine || schermo->chiusa());
+            if (riga == 1) {
+                EXPECT_EQ(colonna(schermo->matriceGiorno(), GioNote)[1], "");
             }
             schermo.reset();
         }
