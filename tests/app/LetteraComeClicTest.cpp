@@ -224,7 +224,7 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
     // Until the animated click of a key has come (its button let up), and what it set going.
     static void Assesta(const QPointer<Schermata> &s)
     {
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 if (!s) return true;
                 for (QAbstractButton *b : s->findChildren<QAbstractButton *>())

@@ -375,7 +375,9 @@ TEST_F(ScrittureDelloSchermoTest, LaChiusuraDopoLaScritturaDelloSchermoNonChiede
         ASSERT_TRUE(r.s);
         c.digita(*r.s);
         ASSERT_TRUE(r.s->digitato()) << "nothing typed";
-        if (c.passo >= 0) ASSERT_EQ(altro->eseguiInPausa(c.passo), QString());
+        if (c.passo >= 0) {
+            ASSERT_EQ(altro->eseguiInPausa(c.passo), QString());
+        }
         QPushButton *scrive = c.scrive(*r.s);
         ASSERT_NE(scrive, nullptr);
         ASSERT_TRUE(scrive->isVisible());

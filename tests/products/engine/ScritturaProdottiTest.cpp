@@ -156,8 +156,10 @@ TEST_F(SalvataggioProdotto, ANewSplitWrittenOverAProductStoredMeanwhileReplacesI
         libro.db.esegui(QStringLiteral(
             "INSERT INTO TabProdotti (Codice, Descrizione, Categoria) VALUES ('0042', 'SUO', 'AZIONARI')"));
         libro.ripartizione(QStringLiteral("0042"), QStringLiteral("AZIONARI"), 100);
-        OpzioniSalvataggio o{
-            .copiaRipartizione = false, .ripartizione = mostrata, .ripartizioneIntera = true};
+        OpzioniSalvataggio o{.duplicatoDa = {},
+                             .copiaRipartizione = false,
+                             .ripartizione = mostrata,
+                             .ripartizioneIntera = true};
         const EsitoSalvataggioProdotto e =
             SalvaProdotto(libro.db.dati(), indici, nuovo(QStringLiteral("42")), ParametriPredefiniti(), o);
         ASSERT_EQ(e.conflitto, RecordLetto::Stato::Cambiato);
