@@ -218,7 +218,9 @@ TEST_F(CancelloBarraDeiMenu, UnaVoceDellaBarraNonAgiscePerIlClienteRifattoSottoI
                     testapp::ChiudiIlResto(s, aperte);
                     break;
                 }
-                if (cancellato) ASSERT_EQ(altro->eseguiInPausa(0), QString());
+                if (cancellato) {
+                    ASSERT_EQ(altro->eseguiInPausa(0), QString());
+                }
                 switch (via) {
                 case Via::Clic:
                     Clicca(*barra, voce);
