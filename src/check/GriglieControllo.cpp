@@ -11,6 +11,7 @@
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RigaCliente.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
@@ -436,8 +437,16 @@ void CkPersCl::movimentiMandato()
     gDataAl = mDataAl;
     MostraModale(Schermo::EleMovCl, this);
     if (gDatiModificati != 1) return;
-    // The movements changed: the client again.
+    // The movements changed: the client again, the row analysed, not whoever holds his code now:
+    // deleted meanwhile by another operator, he is said once and the screen holds no client.
     gDatiModificati = 0;
+    if (clienteSchermo().codice > 0 && !rigaClienteIntatta()) {
+        const ClienteSchermo andato = clienteSchermo();
+        clienteCancellato();
+        forms::MsgBox(MessaggioClienteCancellato(gDbDati, andato.codice, andato.identita),
+                      forms::vbExclamation, kTitolo);
+        return;
+    }
     gCodCliente = clienteSchermo().codice;
     AnalizzaCliente(QLatin1Char('='));
 }

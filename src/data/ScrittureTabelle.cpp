@@ -262,6 +262,9 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/data/TabelleLimiti.cpp", "PersPortafoglio", O::Cancella, A::RecordLetto,
          "CancellaLimitiCliente: only through CancellaLimitiComeLetti (the limits as read) or the client's "
          "own checked deletion."},
+        {"src/data/RigaCliente.cpp", "*", O::Inserisce, A::Genitore,
+         "CopiaClienteLetto: the client's row copied into the caller's work table (a print's staging) "
+         "only while his code still holds the row the screen read, by identity, in the same statement."},
         {"src/data/Transitorio.cpp", "*", O::Cancella, A::NessunoServe,
          "The situation's and the reports' transit tables: TabellaLavoroAmmessa admits work tables only, "
          "each copy's own."},

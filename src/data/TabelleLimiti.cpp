@@ -374,11 +374,15 @@ RecordLetto LimitiLettiCliente(const dao::Database &dati, std::int32_t cliente)
                               {dao::Value(static_cast<long long>(cliente))});
 }
 
+namespace
+{
+// By the bare code: only once the rows read were found as they were.
 void CancellaLimitiCliente(const dao::Database &dati, std::int32_t cliente)
 {
     dati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = ?"),
                  {dao::Value(static_cast<long long>(cliente))});
 }
+} // namespace
 
 RecordLetto::Controllo CancellaLimitiComeLetti(const dao::Database &dati, std::int32_t cliente,
                                                const RecordLetto &letti)

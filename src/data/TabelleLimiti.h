@@ -147,9 +147,8 @@ bool ScriviRendimentoTotale(const dao::Database &dati, std::int32_t cliente, lon
                             double rendimento, double varianza);
 // Every stored row of the client as it is now: what a save of his limits expects to find.
 RecordLetto LimitiLettiCliente(const dao::Database &dati, std::int32_t cliente);
-// Removes every row of the client. Raises dao::Error.
-void CancellaLimitiCliente(const dao::Database &dati, std::int32_t cliente);
-// The same while his rows are still those `letti` holds (or already gone); after another
+// Removes every row of the client while his rows are still those `letti` holds (or already gone),
+// the only way they go besides his own deletion; after another
 // operator's change it removes nothing and answers Cambiato with the rows it met, and rows made
 // under the client's code since those read went (Controllo::sostituito) are not removed either.
 RecordLetto::Controllo CancellaLimitiComeLetti(const dao::Database &dati, std::int32_t cliente,

@@ -6,6 +6,7 @@
 #include "data/DataBase.h"
 #include "data/DateMovimenti.h"
 #include "data/GlobaliDati.h"
+#include "data/RigaCliente.h"
 #include "data/Transitorio.h"
 #include "personalisation/StampaPatrimonio.h"
 #include "platform/dao/Dao.h"
@@ -300,7 +301,7 @@ void PersCliente::EstraiMovimenti()
     SaldoCliente(Check1->isChecked(), static_cast<std::int32_t>(m_dataIniziale), 4, tipo, MostraAvviso);
 }
 
-void PersCliente::RiempiGriglia()
+void PersCliente::RiempiGriglia(long long identita)
 {
     Grid1->hide();
     CmdRp[1]->hide();
@@ -354,7 +355,7 @@ void PersCliente::RiempiGriglia()
     }
     scriviStato();
     MsgAspetta->hide();
-    fissaClienteSchermo(codiceBox());
+    fissaClienteSchermo(codiceBox(), QString(), identita);
 }
 
 void PersCliente::scriviStato()
@@ -473,6 +474,19 @@ void PersCliente::ricalcola()
     RiempiGriglia();
 }
 
+void PersCliente::clienteCancellato()
+{
+    // Nothing of the analysed client stays to act on: his boxes, his figures, the print's.
+    m_aggiornando = true;
+    Txt[1]->clear();
+    Txt[2]->clear();
+    m_aggiornando = false;
+    gCodCliente = 0;
+    m_patrimonio = Patrimonio();
+    scriviStato();
+    RiempiGriglia();
+}
+
 bool PersCliente::analizzaClienteCasella()
 {
     // The box that changed is checked as leaving it would: the name when only the name differs.
@@ -540,7 +554,18 @@ void PersCliente::doppioClickGriglia(int riga)
         gDataDal = std::int32_t(m_dataIniziale);
         gDataAl = std::int32_t(m_dataFinale);
         MostraModale(Schermo::EleMovCl, this);
-        if (gDatiModificati != 0) RiempiGriglia();
+        if (gDatiModificati == 0) return;
+        gDatiModificati = 0;
+        // The row analysed, not whoever holds the code now: a client another operator deleted
+        // meanwhile (his code perhaps given to another) is said once, and the screen holds no client.
+        const ClienteSchermo analizzato = clienteSchermo();
+        if (analizzato.codice > 0 && !rigaClienteIntatta()) {
+            clienteCancellato();
+            forms::MsgBox(MessaggioClienteCancellato(gDbDati, analizzato.codice, analizzato.identita),
+                          forms::vbExclamation);
+            return;
+        }
+        RiempiGriglia(analizzato.codice == codiceBox() ? analizzato.identita : 0);
     } else if (colonna == 3) {
         Grid1->setCol(3);
         const QString codice = vb::Trim(Grid1->TextMatrix(riga, 3).left(4));

@@ -49,7 +49,9 @@ class PersCliente : public Schermata
     void LeggiPeriodo();
     void ImpostaDataIniziale();
     void EstraiMovimenti();
-    void RiempiGriglia();
+    // `identita`: the client's row as the screen analysed him, for a refill of the same client; 0
+    // for the row under the box's code now (a client just typed).
+    void RiempiGriglia(long long identita = 0);
     // Each column as wide as its widest text, never narrower than its width in twips.
     void AdattaColonne();
     void StampaPatrimonio();
@@ -61,6 +63,7 @@ class PersCliente : public Schermata
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
+    void clienteCancellato() override;
 
   private:
     void carica();

@@ -2,9 +2,12 @@
 
 #include "common/Avviso.h"
 #include "common/Globali.h"
+#include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RigaCliente.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
+#include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
 #include "reports/EsportaExcel.h"
 #include "situation/SitCliente.h"
@@ -119,7 +122,22 @@ bool ComandiSituazione::MemorizzaSituazione()
     v.chiusi = m_schermo.CheckClose->isChecked();
     v.nettoLordo = m_schermo.Combo1->currentText();
     // The file names the client's record: it is never listed for another client given his code.
-    v.identita = m_schermo.rigaCliente(m_schermo.clienteSchermo().codice);
+    // Only for the record the figures are of (the row the screen loaded him from, else the one it
+    // took when it showed him), still under his code as the file is written.
+    const ClienteSchermo &cliente = m_schermo.clienteSchermo();
+    v.identita = m_schermo.rigaCliente(cliente.codice);
+    if (v.identita <= 0) v.identita = cliente.identita;
+    try {
+        if (!ClienteAncoraLetto(gDbDati, cliente.codice, v.identita)) {
+            forms::MsgBox(MessaggioClienteCancellato(gDbDati, cliente.codice, v.identita) + QChar(10) +
+                              QStringLiteral("SITUAZIONE NON MEMORIZZATA"),
+                          forms::vbExclamation);
+            return true;
+        }
+    } catch (const vb::Error &e) {
+        forms::MsgBox(e.text(), forms::vbExclamation);
+        return false;
+    }
     RisultatoScrittura r;
     {
         ClessidraAttiva clessidra;

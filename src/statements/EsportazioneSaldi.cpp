@@ -289,10 +289,7 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
     const std::int32_t cliente = clienteEsportato();
     const QString file = QDir::cleanPath(QFileInfo(lbFilxls->text()).absoluteFilePath());
     if (percorso != QStringLiteral("RDM") && DocumentiCliente(cliente).contains(file)) {
-        ClienteSchermo esportato = m_schermo.clienteSchermo();
-        esportato.codice = cliente;
-        if (const long long riga = m_schermo.rigaCliente(cliente)) esportato.identita = riga;
-        if (!DocumentoDisponibile(esportato, file)) {
+        if (!DocumentoDisponibile(clienteLetto(), file)) {
             ChiudiPannelloEsportazione();
             return;
         }
@@ -320,7 +317,7 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
                                                 rendimento,
                                                 nomeEsportato(),
                                                 m_corsaAutomatica,
-                                                m_schermo.rigaCliente(cs.cliente)};
+                                                cs.cliente > 0 ? clienteLetto().identita : 0};
             if (percorso == QStringLiteral("XLS"))
                 m_percorsi->EsportaSaldiXls(contesto);
             else if (percorso == QStringLiteral("CSV"))
@@ -336,13 +333,50 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
 
 bool EsportazioneSaldi::clienteAncoraQui() const
 {
-    const std::int32_t cliente = clienteEsportato();
-    if (cliente <= 0) return true;
-    long long riga = m_schermo.rigaCliente(cliente);
-    if (riga == 0) riga = m_schermo.clienteSchermo().identita;
+    const ClienteSchermo cliente = clienteLetto();
+    if (cliente.codice <= 0) return true;
     try {
-        if (ClienteAncoraLetto(gDbDati, cliente, riga)) return true;
-        forms::MsgBox(MessaggioClienteCancellato(gDbDati, cliente, riga), forms::vbExclamation);
+        if (ClienteAncoraLetto(gDbDati, cliente.codice, cliente.identita)) return true;
+        forms::MsgBox(MessaggioClienteCancellato(gDbDati, cliente.codice, cliente.identita),
+                      forms::vbExclamation);
+    } catch (const vb::Error &e) {
+        mostraErrore(e);
+    }
+    return false;
+}
+
+ClienteSchermo EsportazioneSaldi::clienteLetto() const
+{
+    ClienteSchermo c = m_schermo.clienteSchermo();
+    c.codice = clienteEsportato();
+    if (c.codice <= 0) return {};
+    if (const long long riga = m_schermo.rigaCliente(c.codice)) c.identita = riga;
+    // A screen that showed the client without his row (the book did not answer then) takes the
+    // row under his code now, as it would have then: the export never tells a living client
+    // deleted for a row the screen did not read.
+    if (c.identita <= 0) {
+        try {
+            c.identita = IdentitaCliente(gDbDati, c.codice);
+        } catch (const vb::Error &) {
+            // Unknown: the check that follows meets the book's error itself.
+        }
+    }
+    return c;
+}
+
+bool ClienteEsportatoAncoraQui(const ContestoEsportazione &c)
+{
+    ClienteSchermo cliente;
+    cliente.codice = c.contestoSaldi.cliente;
+    cliente.identita = c.rigaCliente;
+    if (cliente.codice <= 0) return true;
+    const QString file = QDir::cleanPath(QFileInfo(vb::Trim(c.file)).absoluteFilePath());
+    // A file named by his code also waits for a deleted client's documents to be moved aside.
+    if (DocumentiCliente(cliente.codice).contains(file)) return DocumentoDisponibile(cliente, file);
+    try {
+        if (ClienteAncoraLetto(gDbDati, cliente.codice, cliente.identita)) return true;
+        forms::MsgBox(MessaggioClienteCancellato(gDbDati, cliente.codice, cliente.identita),
+                      forms::vbExclamation);
     } catch (const vb::Error &e) {
         mostraErrore(e);
     }
@@ -458,6 +492,7 @@ void EsportaSaldiInCartella(const ContestoEsportazione &c)
     d.ini = gPathIni;
     d.temp = gPathTemp;
     d.chiedi = MostraAvviso;
+    d.ancoraSuo = [&c] { return ClienteEsportatoAncoraQui(c); };
     if (!EsportaSaldiCartella(d)) return;
     QString tipo = QStringLiteral("Excel");
     ApriConApplicativo(tipo, vb::Trim(c.file), QString());

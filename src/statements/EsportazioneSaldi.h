@@ -6,6 +6,7 @@
 #include "situation/engine/StatoSituazione.h"
 #include "statements/engine/ImpostazioniEsportazione.h"
 #include "statements/engine/SaldiProdotti.h"
+#include "ui/ClienteSchermo.h"
 
 #include <QObject>
 #include <QString>
@@ -36,6 +37,11 @@ struct ContestoEsportazione {
     bool automatico = false;   // the yield run that follows a newly typed client
     long long rigaCliente = 0; // the client's record (rowid) as the screen loaded him; 0 for a group
 };
+
+// After a question of a route, before a file named by the client's code or holding his figures is
+// written: the client is still the row the screen read and nothing of a deleted client holds the
+// file's name; false after telling the user why. A group passes.
+bool ClienteEsportatoAncoraQui(const ContestoEsportazione &contesto);
 
 // The three routes; tests record them.
 class PercorsiEsportazione
@@ -80,6 +86,9 @@ class EsportazioneSaldi : public QObject
     ContestoSaldi contestoSaldi() const;
     // The client the screen's figures belong to (0 in the group view) and the name it shows.
     std::int32_t clienteEsportato() const;
+    // The same with the row the screen read him from (code and identity): the row it loaded him
+    // from, else the one it took when it showed him.
+    ClienteSchermo clienteLetto() const;
     // The client of the figures is still the row the screen read him from; else says he was
     // deleted. A group passes.
     bool clienteAncoraQui() const;

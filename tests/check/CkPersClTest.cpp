@@ -2311,6 +2311,61 @@ TEST_F(ControlloClienteCancellato, AlRitornoIlControlloRianalizzaSoloLaRigaAnali
     gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice = 123"), {}, true);
 }
 
+// The same back from the movements of a mandate the check opened, with a movement saved there while
+// the other operator acted.
+TEST_F(ControlloClienteCancellato, DaiMovimentiDelMandatoIlControlloRianalizzaSoloLaRigaAnalizzata)
+{
+    const struct {
+        const char *nome;
+        int passo;
+        int cliente;
+        const char *nomeDopo; // the name box after the return; empty: no client
+    } casi[] = {
+        {"only edited", 0, 300, "VERDI LUIGI"},
+        {"deleted", 1, 123, ""},
+        {"deleted and made again", 2, 200, ""},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        testsupport::ScriptedDialogs box;
+        QString passo = QStringLiteral("<movimenti non aperti>");
+        box.onModal(QStringLiteral("EleMovCl"), [&](QDialog &) {
+            passo = altro->esegui(caso.passo);
+            gDatiModificati = 1;
+            return 0;
+        });
+        auto s = apri();
+        gCodCliente = caso.cliente;
+        s->AnalizzaCliente(QLatin1Char('='));
+        ASSERT_EQ(s->clienteAnalizzato(), caso.cliente);
+        const std::size_t prima = box.boxes().size();
+        if (!*caso.nomeDopo) box.answer(forms::vbOK);
+        s->TDBGrid1[0]->setCurrentCell(0, 2);
+        emit s->TDBGrid1[0]->activated(0, 2);
+        QApplication::processEvents();
+        ASSERT_EQ(passo, QString());
+        QStringList detti;
+        for (std::size_t i = prima; i < box.boxes().size(); ++i)
+            detti << box.boxes()[i].prompt;
+        if (*caso.nomeDopo) {
+            EXPECT_EQ(detti, QStringList());
+            EXPECT_EQ(s->Txt[2]->text().trimmed(), QString::fromLatin1(caso.nomeDopo));
+            EXPECT_EQ(s->clienteAnalizzato(), caso.cliente);
+        } else {
+            EXPECT_EQ(detti,
+                      QStringList{QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO DA UN ALTRO UTENTE")
+                                      .arg(caso.cliente)});
+            EXPECT_TRUE(s->Txt[1]->text().trimmed().isEmpty());
+            EXPECT_TRUE(s->Txt[2]->text().trimmed().isEmpty());
+            EXPECT_EQ(s->clienteAnalizzato(), 0);
+            EXPECT_EQ(gCodCliente, 0);
+        }
+        s.reset();
+        gDatiModificati = 0;
+    }
+    gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice = 123"), {}, true);
+}
+
 // A typed code names that client: leaving his name, which another client shares, asks nothing; a
 // name typed that several clients begin with opens the list on the client the code box shows.
 TEST_F(SchermoControllo, UnOmonimoNonPrendeIlPostoDelClienteDigitato)

@@ -3,6 +3,7 @@
 // the box the focus returns to, net or gross, the display currency, the layout of the columns, the
 // base-data panel's refresh and a fund table that will not open.
 #include "../data/AmbienteDati.h"
+#include "support/AltroOperatore.h"
 #include "support/BoxModali.h"
 #include "support/CartellaSorgenti.h"
 #include "support/Eventi.h"
@@ -15,6 +16,7 @@
 #include "pensions/PannelloDatiBase.h"
 #include "pensions/Pensioni.h"
 #include "pensions/engine/DatiBaseFondo.h"
+#include "platform/dao/Workspace.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/report/PreviewWindow.h"
@@ -44,6 +46,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace nivaro;
 using testsupport::D;
@@ -1024,6 +1027,77 @@ TEST_F(PensioniTest, TheGridIsSavedUnderAShortName)
     EXPECT_EQ(righe.size(), p->Grid1->Rows() + 4) << "one line per grid row and the last line break";
     EXPECT_FALSE(testo.contains(kMascheraPassword)) << "no password cell is kept";
     EXPECT_TRUE(righe[3].contains(QStringLiteral(";PASSWORD;")));
+}
+
+// The grid is stored only for the record it shows: while the name is typed another copy of the
+// program, a process of its own, deletes ROSSI (and gives his code to VERDI). "&CONFERMA" is
+// refused at the screen's gate, and the store itself, reached past it, refuses too: no file is
+// written under code 1 for whoever holds it now. An edit of his record only stores as usual.
+TEST_F(PensioniTest, TheGridIsNotStoredForAClientAnotherCopyDeleted)
+{
+    const struct {
+        const char *nome;
+        const char *sql;
+        const char *poi; // then, or null
+        bool memorizzata;
+    } casi[] = {
+        {"only edited", "UPDATE Clienti SET CliIndirizzo = 'VIA NUOVA 1' WHERE CliCodice = 1", nullptr, true},
+        {"deleted", "DELETE FROM Clienti WHERE CliCodice = 1", nullptr, false},
+        {"deleted and made again", "DELETE FROM Clienti WHERE CliCodice = 1",
+         "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (1, 'VERDI LUCA')", false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        // The other copy is forked with no file of this process open.
+        ChiudiTabelleCondivise();
+        ChiudiDataBase();
+        std::vector<testsupport::AltroOperatore::Passo> passi{testsupport::ScriveSql(dao::Role::Dati, c.sql)};
+        if (c.poi) passi.push_back(testsupport::ScriveSql(dao::Role::Dati, c.poi));
+        fx->ammettiOrfani(
+            "the other operator deletes client 1 alone, perhaps making a new one under his code");
+        QFile::remove(fx->dir.file(QStringLiteral("WorkAltro.mdb")));
+        auto altro = testsupport::AltroOperatoreSu(*fx, std::move(passi));
+        apri();
+        QTemporaryDir lavoro;
+        gPathWorkOper = lavoro.path() + QLatin1Char('/');
+        auto p = daSituazione();
+        p->Mp_Memorizza->trigger();
+        ASSERT_TRUE(p->pctMemo->isVisible());
+        scrivi(p->Text1, QStringLiteral("prova"));
+        ASSERT_EQ(altro->eseguiInPausa(0), QString());
+        if (c.poi) {
+            ASSERT_EQ(altro->eseguiInPausa(1), QString());
+        }
+        const std::size_t prima = dialoghi.boxes().size();
+        if (!c.memorizzata) dialoghi.answer(vb::vbOK);
+        QTest::mouseClick(p->cmdMemo[0], Qt::LeftButton);
+        if (c.memorizzata) {
+            EXPECT_EQ(dialoghi.boxes().size(), prima);
+            const QStringList scritti = QDir(lavoro.path()).entryList(QDir::Files);
+            ASSERT_EQ(scritti.size(), 1);
+            EXPECT_TRUE(scritti[0].startsWith(QStringLiteral("SfP000001"))) << scritti[0];
+            EXPECT_FALSE(p->pctMemo->isVisible());
+        } else {
+            ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+            EXPECT_EQ(dialoghi.lastBox().prompt,
+                      QStringLiteral("IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE"));
+            EXPECT_EQ(QDir(lavoro.path()).entryList(QDir::Files), QStringList());
+            // The store itself, as a path past the gate reaches it.
+            dialoghi.answer(vb::vbOK);
+            EXPECT_TRUE(p->MemorizzaSituazionePensioni());
+            ASSERT_EQ(dialoghi.boxes().size(), prima + 2);
+            EXPECT_EQ(dialoghi.lastBox().prompt,
+                      QStringLiteral(
+                          "IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE\nSITUAZIONE NON MEMORIZZATA"));
+            EXPECT_EQ(QDir(lavoro.path()).entryList(QDir::Files), QStringList())
+                << "a situation stored under code 1 for whoever holds it now";
+        }
+        p.reset();
+        altro.reset();
+        gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"), {}, true);
+        libro.cliente(1, QStringLiteral("ROSSI MARIO"));
+        esegui(QStringLiteral("UPDATE Clienti SET CliEta = 62 WHERE CliCodice = 1"));
+    }
 }
 
 // The prints from the menu: the situation one row per fund on the grid's figures in the display

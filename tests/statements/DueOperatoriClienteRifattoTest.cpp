@@ -12,10 +12,12 @@
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Workspace.h"
 #include "platform/forms/Dialogs.h"
+#include "statements/ComandiSituazione.h"
 #include "statements/EsportazioneSaldi.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -65,6 +67,7 @@ class DueOperatoriClienteRifatto : public testestratti::AmbienteStampe,
         gPathBase = cartella.file(QStringLiteral("base"));
         gPathTesti = cartella.file(QStringLiteral("testi")) + QLatin1Char('/');
         RegistraSchermiEsportazioni();
+        RegistraComandiSituazione();
         ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("EspSaldi"), QStringLiteral("S"));
         gDbDati.execute(
             QStringLiteral("INSERT INTO TabProdExpo (Codice, Riga, Colonna) VALUES ('0001', 6, 26)"));
@@ -163,6 +166,17 @@ const Caso kCasi[] = {
          s.Msc_Call->trigger();
      },
      "IL CLIENTE 123 E' STATO CANCELLATO DA UN ALTRO UTENTE"},
+    {"situazione",
+     [](DueOperatoriClienteRifatto &, SitCliente &s, testsupport::ScriptedDialogs &box) {
+         ComandiSituazione &comandi = *ComandiSituazione::di(s);
+         comandi.Text1->setText(QStringLiteral("PROVA"));
+         box.answer(forms::vbOK);
+         // Past the screen's gate: the store itself checks the row as it writes.
+         EXPECT_TRUE(comandi.MemorizzaSituazione());
+         EXPECT_EQ(QDir(gPathWorkOper).entryList({QStringLiteral("SxC*")}, QDir::Files), QStringList())
+             << "a situation stored under code 123 for whoever holds it now";
+     },
+     "IL CLIENTE 123 E' STATO CANCELLATO DA UN ALTRO UTENTE\nSITUAZIONE NON MEMORIZZATA"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scritture, DueOperatoriClienteRifatto, ::testing::ValuesIn(kCasi),

@@ -111,17 +111,23 @@ QByteArray impronta(const QString &file)
     return h.result();
 }
 
-// A name beside the workbook that no file has: where the filled copy stays when the workbook
-// cannot be replaced.
-QString copiaDaTenere(const QString &file)
+// Moves the filled copy to the first name beside the workbook that no file has, never over one
+// (another copy may take a name between the look and the move): where the copy stays when the
+// workbook cannot be replaced. Empty when it could not be moved.
+QString tieniCopia(const QString &copia, const QString &file)
 {
     const QFileInfo i(file);
     const QString base =
         i.absolutePath() + QLatin1Char('/') + i.completeBaseName() + QStringLiteral(".saldi");
-    QString nome = base + QLatin1Char('.') + i.suffix();
-    for (int n = 2; QFileInfo::exists(nome); ++n)
-        nome = base + QString::number(n) + QLatin1Char('.') + i.suffix();
-    return nome;
+    for (int n = 1; n < 1000; ++n) {
+        const QString nome = base + (n == 1 ? QString() : QString::number(n)) + QLatin1Char('.') + i.suffix();
+        if (QFileInfo::exists(nome) || QFileInfo(nome).isSymLink()) continue;
+        // The rename does not replace a file made under the name meanwhile: it fails, and the
+        // next name is tried.
+        if (QFile::rename(copia, nome)) return nome;
+        if (!QFileInfo::exists(copia)) return {};
+    }
+    return {};
 }
 } // namespace
 
@@ -162,11 +168,17 @@ bool EsportaSaldiCartella(const DatiCartella &d)
         QFile::remove(lavoro.storeTo);
         return true;
     }
+    // The question may have stayed up while another copy deleted the client and gave his code to
+    // someone else: nothing is written under the code, nor opened, for a client no longer there.
+    if (d.ancoraSuo && !d.ancoraSuo()) {
+        QFile::remove(lavoro.storeTo);
+        return false;
+    }
     // Another operator may have saved the workbook meanwhile, or hold it open: replacing it would
     // lose his edit, or leave his office writing over ours. Both files are kept.
     if (shell::openInOffice(reale) || impronta(reale) != letto || letto.isEmpty()) {
-        const QString tenuta = copiaDaTenere(reale);
-        const bool spostata = QFile::rename(lavoro.storeTo, tenuta);
+        const QString tenuta = tieniCopia(lavoro.storeTo, reale);
+        const bool spostata = !tenuta.isEmpty();
         if (!spostata) QFile::remove(lavoro.storeTo);
         Risposta(
             d.chiedi,

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace nivaro
@@ -51,6 +52,10 @@ struct DatiCartella {
     QString ini;
     QString temp;
     Chiedi chiedi; // the messages and the question whether to keep the figures
+    // After the question, before a file is written: the figures' client is still the row read and
+    // nothing of a deleted client holds the workbook's name (it tells the user why not); null:
+    // nothing to check (a group's figures).
+    std::function<bool()> ancoraSuo;
 };
 // Fills a complete copy of the workbook (copying the template first when the workbook is missing)
 // and, when the user says so, puts it in the workbook's place: the workbook is never left half

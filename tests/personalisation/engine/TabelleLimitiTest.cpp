@@ -130,7 +130,7 @@ TEST_F(Limiti, ScriveLeRigheDelClienteTutteONessuna)
                  dao::Error);
     EXPECT_EQ(libro.tabella(QStringLiteral("SELECT * FROM PersPortafoglio ORDER BY PpMandato")), prima);
 
-    CancellaLimitiCliente(libro.db.dati(), 1);
+    CancellaLimitiComeLetti(libro.db.dati(), 1, LimitiLettiCliente(libro.db.dati(), 1));
     EXPECT_FALSE(ClientePersonalizzato(libro.db.dati(), 1));
 }
 
