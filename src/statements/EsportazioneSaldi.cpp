@@ -81,6 +81,18 @@ QPushButton *bottone(QWidget *genitore, int indice, const QString &testo, double
     return b;
 }
 
+// The row under the code is still the one read; otherwise says why, and nothing is written.
+bool RigaAncoraQui(const ClienteSchermo &cliente)
+{
+    try {
+        if (ClienteAncoraLetto(gDbDati, cliente.codice, cliente.identita)) return true;
+        forms::MsgBox(MessaggioClienteCancellato(gDbDati, cliente.codice, cliente.identita),
+                      forms::vbExclamation);
+    } catch (const vb::Error &e) {
+        mostraErrore(e);
+    }
+    return false;
+}
 } // namespace
 
 EsportazioneSaldi::EsportazioneSaldi(SitCliente &schermo)
@@ -335,14 +347,7 @@ bool EsportazioneSaldi::clienteAncoraQui() const
 {
     const ClienteSchermo cliente = clienteLetto();
     if (cliente.codice <= 0) return true;
-    try {
-        if (ClienteAncoraLetto(gDbDati, cliente.codice, cliente.identita)) return true;
-        forms::MsgBox(MessaggioClienteCancellato(gDbDati, cliente.codice, cliente.identita),
-                      forms::vbExclamation);
-    } catch (const vb::Error &e) {
-        mostraErrore(e);
-    }
-    return false;
+    return RigaAncoraQui(cliente);
 }
 
 ClienteSchermo EsportazioneSaldi::clienteLetto() const
@@ -373,14 +378,7 @@ bool ClienteEsportatoAncoraQui(const ContestoEsportazione &c)
     const QString file = QDir::cleanPath(QFileInfo(vb::Trim(c.file)).absoluteFilePath());
     // A file named by his code also waits for a deleted client's documents to be moved aside.
     if (DocumentiCliente(cliente.codice).contains(file)) return DocumentoDisponibile(cliente, file);
-    try {
-        if (ClienteAncoraLetto(gDbDati, cliente.codice, cliente.identita)) return true;
-        forms::MsgBox(MessaggioClienteCancellato(gDbDati, cliente.codice, cliente.identita),
-                      forms::vbExclamation);
-    } catch (const vb::Error &e) {
-        mostraErrore(e);
-    }
-    return false;
+    return RigaAncoraQui(cliente);
 }
 
 std::int32_t EsportazioneSaldi::clienteEsportato() const

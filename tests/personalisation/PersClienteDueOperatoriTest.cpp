@@ -3,6 +3,7 @@
 // him, or deletes him and gives his code to VERDI. Back with a movement saved, the screen refills
 // ROSSI's figures only while his record is still under the code: gone, it says so once and holds no
 // client (never VERDI under ROSSI's figures).
+#include "personalisation/AmbientePersCliente.h"
 #include "personalisation/PersCliente.h"
 
 #include "common/Globali.h"
@@ -73,22 +74,7 @@ class PersClienteDueOperatori : public ::testing::TestWithParam<Caso>
             testsupport::ScriveSql(dao::Role::Dati, GetParam().sql)};
         if (GetParam().poi) passi.push_back(testsupport::ScriveSql(dao::Role::Dati, GetParam().poi));
         altro = testsupport::AltroOperatoreSu(*fx, std::move(passi));
-        gTabMovimenti = QStringLiteral("Movimenti");
-        gDecimali = 2;
-        gFormatoImporto = QStringLiteral("#,###,###,##0.00");
-        gCodEuro = QStringLiteral("EUR");
-        gCodBase = QStringLiteral("EUR");
-        gCodLire = QStringLiteral("LIT");
-        gCambioLire = 1936.27;
-        gCodCliente = 0;
-        gParametro = 0;
-        gTipoPeriodoUltimo = 0;
-        gTipoEC.fill(QString());
-        gTipoEC[4] = QStringLiteral("TUTTO");
-        QDir().mkpath(cartella.file(QStringLiteral("work")));
-        gPathWorkOper = cartella.file(QStringLiteral("work")) + QLatin1Char('/');
-        gPathTemp = gPathWorkOper;
-        gPathIni = cartella.file(QStringLiteral("Nivaro.ini"));
+        testpers::ImpostaGlobaliPersCliente(cartella);
         testsupport::ScriptedDialogs nessunBox;
         ASSERT_TRUE(ApriDataBase(nullptr));
         ASSERT_TRUE(nessunBox.boxes().empty());

@@ -3,6 +3,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
+#include "personalisation/AmbientePersCliente.h"
 #include "personalisation/StampaPatrimonio.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
@@ -64,22 +65,7 @@ class PersClienteTest : public ::testing::Test
         libro.versamento(QStringLiteral("M2"), inizio, 500, 500, {.indice = 1});
         libro.indice(QStringLiteral("0001"), vb::DateSerial(2025, 6, 1).serial(), 12);
         fx->chiudi();
-        gTabMovimenti = QStringLiteral("Movimenti");
-        gDecimali = 2;
-        gFormatoImporto = QStringLiteral("#,###,###,##0.00");
-        gCodEuro = QStringLiteral("EUR");
-        gCodBase = QStringLiteral("EUR");
-        gCodLire = QStringLiteral("LIT");
-        gCambioLire = 1936.27;
-        gCodCliente = 0;
-        gParametro = 0;
-        gTipoPeriodoUltimo = 0;
-        gTipoEC.fill(QString());
-        gTipoEC[4] = QStringLiteral("TUTTO");
-        QDir().mkpath(cartella.file(QStringLiteral("work")));
-        gPathWorkOper = cartella.file(QStringLiteral("work")) + QLatin1Char('/');
-        gPathTemp = gPathWorkOper;
-        gPathIni = cartella.file(QStringLiteral("Nivaro.ini"));
+        testpers::ImpostaGlobaliPersCliente(cartella);
         testsupport::ScriptedDialogs nessunBox;
         ASSERT_TRUE(ApriDataBase(nullptr));
         ASSERT_TRUE(nessunBox.boxes().empty());
