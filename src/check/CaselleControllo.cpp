@@ -100,8 +100,11 @@ void CkPersCl::campoEntrato(int indice)
 
 bool CkPersCl::casellaConFuoco() const
 {
+    // The screen's own focus child, not the application's: with the window not (yet) the active
+    // one, as a click on its menu bar can leave it, the box still holds the focus it will give up.
+    const QWidget *fuoco = focusWidget();
     for (int i = 1; i <= 8; ++i)
-        if (Txt[std::size_t(i)]->hasFocus()) return true;
+        if (Txt[std::size_t(i)] == fuoco) return true;
     return false;
 }
 

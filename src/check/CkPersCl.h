@@ -328,7 +328,7 @@ class CkPersCl : public Schermata
     QChar mEsponiValori;
     QString mColoreMinSfondo, mColoreMinTesto, mColoreMaxSfondo, mColoreMaxTesto;
     bool mParametriAperti = false;
-    // The next leave of the client or date box the focus is in checks nothing (set by the menu
+    // Leaving the client or date boxes checks nothing until one is entered again (set by the menu
     // items that move away from the boxes without acting on their client).
     bool mSaltaControllo = false;
     bool mModoPerformance = true;

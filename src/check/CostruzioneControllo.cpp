@@ -140,7 +140,10 @@ void CkPersCl::costruisciBarra()
         campo->impostaInvioAvanza(false);
         campo->impostaControlloUscita([this, i] {
             // Left for the list or the parameters the menu opened: the box waits unchecked.
-            if (std::exchange(mSaltaControllo, false)) return;
+            // Under the list or the parameters the boxes are not being left for good: how many
+            // focus changes the window system makes on the way there (an inactive window takes
+            // the move only as it comes back) is no matter, until a box is entered again.
+            if (mSaltaControllo) return;
             // Back in the box before its leave was checked (a quick click the client gate refused
             // checked it and sent the focus back with the message): it is checked when left again.
             if (Txt[std::size_t(i)]->hasFocus()) return;

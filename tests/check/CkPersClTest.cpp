@@ -1190,6 +1190,14 @@ TEST_F(SchermoControllo, VociSenzaClienteDopoUnCodiceDigitato)
                     QApplication::processEvents();
                 EXPECT_FALSE(s->Txt[1]->hasFocus());
                 EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+                // The window system can move the focus once more on the way (a window not active
+                // as the menu acted takes the move only as it comes back): no check either.
+                s->Txt[1]->setFocus(Qt::ActiveWindowFocusReason);
+                QApplication::processEvents();
+                altro->setFocus(Qt::MouseFocusReason);
+                for (int i = 0; i < 3; ++i)
+                    QApplication::processEvents();
+                EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
             }
             EXPECT_EQ(s->clienteAnalizzato(), 200) << "no client analysed on the way";
             EXPECT_EQ(s->Txt[1]->text(), QString::fromLatin1(codice));
