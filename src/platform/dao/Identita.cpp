@@ -107,7 +107,7 @@ long long identitaIniziale(const Database &db, const QString &tabella)
     const auto r = db.firstRow(
         QStringLiteral("SELECT coalesce(Iniziale, 0) FROM %1%2 WHERE Tabella = ?").arg(s, kMarche),
         {Value(tabella)});
-    return r ? static_cast<long long>((*r)[0].toDouble()) : 0;
+    return r ? (*r)[0].toLong() : 0;
 }
 
 bool identitaPresente(const Database &db, const QStringList &tabelle)
