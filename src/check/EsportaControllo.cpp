@@ -1,6 +1,10 @@
 #include "check/EsportaControllo.h"
 
 #include "check/engine/LavoroControllo.h"
+#include "data/RigaCliente.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/vb/Error.h"
+#include "reports/EsportaExcel.h"
 
 namespace nivaro::check
 {
@@ -29,6 +33,24 @@ QList<QStringList> RigheEsportazioneControllo(const dao::Database &work)
         righe << riga;
     }
     return righe;
+}
+
+bool ScriviEsportazioneControllo(const dao::Database &dati, const ClienteSchermo &cliente,
+                                 const QString &cartella, const QList<QStringList> &righe)
+{
+    // The file is named by the code: after his deletion the code may be another client's.
+    try {
+        if (!ClienteAncoraLetto(dati, cliente.codice, cliente.identita)) {
+            forms::MsgBox(MessaggioClienteCancellato(dati, cliente.codice, cliente.identita),
+                          forms::vbExclamation);
+            return false;
+        }
+    } catch (const vb::Error &e) {
+        forms::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.text()), forms::vbCritical);
+        return false;
+    }
+    ScriviEApriCsv(FileEsportazioneControllo(cartella, cliente.codice), righe);
+    return true;
 }
 
 } // namespace nivaro::check

@@ -17,7 +17,6 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
-#include "reports/EsportaExcel.h"
 #include "reports/Gstampe.h"
 #include "ui/ApriElencoAppuntamenti.h"
 #include "ui/CancelloCliente.h"
@@ -429,7 +428,6 @@ void CkPersCl::CancellaPersonalizzazione()
 void CkPersCl::EsportaExcel()
 {
     if (!clienteDelBox() || gCodCliente <= 0) return;
-    const QString file = check::FileEsportazioneControllo(gPathTemp, gCodCliente);
     QList<QStringList> righe;
     try {
         righe = check::RigheEsportazioneControllo(gDbWork);
@@ -441,7 +439,8 @@ void CkPersCl::EsportaExcel()
         return;
     }
     if (righe.isEmpty()) return;
-    ScriviEApriCsv(file, righe);
+    // The screen's client as read: the gate passed him, the write looks at his row again.
+    check::ScriviEsportazioneControllo(gDbDati, clienteSchermo(), gPathTemp, righe);
     QCoreApplication::processEvents();
 }
 

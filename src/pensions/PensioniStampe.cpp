@@ -102,7 +102,8 @@ void Pensioni::StampaFondi(bool dettaglio)
 
 void Pensioni::apriMemo()
 {
-    if (gCodCliente == 0) return;
+    // A code typed in the box and not left is checked as typing first, as the other actions do.
+    if (gCodCliente == 0 || !clienteConfermato()) return;
     // Nothing to store: said before a name is typed in vain.
     if (Grid1->FixedRows() + 1 >= Grid1->Rows()) {
         MostraAvviso({MessaggioNienteDaMemorizzare(TipoSituazione::FondiPensione), vb::vbOKOnly, QString()});
@@ -131,10 +132,14 @@ bool Pensioni::MemorizzaSituazionePensioni()
                       vb::vbExclamation, TitoloErrore()});
         return false;
     }
+    // The client the figures are of, as the screen analysed him: never a code typed in the box
+    // since, which is not the grid's.
+    const ClienteSchermo letto = clienteSchermo();
+    const std::int32_t cliente = letto.codice;
     DatiSalvataggioFondi d;
     d.titolo = windowTitle();
-    d.cliente = Txt[1]->text();
-    d.nome = Txt[2]->text();
+    d.cliente = QString::number(cliente);
+    d.nome = letto.nome;
     d.dal = Txt[3]->text().trimmed() + QLatin1Char('/') + Txt[4]->text().trimmed() + QLatin1Char('/') +
             Txt[5]->text().trimmed();
     d.al = Txt[6]->text().trimmed() + QLatin1Char('/') + Txt[7]->text().trimmed() + QLatin1Char('/') +
@@ -155,9 +160,7 @@ bool Pensioni::MemorizzaSituazionePensioni()
     // The file names the client's record: it is never listed for another client given his code.
     // Only for the record the figures are of, still under his code: a file that names none would
     // be listed for whoever holds the code next.
-    const std::int32_t cliente = vb::ValOrZero<std::int32_t>(Txt[1]->text());
-    if (cliente != clienteSchermo().codice || m_identitaCliente <= 0 ||
-        !ClienteAncoraLetto(gDbDati, cliente, m_identitaCliente)) {
+    if (cliente <= 0 || m_identitaCliente <= 0 || !ClienteAncoraLetto(gDbDati, cliente, m_identitaCliente)) {
         mostraErrore(MessaggioClienteCancellato(gDbDati, cliente, m_identitaCliente) + QChar(10) +
                      QStringLiteral("SITUAZIONE NON MEMORIZZATA"));
         return true;

@@ -461,6 +461,9 @@ void ScriviFileSaldiCsv(const ContestoEsportazione &c)
         forms::MsgBox(QStringLiteral("%1: %2").arg(e.number()).arg(e.text()));
         return;
     }
+    // The figures took their time: the file gets them only while the client is still the row the
+    // screen read, and while nothing of a deleted client holds the file's name.
+    if (!ClienteEsportatoAncoraQui(c)) return;
     const sheet::CsvResult scritto = righe.write(file);
     if (!scritto.ok) {
         forms::MsgBox(inUso + QStringLiteral("70: ") + scritto.error);

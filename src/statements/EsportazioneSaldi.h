@@ -104,7 +104,9 @@ class EsportazioneSaldi : public QObject
 };
 
 // The CSV route: the file of the label written whole, then opened with the spreadsheet program and
-// the two workbooks of the settings; a failure is told and opens nothing.
+// the two workbooks of the settings; a failure is told and opens nothing. The client is the row of
+// the context (code and identity): once the figures are made, a file of a client deleted meanwhile
+// is not written, nothing is opened, and the user is told.
 void ScriviFileSaldiCsv(const ContestoEsportazione &contesto);
 
 // The workbook route: the adviser's workbook filled through the spreadsheet bridge, kept when the

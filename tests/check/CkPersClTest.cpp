@@ -1,6 +1,7 @@
 // The check screen offscreen: settings read at load, the field errors, the client moves, the
 // command-line client, the end of the program and what the panels write and re-run.
 #include "check/CkPersCl.h"
+#include "check/EsportaControllo.h"
 #include "check/ImpostazioniControllo.h"
 #include "check/engine/ControlloPersonalizzazione.h"
 #include "clients/GesCliC.h"
@@ -2317,6 +2318,36 @@ TEST_F(ControlloClienteCancellato, AlRitornoIlControlloRianalizzaSoloLaRigaAnali
     // The list of personalised clients is the check's own until it is built again (its own
     // command): the row of the client deleted outright goes with this test's book.
     gDbWork.execute(QStringLiteral("DELETE FROM CliCkPersCli WHERE CliCodice = 123"), {}, true);
+}
+
+// The export file is named by the code: written for the row the screen analysed while it is still
+// under the code, never for the client another operator made under it meanwhile.
+TEST_F(ControlloClienteCancellato, LEsportazioneScriveSoloPerLaRigaAnalizzata)
+{
+    testsupport::FakeLauncher programmi;
+    testsupport::ScriptedDialogs box;
+    QDir().mkpath(gPathTemp);
+    auto s = apri();
+    gCodCliente = 200;
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    const ClienteSchermo letto = s->clienteSchermo();
+    const QList<QStringList> righe = check::RigheEsportazioneControllo(gDbWork);
+    ASSERT_FALSE(righe.isEmpty());
+    const QString file = check::FileEsportazioneControllo(gPathTemp, 200);
+
+    EXPECT_TRUE(check::ScriviEsportazioneControllo(gDbDati, letto, gPathTemp, righe));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(programmi.calls.size(), 1u);
+    ASSERT_TRUE(QFile::remove(file));
+
+    // Past the screen's gate the other operator deletes him and makes ROSA PIA under 200.
+    ASSERT_EQ(altro->eseguiInPausa(2), QString());
+    box.answer(forms::vbOK);
+    EXPECT_FALSE(check::ScriviEsportazioneControllo(gDbDati, letto, gPathTemp, righe));
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("IL CLIENTE 200 E' STATO CANCELLATO DA UN ALTRO UTENTE"));
+    EXPECT_FALSE(QFile::exists(file)) << "the deleted client's figures under ROSA PIA's code";
+    EXPECT_EQ(programmi.calls.size(), 1u);
 }
 
 // The same back from the movements of a mandate the check opened, with a movement saved there while

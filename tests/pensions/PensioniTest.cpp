@@ -1100,6 +1100,77 @@ TEST_F(PensioniTest, TheGridIsNotStoredForAClientAnotherCopyDeleted)
     }
 }
 
+// A code typed in the client box and not left, then "&Memorizza": the typing is checked as typing by
+// the screen's gate, never told as another operator's deletion; a client it shows is the one
+// stored. The store itself, reached with the box still typed, stores the client the grid is of.
+TEST_F(PensioniTest, StoringAfterTypingAnotherCodeChecksTheTyping)
+{
+    libro.cliente(2, QStringLiteral("VERDI LUCA"));
+    libro.mandato(QStringLiteral("F3"), QStringLiteral("PF2"), 2);
+    libro.versamento(QStringLiteral("F3"), D, 300, 30);
+    const auto nessunAltroUtente = [this](std::size_t da) {
+        for (std::size_t i = da; i < dialoghi.boxes().size(); ++i)
+            EXPECT_FALSE(dialoghi.boxes()[i].prompt.contains(QStringLiteral("ALTRO UTENTE")))
+                << dialoghi.boxes()[i].prompt.toStdString();
+    };
+    const struct {
+        const char *digitato;
+        const char *file; // the stored situation's prefix; null: refused as typing
+    } casi[] = {{"2", "SfP000002"}, {"99", nullptr}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.digitato);
+        QTemporaryDir lavoro;
+        gPathWorkOper = lavoro.path() + QLatin1Char('/');
+        gCodCliente = 0;
+        gTabMovTemp = QStringLiteral("MovCliente");
+        gProvenienza = 0;
+        auto p = mostra();
+        scrivi(p->Txt[1], QStringLiteral("1"));
+        lascia(*p);
+        ASSERT_EQ(p->clienteSchermo().codice, 1);
+        scrivi(p->Txt[1], QString::fromLatin1(c.digitato));
+        const std::size_t prima = dialoghi.boxes().size();
+        if (!c.file) dialoghi.answer(vb::vbOK);
+        p->Mp_Memorizza->trigger();
+        nessunAltroUtente(prima);
+        if (c.file) {
+            EXPECT_EQ(dialoghi.boxes().size(), prima);
+            EXPECT_EQ(p->Txt[2]->text(), "VERDI LUCA");
+            ASSERT_TRUE(p->pctMemo->isVisible());
+            scrivi(p->Text1, QStringLiteral("prova"));
+            QTest::mouseClick(p->cmdMemo[0], Qt::LeftButton);
+            const QStringList scritti = QDir(lavoro.path()).entryList(QDir::Files);
+            ASSERT_EQ(scritti.size(), 1);
+            EXPECT_TRUE(scritti[0].startsWith(QString::fromLatin1(c.file))) << scritti[0];
+        } else {
+            ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+            EXPECT_EQ(dialoghi.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
+            EXPECT_FALSE(p->pctMemo->isVisible()) << "the panel opened over a refused code";
+            EXPECT_EQ(QDir(lavoro.path()).entryList(QDir::Files), QStringList());
+        }
+        p->close();
+        p.reset();
+    }
+
+    // The store reached with a code still typed in the box: the grid's client, ROSSI, is stored.
+    QTemporaryDir lavoro;
+    gPathWorkOper = lavoro.path() + QLatin1Char('/');
+    auto p = daSituazione();
+    p->Txt[1]->setEnabled(true);
+    p->Txt[1]->setText(QStringLiteral("99"));
+    p->Text1->setText(QStringLiteral("PROVA"));
+    const std::size_t prima = dialoghi.boxes().size();
+    EXPECT_TRUE(p->MemorizzaSituazionePensioni());
+    nessunAltroUtente(prima);
+    EXPECT_EQ(dialoghi.boxes().size(), prima);
+    const QStringList scritti = QDir(lavoro.path()).entryList(QDir::Files);
+    ASSERT_EQ(scritti.size(), 1);
+    EXPECT_TRUE(scritti[0].startsWith(QStringLiteral("SfP000001"))) << scritti[0];
+    QFile f(QDir(lavoro.path()).filePath(scritti[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(f.readAll()).contains(QStringLiteral("\r\n1;ROSSI MARIO;")));
+}
+
 // The prints from the menu: the situation one row per fund on the grid's figures in the display
 // currency and without the password, the detail of the chosen movement type through its panel,
 // and the message when the type leaves nothing.
