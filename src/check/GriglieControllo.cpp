@@ -440,13 +440,7 @@ void CkPersCl::movimentiMandato()
     // The movements changed: the client again, the row analysed, not whoever holds his code now:
     // deleted meanwhile by another operator, he is said once and the screen holds no client.
     gDatiModificati = 0;
-    if (clienteSchermo().codice > 0 && !rigaClienteIntatta()) {
-        const ClienteSchermo andato = clienteSchermo();
-        clienteCancellato();
-        forms::MsgBox(MessaggioClienteCancellato(gDbDati, andato.codice, andato.identita),
-                      forms::vbExclamation, kTitolo);
-        return;
-    }
+    if (!rigaClienteRimasta(kTitolo)) return;
     gCodCliente = clienteSchermo().codice;
     AnalizzaCliente(QLatin1Char('='));
 }

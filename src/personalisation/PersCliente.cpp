@@ -559,12 +559,7 @@ void PersCliente::doppioClickGriglia(int riga)
         // The row analysed, not whoever holds the code now: a client another operator deleted
         // meanwhile (his code perhaps given to another) is said once, and the screen holds no client.
         const ClienteSchermo analizzato = clienteSchermo();
-        if (analizzato.codice > 0 && !rigaClienteIntatta()) {
-            clienteCancellato();
-            forms::MsgBox(MessaggioClienteCancellato(gDbDati, analizzato.codice, analizzato.identita),
-                          forms::vbExclamation);
-            return;
-        }
+        if (!rigaClienteRimasta()) return;
         RiempiGriglia(analizzato.codice == codiceBox() ? analizzato.identita : 0);
     } else if (colonna == 3) {
         Grid1->setCol(3);

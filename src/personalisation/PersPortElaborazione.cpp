@@ -187,13 +187,7 @@ void PersPort::ElaboraPortafoglio()
     }
     // The row analysed, not whoever holds his code now (the screen computes again on its return
     // from another): gone, it is said once and the screen holds no client.
-    if (!rigaClienteIntatta()) {
-        const ClienteSchermo andato = clienteSchermo();
-        clienteCancellato();
-        forms::MsgBox(MessaggioClienteCancellato(gDbDati, andato.codice, andato.identita),
-                      forms::vbExclamation, kTitoloErrore);
-        return;
-    }
+    if (!rigaClienteRimasta(kTitoloErrore)) return;
     gCodCliente = cliente;
     ClessidraOn();
     MsgAspetta->show();

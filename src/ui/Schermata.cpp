@@ -693,6 +693,16 @@ bool Schermata::uscitaDelloSchermo(const QAbstractButton *bottone) const
     return true;
 }
 
+bool Schermata::rigaClienteRimasta(const QString &titolo)
+{
+    if (rigaClienteIntatta()) return true;
+    const ClienteSchermo andato = m_cliente;
+    clienteCancellato();
+    forms::MsgBox(MessaggioClienteCancellato(gDbDati, andato.codice, andato.identita), forms::vbExclamation,
+                  titolo);
+    return false;
+}
+
 bool Schermata::clienteConfermato()
 {
     if (!casellaCodice()) return true;

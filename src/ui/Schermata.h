@@ -84,6 +84,8 @@ class Schermata : public QDialog
     bool tabellaClienteIntatta() const;
     // The screen's client is still the row it took (none, or his identity unknown, passes).
     bool rigaClienteIntatta() const;
+    // The same, and when not: the screen lets him go (`clienteCancellato`), then says so once.
+    bool rigaClienteRimasta(const QString &titolo = QString());
     // The action runs only past the gate (menu items, their keys, buttons).
     void azioneCliente(QAction *azione, std::function<void()> fare);
     void azioneCliente(QAbstractButton *bottone, std::function<void()> fare);
