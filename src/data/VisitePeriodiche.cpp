@@ -54,11 +54,6 @@ std::set<QString> cancellaLette(const dao::Database &visite, long cliente, int m
     return nuove;
 }
 
-} // namespace
-
-namespace
-{
-
 // The client under the code is still the record read, checked in the caller's transaction.
 void clienteLetto(const dao::Database &dati, std::int32_t cliente, long long identita)
 {
