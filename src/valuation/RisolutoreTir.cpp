@@ -164,6 +164,115 @@ Limiti limitiDelTasso(const std::vector<double> &giorni, const OpzioniTir &o)
     return l;
 }
 
+// Where the iterations end without meeting the tolerance (a sum that first grows on the way from
+// the start to the root keeps every step counted as worse), the root is looked for over the whole
+// of the bounds: the sum taken at a ladder of rates, the change of sign between two neighbours (or
+// the rung within the tolerance) nearest the starting rate, then halved down to the root. False
+// when the sum changes sign nowhere.
+bool radiceNeiLimiti(std::span<const double> importi, Giorni &g, const Limiti &limiti, const OpzioniTir &o,
+                     double partenza, double &tasso, double &somma)
+{
+    // Every point of rate from -99 % to +100 %; towards a bound the distance to it shrinks by a
+    // quarter a rung, and without an upper bound the rate grows by half a rung up to a million.
+    std::vector<double> scala;
+    for (int k = -99; k <= 100; ++k) {
+        const double x = k / 100.0;
+        if (x > limiti.sotto && x < limiti.sopra) scala.push_back(x);
+    }
+    if (scala.empty()) {
+        // Bounds narrower than a point of rate: their middle, or a rate beside the one bound.
+        if (std::isfinite(limiti.sotto) && std::isfinite(limiti.sopra))
+            scala.push_back((limiti.sotto + limiti.sopra) / 2);
+        else if (std::isfinite(limiti.sopra))
+            scala.push_back(limiti.sopra - 1);
+        else
+            scala.push_back(limiti.sotto + 1);
+    }
+    const double primo = scala.front();
+    const double ultimo = scala.back();
+    auto versoIlLimite = [&scala](double da, double limite) {
+        double precedente = da;
+        for (int j = 1; j <= 200; ++j) {
+            const double x = limite + (da - limite) * std::pow(0.75, j);
+            if (x == limite || x == precedente) break;
+            scala.push_back(x);
+            precedente = x;
+        }
+    };
+    if (std::isfinite(limiti.sotto))
+        versoIlLimite(primo, limiti.sotto);
+    else
+        for (double x = std::min(primo, -1.0) * 1.5; x > -1e6; x *= 1.5)
+            scala.push_back(x);
+    if (std::isfinite(limiti.sopra))
+        versoIlLimite(ultimo, limiti.sopra);
+    else
+        for (double x = std::max(ultimo, 1.0) * 1.5; x < 1e6; x *= 1.5)
+            scala.push_back(x);
+    std::sort(scala.begin(), scala.end());
+
+    // The sum at each rung; a rung without a figure (a factor gone to zero or past the largest
+    // double) brackets nothing.
+    std::vector<double> somme(scala.size());
+    std::vector<bool> valide(scala.size());
+    for (std::size_t i = 0; i < scala.size(); ++i)
+        valide[i] = sommaScontata(importi, g, scala[i], o, somme[i]) == Somma::Valida;
+
+    auto distanza = [partenza](double a, double b) {
+        if (a <= partenza && partenza <= b) return 0.0;
+        return std::min(std::fabs(a - partenza), std::fabs(b - partenza));
+    };
+    std::size_t scelto = scala.size();
+    double piuVicino = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < scala.size(); ++i) {
+        if (!valide[i]) continue;
+        if (std::fabs(somme[i]) < o.tolleranza) {
+            if (std::fabs(scala[i] - partenza) < piuVicino) {
+                piuVicino = std::fabs(scala[i] - partenza);
+                scelto = i;
+            }
+            continue;
+        }
+        if (i + 1 < scala.size() && valide[i + 1] && std::fabs(somme[i + 1]) >= o.tolleranza &&
+            (somme[i] < 0) != (somme[i + 1] < 0) && distanza(scala[i], scala[i + 1]) < piuVicino) {
+            piuVicino = distanza(scala[i], scala[i + 1]);
+            scelto = i;
+        }
+    }
+    if (scelto == scala.size()) return false;
+    double basso = scala[scelto];
+    double sommaBasso = somme[scelto];
+    if (std::fabs(sommaBasso) < o.tolleranza) {
+        tasso = basso;
+        somma = sommaBasso;
+        return true;
+    }
+    double alto = scala[scelto + 1];
+    double sommaAlto = somme[scelto + 1];
+    // The sum is continuous between two rates inside the bounds: halving keeps the change of sign
+    // down to the root itself, not only to the tolerance, so that the two decimals shown are the
+    // root's. Flows discounted by factors near zero make terms so large that no double brings their
+    // sum within the tolerance: the change of sign between two neighbouring doubles is the root
+    // there too.
+    while (sommaBasso != 0 && sommaAlto != 0 && alto - basso > 1e-15) {
+        const double mezzo = basso + (alto - basso) / 2;
+        if (mezzo <= basso || mezzo >= alto) break;
+        double s = 0;
+        if (sommaScontata(importi, g, mezzo, o, s) != Somma::Valida) return false;
+        if ((s < 0) == (sommaBasso < 0)) {
+            basso = mezzo;
+            sommaBasso = s;
+        } else {
+            alto = mezzo;
+            sommaAlto = s;
+        }
+    }
+    const bool sceltoBasso = std::fabs(sommaBasso) <= std::fabs(sommaAlto);
+    tasso = sceltoBasso ? basso : alto;
+    somma = sceltoBasso ? sommaBasso : sommaAlto;
+    return true;
+}
+
 } // namespace
 
 OpzioniTir OpzioniTir::situazione()
@@ -200,9 +309,11 @@ RisultatoTir risolviTir(std::span<const double> importi, std::span<const double>
 
     double passoIniziale = o.primoPasso;
     double partenza = o.partenza;
+    const double primaPartenza = limiti.verso(0, segno * partenza);
     double somma = 1;
     double tasso = 0;
-    while (std::fabs(somma) >= o.tolleranza && r.passate < o.maxPassate) {
+    bool errore = false;
+    while (!errore && std::fabs(somma) >= o.tolleranza && r.passate < o.maxPassate) {
         ++r.passate;
         // A rate of 0 discounts nothing, so it is always inside the bounds.
         tasso = limiti.verso(0, segno * partenza);
@@ -226,11 +337,15 @@ RisultatoTir risolviTir(std::span<const double> importi, std::span<const double>
                 r.esito = EsitoTir::UnSoloSegno;
                 return r;
             case Somma::Errore:
-                r.esito = EsitoTir::NessunTassoValido;
-                return r;
+                errore = true;
+                break;
             case Somma::Valida:
                 break;
             }
+            if (errore) break;
+            // Met here, the rate just tried is the answer: going back to the best one would give a
+            // rate whose sum was never within the tolerance.
+            if (std::fabs(somma) < o.tolleranza) break;
             if (o.maxPeggioramenti > 0 && peggioramenti >= o.maxPeggioramenti) break;
             if (r.iterazioni == 1) {
                 precedente = somma;
@@ -247,7 +362,7 @@ RisultatoTir risolviTir(std::span<const double> importi, std::span<const double>
                 peggioramenti = 0;
             }
         }
-        if (std::fabs(somma) < o.tolleranza) break;
+        if (errore || std::fabs(somma) < o.tolleranza) break;
         if (passoIniziale > 0) {
             passoIniziale -= o.decrementoPasso;
         } else {
@@ -255,7 +370,13 @@ RisultatoTir risolviTir(std::span<const double> importi, std::span<const double>
             partenza *= o.crescitaPartenza;
         }
     }
-    r.esito = std::fabs(somma) < o.tolleranza ? EsitoTir::Risolto : EsitoTir::NonConvergente;
+    if (errore || std::fabs(somma) >= o.tolleranza) {
+        if (!radiceNeiLimiti(importi.first(n), perGiorno, limiti, o, primaPartenza, tasso, somma)) {
+            r.esito = errore ? EsitoTir::NessunTassoValido : EsitoTir::NonConvergente;
+            return r;
+        }
+    }
+    r.esito = EsitoTir::Risolto;
     r.tasso = tasso * 100;
     return r;
 }
@@ -290,11 +411,11 @@ double tassoDaMostrare(const RisultatoTir &risultato, const QString &etichetta, 
 {
     switch (risultato.esito) {
     case EsitoTir::Risolto:
-    case EsitoTir::NonConvergente:
         return risultato.tasso;
     case EsitoTir::UnSoloSegno:
         return 0;
     case EsitoTir::NessunFlusso:
+    case EsitoTir::NonConvergente:
     case EsitoTir::NessunTassoValido:
         break;
     }

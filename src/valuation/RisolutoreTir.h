@@ -36,17 +36,18 @@ struct OpzioniTir {
 };
 
 enum class EsitoTir {
-    Risolto,        // the discounted sum fell within the tolerance
-    NessunFlusso,   // nothing to solve
-    UnSoloSegno,    // all flows in or all out: no rate exists
-    NonConvergente, // iterations ran out; the rate of the last one stands
-    // No figure at a rate the search reached: a discount factor still came out zero, or the
-    // discounted sum overflowed.
+    Risolto,      // the discounted sum fell within the tolerance
+    NessunFlusso, // nothing to solve
+    UnSoloSegno,  // all flows in or all out: no rate exists
+    // The iterations ran out and no rate inside the bounds brings the sum within the tolerance.
+    NonConvergente,
+    // No figure at a rate the iterations reached (a discount factor still came out zero, or the
+    // discounted sum overflowed), and no rate inside the bounds brings the sum within the tolerance.
     NessunTassoValido,
 };
 
 struct RisultatoTir {
-    double tasso = 0; // percent; 0 unless solved or not convergent
+    double tasso = 0; // percent; 0 unless solved
     EsitoTir esito = EsitoTir::NessunFlusso;
     int iterazioni = 0; // of the last pass
     int passate = 0;
@@ -55,7 +56,10 @@ struct RisultatoTir {
 // Solves the flows k = 0..n-1 (amount importi[k] on day giorni[k], day 1 the first day) from the
 // sign guess segno (-1, 0 or 1). The search stays among the rates at which every discount factor
 // is positive (above -100 % for a compounded flow, 1 + rate x day / year above 0 for a flow under
-// simple interest): a step that would leave them goes only halfway to the bound.
+// simple interest): a step that would leave them goes only halfway to the bound. The rate returned
+// is the one at which the sum met the tolerance; when the iterations end without meeting it, the
+// root is searched for between two rates of those bounds where the sum changes sign, the one
+// nearest the starting rate.
 RisultatoTir risolviTir(std::span<const double> importi, std::span<const double> giorni, int segno,
                         const OpzioniTir &opzioni = {});
 
@@ -81,7 +85,8 @@ struct ListaFlussi {
     std::span<const double> giorniUsati() const { return {giorni.data() + 1, std::size_t(num)}; }
 };
 
-// Maps a solve to the figure a screen shows: the rate; for a failed solve 0 with the label "!",
+// Maps a solve to the figure a screen shows: the rate when solved, 0 for one-signed flows; for a
+// failed solve (no rate brings the sum within the tolerance) 0 with the label "!",
 // otherwise 100 and the box "MANDATO <label>: OLTRE IL 100%" with the given title, shown through
 // `chiedi`. The box's answer goes to *risposta when given.
 double tassoDaMostrare(const RisultatoTir &risultato, const QString &etichetta, const QString &titoloErrore,

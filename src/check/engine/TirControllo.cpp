@@ -61,13 +61,13 @@ TassoControllo daSoluzione(const RisultatoTir &soluzione)
     t.soluzione = soluzione;
     switch (t.soluzione.esito) {
     case EsitoTir::Risolto:
-    case EsitoTir::NonConvergente:
         t.tasso = t.soluzione.tasso;
         break;
     case EsitoTir::NessunFlusso:
     case EsitoTir::UnSoloSegno:
         t.tasso = 0;
         break;
+    case EsitoTir::NonConvergente:
     case EsitoTir::NessunTassoValido:
         break;
     }

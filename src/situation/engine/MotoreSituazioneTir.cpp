@@ -46,8 +46,7 @@ void MotoreSituazione::TirSituazione(const QString &etichetta)
     case EsitoTir::NessunTassoValido:
         break;
     }
-    // The rate of the last try of a solve that never met the tolerance is no rate either: neither
-    // is ever shown or stored as a figure.
+    // No rate brings the sum within the tolerance: there is no figure to show or store.
     m_tirCalcolato = 0;
     m_tirNonCalcolato = true;
     if (etichetta == QLatin1String("!")) return;

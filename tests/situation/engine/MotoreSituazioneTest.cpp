@@ -17,8 +17,6 @@ using namespace testsituazione;
 namespace
 {
 
-const double NA = std::nan("");
-
 // Three mandates in the period (one in dollars, one on a product whose price rounds to zero, one
 // in lire), one emptied on the first day of the period, and a revaluable one whose last causal is
 // a liquidation.
@@ -105,20 +103,21 @@ struct CasoGolden {
 // in and a switch out in dollars (40 units x 20 / 1.25); M3: a price rounding to 0, written because
 // "chiusi" is ticked; M4: emptied on the first day, hidden by ChiusiPrima; M5: lire, units are the
 // amounts, price exactly 1; M6: revaluable, last causal in Causali0, so three decimals. The loss of
-// M5 (a million worth 516.46 after 336 days) solves under simple interest to about -108.57 %.
+// M5 (a million worth 516.46 after 336 days) solves under simple interest to about -108.57 %. M6
+// takes out all but 0.046 of the 100 paid in: 0 %.
 const std::vector<CasoGolden> &casiGolden()
 {
     static const std::vector<CasoGolden> casi = {
         {"lordo",
          true,
          1,
-         {{"M1", 1, 16.15, 1000,   990, 105, 102,        0,   0,     0,
+         {{"M1", 1, 16.19, 1000,   990, 105, 102,        0,   0,     0,
            0,    0, 898,   9.9778, 90,  55,  "AZIONARI", "A", "EUR", "5"},
           {"M3", 2, 0, 100, 100, 0, 0, 0, 0, 0, 0, 0, 100, 10, 10, 0, "AZIONARI", "A", "EUR", "4"},
-          {"M2", 3, 1.43, 0,       0,  0, 0,          800, 796,   -170,
+          {"M2", 3, 1.42, 0,       0,  0, 0,          800, 796,   -170,
            -169, 0, 630,  19.6875, 40, 0, "OBBLIGAZ", "B", "USD", "3"},
           {"M5", 4, -108.57, 1e6, 1e6, 0, 0, 0, 0, 0, 0, 0, 1e6, 1, 1e6, 0, "LIQUIDITA", "C", "LIT", "2"},
-          {"M6", 5, 1,      100, 100,    99.9544, 99.9544,      0,   0,     0,
+          {"M6", 5, 0,      100, 100,    99.9544, 99.9544,      0,   0,     0,
            0,    0, 0.0456, 1,   0.0456, 0,       "PREVIDENZA", "C", "EUR", "1"}}},
         {"netto",
          false,
@@ -129,7 +128,7 @@ const std::vector<CasoGolden> &casiGolden()
           {"M2", 3, 1.86, 0,       0,  0, 0,          800, 796,   -170,
            -169, 0, 627,  19.5938, 40, 0, "OBBLIGAZ", "B", "USD", "3"},
           {"M5", 4, -108.57, 1e6, 1e6, 0, 0, 0, 0, 0, 0, 0, 1e6, 1, 1e6, 0, "LIQUIDITA", "C", "LIT", "2"},
-          {"M6", 5, 1,      100, 100,    99.9544, 99.9544,      0,   0,     0,
+          {"M6", 5, 0,      100, 100,    99.9544, 99.9544,      0,   0,     0,
            0,    0, 0.0456, 1,   0.0456, 0,       "PREVIDENZA", "C", "EUR", "1"}}},
     };
     return casi;
@@ -222,26 +221,23 @@ TEST_F(TreMandati, SubtotalRates)
         const char *codice;
         const char *gruppo;
         int tipo;
-        double tir; // NaN: no rate
+        double tir;
         int flussi;
     };
     // AZIONARI: M1 (1000 in, 105 and 1045 out), M3 (100 in, worth 0) and M4 (500 in and out on
     // the next day, no units left: its flows stay, no closing flow). Class 2 holds the lire
     // mandate, whose units the subtotal reads from MovQuote (0): a million paid in and nothing out
-    // gives no rate. Product group A is the AZIONARI mandates.
-    for (const Caso &c : {Caso{"AZIONARI", "A", 0, 4.86, 7}, Caso{"AZIONARI", "B", 0, 0, 0},
-                          Caso{"AZIONARI", " ", 0, 4.86, 7}, Caso{"1", "", 1, 4.86, 7},
-                          Caso{"2", "", 1, NA, 4}, Caso{"A", "", 2, 4.86, 7}, Caso{"", "", 3, NA, 14}}) {
+    // is a loss of almost everything within the year, about -102.46 % under simple interest, and of
+    // the whole portfolio about -99.89 %. Product group A is the AZIONARI mandates.
+    for (const Caso &c :
+         {Caso{"AZIONARI", "A", 0, 4.86, 7}, Caso{"AZIONARI", "B", 0, 0, 0},
+          Caso{"AZIONARI", " ", 0, 4.86, 7}, Caso{"1", "", 1, 4.86, 7}, Caso{"2", "", 1, -102.46, 4},
+          Caso{"A", "", 2, 4.86, 7}, Caso{"", "", 3, -99.89, 14}}) {
         SCOPED_TRACE(std::string(c.codice) + "/" + c.gruppo + "/" + std::to_string(c.tipo));
         m.TirSubtotale(QString::fromLatin1(c.codice), QString::fromLatin1(c.gruppo), c.tipo);
         EXPECT_EQ(m.flussi().num, c.flussi);
-        if (std::isnan(c.tir)) {
-            EXPECT_TRUE(m.tirNonCalcolato());
-            EXPECT_EQ(m.tirCalcolato(), 0);
-        } else {
-            EXPECT_FALSE(m.tirNonCalcolato());
-            EXPECT_NEAR(m.tirCalcolato(), c.tir, 0.005);
-        }
+        EXPECT_FALSE(m.tirNonCalcolato());
+        EXPECT_NEAR(m.tirCalcolato(), c.tir, 0.005);
     }
     EXPECT_EQ(m.valuteUsate()[0].moneta, QStringLiteral("USD"));
     EXPECT_EQ(m.valuteUsate()[0].cambio, 1.25);
@@ -712,10 +708,10 @@ TEST_F(TirSituazione, ALossOfAlmostEverythingIsNeverAHundredPercent)
 
 TEST_F(TirSituazione, AListWithoutARateIsNoRateAndSaysSo)
 {
-    // The class-2 subtotal of the three-mandate book: a million paid in on the first day that
-    // never comes out.
+    // A small withdrawal between two payments and nothing at the end: the sum stays above zero at
+    // every rate.
     m.impostaSegnoTir(1);
-    flussi({{800, 1}, {-170, 191}, {-640, 356}, {1000000, 1}});
+    flussi({{1000, 1}, {-10, 200}, {500, 400}});
     m.TirSituazione(QStringLiteral("M7"));
     EXPECT_TRUE(m.tirNonCalcolato());
     EXPECT_EQ(m.tirCalcolato(), 0);
