@@ -423,13 +423,10 @@ void MascheraMovimento::lasciato(int indice)
     leggi();
     const bool casellaData = indice >= 7 && indice <= 9;
     const bool nuovaData = casellaData && (m_modulo.DataDiversaDaIndice() || m_dataInSospeso);
-    // Typed on into the next box of the same date (a full box moves on by itself) over a date the
-    // year box refuses, the date is not whole yet: a new day over the month and year of a refused
-    // date is no date to price, and the year box says what is wrong with it once it is left.
-    bool dentroLaData = false;
-    for (int j = indice + 1; casellaData && j <= 9; ++j)
-        dentroLaData = dentroLaData || QApplication::focusWidget() == Txt[std::size_t(j)];
-    if (dentroLaData && (cambiato || nuovaData) && !m_controlli.DataNellaFinestra()) {
+    // A date the year box refuses is no date to price, whether the date is still being typed (a full
+    // box moves on by itself) or its boxes were typed ahead of their checks: the price and the units
+    // stay as they were, and the year box says what is wrong with it once it is left.
+    if (casellaData && (cambiato || nuovaData) && !m_controlli.DataNellaFinestra()) {
         m_dataInSospeso = true;
     } else if (cambiato || nuovaData) {
         if (casellaData) m_dataInSospeso = false;
