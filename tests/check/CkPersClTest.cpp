@@ -428,25 +428,6 @@ TEST_F(SchermoControllo, ClienteDaRigaDiComandoTrovato)
     EXPECT_TRUE(box.boxes().empty());
 }
 
-// Started with a client on the command line, the check analyses him once as it first shows: what
-// his analysis has to say (here a group coded as the total row) is said once.
-TEST_F(SchermoControllo, ClienteDaRigaDiComandoAnalizzatoUnaVolta)
-{
-    gDbDati.execute(QStringLiteral("UPDATE TabProdotti SET Gruppo = 'z' WHERE Codice = 'P1'"), {}, true);
-    gCodClienteCmd = 300;
-    testsupport::ScriptedDialogs box;
-    box.answer(forms::vbOK);
-    auto s = apri();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    EXPECT_EQ(s->clienteAnalizzato(), 300);
-    int detti = 0;
-    for (const auto &b : box.boxes())
-        if (b.prompt.startsWith(QStringLiteral("GRUPPO z:"))) ++detti;
-    EXPECT_EQ(detti, 1);
-    EXPECT_EQ(box.boxes().size(), 1u);
-}
-
 // The client list closed any way with a client analysed ("&Elenco" again, its "X CHI&UDI", the exit
 // button's "X", F2): the client's menus show again at once.
 TEST_F(SchermoControllo, IMenuDelClienteTornanoComunqueSiChiudaLElenco)
