@@ -5,6 +5,7 @@
 #include "movements/SchermiMovimenti.h"
 
 #include "common/Date.h"
+#include "common/Globali.h"
 #include "data/AmbienteDati.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
@@ -288,6 +289,7 @@ TEST_F(GesMovimTest, ARefusedDateChangesNeitherPriceNorUnits)
         {"the whole date, every key sent first", 7, "01011900", false},
         {"month and year, every key sent first", 8, "011900", false},
         {"the year, each key handled", 9, "1900", true},
+        {"the date picker, then the year box left", 0, "", true},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -296,9 +298,22 @@ TEST_F(GesMovimTest, ARefusedDateChangesNeitherPriceNorUnits)
         ASSERT_EQ(schermo->NumQuote->text(), "50,000");
         testsupport::ScriptedDialogs box;
         box.answer(forms::vbOK);
-        txt(c.da)->setFocus();
-        QApplication::processEvents();
-        txt(c.da)->selectAll();
+        if (c.da == 0) {
+            box.onModal(QStringLiteral("Datario"), [](QDialog &) {
+                gDataScelta = vb::DateSerial(1900, 1, 1);
+                return int(QDialog::Accepted);
+            });
+            QTest::mouseClick(schermo->cmdData, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(schermo->ValQuote->text(), "20,00") << "priced as it was picked";
+            txt(9)->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(txt(9), Qt::Key_Tab);
+        } else {
+            txt(c.da)->setFocus();
+            QApplication::processEvents();
+            txt(c.da)->selectAll();
+        }
         for (const char *t = c.tasti; *t; ++t) {
             QTest::keyClick(QApplication::focusWidget(), *t);
             if (c.traITasti) QApplication::processEvents();

@@ -1500,12 +1500,7 @@ TEST_F(GesIndiciTest, AProductDeletedInTheCatalogueNeverTakesAPrice)
             ASSERT_TRUE(digita(*g, 1, QStringLiteral("9")));
         }
         const std::size_t prima = dialoghi.boxes().size();
-        dialoghi.onModal(QStringLiteral("nivaro::GesProd"), [&](QDialog &d) {
-            auto &c = static_cast<GesProd &>(d);
-            c.show();
-            c.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&c));
-            QApplication::processEvents();
+        guidaCatalogo([&](GesProd &c) {
             const auto dettaglio = [&c](const QString &codice) {
                 scrivi(c.CodTab, codice);
                 QTableView *vista = c.TDBGrid2->splitView(0);
@@ -1524,7 +1519,6 @@ TEST_F(GesIndiciTest, AProductDeletedInTheCatalogueNeverTakesAPrice)
             EXPECT_FALSE(c.inDettaglio());
             if (prezzoTenuto) dialoghi.answer(vb::vbNo);
             premi(c.cmdRt[2]);
-            return d.result();
         });
         g->Mu_Appl[0]->trigger();
         QApplication::processEvents();
