@@ -36,12 +36,13 @@ class Libro
             dao::RecordsetType::Snapshot);
         ultimo = long(r.field(0).toLong());
         dao::Recordset prodotti = m_ws.dati().openRecordset(
-            QStringLiteral("SELECT Codice, Descrizione, Moneta FROM TabProdotti ORDER BY Codice LIMIT 1000"),
+            QStringLiteral(
+                "SELECT Codice, Descrizione, Moneta, rowid FROM TabProdotti ORDER BY Codice LIMIT 1000"),
             dao::RecordsetType::Snapshot);
         for (; !prodotti.eof(); prodotti.moveNext())
             righe.aggiungi(prodotti.field(0).toString().trimmed(), prodotti.field(1).toString().trimmed(),
                            prodotti.field(2).isNull() ? QStringLiteral("EUR") : prodotti.field(2).toString(),
-                           QStringLiteral("N"));
+                           QStringLiteral("N"), prodotti.field(3).toLong());
     }
 
     dao::Workspace &ws() { return m_ws; }

@@ -268,6 +268,10 @@ void CkPersCl::AnalizzaCliente(QChar direzione)
         fissaClienteSchermo(0);
         return;
     }
+    // This analysis reads the client afresh: a pending request to analyse him at the next activation
+    // (the command line's client, data another screen changed) is served by it, and an activation
+    // that comes while it runs must not analyse him a second time.
+    if (gDatiModificati == 1) gDatiModificati = 0;
     ClessidraOn();
     mCaricamento = true;
     LeggiTestataCliente(gCodCliente);

@@ -300,8 +300,6 @@ void CkPersCl::Elenco()
 {
     if (PctGrdCli->isVisible()) {
         CmdEsci_Click();
-        pctParam->setVisible(mParametriAperti);
-        if (clienteSchermo().codice > 0) MostraMenuCliente(true);
         return;
     }
     // The boxes go under the list unchecked: the client is picked there.

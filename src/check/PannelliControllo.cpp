@@ -425,6 +425,10 @@ void CkPersCl::CmdEsci_Click()
         const auto elenco = check::leggiElenco(gDbWork, mTestoElenco);
         mPosizioneElenco = check::PosizioneCliente(elenco, gCodCliente, int(elenco.size()));
     }
+    // Whichever way the list closed ("&Elenco", "X CHI&UDI", this button, F2), what it hid comes
+    // back: the parameter panel left open and the client's menus.
+    pctParam->setVisible(mParametriAperti);
+    if (clienteSchermo().codice > 0) MostraMenuCliente(true);
 }
 
 } // namespace nivaro

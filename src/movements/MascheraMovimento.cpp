@@ -423,13 +423,11 @@ void MascheraMovimento::lasciato(int indice)
     leggi();
     const bool casellaData = indice >= 7 && indice <= 9;
     const bool nuovaData = casellaData && (m_modulo.DataDiversaDaIndice() || m_dataInSospeso);
-    // Typed on into the next box of the same date (a full box moves on by itself) over a date the
-    // year box refuses, the date is not whole yet: a new day over the month and year of a refused
-    // date is no date to price, and the year box says what is wrong with it once it is left.
-    bool dentroLaData = false;
-    for (int j = indice + 1; casellaData && j <= 9; ++j)
-        dentroLaData = dentroLaData || QApplication::focusWidget() == Txt[std::size_t(j)];
-    if (dentroLaData && (cambiato || nuovaData) && !m_controlli.DataNellaFinestra()) {
+    // A date the year box refuses is no date to price, whether the date is still being typed (a full
+    // box moves on by itself), its boxes were typed ahead of their checks or another box was left
+    // over it: the price and the units stay as they were, and the year box says what is wrong with
+    // the date once it is left; the date it takes is priced then.
+    if ((cambiato || nuovaData) && !m_controlli.DataNellaFinestra()) {
         m_dataInSospeso = true;
     } else if (cambiato || nuovaData) {
         if (casellaData) m_dataInSospeso = false;
@@ -643,6 +641,12 @@ void MascheraMovimento::scegliData()
     m_occupato = false;
     leggi();
     if (m_modulo.TestoData() == prima) return;
+    // A date the year box refuses is not priced, as a typed one is not: its check says so once the
+    // box is left, and a date it takes is priced then.
+    if (!m_controlli.DataNellaFinestra()) {
+        m_dataInSospeso = true;
+        return;
+    }
     m_modulo.dataAlFuoco = prima;
     m_modulo.prodottoAlFuoco = m_modulo.txt[4].trimmed();
     try {

@@ -174,6 +174,8 @@ class GesIndici : public Schermata
     void freccia(bool avanti, int coppia);
     void pulsante(int indice);
     void conferma();
+    // A save met products gone since the list was read: says so and takes their rows out of the sheet.
+    void prodottiCancellati(const std::vector<int> &righe, bool propri);
     // Whether to write over the prices another operator changed meanwhile (rows and what was met).
     // `proprio`: every change met is the user's own, through another screen.
     bool sovrascriviPrezzi(const std::vector<std::pair<int, RecordLetto>> &cambiate, bool proprio);
@@ -186,8 +188,8 @@ class GesIndici : public Schermata
     void casellaLasciata(int box);
     void mostraRicerca();
     void prodotti();
-    // The product catalogue, then the activation: the list is read again only when the catalogue
-    // reports a possible change and wrote the book meanwhile.
+    // The product catalogue, then the activation: the list is read again whenever the catalogue
+    // wrote the book meanwhile (a product saved or deleted), whatever its last detail view said.
     void apriCatalogo(PassaggioProdotti &passaggio);
     void valute();
     void movimenti();

@@ -205,11 +205,12 @@ void GesIndici::prodotti()
 
 void GesIndici::apriCatalogo(PassaggioProdotti &passaggio)
 {
-    // pgChange is raised at every opening: a look at the catalogue that changed nothing leaves the
-    // typed prices where they are.
+    // A look at the catalogue that wrote nothing leaves the typed prices where they are. Its answer
+    // says only how its last detail view was left: a product deleted before another detail was left
+    // by "&USCITA" is gone all the same.
     const long long scritture = dao::scrittureConfermate();
     ApriProdotti(passaggio, this);
-    m_saltaRicarica = !passaggio.cambiato || dao::scrittureConfermate() == scritture;
+    m_saltaRicarica = dao::scrittureConfermate() == scritture;
     attivazione();
 }
 

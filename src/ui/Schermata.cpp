@@ -48,6 +48,9 @@ namespace nivaro
 namespace
 {
 
+// The property of an MDI frame that says whether its screen was maximised when it went to an icon.
+constexpr const char *kStatoPrimaDellIcona = "nivaroMassimizzataPrimaDellIcona";
+
 // Key preview for every screen through one application filter: a key goes to the screen that
 // holds the focused control, once, before the control sees it. (One filter for all: filters
 // installed and removed while a key is being delivered, as a modal screen opened by a key does,
@@ -497,6 +500,17 @@ void Schermata::showEvent(QShowEvent *evento)
         b->setProperty("nivaroUscitaSeguita", true);
         connect(b, &QAbstractButton::pressed, this, [this] { m_uscitaUtente = true; });
     }
+    // Inside the main window's area the frame remembers how the screen stood when it went to an
+    // icon: the area itself forgets that it was maximised.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+        sub && !sub->property(kStatoPrimaDellIcona).isValid()) {
+        sub->setProperty(kStatoPrimaDellIcona, false);
+        connect(sub, &QMdiSubWindow::windowStateChanged, sub,
+                [sub](Qt::WindowStates prima, Qt::WindowStates dopo) {
+                    if ((dopo & Qt::WindowMinimized) && !(prima & Qt::WindowMinimized))
+                        sub->setProperty(kStatoPrimaDellIcona, bool(prima & Qt::WindowMaximized));
+                });
+    }
     if (!m_piazzata) {
         applicaPiazzamento();
         m_salvata = false;
@@ -905,9 +919,20 @@ void Schermata::abbandona()
 
 void Schermata::mostraPerLaDomanda()
 {
-    // A minimised MDI child comes back, so that the user sees the work he is asked about.
+    // A minimised MDI child comes back as it was before it went to an icon (maximised, or at its
+    // place and size), so that the user sees the work he is asked about.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-        if (sub->isMinimized()) sub->showNormal();
+        if (sub->isMinimized()) {
+            // Restored straight from its icon a maximised child comes back a strip short of the
+            // area (or where the area last placed it, narrower): maximised again from its normal
+            // state, it covers the area whole, as before.
+            sub->showNormal();
+            if (sub->property(kStatoPrimaDellIcona).toBool()) {
+                // A screen that maximises itself as it shows again did so already, short too.
+                sub->showNormal();
+                sub->showMaximized();
+            }
+        }
         if (QMdiArea *area = sub->mdiArea()) area->setActiveSubWindow(sub);
     }
     window()->raise();

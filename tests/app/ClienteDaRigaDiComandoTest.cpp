@@ -174,4 +174,31 @@ TEST_F(ClienteDaRigaDiComandoTest, IlControlloAllaPrimaAttivazioneDellaFinestra)
     }
 }
 
+// The check started for a listed client on the command line analyses him once as it first shows:
+// what his analysis has to say (here a group coded as the total row) is said once.
+TEST_F(ClienteDaRigaDiComandoTest, IlClienteDellaRigaDiComandoAnalizzatoUnaVolta)
+{
+    gCodCliente = 0;
+    gDatiModificati = 0;
+    const QString riga = QStringLiteral("OP|0|0|0|1");
+    ASSERT_EQ(LeggiRigaComando(riga), 0);
+    testsupport::ScriptedDialogs d;
+    d.answer(forms::vbOK);
+    Startup s(0, false, riga);
+    ASSERT_TRUE(s.Carica());
+    gDbDati.execute(QStringLiteral("UPDATE TabProdotti SET Gruppo = 'z' WHERE Codice = 'P1'"), {}, true);
+    testapp::attiva(s);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    auto *controllo = qobject_cast<CkPersCl *>(s.schermoAperto(0));
+    ASSERT_NE(controllo, nullptr);
+    EXPECT_EQ(controllo->clienteAnalizzato(), 1);
+    int detti = 0;
+    for (const auto &b : d.boxes())
+        if (b.prompt.startsWith(QStringLiteral("GRUPPO z:"))) ++detti;
+    EXPECT_EQ(detti, 1);
+    EXPECT_EQ(d.boxes().size(), 1u) << d.lastBox().prompt.toStdString();
+    EXPECT_TRUE(inst.uscite.empty());
+}
+
 } // namespace

@@ -8,7 +8,9 @@
 #include "common/Globali.h"
 #include "data/DataBase.h"
 #include "data/TabelleCondivise.h"
+#include "personalisation/ColonnePersPort.h"
 #include "personalisation/GesPerformance.h"
+#include "personalisation/PersPort.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
@@ -391,6 +393,65 @@ TEST_F(FineConDatiDigitatiTest, LAggiornamentoChiedePrimaDiFinireIlProgramma)
             EXPECT_EQ(box->text(), "9");
         }
     }
+}
+
+// The limits editor (a start screen, maximised in the main window's area) holding a typed limit,
+// minimised, and the main window closed: the editor comes back for the question as it was before
+// it went to an icon, in its place and whole; No keeps it so.
+TEST_F(FineConDatiDigitatiTest, ILimitiRidottiAIconaTornanoComeEranoPerLaDomanda)
+{
+    inst.uscite.clear();
+    Startup s(9, false, QString());
+    ASSERT_TRUE(s.Carica());
+    testapp::attiva(s);
+    testsupport::Registro libro([] { return gDbDati; });
+    libro.categoria(QStringLiteral("AZIONARI"));
+    libro.prodotto(QStringLiteral("P1"));
+    libro.cliente(7, QStringLiteral("ROSSI MARIO"));
+    libro.mandato(QStringLiteral("M1"), QStringLiteral("P1"), 7);
+    libro.versamento(QStringLiteral("M1"), 45000, 1000, 100);
+    libro.indice(QStringLiteral("P1"), 44900, 12);
+    gDbDati.execute(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, "
+                                   "PpPercPrfMax) VALUES (7, '   z', -2, 5)"),
+                    {}, true);
+    gPersonalizzazione = 0;
+    s.Mu_PersPort_Click(4);
+    auto *p = qobject_cast<PersPort *>(s.schermoAperto(4));
+    ASSERT_NE(p, nullptr);
+    auto *sub = qobject_cast<QMdiSubWindow *>(p->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    QApplication::processEvents();
+    testsupport::ScriptedDialogs d;
+    p->Txt[1]->setFocus();
+    QApplication::processEvents();
+    p->Txt[1]->setText(QStringLiteral("7"));
+    p->Txt[2]->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    grid::DataGridModel *m = p->DataDB[GrigliaMandati];
+    ASSERT_GT(m->rowCount(), 0);
+    ASSERT_TRUE(m->setData(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))), QStringLiteral("-4")));
+    QApplication::processEvents();
+    const bool massimizzata = sub->isMaximized();
+    const QRect prima = sub->geometry();
+    const int larga = p->width();
+    sub->showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(sub->isMinimized());
+    d.answer(forms::vbNo);
+    testapp::chiudiFinestra(s);
+    QApplication::processEvents();
+    ASSERT_EQ(d.boxes().size(), 1u) << d.lastBox().prompt.toStdString();
+    EXPECT_EQ(d.lastBox().prompt, kDomandaFine);
+    EXPECT_TRUE(inst.uscite.empty());
+    ASSERT_EQ(s.schermoAperto(4), p);
+    EXPECT_FALSE(sub->isMinimized());
+    EXPECT_EQ(sub->isMaximized(), massimizzata);
+    EXPECT_EQ(sub->geometry(), prima);
+    EXPECT_EQ(p->width(), larga) << "its last columns cut off";
+    d.answer(forms::vbYes);
+    testapp::chiudiFinestra(s);
+    QApplication::processEvents();
 }
 
 } // namespace

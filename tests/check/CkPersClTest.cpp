@@ -428,6 +428,44 @@ TEST_F(SchermoControllo, ClienteDaRigaDiComandoTrovato)
     EXPECT_TRUE(box.boxes().empty());
 }
 
+// The client list closed any way with a client analysed ("&Elenco" again, its "X CHI&UDI", the exit
+// button's "X", F2): the client's menus show again at once.
+TEST_F(SchermoControllo, IMenuDelClienteTornanoComunqueSiChiudaLElenco)
+{
+    testsupport::ScriptedDialogs box;
+    auto s = apri();
+    s->AnalizzaCliente(QLatin1Char('P'));
+    ASSERT_TRUE(s->Mcp_Foglio->isVisible());
+    const std::int32_t analizzato = s->clienteAnalizzato();
+    ASSERT_GT(analizzato, 0);
+    const struct {
+        const char *nome;
+        std::function<void()> chiudi;
+    } vie[] = {
+        {"&Elenco", [&] { s->Mcp_elenco->trigger(); }},
+        {"X CHIUDI", [&] { testapp::clicca(s->cmdGrdCli[0]); }},
+        {"X", [&] { testapp::clicca(s->CmdEsci); }},
+        {"F2", [&] { testapp::premi(s->TDBGridCli->splitView(0), Qt::Key_F2); }},
+    };
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        s->Mcp_elenco->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(s->PctGrdCli->isVisible());
+        ASSERT_FALSE(s->Mcp_Foglio->isVisible());
+        s->TDBGridCli->splitView(0)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        via.chiudi();
+        QApplication::processEvents();
+        ASSERT_FALSE(s->PctGrdCli->isVisible());
+        EXPECT_TRUE(s->isVisible()) << "the list closed, not the screen";
+        for (QAction *a : {s->Mcp_Foglio, s->Mcp_scheda, s->Mcp_Stampe->menuAction()})
+            EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
+        EXPECT_EQ(s->clienteAnalizzato(), analizzato);
+    }
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+}
+
 TEST_F(SchermoControllo, ClienteDaRigaDiComandoMancante)
 {
     gCodClienteCmd = 124;

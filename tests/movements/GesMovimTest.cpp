@@ -5,6 +5,7 @@
 #include "movements/SchermiMovimenti.h"
 
 #include "common/Date.h"
+#include "common/Globali.h"
 #include "data/AmbienteDati.h"
 #include "support/Libro.h"
 #include "support/QStringPrinter.h"
@@ -272,6 +273,61 @@ TEST_F(GesMovimTest, ChangedDayRecomputesTheUnits)
     digita(7, QStringLiteral("10"));
     EXPECT_EQ(schermo->ValQuote->text(), "10,00");
     EXPECT_EQ(schermo->NumQuote->text(), "100");
+}
+
+// A date the year check refuses ("DATA MOVIMENTO ERRATA", 01/01/1900 here) changes nothing behind its
+// message: the price and the units stay those of the date before, however the date was typed (each
+// key handled as it comes, or all of them sent before the screen runs the checks of the boxes left).
+TEST_F(GesMovimTest, ARefusedDateChangesNeitherPriceNorUnits)
+{
+    const struct {
+        const char *nome;
+        int da;
+        const char *tasti;
+        bool traITasti;
+    } casi[] = {
+        {"the whole date, every key sent first", 7, "01011900", false},
+        {"month and year, every key sent first", 8, "011900", false},
+        {"the year, each key handled", 9, "1900", true},
+        {"the date picker, then the year box left", 0, "", true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo(1);
+        ASSERT_EQ(schermo->ValQuote->text(), "20,00");
+        ASSERT_EQ(schermo->NumQuote->text(), "50,000");
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        if (c.da == 0) {
+            box.onModal(QStringLiteral("Datario"), [](QDialog &) {
+                gDataScelta = vb::DateSerial(1900, 1, 1);
+                return int(QDialog::Accepted);
+            });
+            QTest::mouseClick(schermo->cmdData, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(schermo->ValQuote->text(), "20,00") << "priced as it was picked";
+            txt(9)->setFocus();
+            QApplication::processEvents();
+            QTest::keyClick(txt(9), Qt::Key_Tab);
+        } else {
+            txt(c.da)->setFocus();
+            QApplication::processEvents();
+            txt(c.da)->selectAll();
+        }
+        for (const char *t = c.tasti; *t; ++t) {
+            QTest::keyClick(QApplication::focusWidget(), *t);
+            if (c.traITasti) QApplication::processEvents();
+        }
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "DATA MOVIMENTO ERRATA");
+        EXPECT_TRUE(txt(7)->hasFocus());
+        EXPECT_EQ(txt(9)->text(), "1900") << "the boxes keep what was typed";
+        EXPECT_EQ(schermo->ValQuote->text(), "20,00");
+        EXPECT_EQ(schermo->NumQuote->text(), "50,000");
+        schermo.reset();
+    }
 }
 
 TEST_F(GesMovimTest, LookupsAndTheButtonsThatSkipTheCheck)

@@ -65,7 +65,15 @@ class AmbienteProdotti : public testdati::AmbienteDati
     // Opens the catalogue as a caller does; `guida` drives it while it shows.
     PassaggioProdotti apriCatalogo(PassaggioProdotti p, const std::function<void(GesProd &)> &guida)
     {
-        dialoghi.onModal(QStringLiteral("nivaro::GesProd"), [&](QDialog &d) {
+        guidaCatalogo(guida);
+        ApriProdotti(p, nullptr);
+        return p;
+    }
+
+    // The catalogue's next opening, by whichever screen opens it, is driven by `guida` while it shows.
+    void guidaCatalogo(std::function<void(GesProd &)> guida)
+    {
+        dialoghi.onModal(QStringLiteral("nivaro::GesProd"), [guida = std::move(guida)](QDialog &d) {
             auto &g = static_cast<GesProd &>(d);
             g.show();
             g.activateWindow();
@@ -79,8 +87,6 @@ class AmbienteProdotti : public testdati::AmbienteDati
             }
             return d.result();
         });
-        ApriProdotti(p, nullptr);
-        return p;
     }
 
     static void scrivi(QLineEdit *box, const QString &testo)

@@ -1210,7 +1210,7 @@ TEST_F(GesIndiciTest, AnOrderThatCannotBeSavedIsReportedAndKeptOnScreen)
     g->reject();
 }
 
-enum PassoPrezzi { CambiaABC, InserisceBCD, CancellaABX };
+enum PassoPrezzi { CambiaABC, InserisceBCD, CancellaABX, CancellaProdottoBCD };
 
 // Another operator, as a process of his own, on the prices of 12/03/2024.
 class DueOperatoriPrezziTest : public GesIndiciTest
@@ -1225,7 +1225,8 @@ class DueOperatoriPrezziTest : public GesIndiciTest
                     "IndData = 45363"),
              scrive("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES "
                     "('BCD', 45363, 7, 'EUR', 7)"),
-             scrive("DELETE FROM Indici WHERE IndProdotto = 'ABX' AND IndData = 45363")});
+             scrive("DELETE FROM Indici WHERE IndProdotto = 'ABX' AND IndData = 45363"),
+             testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabProdotti WHERE Codice = 'BCD'")});
     }
     void TearDown() override
     {
@@ -1296,6 +1297,37 @@ TEST_F(DueOperatoriPrezziTest, LaConfermaChiedePrimaDiScrivereSopraIPrezziDiUnAl
     g->reject();
     ASSERT_EQ(dialoghi.boxes().size(), 4u);
     EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+}
+
+// A product another operator deleted after the sheet listed it: "&CONFERMA" stores no price of the
+// sheet and says so, the product's row leaves the sheet, and the other typed prices stay for the next
+// "&CONFERMA". No price row is made or changed under the code gone.
+TEST_F(DueOperatoriPrezziTest, NessunPrezzoSiSalvaPerUnProdottoCheUnAltroHaCancellato)
+{
+    auto g = apri(kModoDatato);
+    ASSERT_EQ(data(*g), "12/03/2024");
+    ASSERT_EQ(codici(*g), (QStringList{"ABC", "ABX", "BCD"}));
+    ASSERT_TRUE(digita(*g, 1, QStringLiteral("9")));
+    ASSERT_TRUE(digita(*g, 3, QStringLiteral("8")));
+    ASSERT_EQ(altro->eseguiInPausa(CancellaProdottoBCD), QString());
+
+    dialoghi.answer(vb::vbOK);
+    premi(g->Cmdc[1]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "IL PRODOTTO BCD E' STATO CANCELLATO DA UN ALTRO UTENTE\n"
+                                         "MODIFICHE NON SALVATE: LA SUA RIGA E' TOLTA DALL'ELENCO");
+    EXPECT_EQ(prezzoDel12("BCD"), "<nessuno>");
+    EXPECT_EQ(prezzoDel12("ABC"), "10.5");
+    EXPECT_EQ(codici(*g), (QStringList{"ABC", "ABX"}));
+    EXPECT_TRUE(g->righe().marcata(1));
+    EXPECT_TRUE(g->Cmdc[1]->isEnabled());
+
+    premi(g->Cmdc[1]);
+    EXPECT_EQ(dialoghi.boxes().size(), 1u) << dialoghi.lastBox().prompt.toStdString();
+    EXPECT_EQ(prezzoDel12("ABC"), "9");
+    EXPECT_EQ(prezzoDel12("BCD"), "<nessuno>");
+    EXPECT_FALSE(g->righe().qualcunaMarcata());
+    g->reject();
 }
 
 // A price the user himself wrote since the sheet read it, through another screen of the program
@@ -1441,6 +1473,85 @@ TEST_F(GesIndiciTest, ShownAgainTheScreenKeepsTheTypedPricesWithoutAsking)
     EXPECT_EQ(g->righe().cella(1, kColValore), "120,00");
     dialoghi.answer(vb::vbYes);
     g->close();
+}
+
+// "&Prodotti" with the real catalogue: a listed product deleted there (Yes, Yes), then another
+// product's detail opened and left by its "&USCITA", then the catalogue left. The list is read
+// again, whatever that last "&USCITA" reported; with a typed price kept over the question (No) the
+// deleted product stays on the sheet, and a price typed for it is refused by the save, said, and its
+// row taken out, while the other typed price is stored by the next "&CONFERMA".
+TEST_F(GesIndiciTest, AProductDeletedInTheCatalogueNeverTakesAPrice)
+{
+    prodotto("DEL1", "FONDO DA CANCELLARE", "AZIONARI", 0, "R");
+    prezzo("DEL1", vb::kFirstDay, 3);
+    prezzo("DEL1", D - 3, 7);
+    const auto prezzoDel12 = [this](const char *codice) {
+        const auto r = gDbWork.firstRow(
+            QStringLiteral("SELECT IndValoreMon FROM Indici WHERE IndProdotto = ? AND IndData = 45363"),
+            {QString::fromLatin1(codice)});
+        return r ? QString::number((*r)[0].toDouble()) : QStringLiteral("<nessuno>");
+    };
+    for (const bool prezzoTenuto : {false, true}) {
+        SCOPED_TRACE(prezzoTenuto ? "a typed price kept over the question" : "nothing typed");
+        auto g = apri(kModoDatato);
+        ASSERT_EQ(data(*g), "12/03/2024");
+        ASSERT_EQ(codici(*g), (QStringList{"ABC", "ABX", "DEL1", "BCD"}));
+        if (prezzoTenuto) {
+            ASSERT_TRUE(digita(*g, 1, QStringLiteral("9")));
+        }
+        const std::size_t prima = dialoghi.boxes().size();
+        guidaCatalogo([&](GesProd &c) {
+            const auto dettaglio = [&c](const QString &codice) {
+                scrivi(c.CodTab, codice);
+                QTableView *vista = c.TDBGrid2->splitView(0);
+                QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
+                                   vista->visualRect(c.dataProd->index(0, 0)).center());
+                QApplication::processEvents();
+            };
+            dettaglio(QStringLiteral("DEL1"));
+            EXPECT_TRUE(c.inDettaglio());
+            dialoghi.answer(vb::vbYes);
+            dialoghi.answer(vb::vbYes);
+            premi(c.CmdT[2]);
+            dettaglio(QStringLiteral("ABX"));
+            EXPECT_TRUE(c.inDettaglio());
+            premi(c.CmdT[1]);
+            EXPECT_FALSE(c.inDettaglio());
+            if (prezzoTenuto) dialoghi.answer(vb::vbNo);
+            premi(c.cmdRt[2]);
+        });
+        g->Mu_Appl[0]->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'DEL1'")), 0);
+        if (!prezzoTenuto) {
+            EXPECT_EQ(dialoghi.boxes().size(), prima + 2) << dialoghi.lastBox().prompt.toStdString();
+            EXPECT_EQ(codici(*g), (QStringList{"ABC", "ABX", "BCD"})) << "the list was not read again";
+            g->reject();
+            // Made again for the next round.
+            prodotto("DEL1", "FONDO DA CANCELLARE", "AZIONARI", 0, "R");
+            prezzo("DEL1", vb::kFirstDay, 3);
+            continue;
+        }
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 3);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "I PREZZI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        ASSERT_EQ(codici(*g), (QStringList{"ABC", "ABX", "DEL1", "BCD"}));
+        ASSERT_TRUE(digita(*g, 3, QStringLiteral("8")));
+        dialoghi.answer(vb::vbOK);
+        premi(g->Cmdc[1]);
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 4);
+        EXPECT_EQ(
+            dialoghi.lastBox().prompt,
+            "IL PRODOTTO DEL1 E' STATO CANCELLATO\nMODIFICHE NON SALVATE: LA SUA RIGA E' TOLTA DALL'ELENCO");
+        EXPECT_EQ(prezzoDel12("DEL1"), "7");
+        EXPECT_EQ(prezzoDel12("ABC"), "10.5");
+        EXPECT_EQ(codici(*g), (QStringList{"ABC", "ABX", "BCD"}));
+        EXPECT_TRUE(g->righe().marcata(1));
+        premi(g->Cmdc[1]);
+        EXPECT_EQ(dialoghi.boxes().size(), prima + 4) << dialoghi.lastBox().prompt.toStdString();
+        EXPECT_EQ(prezzoDel12("ABC"), "9");
+        EXPECT_EQ(prezzoDel12("DEL1"), "7");
+        g->reject();
+    }
 }
 
 } // namespace

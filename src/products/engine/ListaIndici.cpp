@@ -11,7 +11,8 @@ QueryIndici QueryListaIndici(const FiltriListaIndici &f)
     QueryIndici q;
     q.sql = QStringLiteral(
         "SELECT TabProdotti.Codice, TabProdotti.Descrizione, TabProdotti.Moneta, TabProdotti.NoIndici, "
-        "TabCategorie.Tipo FROM (TabProdotti INNER JOIN Indici ON TabProdotti.Codice = Indici.IndProdotto) "
+        "TabCategorie.Tipo, TabProdotti.rowid FROM (TabProdotti INNER JOIN Indici ON TabProdotti.Codice = "
+        "Indici.IndProdotto) "
         "INNER JOIN TabCategorie ON TabProdotti.Categoria = TabCategorie.Codice");
     if (f.modo == kModoTitoli) {
         q.sql += QStringLiteral(" WHERE TabCategorie.Tipo = ?");
@@ -75,7 +76,7 @@ LunghezzeLista CaricaListaIndici(const dao::Database &work, const FiltriListaInd
         if (tipo.isEmpty()) tipo = QStringLiteral("N");
         if (noIndici == 1) tipo = QStringLiteral("S");
         if (noIndici == 2) tipo = QStringLiteral("C");
-        righe.aggiungi(codice, descrizione, moneta, tipo);
+        righe.aggiungi(codice, descrizione, moneta, tipo, static_cast<long long>(campi::numero(rs.field(5))));
         l.codice = std::max(l.codice, int(codice.size()));
         l.descrizione = std::max(l.descrizione, int(descrizione.size()));
     }

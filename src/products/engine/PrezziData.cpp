@@ -5,6 +5,7 @@
 #include "data/ScritturaIndici.h"
 #include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 
@@ -188,6 +189,14 @@ EsitoPrezzi PrezziIndici::SalvaPrezzi(RigheIndici &righe, long oggi)
     dao::Transaction tx(m_db);
     for (int r = 1; r <= righe.righe(); ++r) {
         if (!daScrivere(righe, r)) continue;
+        const long long prodotto = righe.identitaProdotto(r);
+        if (!RigaEsiste(m_db, QStringLiteral("TabProdotti"), QStringLiteral("Codice"),
+                        righe.cella(r, kColCodice).trimmed(), prodotto)) {
+            esito.prodottiCancellati.push_back(r);
+            esito.prodottiCancellatiPropri = esito.prodottiCancellatiPropri && prodotto > 0 &&
+                                             dao::rigaPropria(m_db, QStringLiteral("TabProdotti"), prodotto);
+            continue;
+        }
         RecordLetto::Controllo c = righe.letto(r).controlla(m_db);
         if (c.stato == RecordLetto::Stato::Invariato) continue;
         // A deleted row is never the row read, whether or not another stands at its day now.
@@ -199,7 +208,8 @@ EsitoPrezzi PrezziIndici::SalvaPrezzi(RigheIndici &righe, long oggi)
         esito.proprio = esito.proprio && c.proprio;
         esito.cambiate.emplace_back(r, std::move(c.attuale));
     }
-    if (!esito.cambiate.empty() || !esito.sostituite.empty()) return esito;
+    if (!esito.prodottiCancellati.empty() || !esito.cambiate.empty() || !esito.sostituite.empty())
+        return esito;
     try {
         scriviMarcate(righe, giornoCambio, gestite, scritte);
         for (const auto &[r, prezzo] : scritte)

@@ -53,6 +53,11 @@ struct EsitoPrezzi {
     // again nor written over (nothing is written while there is one); `sostituitePropri` as `proprio`.
     std::vector<int> sostituite;
     bool sostituitePropri = true;
+    // Marked rows whose product is no longer the row the list read (deleted, perhaps made again
+    // under its code): a price of a product gone is never stored (nothing is written while there is
+    // one); `prodottiCancellatiPropri` as `proprio`.
+    std::vector<int> prodottiCancellati;
+    bool prodottiCancellatiPropri = true;
     explicit operator bool() const { return scritta; }
 };
 
@@ -80,7 +85,8 @@ class PrezziIndici
     // Mode 10 skips prices not above 0. Only after the commit are the marks
     // cleared and the written prices put back as numbers; a failure leaves Indici
     // and the sheet as they were and reaches the caller. Each price is written
-    // only while its row at the screen day is as the sheet read it (EsitoPrezzi).
+    // only while its row at the screen day is as the sheet read it and its product is still the row
+    // the list read (EsitoPrezzi).
     EsitoPrezzi SalvaPrezzi(RigheIndici &righe, long oggi);
 
     // "&SALVA ORDINE": each listed product's order row takes its row number, in

@@ -38,6 +38,19 @@ void RigheIndici::sposta(int da, int a)
     std::rotate(prezzi + basso, prezzi + perno, prezzi + alto);
     const auto letti = m_letti.begin();
     std::rotate(letti + basso, letti + perno, letti + alto);
+    const auto prodotti = m_prodotti.begin();
+    std::rotate(prodotti + basso, prodotti + perno, prodotti + alto);
+}
+
+void RigheIndici::togli(int r)
+{
+    riga(r);
+    const auto i = static_cast<std::ptrdiff_t>(r - 1);
+    m_celle.erase(m_celle.begin() + i);
+    m_monete.erase(m_monete.begin() + i);
+    m_prezzi.erase(m_prezzi.begin() + i);
+    m_letti.erase(m_letti.begin() + i);
+    m_prodotti.erase(m_prodotti.begin() + i);
 }
 
 void RigheIndici::svuota()
@@ -46,10 +59,11 @@ void RigheIndici::svuota()
     m_monete.clear();
     m_prezzi.clear();
     m_letti.clear();
+    m_prodotti.clear();
 }
 
 void RigheIndici::aggiungi(const QString &codice, const QString &descrizione, const QString &moneta,
-                           const QString &tipo)
+                           const QString &tipo, long long identitaProdotto)
 {
     std::array<QString, kColonneIndici> r;
     r.fill(QStringLiteral("0"));
@@ -63,6 +77,7 @@ void RigheIndici::aggiungi(const QString &codice, const QString &descrizione, co
     m_monete.push_back(moneta);
     m_prezzi.emplace_back();
     m_letti.emplace_back();
+    m_prodotti.push_back(identitaProdotto);
 }
 
 const RecordLetto &RigheIndici::letto(int r) const
@@ -108,6 +123,12 @@ const QString &RigheIndici::monetaProdotto(int r) const
 {
     riga(r);
     return m_monete[static_cast<size_t>(r - 1)];
+}
+
+long long RigheIndici::identitaProdotto(int r) const
+{
+    riga(r);
+    return m_prodotti[static_cast<size_t>(r - 1)];
 }
 
 void RigheIndici::impostaPrezzo(int r, double valore, const QString &testo)

@@ -53,16 +53,21 @@ class RigheIndici
 
     int righe() const { return static_cast<int>(m_celle.size()); }
     void svuota();
-    // A row as the list builds it: code, description, own currency and type
-    // letter; the price, its date and the variation cells "0", the two marks
-    // blank.
+    // A row as the list builds it: code, description, own currency, type letter
+    // and the identity of the product's row as the list read it; the price, its
+    // date and the variation cells "0", the two marks blank.
     void aggiungi(const QString &codice, const QString &descrizione, const QString &moneta,
-                  const QString &tipo);
+                  const QString &tipo, long long identitaProdotto);
+    // Takes a row out of the sheet with everything kept beside it (a product gone since the list
+    // was read). Out of range raises vb::RuntimeError 9.
+    void togli(int riga);
 
     // Rows and columns from 1; out of range raises vb::RuntimeError 9.
     const QString &cella(int riga, int colonna) const;
     void imposta(int riga, int colonna, const QString &testo);
     const QString &monetaProdotto(int riga) const;
+    // The product's row the list read (its identity): a price is stored only while it is there.
+    long long identitaProdotto(int riga) const;
 
     // The "VALORE" cell shows the price rounded to the amount format; the price itself is kept
     // beside it, so that a save writes what was read or typed, never the rounded text.
@@ -105,6 +110,7 @@ class RigheIndici
     };
     std::vector<PrezzoEsatto> m_prezzi;
     std::vector<RecordLetto> m_letti;
+    std::vector<long long> m_prodotti;
 };
 
 } // namespace nivaro

@@ -70,8 +70,8 @@ TEST(GrigliaIndici, RowAndCellColours)
     EXPECT_EQ(ColoreRigaIndici(QStringLiteral("N")), ColoreTesto::Predefinito);
 
     RigheIndici righe;
-    righe.aggiungi(QStringLiteral("A"), QStringLiteral("UNO"), QStringLiteral("EUR"), QStringLiteral("N"));
-    righe.aggiungi(QStringLiteral("B"), QStringLiteral("DUE"), QStringLiteral("EUR"), QStringLiteral("N"));
+    righe.aggiungi(QStringLiteral("A"), QStringLiteral("UNO"), QStringLiteral("EUR"), QStringLiteral("N"), 0);
+    righe.aggiungi(QStringLiteral("B"), QStringLiteral("DUE"), QStringLiteral("EUR"), QStringLiteral("N"), 0);
     const long riferimento = 45366; // 15/03/2024
     righe.imposta(1, kColAnteriore, kMarcaAnteriore);
     righe.imposta(1, kColData, QStringLiteral("14/03/24"));
@@ -158,7 +158,7 @@ TEST(GrigliaIndici, ADroppedRowTakesItsPlaceWithAllItsCells)
         for (const char *codice : {"A", "B", "C", "D", "E"})
             righe.aggiungi(QString::fromLatin1(codice),
                            QStringLiteral("PRODOTTO ") + QString::fromLatin1(codice),
-                           QStringLiteral("M") + QString::fromLatin1(codice), QStringLiteral("N"));
+                           QStringLiteral("M") + QString::fromLatin1(codice), QStringLiteral("N"), 0);
         righe.imposta(c.da, kColData, QStringLiteral("12/03/24"));
         righe.imposta(c.da, kColModifica, kMarcaModifica);
         righe.sposta(c.da, c.a);

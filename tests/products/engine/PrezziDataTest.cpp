@@ -39,9 +39,13 @@ class FoglioPrezzi : public ::testing::Test
                         {prodotto, static_cast<long long>(giorno), valore, moneta, valore});
     }
 
+    // A product of the catalogue listed on the sheet, as the list reads it.
     void riga(const QString &codice, const QString &moneta = QStringLiteral("EUR"))
     {
-        righe.aggiungi(codice, QStringLiteral("PRODOTTO ") + codice, moneta, QStringLiteral("N"));
+        libro.prodotto(codice, moneta);
+        righe.aggiungi(
+            codice, QStringLiteral("PRODOTTO ") + codice, moneta, QStringLiteral("N"),
+            IdentitaRiga(libro.db.dati(), QStringLiteral("TabProdotti"), QStringLiteral("Codice"), codice));
     }
 
     int rigaDi(const QString &codice)
