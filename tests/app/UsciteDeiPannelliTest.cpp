@@ -5,6 +5,7 @@
 // ABBANDONI?"), No keeps the panel and the text, Yes closes it; typed and put back by Ctrl+R, it
 // closes with no question.
 #include "app/CaselleDelRecord.h"
+#include "app/InvioDelloSchermo.h"
 #include "app/SchermiSulLibro.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
@@ -227,6 +228,13 @@ TEST_F(UsciteDeiPannelliTest, OgniViaAllUscitaChiedeSoloQuandoSiPerdeQualcosa)
                         chiudi(r, aperte);
                         break;
                     }
+                    if (via == Via::Invio && testapp::InvioDelloSchermo(p.schermo)) {
+                        nonRaggiunte << QString::fromStdString(caso) +
+                                            QStringLiteral(
+                                                " (Enter is the screen's own there: on to the next box)");
+                        chiudi(r, aperte);
+                        break;
+                    }
                     if (via == Via::Lettera && LetteraCondivisa(*uscita)) {
                         nonRaggiunte << QString::fromStdString(caso) +
                                             QStringLiteral(" (its letter is another shown button's too)");
@@ -306,9 +314,10 @@ TEST_F(UsciteDeiPannelliTest, OgniViaAllUscitaChiedeSoloQuandoSiPerdeQualcosa)
     EXPECT_GE(ripristinati, 7 * 6);
 }
 
-// Enter on a focused exit is its click on the parts whose screens use Enter in their boxes: the
-// situation's memo and account-number panels, the pensions' notes panel, the headings frame of the
-// mandate-type editor.
+// Enter on a focused exit is its click on the parts whose screens use Enter in their boxes and
+// give it no use while the part is shown: the situation's memo and account-number panels, the
+// pensions' notes panel. (The mandate-type editor's headings frame is no such part: Enter goes on
+// from the heading entered last there, whatever has the focus.)
 TEST_F(UsciteDeiPannelliTest, InvioSullUscitaFaCiOCheFaIlClic)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
@@ -316,7 +325,6 @@ TEST_F(UsciteDeiPannelliTest, InvioSullUscitaFaCiOCheFaIlClic)
         {Schermo::SitCliente, QStringLiteral("pctMemo"), {}, {}},
         {Schermo::SitCliente, QStringLiteral("pctNumeCC"), {}, {}},
         {Schermo::Pensioni, QStringLiteral("pctNoteMand"), {}, {}},
-        kRiquadri[0],
     };
     for (const Parte &p : parti) {
         SCOPED_TRACE(NomeSchermo(p.schermo).toStdString() + " " + p.nome.toStdString());
