@@ -25,6 +25,8 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::GesAzioni,    // the list's row in the list mode, else as Tab
     nivaro::Schermo::AggNazioni,   // as Tab from the code box and the last box, else as Down
     nivaro::Schermo::AggPerco,     // on to the next control
+    nivaro::Schermo::frmPRT,       // on to the next control
+    nivaro::Schermo::EleMFee,      // to the next date box, as Down
 };
 
 inline bool InvioDelloSchermo(nivaro::Schermo schermo)

@@ -349,6 +349,19 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
         // The category list and the group picker: as Tab off their lists.
         {Schermo::GesCategorie, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
         {Schermo::GesGruppi, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
+        // The management fees: to the next date box as Down, whichever control has the focus.
+        {Schermo::EleMFee,
+         "the third date box entered last, \"&USCITA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt3"); },
+         "cmdUscita",
+         FuocoA("Txt4")},
+        {Schermo::EleMFee,
+         "the last date box entered last, \"&AGGIORNA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt6"); },
+         "cmdAggiorna",
+         FuocoA("Txt1")},
     };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
