@@ -5,6 +5,7 @@
 // button is its click.
 #include "ui/RegistroSchermi.h"
 
+#include <QString>
 #include <algorithm>
 #include <iterator>
 
@@ -27,10 +28,24 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::AggPerco,     // on to the next control
     nivaro::Schermo::frmPRT,       // on to the next control
     nivaro::Schermo::EleMFee,      // to the next date box, as Down
+    nivaro::Schermo::SitCliente,   // a Tab, Down in the boxes, the grid's row; not with the two below
 };
 
-inline bool InvioDelloSchermo(nivaro::Schermo schermo)
+// The panels of those screens that leave Enter to the focused button while they are shown.
+struct PannelloSenzaInvio {
+    nivaro::Schermo schermo;
+    const char *pannello;
+};
+inline constexpr PannelloSenzaInvio kPannelliSenzaInvio[] = {
+    {nivaro::Schermo::SitCliente, "pctStampe"},
+    {nivaro::Schermo::SitCliente, "pctNoteMand"},
+};
+
+// The screen, with the panel `pannello` shown (none: the screen as it opens), uses Enter itself.
+inline bool InvioDelloSchermo(nivaro::Schermo schermo, const QString &pannello = {})
 {
+    for (const PannelloSenzaInvio &p : kPannelliSenzaInvio)
+        if (p.schermo == schermo && pannello == QLatin1String(p.pannello)) return false;
     return std::find(std::begin(kInvioDelloSchermo), std::end(kInvioDelloSchermo), schermo) !=
            std::end(kInvioDelloSchermo);
 }
