@@ -289,8 +289,6 @@ bool GesCategorie::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
             apriEditore();
             return true;
         }
-        // Enter on a button still presses it.
-        if (qobject_cast<QPushButton *>(fuoco)) return false;
         ProssimoCampo(fuoco ? fuoco : this);
         return true;
     }

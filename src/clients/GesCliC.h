@@ -61,6 +61,9 @@ class GesCliC : public Schermata
     bool mesePianificato(int mese) const;
 
   protected:
+    // Enter goes by the box entered last, whatever has the focus (a month toggled, then on to the
+    // next box; back to its box from an open pick list): it never presses a focused button.
+    bool invioDelloSchermo() const override { return true; }
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;

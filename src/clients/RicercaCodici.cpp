@@ -238,8 +238,6 @@ bool RicercaCodici::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
 {
     QWidget *fuoco = QApplication::focusWidget();
     if (codiceTasto == kTastoInvio) {
-        // Enter on a button still presses it.
-        if (qobject_cast<QPushButton *>(fuoco)) return false;
         if (m_modoLista)
             prendiRiga();
         else

@@ -897,6 +897,11 @@ void SitCliente::ElencaInterventi()
 
 // ---- Keys and events ----
 
+bool SitCliente::invioDelloSchermo() const
+{
+    return (!pctStampe || pctStampe->isHidden()) && (!pctNoteMand || pctNoteMand->isHidden());
+}
+
 bool SitCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     (void)evento;

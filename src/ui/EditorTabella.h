@@ -205,6 +205,9 @@ class EditorTabella : public Schermata
     bool m_ricerca = false; // a lookup is open: leaving a box runs no check
     PassoCampi m_passo;
 
+    // Enter goes by the box entered last, whatever has the focus: on as Tab from the code box, to
+    // the next box from a text box, the colour dialog from the colour sample.
+    bool invioDelloSchermo() const override { return true; }
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 

@@ -466,13 +466,16 @@ bool Schermata::tastiSchermo(QKeyEvent *, int, int)
 bool Schermata::anteprimaTasto(QKeyEvent *tasto)
 {
     // Enter on a focused button is its click, before the screen's own use of Enter in its boxes
-    // (to the next field) can take it: the button does what the mouse on it does.
+    // (to the next field) can take it: the button does what the mouse on it does. Not on a screen
+    // whose own rule for Enter holds whatever has the focus: that rule runs below.
     if ((tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) &&
-        !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+        !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) &&
+        !invioDelloSchermo()) {
         auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
         if (b && !b->isCheckable() && (qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)) &&
             isAncestorOf(b)) {
-            if (b->isEnabled() && b->isVisible()) b->click();
+            // A held Enter clicks once: its repeats press nothing.
+            if (!tasto->isAutoRepeat() && b->isEnabled() && b->isVisible()) b->click();
             return true;
         }
     }
@@ -547,7 +550,7 @@ void Schermata::keyPressEvent(QKeyEvent *evento)
     }
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
         if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); b && isAncestorOf(b)) {
-            if (b->isEnabled()) b->click();
+            if (b->isEnabled() && !evento->isAutoRepeat() && !invioDelloSchermo()) b->click();
             return;
         }
         evento->ignore();

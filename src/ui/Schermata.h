@@ -61,6 +61,11 @@ class Schermata : public QDialog
 
     // Key preview: the shared key handler, then the screen's own keys; true consumes the key.
     bool anteprimaTasto(QKeyEvent *evento);
+    // Enter follows the screen's own rule now, whatever has the focus (on to the next box, the
+    // list's row, the colour dialog): it clicks no focused button. Read by every way Enter could
+    // click one. By default the screen gives Enter no rule: Enter clicks the focused button, once
+    // however long it is held.
+    virtual bool invioDelloSchermo() const { return false; }
 
     // Placement when it first shows (also called by the start-up for MDI children).
     void applicaPiazzamento();

@@ -5,6 +5,7 @@
 // ABBANDONI?"), No keeps the panel and the text, Yes closes it; typed and put back by Ctrl+R, it
 // closes with no question.
 #include "app/CaselleDelRecord.h"
+#include "app/InvioDelloSchermo.h"
 #include "app/SchermiSulLibro.h"
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
@@ -227,6 +228,13 @@ TEST_F(UsciteDeiPannelliTest, OgniViaAllUscitaChiedeSoloQuandoSiPerdeQualcosa)
                         chiudi(r, aperte);
                         break;
                     }
+                    if (via == Via::Invio && testapp::InvioDelloSchermo(p.schermo, p.nome)) {
+                        nonRaggiunte << QString::fromStdString(caso) +
+                                            QStringLiteral(
+                                                " (Enter is the screen's own there: on to the next box)");
+                        chiudi(r, aperte);
+                        break;
+                    }
                     if (via == Via::Lettera && LetteraCondivisa(*uscita)) {
                         nonRaggiunte << QString::fromStdString(caso) +
                                             QStringLiteral(" (its letter is another shown button's too)");
@@ -303,32 +311,46 @@ TEST_F(UsciteDeiPannelliTest, OgniViaAllUscitaChiedeSoloQuandoSiPerdeQualcosa)
         std::cout << "  not reached: " << n.toStdString() << '\n';
     EXPECT_GE(parti.size(), 14u);
     EXPECT_GE(chiesti, 7 * 6);
-    EXPECT_GE(ripristinati, 7 * 6);
+    // Enter is no way out of the situation's memo and account-number panels, whose screen moves on
+    // with it there.
+    EXPECT_GE(ripristinati, 7 * 6 - 2);
 }
 
-// Enter on a focused exit is its click on the parts whose screens use Enter in their boxes: the
-// situation's memo and account-number panels, the pensions' notes panel, the headings frame of the
-// mandate-type editor.
-TEST_F(UsciteDeiPannelliTest, InvioSullUscitaFaCiOCheFaIlClic)
+// Enter on the focused exit of a part: its click where the screen gives Enter no use while the
+// part is shown (the situation's print options, the pensions' notes panel); on the situation's
+// memo and account-number panels Enter moves on as Tab, and on the mandate-type editor's headings
+// frame it goes on from the heading entered last: the part stays.
+TEST_F(UsciteDeiPannelliTest, InvioSullUscitaComeLoDaLoSchermo)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
-    const Parte parti[] = {
-        {Schermo::SitCliente, QStringLiteral("pctMemo"), {}, {}},
-        {Schermo::SitCliente, QStringLiteral("pctNumeCC"), {}, {}},
-        {Schermo::Pensioni, QStringLiteral("pctNoteMand"), {}, {}},
-        kRiquadri[0],
+    const struct {
+        Parte parte;
+        bool chiude;
+    } casi[] = {
+        {{Schermo::SitCliente, QStringLiteral("pctStampe"), {}, {}}, true},
+        {{Schermo::Pensioni, QStringLiteral("pctNoteMand"), {}, {}}, true},
+        {{Schermo::SitCliente, QStringLiteral("pctMemo"), {}, {}}, false},
+        {{Schermo::SitCliente, QStringLiteral("pctNumeCC"), {}, {}}, false},
+        {kRiquadri[0], false},
     };
-    for (const Parte &p : parti) {
+    for (const auto &c : casi) {
+        const Parte &p = c.parte;
         SCOPED_TRACE(NomeSchermo(p.schermo).toStdString() + " " + p.nome.toStdString());
+        EXPECT_EQ(testapp::InvioDelloSchermo(p.schermo, p.nome), !c.chiude) << "the table disagrees";
         Risposte risposte;
         Record r = apriRecord(p.schermo, -1);
         ASSERT_TRUE(r.s);
         QWidget *parte = mostra(r, p);
         ASSERT_TRUE(parte);
-        QAbstractButton *uscita = uscitaDi(r, p);
+        QPointer<QAbstractButton> uscita = uscitaDi(r, p);
         ASSERT_TRUE(uscita);
         Premi(uscita, Via::Invio);
-        EXPECT_FALSE(parte->isVisible()) << "Enter on the focused exit did nothing";
+        if (c.chiude) {
+            EXPECT_FALSE(parte->isVisible()) << "Enter on the focused exit did nothing";
+        } else {
+            EXPECT_TRUE(parte->isVisible()) << "Enter pressed the focused exit";
+            EXPECT_NE(QApplication::focusWidget(), uscita.data()) << "the focus stayed on the exit";
+        }
         EXPECT_TRUE(risposte.messaggi.isEmpty())
             << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
         chiudi(r, aperte);

@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1034,6 +1036,29 @@ TEST_F(GesIndiciTest, ADragThatLeftTheGridScrollsItByTheRowItLeftFrom)
     ASSERT_EQ(g->Cmdc[3]->text(), "&ORDINA");
     esce();
     EXPECT_FALSE(g->Timer1->isActive());
+    g->reject();
+}
+
+// Enter held down on the focused "&ORDINA" clicks it once: the ordering begins, and the key's
+// repeats neither save an order nor begin another.
+TEST_F(GesIndiciTest, EnterHeldOnOrderClicksOnce)
+{
+    molti(3);
+    auto g = apri(kModoDatato);
+    ASSERT_EQ(g->Cmdc[3]->text(), "&ORDINA");
+    fuoco(g->Cmdc[3]);
+    ASSERT_EQ(QApplication::focusWidget(), g->Cmdc[3]);
+    QSignalSpy clic(g->Cmdc[3], &QAbstractButton::clicked);
+    for (int i = 0; i < 4; ++i) {
+        QKeyEvent giu(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), i > 0);
+        QApplication::sendEvent(QApplication::focusWidget(), &giu);
+        QApplication::processEvents();
+    }
+    QKeyEvent su(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(QApplication::focusWidget(), &su);
+    QApplication::processEvents();
+    EXPECT_EQ(clic.count(), 1);
+    EXPECT_EQ(g->Cmdc[3]->text(), "&SALVA ORDINE");
     g->reject();
 }
 

@@ -1,0 +1,388 @@
+// Enter on a focused button, on every screen of the program: where the screen's own keys give
+// Enter a use whatever has the focus (on to the next box, the list's row, the colour dialog),
+// Enter presses no button and does that; on every other screen it is the button's click. Then
+// screen by screen and state by state, what that use of Enter leaves: the box the focus goes to,
+// the row taken, the dialog opened, the screen kept.
+#include "app/InvioDelloSchermo.h"
+#include "app/SchermiSulLibro.h"
+#include "common/Globali.h"
+#include "data/GlobaliDati.h"
+#include "platform/grid/TextGrid.h"
+#include "support/Eventi.h"
+#include "support/FakeLauncher.h"
+#include "ui/GlobaliSchermo.h"
+#include "ui/PannelloFlottante.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/Schermata.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace nivaro;
+
+namespace invioselbottone
+{
+
+using testapp::Risposte;
+
+// A button of the screen's own (not a grid's, a tab bar's or a spin box's part), that a key can
+// click: a push or tool button that is no check and opens no menu.
+bool Premibile(const QAbstractButton *b)
+{
+    if (b->isCheckable()) return false;
+    const auto *pb = qobject_cast<const QPushButton *>(b);
+    const auto *tb = qobject_cast<const QToolButton *>(b);
+    if ((!pb && !tb) || (pb && pb->menu()) || (tb && tb->menu())) return false;
+    for (const QWidget *w = b->parentWidget(); w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(w) || qobject_cast<const QTabBar *>(w) ||
+            qobject_cast<const QMenuBar *>(w))
+            return false;
+    return true;
+}
+
+QString NomeDi(const QAbstractButton *b)
+{
+    if (!b->objectName().isEmpty()) return b->objectName();
+    QString testo = b->text();
+    return testo.remove(QLatin1Char('&')).trimmed();
+}
+
+// The shown, enabled buttons of the screen as it opened, by name and by place among namesakes.
+struct Bottone {
+    QString nome;
+    int posto = 0;
+};
+
+std::vector<Bottone> Bottoni(Schermata &s)
+{
+    std::vector<Bottone> bottoni;
+    QStringList visti;
+    for (QAbstractButton *b : s.findChildren<QAbstractButton *>()) {
+        if (b->window() != &s || !Premibile(b) || !b->isVisible() || !b->isEnabled()) continue;
+        const QString nome = NomeDi(b);
+        bottoni.push_back({nome, int(visti.count(nome))});
+        visti << nome;
+    }
+    return bottoni;
+}
+
+QAbstractButton *Trova(Schermata &s, const Bottone &cercato)
+{
+    int posto = 0;
+    for (QAbstractButton *b : s.findChildren<QAbstractButton *>()) {
+        if (b->window() != &s || !Premibile(b) || NomeDi(b) != cercato.nome) continue;
+        if (posto++ == cercato.posto) return b;
+    }
+    return nullptr;
+}
+
+// The focus put on the button as the user puts it there without pressing it: the mouse pressed
+// on it and let go off it (the screens take such a press as a button's, so the box it leaves
+// runs no check). True when the focus is there and no box came.
+bool FuocoSul(QAbstractButton *b, Risposte &risposte)
+{
+    const int prima = int(risposte.messaggi.size());
+    QTest::mousePress(b, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+    QApplication::processEvents();
+    return QApplication::focusWidget() == b && int(risposte.messaggi.size()) == prima;
+}
+
+// Enter, pressed and let go on the focused control, and what it set going.
+void Invio()
+{
+    QWidget *fuoco = QApplication::focusWidget();
+    ASSERT_TRUE(fuoco);
+    QTest::keyClick(fuoco, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+class InvioSulBottoneTest : public testapp::SchermiSulLibro
+{
+  protected:
+    void libroInPiu() override
+    {
+        libro.categoria(QStringLiteral("AZIONARI"));
+        libro.tipoIntervento(QStringLiteral("I1"), QStringLiteral("PRIMO"));
+        fx->dati().execute(
+            QStringLiteral("INSERT INTO TabCliAttivita (Codice, Descrizione) VALUES ('A1', 'ARTIGIANO')"));
+        fx->dati().execute(
+            QStringLiteral("INSERT INTO TabGruppi (GrpCodice, GrpDescrizione) VALUES ('A', 'PRIMO')"));
+        fx->dati().execute(
+            QStringLiteral("INSERT INTO LOCALITA (LocLocalita, LocCAP, LocRegione, LocProvincia, "
+                           "LocPrefisso) VALUES ('ROMA', '00100', 'LAZ', 'RM', '06')"));
+    }
+    void SetUp() override
+    {
+        SchermiSulLibro::SetUp();
+        preparaApertura = [this](Schermo quale) {
+            gCodiceScelto.clear();
+            gDescrizioneScelta.clear();
+            gCodLocalita.clear();
+            if (quale == Schermo::GesTabel) gNomeTabella = QStringLiteral("TabCliAttivita");
+            if (quale == Schermo::AggTpMan) gNomeTabella = QStringLiteral("TabTipiMand");
+            if (quale == Schermo::InsAssis) gParametro = 1;
+            if (quale == Schermo::AggMovCl) {
+                gTabMovTemp = QStringLiteral("MovCliente");
+                gNumMovimento = 0;
+            }
+            if (stato) stato(quale);
+        };
+    }
+    // What the opener of a state's screen hands over besides.
+    std::function<void(Schermo)> stato;
+};
+
+// Every shown button of every screen, the focus on it and Enter: on the screens whose own keys use
+// Enter it is not clicked, on every other it is clicked once.
+TEST_F(InvioSulBottoneTest, InvioSuOgniBottoneDiOgniSchermo)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    testsupport::FakeLauncher lanciatore;
+    int casi = 0, propri = 0;
+    QStringList nonRaggiunti;
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        const std::string nome = NomeSchermo(quale).toStdString();
+        std::vector<Bottone> bottoni;
+        {
+            Risposte zitto;
+            Record r = apriRecord(quale, -1);
+            if (!r.s) continue;
+            bottoni = Bottoni(*r.s);
+            chiudi(r, aperte);
+        }
+        const bool proprio = testapp::InvioDelloSchermo(quale);
+        for (const Bottone &b : bottoni) {
+            const std::string caso = nome + " " + b.nome.toStdString();
+            SCOPED_TRACE(caso);
+            Risposte risposte;
+            Record r = apriRecord(quale, -1);
+            ASSERT_TRUE(r.s);
+            QPointer<QAbstractButton> bottone = Trova(*r.s, b);
+            if (!bottone || !bottone->isVisible() || !FuocoSul(bottone, risposte)) {
+                nonRaggiunti << QString::fromStdString(caso);
+                chiudi(r, aperte);
+                continue;
+            }
+            QSignalSpy clic(bottone.data(), &QAbstractButton::clicked);
+            Invio();
+            ++casi;
+            if (proprio) {
+                ++propri;
+                EXPECT_EQ(clic.count(), 0) << "Enter pressed the focused button";
+                EXPECT_TRUE(r.s && r.s->isVisible()) << "Enter closed the screen";
+            } else {
+                EXPECT_EQ(clic.count(), 1) << "Enter did not click the focused button";
+            }
+            risposte.procedi = true;
+            chiudi(r, aperte);
+        }
+    }
+    std::cout << "buttons: " << casi << ", on screens with their own Enter: " << propri << '\n';
+    for (const QString &n : nonRaggiunti)
+        std::cout << "  not reached: " << n.toStdString() << '\n';
+    EXPECT_GE(casi, 180);
+    EXPECT_GE(propri, 30);
+}
+
+// One state of a screen: how it is opened and brought there, the button the focus goes to, and
+// what Enter then leaves.
+struct Stato {
+    Schermo schermo;
+    const char *nome;
+    std::function<void(Schermo)> apertura;    // the opener's hand-over; none: the defaults
+    std::function<void(Schermata &)> prepara; // the user's steps before the button
+    const char *bottone;                      // by object name
+    std::function<void(Schermata *, Risposte &)> esito;
+};
+
+void Entra(Schermata &s, const char *nome)
+{
+    auto *w = s.findChild<QWidget *>(QString::fromLatin1(nome));
+    ASSERT_TRUE(w) << nome;
+    w->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QWidget *fuoco = QApplication::focusWidget();
+    ASSERT_TRUE(fuoco && (fuoco == w || w->isAncestorOf(fuoco))) << nome;
+}
+
+std::string Fuoco()
+{
+    QWidget *f = QApplication::focusWidget();
+    return f ? f->objectName().toStdString() : std::string("(none)");
+}
+
+// The focus went to the box `nome`, and the screen stayed with no box shown.
+auto FuocoA(const char *nome)
+{
+    return [nome](Schermata *s, Risposte &r) {
+        ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+        EXPECT_EQ(Fuoco(), nome);
+        EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+    };
+}
+
+// The focus moved on from the button as Tab moves it, and the screen stayed with no box shown.
+auto Avanti(const char *bottone)
+{
+    return [bottone](Schermata *s, Risposte &r) {
+        ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+        EXPECT_NE(Fuoco(), bottone) << "the focus stayed on the button";
+        EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+    };
+}
+
+TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    const auto senzaCliente = [](Schermo) { gCodCliente = 0; };
+    const auto categoria = [](Schermo quale) {
+        if (quale == Schermo::AggCateg) gCodiceScelto = QStringLiteral("AZIONARI");
+    };
+    const std::vector<Stato> stati = {
+        // The client record: Enter goes on from the box entered last, as Down.
+        {Schermo::GesCliC,
+         "client shown, \"Cod. Fiscale\" entered last, \"&USCITA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt1"); },
+         "CmdI1",
+         FuocoA("Txt2")},
+        {Schermo::GesCliC,
+         "client shown, \"Cod. Fiscale\" entered last, \"&ELIMINA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt1"); },
+         "CmdI2",
+         FuocoA("Txt2")},
+        {Schermo::GesCliC,
+         "no client, the code box entered last, \"&USCITA\"",
+         senzaCliente,
+         {},
+         "CmdI1",
+         FuocoA("Txt1")},
+        // The category editor: by the box entered last.
+        {Schermo::AggCateg, "the code box entered last, \"&USCITA\"", {}, {}, "Cmdv0", Avanti("Cmdv0")},
+        {Schermo::AggCateg, "a category shown, \"Totalizzatore\" entered last, \"&CONFERMA\"", categoria,
+         [](Schermata &s) { Entra(s, "Btxt1"); }, "Cmdv1", FuocoA("Btxt2")},
+        {Schermo::AggCateg, "a category shown, the colour sample entered last, \"&CONFERMA\"", categoria,
+         [](Schermata &s) { Entra(s, "Btxt2"); }, "Cmdv1",
+         [](Schermata *s, Risposte &r) {
+             ASSERT_TRUE(s && s->isVisible()) << "saved and closed";
+             EXPECT_EQ(r.scelte, 1) << "no colour dialog";
+         }},
+        // The group editor: the same.
+        {Schermo::AggGruppi, "the code box entered last, \"&USCITA\"", {}, {}, "Cmdv0", Avanti("Cmdv0")},
+        // The mandate types: as Tab from the code box, as Down among the headings.
+        {Schermo::AggTpMan, "the code box entered last, \"&USCITA\"", {}, {}, "Cmdv0", Avanti("Cmdv0")},
+        {Schermo::AggTpMan,
+         "headings shown, the first entered last, the headings' \"&USCITA\"",
+         {},
+         [](Schermata &s) {
+             auto *titoli = s.findChild<QAbstractButton *>(QStringLiteral("Command2"));
+             ASSERT_TRUE(titoli);
+             QTest::mouseClick(titoli, Qt::LeftButton);
+             QApplication::processEvents();
+             Entra(s, "Txt4");
+         },
+         "cmdTitoli0",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("Txt5")(s, r);
+             auto *riquadro = s->findChild<QWidget *>(QStringLiteral("Picture1"));
+             ASSERT_TRUE(riquadro);
+             EXPECT_TRUE(riquadro->isVisible()) << "the headings closed";
+         }},
+        // The code-table picker: the list's row in the list mode, else as Tab.
+        {Schermo::GesTabel, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
+        {Schermo::GesTabel,
+         "list mode, \"&USCITA\"",
+         {},
+         [](Schermata &s) {
+             auto *lista = s.findChild<QListWidget *>(QStringLiteral("Lista"));
+             ASSERT_TRUE(lista);
+             ASSERT_GE(lista->count(), 1);
+             lista->setCurrentRow(0);
+             Entra(s, "Lista");
+         },
+         "cmdRt2",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("CodTab")(s, r);
+             auto *codice = s->findChild<QLineEdit *>(QStringLiteral("CodTab"));
+             ASSERT_TRUE(codice);
+             EXPECT_EQ(codice->text().trimmed(), "A1") << "the list's row not taken";
+         }},
+        // The causals: as Tab off the grid and the boxes.
+        {Schermo::GesCaus, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
+        // The localities: as "&CONFERMA" in the list mode, else as Tab.
+        {Schermo::GesLocalita, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
+        {Schermo::GesLocalita, "list mode on the first locality of ROMA, \"&USCITA\"",
+         [](Schermo) { gCodLocalita = "ROMA"; },
+         [](Schermata &s) {
+             Entra(s, "Grid1");
+             auto *lista = s.findChild<grid::TextGrid *>(QStringLiteral("Grid1"));
+             ASSERT_TRUE(lista);
+             ASSERT_GE(lista->Rows(), 3) << "ROMA not listed";
+             lista->setRow(2);
+             gCapLocalita.clear();
+         },
+         "cmdRt2",
+         [](Schermata *s, Risposte &) {
+             EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
+             EXPECT_TRUE(gCodLocalita.startsWith(QStringLiteral("ROMA"))) << "the row not taken";
+             EXPECT_FALSE(gCapLocalita.trimmed().isEmpty()) << "the row not taken";
+         }},
+        // The category list and the group picker: as Tab off their lists.
+        {Schermo::GesCategorie, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
+        {Schermo::GesGruppi, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
+        // The management fees: to the next date box as Down, whichever control has the focus.
+        {Schermo::EleMFee,
+         "the third date box entered last, \"&USCITA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt3"); },
+         "cmdUscita",
+         FuocoA("Txt4")},
+        {Schermo::EleMFee,
+         "the last date box entered last, \"&AGGIORNA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt6"); },
+         "cmdAggiorna",
+         FuocoA("Txt1")},
+    };
+    for (const Stato &st : stati) {
+        SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
+        stato = st.apertura;
+        Risposte risposte;
+        Record r = apriRecord(st.schermo, -1);
+        ASSERT_TRUE(r.s);
+        if (st.prepara) st.prepara(*r.s);
+        auto *bottone = r.s->findChild<QAbstractButton *>(QString::fromLatin1(st.bottone));
+        ASSERT_TRUE(bottone);
+        ASSERT_TRUE(bottone->isVisible());
+        ASSERT_TRUE(FuocoSul(bottone, risposte))
+            << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
+        QSignalSpy clic(bottone, &QAbstractButton::clicked);
+        Invio();
+        EXPECT_EQ(clic.count(), 0) << "Enter pressed the focused button";
+        st.esito(r.s.data(), risposte);
+        risposte.procedi = true;
+        chiudi(r, aperte);
+        stato = {};
+    }
+}
+
+} // namespace invioselbottone
