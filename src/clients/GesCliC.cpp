@@ -424,7 +424,7 @@ void GesCliC::showEvent(QShowEvent *evento)
     QTimer::singleShot(0, this, [this] { Attivazione(); });
 }
 
-void GesCliC::Attivazione()
+void GesCliC::Attivazione(bool diNuovo)
 {
     m_listaAperta = false;
     if (vb::Val(vb::Trim(Txt[0]->text())) == 0) {
@@ -433,9 +433,11 @@ void GesCliC::Attivazione()
         SelezionaTesto(Txt[0]);
         MostraPulsanti(false);
     } else {
-        m_stato = StatoCliente::Esistente;
-        m_attesa = clienti::AttesaSalvataggio::Riga;
-        MostraCliente();
+        if (!diNuovo) {
+            m_stato = StatoCliente::Esistente;
+            m_attesa = clienti::AttesaSalvataggio::Riga;
+        }
+        MostraCliente(!diNuovo);
         Txt[0]->setEnabled(false);
         Txt[1]->setFocus();
         MostraPulsanti(true);
@@ -465,7 +467,7 @@ void GesCliC::MostraPulsanti(bool visibili)
     frmVisite->setEnabled(visibili);
 }
 
-void GesCliC::MostraCliente()
+void GesCliC::MostraCliente(bool rileggiRiga)
 {
     m_bloccaModifiche = true;
     if (m_stato == StatoCliente::Nuovo) {
@@ -494,7 +496,7 @@ void GesCliC::MostraCliente()
     // would keep it.
     if (m_attesa != clienti::AttesaSalvataggio::Riga) Txt[25]->clear();
     mostraPiano();
-    leggiRigaMostrata();
+    if (rileggiRiga) leggiRigaMostrata();
     m_bloccaModifiche = false;
 }
 

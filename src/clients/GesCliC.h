@@ -5,6 +5,7 @@
 // locality lookups, and the arrows walking the ring of boxes.
 #include "clients/engine/ControlliCliente.h"
 #include "clients/engine/SchedaCliente.h"
+#include "data/ClienteSalvato.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/Schermata.h"
 
@@ -75,8 +76,12 @@ class GesCliC : public Schermata
     void scriviDescrizione(int i, const QString &testo);
     void carica();
     void PulisciMaschera();
-    void Attivazione();
-    void MostraCliente();
+    // `diNuovo`: the record shown again as it was before the typing, in the state it had (a new
+    // client stays a new one) and with the row a save expects unchanged.
+    void Attivazione(bool diNuovo = false);
+    // The record's client in the boxes. `rileggiRiga`: the row a save expects is read again (a
+    // client just loaded); false keeps the one the record holds (the boxes show it again).
+    void MostraCliente(bool rileggiRiga = true);
     void MostraPulsanti(bool visibili);
     void impostaSolaLettura(bool sola);
     void mostraScheda(const clienti::SchedaCliente &s);
@@ -102,6 +107,13 @@ class GesCliC : public Schermata
     void lasciaCasella(int casella);
     void SegnalaErrore(int errore);
     void conferma();
+    // Every box's rule, then the save: what "&INSERISCI" and "&CONFERMA" run before the record
+    // moves on. False when refused or not written (the user was told).
+    bool controllaESalva();
+    // A client not stored yet (his record still being typed) has no row for a month's visits or
+    // his interventions to hang on: asked first, he is stored as "&INSERISCI" stores him and the
+    // record stays on him, now stored. True when he is stored (before, or now).
+    bool memorizzatoPrima();
     void StampaCliente();
     void elimina();
     void continuazione(clienti::StatoCliente stato);
@@ -113,10 +125,15 @@ class GesCliC : public Schermata
     // visits (`lette` deleted when unplanned); false when nothing was (the user was told).
     bool scriviMese(int mese, bool pianificato, const std::set<QString> &lette,
                     std::set<QString> *nuove = nullptr);
-    void cmdCauClick(int mese);
+    // The month's reasons screen; false when it did not open (a new client left unstored).
+    bool cmdCauClick(int mese);
     void coloraMese(int mese, bool pianificato);
     QString pianoDaiMesi(bool perSalvare) const;
     void schermoCollegato(Schermo schermo);
+    // Back from a linked screen: nothing is read back. The current-client record goes back to
+    // `prima` (a screen may have read the code's header into it), and typed work the user drops
+    // gives way to what the record showed before it.
+    void dopoCollegato(const ClienteSalvato &prima);
     void abbinamento();
     void gruppo();
     void visite();

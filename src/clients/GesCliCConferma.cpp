@@ -119,29 +119,7 @@ void GesCliC::SegnalaErrore(int errore)
 
 void GesCliC::conferma()
 {
-    gInRicerca = true;
-    gClienteSalvato = false;
-    if (m_stato == StatoCliente::Vuoto) {
-        gInRicerca = false;
-        return;
-    }
-    // Every box's rule first: a click leaves the last box unchecked.
-    int errore = 0;
-    try {
-        errore = clienti::ControllaScheda(scheda(), serviziControllo());
-    } catch (const vb::Error &e) {
-        forms::MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI") + QChar(10) + e.text(),
-                      forms::vbCritical, shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
-        gInRicerca = false;
-        return;
-    }
-    gInRicerca = false;
-    if (errore > 0) {
-        SegnalaErrore(errore);
-        return;
-    }
-    if (!salva()) return;
-    confermaDigitato();
+    if (!controllaESalva()) return;
     if (m_codiceIniziale > 0) {
         gDatiModificati = 1;
         accept();
@@ -153,6 +131,55 @@ void GesCliC::conferma()
     PulisciMaschera();
     Txt[0]->setFocus();
     continuazione(stato);
+}
+
+bool GesCliC::controllaESalva()
+{
+    gInRicerca = true;
+    gClienteSalvato = false;
+    if (m_stato == StatoCliente::Vuoto) {
+        gInRicerca = false;
+        return false;
+    }
+    // Every box's rule first: a click leaves the last box unchecked.
+    int errore = 0;
+    try {
+        errore = clienti::ControllaScheda(scheda(), serviziControllo());
+    } catch (const vb::Error &e) {
+        forms::MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI") + QChar(10) + e.text(),
+                      forms::vbCritical, shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
+        gInRicerca = false;
+        return false;
+    }
+    gInRicerca = false;
+    if (errore > 0) {
+        SegnalaErrore(errore);
+        return false;
+    }
+    if (!salva()) return false;
+    confermaDigitato();
+    return true;
+}
+
+bool GesCliC::memorizzatoPrima()
+{
+    // Opened for a given client, or shown from his row: stored.
+    if (m_solaLettura || m_attesa == clienti::AttesaSalvataggio::Riga) return true;
+    if (forms::MsgBox(QStringLiteral("IL CLIENTE NON E' ANCORA MEMORIZZATO: LO MEMORIZZO ORA?"),
+                      forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
+                      shell::programName().toUpper() + QStringLiteral(" -INSERIMENTO")) != forms::vbYes)
+        return false;
+    if (!controllaESalva()) return false;
+    // The record stays on the client just stored, as on one whose code was typed: the step asked
+    // for runs on him, and the next save is a change of his row, the one just written.
+    gClienteSalvato = true;
+    m_stato = StatoCliente::Esistente;
+    m_attesa = clienti::AttesaSalvataggio::Riga;
+    CmdI[0]->setText(QStringLiteral("&CONFERMA"));
+    MostraCliente(false);
+    Txt[0]->setEnabled(false);
+    confermaDigitato();
+    return true;
 }
 
 bool GesCliC::salva()
@@ -181,6 +208,8 @@ bool GesCliC::salva()
                                   QStringLiteral("IL CLIENTE E' STATO INSERITO CON IL CODICE ") +
                                   QString::number(gCodCliente),
                               forms::vbInformation, titolo);
+            // What a record that stays on the client expects to find at its next save.
+            m_rigaLetta = esito.scritta;
             return true;
         case clienti::ConflittoSalvataggio::Cambiato:
             // Written over only when the user says so, against the row just met.

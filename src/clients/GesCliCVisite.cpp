@@ -59,13 +59,15 @@ void GesCliC::costruisciVisite()
     }
     connect(cmdAbbin, &QPushButton::clicked, this, &GesCliC::abbinamento);
     connect(cmdTeam, &QPushButton::clicked, this, &GesCliC::gruppo);
-    connect(cmdAzione, &QPushButton::clicked, this, [this] { schermoCollegato(Schermo::InsAzion); });
+    connect(cmdAzione, &QPushButton::clicked, this, [this] {
+        if (memorizzatoPrima()) schermoCollegato(Schermo::InsAzion);
+    });
     connect(cmdAppuntamenti, &QPushButton::clicked, this, [this] {
+        const ClienteSalvato prima;
         gDataDal = 0;
         gDataAl = 0;
         ApriElencoAppuntamenti(this);
-        // The record is shown again from the book: typed work is asked about first.
-        if (abbandonaDigitato()) Attivazione();
+        dopoCollegato(prima);
     });
     for (int m = 1; m <= 12; ++m)
         connect(cmdCau[std::size_t(m)], &QPushButton::clicked, this, [this, m] { cmdCauClick(m); });
@@ -140,10 +142,14 @@ void GesCliC::cliccaMese(int mese)
     QPushButton *b = cmdCau[std::size_t(mese)];
     if (!mesePianificato(mese)) {
         if (m_solaLettura && !scriviMese(mese, true, {})) return;
+        // Planned before a new client is stored first, so that his row holds the month.
         coloraMese(mese, true);
         b->setText(AzioneMese(mese));
         b->show();
-        cmdCauClick(mese);
+        if (!cmdCauClick(mese)) {
+            coloraMese(mese, false);
+            b->hide();
+        }
         return;
     }
     if (b->isVisible() && !vb::Trim(b->text()).isEmpty()) {
@@ -209,22 +215,29 @@ void GesCliC::cliccaMese(int mese)
     gDatiModificati = 1;
 }
 
-void GesCliC::cmdCauClick(int mese)
+bool GesCliC::cmdCauClick(int mese)
 {
+    if (!memorizzatoPrima()) return false;
     // The month's reasons are of this record's client, as read.
     gCliIdentita = clienti::IdentitaRigaLetta(m_rigaLetta);
     gParametro = static_cast<std::int16_t>(mese);
     MostraModale(Schermo::InsAssis, this);
     gParametro = 0;
     cmdCau[std::size_t(mese)]->setText(AzioneMese(mese));
+    return true;
 }
 
 void GesCliC::schermoCollegato(Schermo schermo)
 {
+    const ClienteSalvato prima;
     MostraModale(schermo, this);
-    // Back from a screen that may have changed the client, the boxes show the record again, unless
-    // the user keeps what he typed.
-    if (abbandonaDigitato()) Attivazione();
+    dopoCollegato(prima);
+}
+
+void GesCliC::dopoCollegato(const ClienteSalvato &prima)
+{
+    prima.ripristina();
+    if (abbandonaDigitato()) Attivazione(true);
 }
 
 void GesCliC::abbinamento()

@@ -34,9 +34,10 @@ long long IdentitaClientiIniziale(const dao::Database &db)
 
 QString MessaggioClienteCancellato(const dao::Database &db, std::int32_t codice, long long identita)
 {
+    if (identita <= 0) return QStringLiteral("IL CLIENTE %1 NON E' ANCORA MEMORIZZATO").arg(codice);
     bool proprio = false;
     try {
-        proprio = identita > 0 && dao::rigaPropria(db, QStringLiteral("Clienti"), identita);
+        proprio = dao::rigaPropria(db, QStringLiteral("Clienti"), identita);
     } catch (const vb::Error &) {
         // Unknown: told as another operator's, the safer reading.
     }

@@ -24,7 +24,10 @@ bool CopiaClienteLetto(const dao::Database &db, const QString &tabella, std::int
 // that names a client by his code alone (saved before) can only be of a client at or under it.
 long long IdentitaClientiIniziale(const dao::Database &db);
 
-// "IL CLIENTE n E' STATO CANCELLATO", another operator named unless this process removed the row.
+// Why client `codice` is not the row `identita` a screen read: "IL CLIENTE n E' STATO CANCELLATO",
+// another operator named unless this process removed the row; with no row read (identity 0: his
+// record is still being typed, or no client stood under the code) "IL CLIENTE n NON E' ANCORA
+// MEMORIZZATO": nobody deleted him. Every check of a client as read words its refusal here.
 QString MessaggioClienteCancellato(const dao::Database &db, std::int32_t codice, long long identita);
 
 } // namespace nivaro

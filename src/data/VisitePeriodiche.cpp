@@ -1,8 +1,8 @@
 #include "data/VisitePeriodiche.h"
 
 #include "data/RecordLetto.h"
+#include "data/RigaCliente.h"
 
-#include "common/DaAltri.h"
 #include "platform/dao/Cursor.h"
 #include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
@@ -60,10 +60,7 @@ void clienteLetto(const dao::Database &dati, std::int32_t cliente, long long ide
     const dao::Value codice(static_cast<long long>(cliente));
     if (identita <= 0 || !RigaComeMostrata(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
                                            {codice}, {QStringLiteral("rowid")}, {dao::Value(identita)}))
-        throw vb::Error(
-            3197,
-            QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente) +
-                DaUnAltroUtente(identita > 0 && dao::rigaPropria(dati, QStringLiteral("Clienti"), identita)));
+        throw vb::Error(3197, MessaggioClienteCancellato(dati, cliente, identita));
 }
 
 } // namespace

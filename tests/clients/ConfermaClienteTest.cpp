@@ -458,10 +458,12 @@ TEST_F(ConfermaClienteTest, ConfermaDalloSchermo)
     txt(14)->setText(QStringLiteral("5"));
     txt(15)->setText(QStringLiteral("6"));
     txt(16)->setText(QStringLiteral("1980"));
-    // January planned, its periodic appointment left alone.
+    // January planned, the client stored first, his periodic appointment left alone.
+    nessunBox->answer(forms::vbYes);
     nessunBox->onModal(QStringLiteral("InsAssis"), [](QDialog &) { return int(QDialog::Rejected); });
     QTest::mouseClick(schermo->Txt[38], Qt::LeftButton);
     QApplication::processEvents();
+    EXPECT_EQ(nessunBox->lastBox().prompt, "IL CLIENTE NON E' ANCORA MEMORIZZATO: LO MEMORIZZO ORA?");
     QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(campo(45, "CliRagsoc"), "BIANCHI ANNA");

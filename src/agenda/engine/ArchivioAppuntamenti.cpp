@@ -2,6 +2,7 @@
 
 #include "common/DaAltri.h"
 #include "common/SubRoutines.h"
+#include "data/RigaCliente.h"
 #include "platform/dao/Guardia.h"
 #include "platform/dao/ScrittureProprie.h"
 #include "platform/vb/Date.h"
@@ -35,8 +36,10 @@ void controllaGenitori(const dao::Database &db, const Appuntamento &a)
     // screen found (identity 0) is no client. The user may have deleted him himself.
     if (!RigaEsiste(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
                     dao::Value(static_cast<long long>(a.cliente)), a.identitaCliente))
-        manca(QStringLiteral("IL CLIENTE ") + QString::number(a.cliente),
-              a.identitaCliente > 0 && dao::rigaPropria(db, QStringLiteral("Clienti"), a.identitaCliente));
+        throw vb::Error(
+            dao::err::UncheckedWrite,
+            MessaggioClienteCancellato(db, static_cast<std::int32_t>(a.cliente), a.identitaCliente) +
+                QChar(10) + QStringLiteral("NESSUNA MODIFICA SALVATA"));
     // Found by its code alone, the intervention has no row to tell whose deletion it was.
     if (!SenzaIntervento(a.azione) &&
         !RigaEsistePerCodice(db, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),

@@ -56,8 +56,9 @@ void controllaGenitori(const dao::Database &visite, long cliente, long long iden
     };
     if (!RigaEsiste(visite, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), lungo(cliente),
                     identitaCliente))
-        manca(QStringLiteral("IL CLIENTE ") + QString::number(cliente),
-              dao::rigaPropria(visite, QStringLiteral("Clienti"), identitaCliente));
+        throw dao::Error(kAzioniCambiate, MessaggioClienteCancellato(
+                                              visite, static_cast<std::int32_t>(cliente), identitaCliente) +
+                                              QChar(10) + QStringLiteral("NESSUNA MODIFICA SALVATA"));
     for (const TipoIntervento &r : righe)
         if (!RigaEsistePerCodice(visite, QStringLiteral("TabAzioni"), QStringLiteral("TbaCodice"),
                                  dao::Value(vb::Trim(r.codice)), "ListaInterventiCatalogo"))

@@ -297,6 +297,8 @@ EsitoSalvataggio SalvaCliente(const dao::Database &dati, const OpzioniSalvataggi
         ScriviRigaCliente(rs);
         rs.update();
         rs.close();
+        // Read before the commit: no other operator's change can stand in it.
+        esito.scritta = LeggiRigaCliente(dati, gCodCliente);
         tx.commit();
     } catch (const vb::Error &e) {
         gCodCliente = codicePrima;

@@ -102,6 +102,7 @@ struct EsitoSalvataggio {
     RigaCliente attuale;             // with Cambiato: the stored row met, to confirm an overwrite against
     bool proprio = false;            // the conflict is this process's own write (CambioProprioCliente)
     std::int32_t codicePrevisto = 0; // a new client moved to another code: the code it was shown under
+    RigaCliente scritta;             // written: the row as the save left it, for a record that stays on it
 };
 // Writes the current-client record as row gCodCliente of Clienti in one transaction, which also
 // checks the row against what `opzioni` expects: on a conflict nothing is written (the outcome

@@ -1,12 +1,12 @@
 #include "mandates/engine/CopiaFittizia.h"
 
-#include "common/DaAltri.h"
 #include "common/Date.h"
 #include "common/Globali.h"
 #include "data/CreazioneClienti.h"
 #include "data/GlobaliDati.h"
 #include "data/NumeroMovimento.h"
 #include "data/RecordLetto.h"
+#include "data/RigaCliente.h"
 #include "data/TabelleCondivise.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/ScrittureProprie.h"
@@ -43,8 +43,7 @@ bool MandatoEsiste(const dao::Database &dati, const QString &mandato)
 // another operator's.
 QString ClienteCancellato(const dao::Database &dati, std::int32_t cliente, long long identita)
 {
-    return QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente) +
-           DaUnAltroUtente(identita > 0 && dao::rigaPropria(dati, QStringLiteral("Clienti"), identita));
+    return MessaggioClienteCancellato(dati, cliente, identita);
 }
 
 // The client row `identita` under its code: 0 finds none.

@@ -4,6 +4,7 @@
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
 #include "data/RicercaDigitata.h"
+#include "data/RigaCliente.h"
 #include "mandates/engine/RigheMandato.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Recordset.h"
@@ -181,10 +182,9 @@ EsitoCollegamento CollegaIntestatario(const dao::Database &dati, const QString &
         }
         dao::Transaction t(dati);
         if (!RigaEsiste(dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"), chi, identitaCliente)) {
-            e.rifiuto = QStringLiteral("IL CLIENTE ") + QString::number(cliente) +
-                        QStringLiteral(" E' STATO CANCELLATO") +
-                        DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("Clienti"), identitaCliente)) +
-                        QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
+            e.rifiuto =
+                MessaggioClienteCancellato(dati, static_cast<std::int32_t>(cliente), identitaCliente) +
+                QChar(10) + QStringLiteral("MODIFICHE NON SALVATE");
             return e;
         }
         // The holders and the mandate were read at the click, with only the question since.

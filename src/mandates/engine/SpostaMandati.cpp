@@ -2,6 +2,7 @@
 
 #include "common/DaAltri.h"
 #include "data/LettoriCampi.h"
+#include "data/RigaCliente.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
@@ -130,8 +131,7 @@ EsitoSpostamento SpostaMandati(const dao::Database &dati, std::int32_t primo, co
         // moved since would otherwise get a holder row again, or two holders.
         const auto rifiuto = [&](std::int32_t cliente, const ElencoLetto &lette) -> QString {
             if (!ClienteEsiste(dati, cliente, lette))
-                return QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente) +
-                       DaUnAltroUtente(dao::rigaPropria(dati, QStringLiteral("Clienti"), lette.identita));
+                return MessaggioClienteCancellato(dati, cliente, lette.identita);
             if (const RecordLetto::Controllo k = lette.intestazioni.controlla(dati);
                 k.stato != RecordLetto::Stato::Invariato)
                 return QStringLiteral("I MANDATI DEL CLIENTE %1 SONO STATI MODIFICATI").arg(cliente) +

@@ -4,6 +4,7 @@
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
+#include "data/RigaCliente.h"
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Guardia.h"
@@ -146,10 +147,7 @@ void clienteRiletto(const dao::Database &dati, const ClienteLetto &cliente)
     if (cliente.riga <= 0 ||
         !RigaComeMostrata(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
                           {intero(cliente.codice)}, {QStringLiteral("rowid")}, {dao::Value(cliente.riga)}))
-        throw vb::Error(3197,
-                        QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente.codice) +
-                            DaUnAltroUtente(cliente.riga > 0 &&
-                                            dao::rigaPropria(dati, QStringLiteral("Clienti"), cliente.riga)));
+        throw vb::Error(3197, MessaggioClienteCancellato(dati, cliente.codice, cliente.riga));
 }
 
 // The client's row of `tabella` (his pair or group) is no longer the one read (`riga`; 0: none was).

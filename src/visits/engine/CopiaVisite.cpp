@@ -4,6 +4,7 @@
 #include "common/SubRoutines.h"
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
+#include "data/RigaCliente.h"
 #include "data/Schema.h"
 #include "platform/dao/Cursor.h"
 #include "platform/dao/Error.h"
@@ -165,10 +166,9 @@ bool clienteComeLetto(const dao::Database &visite, std::int32_t cliente, long lo
 void controllaCliente(const dao::Database &visite, std::int32_t cliente, long long riga)
 {
     if (!clienteComeLetto(visite, cliente, riga))
-        throw dao::Error(dao::err::UncheckedWrite,
-                         QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(cliente) +
-                             DaUnAltroUtente(dao::rigaPropria(visite, QStringLiteral("Clienti"), riga)) +
-                             QChar(10) + QStringLiteral("NESSUNA MODIFICA SALVATA"));
+        throw dao::Error(dao::err::UncheckedWrite, MessaggioClienteCancellato(visite, cliente, riga) +
+                                                       QChar(10) +
+                                                       QStringLiteral("NESSUNA MODIFICA SALVATA"));
 }
 
 // The pairing row of `cliente` in pair `abbinamento` with this identity, still there.

@@ -1,0 +1,306 @@
+// The client record's month boxes and "&INTERVENTI" with the screens they open run for real: a new
+// client is stored first when the user says so (and only then do his month's reasons or his
+// interventions get rows), a stored one goes straight on; back from a linked screen the record
+// reads nothing back, and dropped typing leaves it as it was before.
+#include "agenda/ListaInterventi.h"
+#include "agenda/SchermiAgenda.h"
+#include "clients/AmbienteScheda.h"
+#include "data/GlobaliDati.h"
+#include "platform/dao/Dao.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/DataGridModel.h"
+#include "support/Eventi.h"
+#include "support/Libro.h"
+#include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace nivaro;
+
+namespace
+{
+
+const QString kMemorizzo = QStringLiteral("IL CLIENTE NON E' ANCORA MEMORIZZATO: LO MEMORIZZO ORA?");
+const QString kAbbandoni = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+
+class SchedaClienteCollegatiTest : public testclienti::AmbienteScheda
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteScheda::SetUp();
+        apriPerLaScheda();
+        RegistraSchermiAgenda();
+        libro.tipoIntervento("VIS", "VISITA", 255);
+        libro.cliente(42, QStringLiteral("ROSSI MARIO"));
+        nessunMese();
+    }
+    // Client 42 with no month planned.
+    void nessunMese()
+    {
+        esegui(QStringLiteral("UPDATE Clienti SET CliVisite = ? WHERE CliCodice = 42"),
+               {QString(12, QLatin1Char(' ')) + QLatin1Char('S')});
+    }
+
+    // The new record: the next free code taken, a name typed.
+    std::int32_t nuovoCliente(const QString &nome)
+    {
+        apriSchermo();
+        scriviELascia(0, QString());
+        const std::int32_t codice = txt(0)->text().toInt();
+        EXPECT_GT(codice, 0);
+        EXPECT_EQ(schermo->windowTitle(), "INSERIMENTO ANAGRAFICHE");
+        if (!nome.isEmpty()) {
+            // Typed as the user types: the record counts it as work.
+            txt(3)->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            QTest::keyClicks(txt(3), nome);
+            QTest::keyClick(txt(3), Qt::Key_Tab);
+            QApplication::processEvents();
+        }
+        return codice;
+    }
+
+    // The interventions' or the reasons' screen as the user works it: "VISITA" taken from the
+    // catalogue by a double click, then its own "&CONFERMA".
+    static int aggiungiVisitaEConferma(QDialog &d)
+    {
+        auto &s = static_cast<ListaInterventi &>(d);
+        testapp::attiva(s);
+        int riga = -1;
+        for (int i = 0; i < s.Data2->rowCount(); ++i)
+            if (s.Data2->value(i, 0).toString().trimmed() == "VIS") riga = i;
+        EXPECT_GE(riga, 0);
+        if (riga < 0) return QDialog::Rejected;
+        QTableView *v = s.TDBGrid2->splitView(0);
+        const QPoint p = v->visualRect(s.Data2->index(riga, 1)).center();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
+        QApplication::processEvents();
+        QTest::mouseClick(s.cmdCli[1], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(s.isVisible()) << "the screen did not write and close";
+        return s.result();
+    }
+
+    // A screen left by its own "&USCITA".
+    static int esceConUscita(QDialog &d)
+    {
+        testapp::attiva(d);
+        for (QPushButton *b : d.findChildren<QPushButton *>())
+            if (b->text() == "&USCITA" && b->isVisible()) {
+                QTest::mouseClick(b, Qt::LeftButton);
+                QApplication::processEvents();
+                break;
+            }
+        EXPECT_FALSE(d.isVisible());
+        return d.result();
+    }
+
+    long long righeClienti(std::int32_t codice)
+    {
+        return gDbDati
+            .firstRow(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = ?"),
+                      {dao::Value(static_cast<long long>(codice))})
+            ->at(0)
+            .toLong();
+    }
+    // The client's live January reasons and live interventions, as "code".
+    QString motiviGennaio(std::int32_t codice)
+    {
+        return codici(QStringLiteral("SELECT ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData = 2 "
+                                     "AND ApDelete < 'S' ORDER BY ApAzione"),
+                      codice);
+    }
+    QString interventi(std::int32_t codice)
+    {
+        return codici(QStringLiteral("SELECT AzCodice FROM Azioni WHERE AzCliente = ? AND AzDelete = ' ' "
+                                     "ORDER BY AzCodice"),
+                      codice);
+    }
+    QString codici(const QString &sql, std::int32_t codice)
+    {
+        QStringList r;
+        for (dao::Cursor c = gDbVisite.openCursor(sql, {dao::Value(static_cast<long long>(codice))});
+             !c.eof(); c.moveNext())
+            r << c.field(0).toString().trimmed();
+        return r.join(' ');
+    }
+    QString nomeSalvato(std::int32_t codice)
+    {
+        const auto r = gDbDati.firstRow(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"),
+                                        {dao::Value(static_cast<long long>(codice))});
+        return r ? (*r)[0].toString().trimmed() : QStringLiteral("<nessuna riga>");
+    }
+
+    testsupport::Registro libro{[] { return gDbWork; }};
+};
+
+// {new client, stored client typed into the record, record opened for a client} x {a grey month
+// and its reasons, "&INTERVENTI"} x {Yes, No to storing first}: only a new client is asked; Yes
+// stores him with the record's own save and the step then writes as for a stored client; No
+// writes nothing, and the month stays grey. The new client's row and his rows stand together or
+// not at all.
+TEST_F(SchedaClienteCollegatiTest, MeseEInterventiDiUnClienteNonAncoraMemorizzato)
+{
+    enum class Scheda { Nuova, Digitata, Aperta };
+    enum class Passo { Mese, Interventi };
+    for (const Scheda scheda : {Scheda::Nuova, Scheda::Digitata, Scheda::Aperta})
+        for (const Passo passo : {Passo::Mese, Passo::Interventi})
+            for (const bool si : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << "scheda " << int(scheda) << " passo " << int(passo) << (si ? " Si" : " No"));
+                esegui(QStringLiteral("DELETE FROM Azioni"));
+                esegui(QStringLiteral("DELETE FROM Appuntamenti"));
+                esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice <> 42"));
+                nessunMese();
+                std::int32_t codice = 42;
+                if (scheda == Scheda::Nuova)
+                    codice = nuovoCliente(QStringLiteral("NUOVO CLIENTE"));
+                else if (scheda == Scheda::Digitata)
+                    apriPerModificare(42);
+                else
+                    apriSchermo(42);
+                ASSERT_FALSE(schermo->mesePianificato(1));
+                const bool chiede = scheda == Scheda::Nuova;
+                const bool scrive = !chiede || si;
+                testsupport::ScriptedDialogs box;
+                if (chiede) box.answer(si ? forms::vbYes : forms::vbNo);
+                if (scrive)
+                    box.onModal(passo == Passo::Mese ? QStringLiteral("InsAssis")
+                                                     : QStringLiteral("InsAzion"),
+                                &aggiungiVisitaEConferma);
+                if (passo == Passo::Mese)
+                    QTest::mouseClick(txt(clienti::kPrimoMese), Qt::LeftButton);
+                else
+                    QTest::mouseClick(schermo->cmdAzione, Qt::LeftButton);
+                QApplication::processEvents();
+
+                ASSERT_EQ(box.boxes().size(), chiede ? 1u : 0u);
+                if (chiede) {
+                    EXPECT_EQ(box.lastBox().prompt, kMemorizzo);
+                    EXPECT_EQ(box.lastBox().defaultButton, 2);
+                }
+                EXPECT_EQ(box.modalsShown().size(), scrive ? 1u : 0u);
+                const QString attesi = scrive ? "VIS" : "";
+                EXPECT_EQ(passo == Passo::Mese ? motiviGennaio(codice) : interventi(codice), attesi);
+                EXPECT_EQ(schermo->mesePianificato(1), passo == Passo::Mese && scrive);
+                if (scheda == Scheda::Nuova) {
+                    // Stored together with his rows, or neither.
+                    EXPECT_EQ(righeClienti(codice), scrive ? 1 : 0);
+                    EXPECT_EQ(txt(3)->text().trimmed(), "NUOVO CLIENTE");
+                    EXPECT_EQ(txt(0)->text(), QString::number(codice));
+                    if (si) {
+                        // Now a stored client being shown: his month is in his row.
+                        EXPECT_EQ(nomeSalvato(codice), "NUOVO CLIENTE");
+                        EXPECT_EQ(schermo->windowTitle(), "VARIAZIONE ANAGRAFICHE");
+                        EXPECT_EQ(schermo->CmdI[0]->text(), "&CONFERMA");
+                        EXPECT_EQ(schermo->stato(), clienti::StatoCliente::Esistente);
+                        if (passo == Passo::Mese) {
+                            const auto piano = gDbDati.firstRow(
+                                QStringLiteral("SELECT CliVisite FROM Clienti WHERE CliCodice = ?"),
+                                {dao::Value(static_cast<long long>(codice))});
+                            ASSERT_TRUE(piano);
+                            EXPECT_EQ((*piano)[0].toString().left(1), "S");
+                        }
+                    } else {
+                        EXPECT_EQ(schermo->windowTitle(), "INSERIMENTO ANAGRAFICHE");
+                        EXPECT_EQ(schermo->CmdI[0]->text(), "&INSERISCI");
+                    }
+                } else {
+                    EXPECT_EQ(nomeSalvato(42), "ROSSI MARIO");
+                    EXPECT_EQ(txt(3)->text().trimmed(), "ROSSI MARIO");
+                }
+                schermo.reset();
+            }
+}
+
+// A save refused on the way (no name) stores nothing and leaves the month grey and the screens
+// unopened.
+TEST_F(SchedaClienteCollegatiTest, SalvataggioRifiutatoNonFaNulla)
+{
+    for (const bool mese : {true, false}) {
+        SCOPED_TRACE(mese ? "mese" : "interventi");
+        const std::int32_t codice = nuovoCliente(QString());
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        box.answer(forms::vbOK);
+        QTest::mouseClick(mese ? static_cast<QWidget *>(txt(clienti::kPrimoMese)) : schermo->cmdAzione,
+                          Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 2u);
+        EXPECT_EQ(box.boxes()[0].prompt, kMemorizzo);
+        EXPECT_EQ(box.boxes()[1].prompt, "INDICARE LA RAGIONE SOCIALE");
+        EXPECT_TRUE(box.modalsShown().empty());
+        EXPECT_FALSE(schermo->mesePianificato(1));
+        EXPECT_EQ(righeClienti(codice), 0);
+        EXPECT_EQ(motiviGennaio(codice) + interventi(codice), "");
+        EXPECT_EQ(schermo->windowTitle(), "INSERIMENTO ANAGRAFICHE");
+        schermo.reset();
+    }
+}
+
+// Back from a linked screen left by its "&USCITA" over a typed name: nothing is read back. Yes
+// drops the name and shows the new empty record again, still a new client (no "???", no change
+// of state), and its save then asks for a name; No keeps the name, which its save stores.
+TEST_F(SchedaClienteCollegatiTest, RitornoDaUnoSchermoCollegatoNonRileggeUnClienteNonMemorizzato)
+{
+    for (const bool abbandona : {true, false}) {
+        SCOPED_TRACE(abbandona ? "Si" : "No");
+        esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice <> 42"));
+        const std::int32_t codice = nuovoCliente(QStringLiteral("NUOVO CLIENTE"));
+        {
+            testsupport::ScriptedDialogs box;
+            box.onModal(QStringLiteral("EleAppun"), &esceConUscita);
+            box.answer(abbandona ? forms::vbYes : forms::vbNo);
+            QTest::mouseClick(schermo->cmdAppuntamenti, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(box.lastBox().prompt, kAbbandoni);
+        }
+        EXPECT_EQ(txt(0)->text(), QString::number(codice));
+        EXPECT_EQ(txt(3)->text().trimmed(), abbandona ? "" : "NUOVO CLIENTE");
+        EXPECT_EQ(schermo->windowTitle(), "INSERIMENTO ANAGRAFICHE");
+        EXPECT_EQ(schermo->CmdI[0]->text(), "&INSERISCI");
+        EXPECT_EQ(righeClienti(codice), 0);
+        testsupport::ScriptedDialogs box;
+        if (abbandona) box.answer(forms::vbOK);
+        QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+        QApplication::processEvents();
+        if (abbandona) {
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(box.lastBox().prompt, "INDICARE LA RAGIONE SOCIALE");
+        }
+        EXPECT_EQ(nomeSalvato(codice), abbandona ? "<nessuna riga>" : "NUOVO CLIENTE");
+        schermo.reset();
+    }
+    // "&INTERVENTI" on the new record asks to store him first: No opens nothing and keeps the
+    // typed record as it is; Yes stores him, and back from the screen left by its "&USCITA" the
+    // record shows him as stored, with nothing to ask.
+    for (const bool memorizza : {false, true}) {
+        SCOPED_TRACE(memorizza ? "interventi, memorizzato" : "interventi, non memorizzato");
+        esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice <> 42"));
+        const std::int32_t codice = nuovoCliente(QStringLiteral("NUOVO CLIENTE"));
+        testsupport::ScriptedDialogs box;
+        box.answer(memorizza ? forms::vbYes : forms::vbNo);
+        if (memorizza) box.onModal(QStringLiteral("InsAzion"), &esceConUscita);
+        QTest::mouseClick(schermo->cmdAzione, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, kMemorizzo);
+        EXPECT_EQ(box.modalsShown().size(), memorizza ? 1u : 0u);
+        EXPECT_EQ(txt(3)->text().trimmed(), "NUOVO CLIENTE");
+        EXPECT_EQ(schermo->windowTitle(), memorizza ? "VARIAZIONE ANAGRAFICHE" : "INSERIMENTO ANAGRAFICHE");
+        EXPECT_EQ(nomeSalvato(codice), memorizza ? "NUOVO CLIENTE" : "<nessuna riga>");
+        EXPECT_EQ(interventi(codice), "");
+        schermo.reset();
+    }
+}
+
+} // namespace
