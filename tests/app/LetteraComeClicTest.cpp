@@ -579,6 +579,7 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
             ++schermi;
             for (const QString &pannello : pannelli) {
                 std::vector<QKeySequence> tasti;
+                std::vector<std::pair<QString, int>> nelleTendine; // a menu's name, a letter
                 {
                     const QList<QPointer<QWidget>> aperte = GiaAperte();
                     Esiti zitto;
@@ -591,6 +592,20 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                         if (visti.insert(l.tasto[0].toCombined()).second &&
                             ControlliConLettera(r.s, l.tasto).size() > 1)
                             tasti.push_back(l.tasto);
+                    // The letters two items of one menu share, with the menu open.
+                    for (QMenuBar *barra : r.s->findChildren<QMenuBar *>())
+                        for (QAction *a : barra->actions()) {
+                            if (!a->menu() || a->menu()->objectName().isEmpty() || !a->isVisible() ||
+                                !a->isEnabled() || !barra->isEnabled())
+                                continue;
+                            std::map<int, int> quante;
+                            for (QAction *v : a->menu()->actions())
+                                if (v->isVisible() && v->isEnabled() && !v->isSeparator() &&
+                                    !QKeySequence::mnemonic(v->text()).isEmpty())
+                                    ++quante[QKeySequence::mnemonic(v->text())[0].key()];
+                            for (const auto &[k, n] : quante)
+                                if (n > 1) nelleTendine.emplace_back(a->menu()->objectName(), k);
+                        }
                     chiudi(r, aperte);
                     rimettiLibro();
                 }
@@ -598,6 +613,9 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                     SCOPED_TRACE((pannello.isEmpty() ? std::string() : pannello.toStdString() + " over, ") +
                                  tasto.toString().toStdString());
                     ++condivise;
+                    std::cout << "  " << nomeSchermo
+                              << (pannello.isEmpty() ? "" : " " + pannello.toStdString()) << ": "
+                              << tasto.toString().toStdString() << '\n';
                     const Esito prima =
                         prova(quale, pannello, Valore::Nessuno, [](const QPointer<Schermata> &) {});
                     const Esito dopo =
@@ -626,6 +644,47 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                     EXPECT_TRUE(dopo.schermoAperto) << dopo.descrivi();
                     EXPECT_EQ(dopo.pannelli, prima.pannelli) << dopo.descrivi();
                     EXPECT_EQ(dopo.testi, prima.testi) << dopo.descrivi();
+                    EXPECT_EQ(dopo.libro, prima.libro) << dopo.descrivi();
+                }
+                // In an open menu the letter alone does the same among the menu's items.
+                for (const auto &[nomeMenu, lettera] : nelleTendine) {
+                    SCOPED_TRACE(nomeMenu.toStdString() + " open, " +
+                                 QKeySequence(lettera).toString().toStdString());
+                    ++condivise;
+                    std::cout << "  " << nomeSchermo << " " << nomeMenu.toStdString() << ": "
+                              << QKeySequence(lettera).toString().toStdString() << '\n';
+                    const Esito prima =
+                        prova(quale, pannello, Valore::Nessuno, [](const QPointer<Schermata> &) {});
+                    const Esito dopo =
+                        prova(quale, pannello, Valore::Nessuno, [&](const QPointer<Schermata> &s) {
+                            auto *menu = s->findChild<QMenu *>(nomeMenu);
+                            ASSERT_NE(menu, nullptr);
+                            QMenuBar *barra = nullptr;
+                            for (QObject *o : menu->menuAction()->associatedObjects())
+                                if (auto *b = qobject_cast<QMenuBar *>(o)) barra = b;
+                            ASSERT_NE(barra, nullptr);
+                            barra->setActiveAction(menu->menuAction());
+                            QApplication::processEvents();
+                            ASSERT_TRUE(menu->isVisible());
+                            QList<QAction *> giro;
+                            for (QAction *v : menu->actions())
+                                if (v->isVisible() && v->isEnabled() && !v->isSeparator() &&
+                                    !QKeySequence::mnemonic(v->text()).isEmpty() &&
+                                    QKeySequence::mnemonic(v->text())[0].key() == lettera)
+                                    giro << v;
+                            for (int i = 0; i <= giro.size() && s && menu->isVisible(); ++i) {
+                                QTest::keyClick(menu, Qt::Key(lettera));
+                                Assesta(s);
+                                ++pressioni;
+                                EXPECT_EQ(menu->activeAction(), giro.at(i % giro.size()))
+                                    << "press " << i + 1;
+                            }
+                            ChiudiTendine();
+                        });
+                    EXPECT_TRUE(dopo.messaggi.isEmpty()) << dopo.descrivi();
+                    EXPECT_TRUE(dopo.finestre.isEmpty()) << dopo.descrivi();
+                    EXPECT_TRUE(dopo.schermoAperto) << dopo.descrivi();
+                    EXPECT_EQ(dopo.pannelli, prima.pannelli) << dopo.descrivi();
                     EXPECT_EQ(dopo.libro, prima.libro) << dopo.descrivi();
                 }
             }
