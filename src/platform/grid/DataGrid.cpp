@@ -296,6 +296,8 @@ class GridView : public QTableView
             m_refused = editor;
             return;
         }
+        // Read before the message a refusal shows, which takes the mouse's release.
+        const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
         bool refused = false;
         const QMetaObject::Connection watch = m_owner->m_model
                                                   ? connect(m_owner->m_model, &ColumnTableModel::writeRefused,
@@ -305,8 +307,7 @@ class GridView : public QTableView
         disconnect(watch);
         m_refused = refused ? editor : nullptr;
         // The press that took the focus from the cell acts on nothing, as under a message box.
-        if (refused && m_owner->m_focusOutByMouse && QGuiApplication::mouseButtons() != Qt::NoButton)
-            new SwallowPress;
+        if (refused && m_owner->m_focusOutByMouse && pressing) new SwallowPress;
     }
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
     {
