@@ -32,7 +32,6 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
 #include "ui/SoloTab.h"
-#include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
 #include <QAction>
@@ -250,8 +249,6 @@ void EleAppun::costruisci()
     costruisciMenu();
     costruisciPannelloColonne();
     costruisciPannello();
-    // "&AGGIORNA" shares Alt+A with the menu: the key opens the planner.
-    PreferisciTastoAccesso(Mu_agenda, {CmdR[1], barraMenu});
 }
 
 void EleAppun::costruisciGriglia()

@@ -25,7 +25,6 @@
 #include "ui/PassaggioSitCliente.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
-#include "ui/TastiAccesso.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -109,9 +108,6 @@ void CkPersCl::costruisciMenu()
         if (!clienteDelBox()) return;
         ApriFoglioCliente(clienteSchermo(), QStringLiteral("FOGLIO EXCEL INESISTENTE"));
     });
-    // "&Fine" and "&Foglio Cli." share Alt+F: it always ends the screen, as it does while the
-    // client's menus are hidden.
-    PreferisciTastoAccesso(Mu_Fine, {menu});
     costruisciVoce(nullptr, Mcp_scheda, "Mcp_scheda", QStringLiteral("&Scheda Cli."), nessuno, nullptr);
     connect(Mcp_scheda, &QAction::triggered, this, [this] {
         if (!clienteDelBox()) return;
@@ -196,8 +192,6 @@ void CkPersCl::costruisciMenu()
     });
 
     Mcp_utilita = sottomenu("Mcp_utilita", QStringLiteral("&Utilità..."));
-    // "&Utilità..." and the button "&USCITA" share Alt+U: the key opens the menu, F2 leaves.
-    PreferisciTastoAccesso(Mcp_utilita->menuAction(), {CmdEsci, menu});
     costruisciVoce(Mcp_utilita, Mcp_param, "Mcp_param", QStringLiteral("&Parameti"), QKeySequence(Qt::Key_F5),
                    &CkPersCl::ApriParametri);
     costruisciVoce(Mcp_utilita, Mcp_Autom, "Mcp_Autom", QStringLiteral("&Analizza automaticamente"), nessuno,

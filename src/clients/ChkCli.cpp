@@ -25,7 +25,6 @@
 #include "ui/Liste.h"
 #include "ui/PassaggioTabella.h"
 #include "ui/RegistroSchermi.h"
-#include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
 #include <QCheckBox>
@@ -212,10 +211,6 @@ void ChkCli::costruisci()
     connect(CmdR[2], &QPushButton::clicked, this, [this] { EseguiRicerca(); });
     connect(CmdR[3], &QPushButton::clicked, this, [this] { stampa(QStringLiteral("CliTel")); });
     connect(CmdR[4], &QPushButton::clicked, this, [this] { stampa(QStringLiteral("CliEtic")); });
-    // "&ESEGUI" shares Alt+E with "&ETICHETTE", and "&SELEZIONA", while it shows, Alt+S with
-    // "&STAMPA": the key runs the search, or picks the client.
-    PreferisciTastoAccesso(CmdR[2], {CmdR[4]});
-    PreferisciTastoAccesso(CmdR[1], {CmdR[3]});
     CmdExcel = new QPushButton(QStringLiteral("Excel"), this);
     CmdExcel->setObjectName(QStringLiteral("CmdExcel"));
     CmdExcel->setToolTip(QStringLiteral("Esporta l'elenco"));

@@ -21,7 +21,6 @@
 #include "ui/Liste.h"
 #include "ui/PassaggioTabella.h"
 #include "ui/RegistroSchermi.h"
-#include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
 #include <algorithm>
@@ -312,8 +311,6 @@ void GesCliC::costruisci()
     }
     lbSolaLettura->hide();
     costruisciVisite();
-    // "&INTERVENTI" shares Alt+I with "&INSERISCI": the key saves the new client.
-    PreferisciTastoAccesso(CmdI[0], {cmdAzione});
 
     resize(forms::twipsToPixels(12200, this), forms::twipsToPixels(7300, this));
     // The window may not shrink past its buttons (the desktop's frame drag honours this).

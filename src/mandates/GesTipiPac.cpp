@@ -68,6 +68,8 @@ GesTipiPac::GesTipiPac(QWidget *parent) : Schermata(QStringLiteral("GesTipiPac")
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setModel(DataTpPac);
     TDBGrid1->setAllowDelete(true);
+    // A kind the table refuses stays in its row as typed, to be corrected.
+    TDBGrid1->setKeepRefusedEdit(true);
     TDBGrid1->setKeyFilter([](int col, QChar c) { return col == 0 && !c.isDigit() ? QChar() : c; });
     forms::placeTwips(*TDBGrid1, 0, 0, kLarghezza, kAltezza - 540);
 
@@ -75,16 +77,14 @@ GesTipiPac::GesTipiPac(QWidget *parent) : Schermata(QStringLiteral("GesTipiPac")
     Command1[0]->setObjectName(QStringLiteral("Command1_0"));
     forms::placeTwips(*Command1[0], 120, kAltezza - 480, 1200, 360);
     impostaBottoneUscita(Command1[0]);
-    connect(Command1[0], &QPushButton::clicked, this, [this] {
-        TDBGrid1->commitEdit();
-        accept();
-    });
+    // The cell being typed is written as every way out writes it: a refusal keeps the screen.
+    connect(Command1[0], &QPushButton::clicked, this, &QDialog::accept);
     cmdExcel = new QPushButton(QStringLiteral("Excel"), this);
     cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
     cmdExcel->setToolTip(QStringLiteral("Esporta l'elenco"));
     forms::placeTwips(*cmdExcel, 1440, kAltezza - 480, 800, 360);
     connect(cmdExcel, &QPushButton::clicked, this, [this] {
-        TDBGrid1->commitEdit();
+        if (!TDBGrid1->commitEdit()) return;
         EsportaExcel(*TDBGrid1, QStringLiteral("TipiPAC"));
     });
 

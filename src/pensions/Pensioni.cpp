@@ -34,7 +34,6 @@
 #include "ui/Periodi.h"
 #include "ui/ProgrammiEsterni.h"
 #include "ui/RegistroSchermi.h"
-#include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
 #include <QCheckBox>
@@ -204,8 +203,6 @@ void Pensioni::costruisci()
 
     costruisciMenu();
     righe->setMenuBar(menu);
-    // The button "&USCITA" and the menu "&Uscita" share Alt+U: the key presses the button.
-    PreferisciTastoAccesso(CmdRp, {menu});
 
     costruisciMemo();
     costruisciStampe();

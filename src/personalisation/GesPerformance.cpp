@@ -306,7 +306,8 @@ void GesPerformance::Cmdc_Click(int indice)
         accept();
         break;
     case 1:
-        TDBGrid1->commitEdit();
+        // A limit the table refuses keeps the screen: its message said why.
+        if (!TDBGrid1->commitEdit()) return;
         QApplication::processEvents();
         if (m_modoRendimento) {
             ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("varmin"),

@@ -170,8 +170,9 @@ void PersPort::Command1_Click(int indice)
         break;
     case 2: {
         gDatiModificati = 0;
+        // A limit the grid refused keeps the screen: its message said why.
         for (grid::DataGrid *g : TDBGrid1)
-            g->commitEdit();
+            if (!g->commitEdit()) return;
         const std::uint8_t modificati = mNonPersonalizzato ? 2 : 1;
         // The press loaded another client through the gate: his limits were never on screen.
         if (std::exchange(mCaricatoDalCancello, false)) return;

@@ -20,7 +20,6 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
-#include "ui/TastiAccesso.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -175,8 +174,6 @@ void GesIndici::costruisci()
     lbDrag->setFrameShape(QFrame::Box);
     costruisciPannelli();
     impostaBottoneUscita(Cmdc[0]);
-    // "&Cambia" of the filters shares Alt+C: the key confirms the prices.
-    PreferisciTastoAccesso(Cmdc[1], {cmdValuta, cmdDitta});
     // On the application, installed after the shared key preview, so it sees F2 first; it also
     // sees the presses on the grid and the double clicks on the date boxes.
     qApp->installEventFilter(this);

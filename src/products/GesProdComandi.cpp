@@ -266,7 +266,8 @@ void GesProd::conferma()
     if (!controllaPeriodo()) return;
     QApplication::processEvents();
     if (gParametro > 0) return;
-    TDBGrid1->commitEdit();
+    // A split row the grid refused is not saved without it: its message said why.
+    if (!TDBGrid1->commitEdit()) return;
 
     const QString domanda = ControllaRipartizione(
         cmbBuoniCattivi->currentIndex(),

@@ -36,7 +36,6 @@
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
-#include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -156,11 +155,6 @@ SitCliente::SitCliente(QWidget *parent) : Schermata(QStringLiteral("SitCliente")
     principale->addWidget(pctBase, 1);
     costruisciPannelli();
     costruisciMenu();
-    // Alt+U is in the button "&USCITA" and the menu "&Uscita", which do the same: the key presses
-    // the button. Alt+E is in the button "&ESPORTA" and the menu "&Esporta": the key opens the
-    // export panel (whose export button has the focus), as the button is on the Tab round anyway.
-    PreferisciTastoAccesso(CmdRp, {menu});
-    PreferisciTastoAccesso(MuEspSaldi, {cmdEspSaldi, menu});
     collegaAzioniMandato();
     m_posizioni = std::make_unique<PosizioniCliente>(*Grid1, *pctTorta);
     qApp->installEventFilter(this);

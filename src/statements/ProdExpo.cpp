@@ -318,8 +318,7 @@ void ProdExpo::costruisci()
     impostaBottoneUscita(Command1[1]);
     connect(Command1[0], &QPushButton::clicked, this, [this] { scriviImpostazioni(); });
     connect(Command1[1], &QPushButton::clicked, this, [this] {
-        scriviImpostazioni();
-        accept();
+        if (scriviImpostazioni()) accept();
     });
 }
 
@@ -396,10 +395,10 @@ QString ProdExpo::istruzioneCategorie() const
     return DataCatRig->source().source;
 }
 
-void ProdExpo::scriviImpostazioni()
+bool ProdExpo::scriviImpostazioni()
 {
-    TDBGrid2->commitEdit();
-    TDBGrid1->commitEdit();
+    // A row the table refuses keeps the screen for the correction.
+    if (!TDBGrid2->commitEdit() || !TDBGrid1->commitEdit()) return false;
     ScriviIni(gPathIni, kParametri, QStringLiteral("EspSaldiC"),
               ColonneDaCaselle({Txt[1]->text(), Txt[2]->text(), Txt[3]->text(), Txt[4]->text()}));
     for (int i = 5; i <= 11; ++i)
@@ -407,6 +406,7 @@ void ProdExpo::scriviImpostazioni()
                   vb::Trim(Txt[std::size_t(i)]->text()));
     ScriviIni(gPathIni, QStringLiteral("ESPSALDI"), QStringLiteral("NOMEXCLI"),
               chkFoglio->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return true;
 }
 
 void ProdExpo::scegliFile(int indice)

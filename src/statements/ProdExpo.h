@@ -49,7 +49,8 @@ class ProdExpo : public Schermata
     void carica();
     void apriProdotti(const QString &ordine);
     void apriCategorie(const QString &ordine);
-    void scriviImpostazioni();
+    // False when a grid's row was refused (its message said why): nothing is written then.
+    bool scriviImpostazioni();
     void scegliFile(int indice);
     void intestazionePremuta(grid::DataGrid *griglia, const QPoint &punto, Qt::MouseButton bottone);
 

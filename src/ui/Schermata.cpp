@@ -18,6 +18,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "ui/ControlliSospesi.h"
+#include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
 #include <QAbstractButton>
@@ -317,6 +318,7 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     ImpostaBordo(*this, Bordo::Ridimensionabile);
     InstallaAnteprimaTasti();
     InstallaAccessoComeClic();
+    InstallaLettereCondivise();
     InstallaMutoInDistruzione();
     ContaScrittureLibro();
 }

@@ -4,14 +4,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QSet>
 #include <QShortcutEvent>
-#include <functional>
 
 namespace nivaro
 {
@@ -19,124 +20,286 @@ namespace nivaro
 namespace
 {
 
-// Watches the Shortcut events Qt hands to the controls of a window that share a key: an ambiguous
-// one for the preferred caption's key runs the preferred control.
-class AccessoPreferito : public QObject
+QMenuBar *BarraDi(const QAction *voce)
+{
+    for (QObject *o : voce->associatedObjects())
+        if (auto *barra = qobject_cast<QMenuBar *>(o)) return barra;
+    return nullptr;
+}
+
+bool DiBarra(const QWidget *w)
+{
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QMenuBar *>(w)) return true;
+    return false;
+}
+
+// An Alt letter, as a caption's access key reads.
+bool Lettera(const QKeySequence &tasto)
+{
+    return tasto.count() == 1 && tasto[0].keyboardModifiers() == Qt::AltModifier;
+}
+
+// The item of a menu bar as its click runs it: the press and the release on it (the client gate
+// watches those), or its trigger when the bar shows it in no place of its own.
+void CliccaVoce(QMenuBar *barra, QAction *voce)
+{
+    const QRect dove = barra->actionGeometry(voce);
+    if (dove.isEmpty() || !barra->isVisible()) {
+        voce->trigger();
+        return;
+    }
+    QPointer<QMenuBar> viva(barra);
+    const QPointF centro = dove.center();
+    QMouseEvent giu(QEvent::MouseButtonPress, centro, barra->mapToGlobal(centro), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(barra, &giu);
+    if (!viva) return;
+    QMouseEvent su(QEvent::MouseButtonRelease, centro, viva->mapToGlobal(centro), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viva, &su);
+}
+
+// The bar's items all plain again, as Esc leaves them.
+void Spegni(QMenuBar *barra)
+{
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(barra, &esc);
+}
+
+// The item highlighted as the pointer resting on it highlights it: a menu is not opened.
+void Evidenzia(QMenuBar *barra, QAction *voce)
+{
+    Spegni(barra);
+    const QRect dove = barra->actionGeometry(voce);
+    if (dove.isEmpty()) {
+        if (!voce->menu()) barra->setActiveAction(voce);
+        return;
+    }
+    const QPointF centro = dove.center();
+    QMouseEvent sopra(QEvent::MouseMove, centro, barra->mapToGlobal(centro), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(barra, &sopra);
+}
+
+// The menus open over the window, closed as Esc would close them.
+void ChiudiTendine()
+{
+    for (int i = 0; i < 16; ++i) {
+        QWidget *aperta = QApplication::activePopupWidget();
+        if (!aperta) return;
+        aperta->close();
+    }
+}
+
+class LettereCondivise : public QObject
 {
   public:
-    AccessoPreferito(QObject *padre, std::function<QString()> testo, std::function<bool()> attivo,
-                     std::function<void()> azione)
-        : QObject(padre), m_testo(std::move(testo)), m_attivo(std::move(attivo)), m_azione(std::move(azione))
-    {
-    }
-
-    // The controls that may share the key: the preferred one and the others named with it.
-    void condivide(QObject *o)
-    {
-        if (o) m_condivisi << QPointer<QObject>(o);
-    }
-
-  protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
-        if (evento->type() != QEvent::Shortcut || !nellaFinestra(oggetto))
-            return QObject::eventFilter(oggetto, evento);
-        auto *s = static_cast<QShortcutEvent *>(evento);
-        const QKeySequence tasto = QKeySequence::mnemonic(m_testo());
-        if (!s->isAmbiguous() || tasto.isEmpty() || s->key() != tasto)
-            return QObject::eventFilter(oggetto, evento);
-        // A panel open over the screen shows a button with the same key (its exit): that one is
-        // the button the user is at. More than one is left to Qt, which takes turns among them.
-        const QList<QAbstractButton *> altri = altriCheCondividono(oggetto, tasto);
-        if (altri.size() == 1) {
-            PremiComeClic(altri.front());
-            return true;
+        // The keys and the pointer this watch sends the bar itself.
+        if (m_proprio) return false;
+        switch (evento->type()) {
+        case QEvent::Shortcut:
+            return scorciatoia(oggetto, *static_cast<QShortcutEvent *>(evento));
+        case QEvent::KeyPress:
+            return tasto(oggetto, *static_cast<QKeyEvent *>(evento));
+        case QEvent::MouseButtonPress:
+            // The mouse takes over from the keys.
+            if (!m_inClic) dimentica();
+            return false;
+        default:
+            return false;
         }
-        if (!altri.isEmpty() || !m_attivo()) return QObject::eventFilter(oggetto, evento);
-        m_azione();
-        return true;
     }
 
   private:
-    // Qt hands the ambiguous key to any of the controls that show it, by turns: the watch is on
-    // every control of the window that holds the ones named.
-    bool nellaFinestra(QObject *oggetto) const
+    // Qt hands a key shared by several controls of a window to each in turn, and a menu bar runs
+    // its item whenever its turn comes: the key goes round the shown controls here instead.
+    bool scorciatoia(QObject *oggetto, const QShortcutEvent &evento)
     {
         auto *w = qobject_cast<QWidget *>(oggetto);
-        if (!w) return false;
-        for (const QPointer<QObject> &c : m_condivisi)
-            if (auto *cw = qobject_cast<QWidget *>(c.data())) return cw->window() == w->window();
-        return false;
-    }
-
-    // The shown and enabled buttons of the window with the key, other than the ones named with
-    // the preferred control.
-    QList<QAbstractButton *> altriCheCondividono(QObject *oggetto, const QKeySequence &tasto) const
-    {
-        QList<QAbstractButton *> altri;
-        auto *w = qobject_cast<QWidget *>(oggetto);
-        if (!w) return altri;
-        for (QAbstractButton *b : w->window()->findChildren<QAbstractButton *>()) {
-            if (!b->isVisible() || !b->isEnabled() || QKeySequence::mnemonic(b->text()) != tasto) continue;
-            bool nominato = false;
-            for (const QPointer<QObject> &c : m_condivisi)
-                nominato = nominato || c == b;
-            if (!nominato) altri << b;
+        if (!w || !(qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenuBar *>(w)) ||
+            !Lettera(evento.key()))
+            return false;
+        const QList<QObject *> controlli = ControlliConLettera(w->window(), evento.key());
+        // Only hidden or disabled controls have the key: nothing acts.
+        if (controlli.isEmpty()) return true;
+        if (controlli.size() == 1) {
+            QObject *unico = controlli.front();
+            auto *voce = qobject_cast<QAction *>(unico);
+            // The key's own control: as always.
+            if (!evento.isAmbiguous() && (unico == w || (voce && BarraDi(voce) == w))) return false;
+            // Another control with the key is hidden or disabled: the one shown acts as its click.
+            agisci(unico);
+            return true;
         }
-        return altri;
+        seleziona(controlli, controlli.indexOf(corrente(controlli)) + 1);
+        return true;
     }
 
-    std::function<QString()> m_testo;
-    std::function<bool()> m_attivo;
-    std::function<void()> m_azione;
-    QList<QPointer<QObject>> m_condivisi;
-};
+    bool tasto(QObject *oggetto, const QKeyEvent &evento)
+    {
+        // The key again with a menu of the bar open: the menu's turn is over.
+        if (auto *menu = qobject_cast<QMenu *>(oggetto);
+            menu && (evento.modifiers() & Qt::AltModifier) && !(evento.modifiers() & Qt::ControlModifier)) {
+            QAction *voce = menu->menuAction();
+            QMenuBar *barra = voce ? BarraDi(voce) : nullptr;
+            if (!barra || evento.key() < Qt::Key_0 || evento.key() > Qt::Key_Z) return false;
+            const QList<QObject *> controlli = ControlliConLettera(
+                barra->window(), QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(evento.key()))));
+            const qsizetype qui = controlli.indexOf(voce);
+            if (controlli.size() < 2 || qui < 0) return false;
+            seleziona(controlli, qui + 1);
+            return true;
+        }
+        if (!m_voce || !m_barra || m_barra->activeAction() != m_voce) {
+            m_voce = nullptr;
+            m_barra = nullptr;
+            return false;
+        }
+        auto *w = qobject_cast<QWidget *>(oggetto);
+        if (!w || w->window() != m_barra->window()) return false;
+        switch (evento.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            // Enter runs the item the key selected, as its click runs it.
+            QPointer<QMenuBar> barra = m_barra;
+            QPointer<QAction> voce = m_voce;
+            m_voce = nullptr;
+            m_barra = nullptr;
+            if (!barra || !voce) return true;
+            if (voce->menu()) {
+                barra->setActiveAction(voce);
+                return true;
+            }
+            m_inClic = true;
+            CliccaVoce(barra, voce);
+            m_inClic = false;
+            return true;
+        }
+        case Qt::Key_Escape:
+            dimentica();
+            return true;
+        case Qt::Key_Alt:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+            return false;
+        default:
+            // Any other key leaves the bar as it was.
+            dimentica();
+            return false;
+        }
+    }
 
-void installa(AccessoPreferito *filtro, QObject *preferito, std::initializer_list<QObject *> altri)
-{
-    filtro->condivide(preferito);
-    for (QObject *o : altri)
-        filtro->condivide(o);
-    QCoreApplication::instance()->installEventFilter(filtro);
-}
+    // The control among them the key selected last: the focused button, or the bar's item.
+    QObject *corrente(const QList<QObject *> &controlli) const
+    {
+        if (m_voce && m_barra && m_barra->activeAction() == m_voce && controlli.contains(m_voce.data()))
+            return m_voce;
+        QWidget *fuoco = QApplication::focusWidget();
+        return fuoco && controlli.contains(fuoco) ? fuoco : nullptr;
+    }
+
+    void seleziona(const QList<QObject *> &controlli, qsizetype indice)
+    {
+        QObject *prossimo = controlli.at(indice % controlli.size());
+        ChiudiTendine();
+        dimentica();
+        if (auto *b = qobject_cast<QAbstractButton *>(prossimo)) {
+            b->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
+        auto *voce = qobject_cast<QAction *>(prossimo);
+        QMenuBar *barra = voce ? BarraDi(voce) : nullptr;
+        if (!barra) return;
+        m_proprio = true;
+        Evidenzia(barra, voce);
+        m_proprio = false;
+        m_barra = barra;
+        m_voce = voce;
+    }
+
+    static void agisci(QObject *controllo)
+    {
+        if (auto *b = qobject_cast<QAbstractButton *>(controllo)) {
+            PremiComeClic(b);
+            return;
+        }
+        auto *voce = qobject_cast<QAction *>(controllo);
+        QMenuBar *barra = voce ? BarraDi(voce) : nullptr;
+        if (!barra) return;
+        if (voce->menu())
+            barra->setActiveAction(voce);
+        else
+            CliccaVoce(barra, voce);
+    }
+
+    // The bar's item selected by the key goes back to plain.
+    void dimentica()
+    {
+        const QPointer<QMenuBar> barra = m_barra;
+        const bool evidenziata = m_voce && barra && barra->activeAction() == m_voce &&
+                                 !(m_voce->menu() && m_voce->menu()->isVisible());
+        m_voce = nullptr;
+        m_barra = nullptr;
+        if (evidenziata) {
+            m_proprio = true;
+            Spegni(barra);
+            m_proprio = false;
+        }
+    }
+
+    QPointer<QMenuBar> m_barra;
+    QPointer<QAction> m_voce;
+    bool m_inClic = false;
+    bool m_proprio = false;
+};
 
 } // namespace
 
-void PreferisciTastoAccesso(QAbstractButton *preferito, std::initializer_list<QObject *> altri)
+QList<QObject *> ControlliConLettera(QWidget *finestra, const QKeySequence &tasto)
 {
-    if (!preferito) return;
-    QPointer<QAbstractButton> b(preferito);
-    preferito->setProperty(kProprietaPreferito, true);
-    auto *filtro = new AccessoPreferito(
-        preferito, [b] { return b ? b->text() : QString(); },
-        [b] { return b && b->isVisible() && b->isEnabled(); },
-        [b] {
-            // As an unshared access key does: the field left is checked first, as for a click.
-            PremiComeClic(b);
-        });
-    installa(filtro, preferito, altri);
+    QList<QObject *> controlli;
+    if (!finestra || tasto.isEmpty()) return controlli;
+    for (QMenuBar *barra : finestra->findChildren<QMenuBar *>()) {
+        if (barra->window() != finestra || !barra->isVisible() || !barra->isEnabled()) continue;
+        for (QAction *voce : barra->actions())
+            if (!voce->isSeparator() && voce->isVisible() && voce->isEnabled() &&
+                QKeySequence::mnemonic(voce->text()) == tasto)
+                controlli << voce;
+    }
+    const auto prende = [&](QAbstractButton *b) {
+        return b->window() == finestra && b->isVisible() && b->isEnabled() && !DiBarra(b) &&
+               QKeySequence::mnemonic(b->text()) == tasto;
+    };
+    // The buttons in the order Tab goes round them, then any the round does not reach.
+    QSet<QObject *> visti;
+    int passi = 0;
+    for (QWidget *w = finestra->nextInFocusChain(); w && w != finestra && passi < 100000;
+         w = w->nextInFocusChain(), ++passi) {
+        auto *b = qobject_cast<QAbstractButton *>(w);
+        if (!b || visti.contains(b)) continue;
+        visti.insert(b);
+        if (prende(b)) controlli << b;
+    }
+    for (QAbstractButton *b : finestra->findChildren<QAbstractButton *>())
+        if (!visti.contains(b) && prende(b)) controlli << b;
+    return controlli;
 }
 
-void PreferisciTastoAccesso(QAction *preferita, std::initializer_list<QObject *> altri)
+void InstallaLettereCondivise()
 {
-    if (!preferita) return;
-    QPointer<QAction> a(preferita);
-    preferita->setProperty(kProprietaPreferito, true);
-    auto *filtro = new AccessoPreferito(
-        preferita, [a] { return a ? a->text() : QString(); },
-        [a] { return a && a->isVisible() && a->isEnabled(); },
-        [a] {
-            if (!a) return;
-            // A menu of a menu bar opens, as its own key opens it.
-            if (a->menu())
-                for (QObject *o : a->associatedObjects())
-                    if (auto *barra = qobject_cast<QMenuBar *>(o)) {
-                        barra->setActiveAction(a);
-                        return;
-                    }
-            a->trigger();
-        });
-    installa(filtro, nullptr, altri);
+    static LettereCondivise *filtro = [] {
+        // The application's, ended with it; installed after the other watches of the keys, so that
+        // it sees a shared key before any of them acts on it.
+        auto *f = new LettereCondivise;
+        f->setParent(qApp);
+        qApp->installEventFilter(f);
+        return f;
+    }();
+    Q_UNUSED(filtro);
 }
 
 } // namespace nivaro

@@ -1,23 +1,26 @@
 #pragma once
-// Access keys that two controls of one screen share because their captions are fixed so: the
-// first press of the key acts on the preferred control (while it is shown and enabled) instead of
-// only moving the focus to whichever control comes first.
-#include <initializer_list>
+// Access keys (Alt and a letter) that several shown controls of one window share: the items of its
+// menu bar and its buttons. As the desktop's menus have it, the key selects the first of them and
+// each further press the next (round again after the last), and none acts: a selected button takes
+// the focus (Enter or Space then clicks it), a selected item of the menu bar is highlighted (Enter
+// then runs it, or opens its menu, as its click does). A letter only one shown and
+// enabled control has acts as its click, as it always did. An open menu already treats its own
+// items' letters so: several on one letter move among them, one alone runs.
+#include <QKeySequence>
+#include <QList>
 
-class QAbstractButton;
-class QAction;
 class QObject;
+class QWidget;
 
 namespace nivaro
 {
 
-// Set on the preferred control, so that a survey of a screen's access keys can tell a shared key
-// that acts at the first press from one that only moves the focus.
-inline constexpr char kProprietaPreferito[] = "tastoAccessoPreferito";
+// Installs the rule for the whole program (once; later calls do nothing).
+void InstallaLettereCondivise();
 
-// `altri`: the controls whose caption has the same access key (buttons, or the menu bar that
-// holds a menu entry), as they stand; the key is read from the preferred caption at each press.
-void PreferisciTastoAccesso(QAbstractButton *preferito, std::initializer_list<QObject *> altri);
-void PreferisciTastoAccesso(QAction *preferita, std::initializer_list<QObject *> altri);
+// The controls of `finestra` that take the access key now, in the order the key goes round
+// them: the items of its menu bars, then its buttons in the Tab order. A menu bar's item is its
+// QAction, a button the button itself.
+QList<QObject *> ControlliConLettera(QWidget *finestra, const QKeySequence &tasto);
 
 } // namespace nivaro

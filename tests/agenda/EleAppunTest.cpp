@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -382,8 +383,9 @@ TEST_F(EleAppunTest, MenuEPulsanti)
     });
 }
 
-// Alt+A is in "&AGGIORNA" and in the menu "&Agenda": the first press opens the planner.
-TEST_F(EleAppunTest, AltAApreLAgenda)
+// Alt+A is in "&AGGIORNA" and in the menu "&Agenda": the press selects the menu item and opens
+// nothing; Enter then opens the planner.
+TEST_F(EleAppunTest, AltASceglieLAgendaEInvioLaApre)
 {
     apriElenco(0, [&](EleAppun &s) {
         s.show();
@@ -395,6 +397,11 @@ TEST_F(EleAppunTest, AltAApreLAgenda)
             return 0;
         });
         QTest::keyClick(s.windowHandle(), Qt::Key_A, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_FALSE(agenda);
+        EXPECT_EQ(s.barraMenu->activeAction(), s.Mu_agenda);
+        QWidget *fuoco = QApplication::focusWidget();
+        QTest::keyClick(fuoco ? fuoco : static_cast<QWidget *>(&s), Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_TRUE(agenda);
         s.hide();

@@ -459,12 +459,9 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                     std::erase_if(lettere, [&](const Lettera &l) {
                         return !l.pannello.isEmpty() && l.pannello != pannello;
                     });
-                    // A letter two enabled controls share only moves the focus, unless one is preferred.
+                    // A letter two enabled controls share only selects (SweepSharedLetters).
                     std::map<int, std::vector<const Lettera *>> perTasto;
-                    std::map<int, bool> preferito;
                     for (const Lettera &l : lettere) {
-                        QObject *o =
-                            l.voce ? static_cast<QObject *>(Voce(*r.s, l.nome)) : Bottone(*r.s, l.nome);
                         const bool attivo =
                             l.voce
                                 ? Voce(*r.s, l.nome)->isEnabled() &&
@@ -474,8 +471,6 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                                 : Bottone(*r.s, l.nome)->isEnabled();
                         if (!attivo) continue;
                         perTasto[l.tasto[0].toCombined()].push_back(&l);
-                        if (o && o->property(kProprietaPreferito).toBool())
-                            preferito[l.tasto[0].toCombined()] = true;
                     }
                     std::set<QString> condivise;
                     // A control the panel disables whose letter an enabled one has: the letter is
@@ -488,21 +483,15 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                     }
                     for (const auto &[tasto, quali] : perTasto)
                         if (quali.size() > 1)
-                            for (const Lettera *l : quali) {
-                                QObject *o = l->voce ? static_cast<QObject *>(Voce(*r.s, l->nome))
-                                                     : Bottone(*r.s, l->nome);
-                                if (preferito[tasto] && o && o->property(kProprietaPreferito).toBool())
-                                    continue;
+                            for (const Lettera *l : quali)
                                 condivise.insert(l->nome);
-                            }
                     std::erase_if(lettere, [&](const Lettera &l) {
                         if (l.tendina) return true;
                         if (!condivise.count(l.nome)) return false;
                         conto.nonRaggiunti.push_back(
                             nomeSchermo + " " + (pannello.isEmpty() ? "" : pannello.toStdString() + " ") +
                             l.nome.toStdString() +
-                            ": its letter is shared and another control is the one it acts on "
-                            "(its press only moves the focus, or goes to the preferred one)");
+                            ": its letter is shared (its press only selects, SweepSharedLetters)");
                         return true;
                     });
                     chiudi(r, aperte);
@@ -539,6 +528,169 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
         }
         conto.stampa(gruppo);
         EXPECT_GT(conto.coppie, 0);
+    }
+
+    // ---- letters several controls share
+
+    // Whether `c` is what the key selected: the focused button, or the bar's highlighted item.
+    static bool Selezionato(QObject *c)
+    {
+        if (auto *b = qobject_cast<QAbstractButton *>(c)) return QApplication::focusWidget() == b;
+        auto *a = qobject_cast<QAction *>(c);
+        if (!a) return false;
+        for (QObject *o : a->associatedObjects())
+            if (auto *barra = qobject_cast<QMenuBar *>(o)) return barra->activeAction() == a;
+        return false;
+    }
+    static void ChiudiTendine()
+    {
+        for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i)
+            QApplication::activePopupWidget()->close();
+        QApplication::processEvents();
+    }
+
+    // The screens from `primo` to `ultimo`, on their own record and with each panel they open: every
+    // Alt letter two or more shown controls share, pressed once more than they are, on a fresh copy:
+    // each press selects the next of them in turn and nothing acts (no message, no window, no panel
+    // opened or closed, no box changed, the screen open, the book as it was).
+    void spazzaCondivise(Schermo primo, Schermo ultimo, const char *gruppo)
+    {
+        copiaLibro();
+        testsupport::FakeLauncher lanciatore;
+        testsupport::FakeSheetBridge fogli;
+        int schermi = 0, condivise = 0, pressioni = 0;
+        for (int n = int(primo); n <= int(ultimo); ++n) {
+            const Schermo quale = Schermo(n);
+            const std::string nomeSchermo = NomeSchermo(quale).toStdString();
+            SCOPED_TRACE(nomeSchermo);
+            std::vector<QString> pannelli{QString()};
+            {
+                const QList<QPointer<QWidget>> aperte = GiaAperte();
+                Esiti zitto;
+                Record r = apriRecord(quale, -1);
+                if (r.s)
+                    for (PannelloFlottante *p : r.s->findChildren<PannelloFlottante *>())
+                        if (!p->isVisible()) pannelli.push_back(p->objectName());
+                const bool aperto = r.s;
+                chiudi(r, aperte);
+                rimettiLibro();
+                if (!aperto) continue;
+            }
+            ++schermi;
+            for (const QString &pannello : pannelli) {
+                std::vector<QKeySequence> tasti;
+                std::vector<std::pair<QString, int>> nelleTendine; // a menu's name, a letter
+                {
+                    const QList<QPointer<QWidget>> aperte = GiaAperte();
+                    Esiti zitto;
+                    Record r = apriRecord(quale, -1);
+                    if (!r.s) continue;
+                    if (!pannello.isEmpty()) apriPannello(r, r.s->findChild<PannelloFlottante *>(pannello));
+                    std::vector<std::string> lasciate;
+                    std::set<int> visti;
+                    for (const Lettera &l : Lettere(*r.s, lasciate))
+                        if (visti.insert(l.tasto[0].toCombined()).second &&
+                            ControlliConLettera(r.s, l.tasto).size() > 1)
+                            tasti.push_back(l.tasto);
+                    // The letters two items of one menu share, with the menu open.
+                    for (QMenuBar *barra : r.s->findChildren<QMenuBar *>())
+                        for (QAction *a : barra->actions()) {
+                            if (!a->menu() || a->menu()->objectName().isEmpty() || !a->isVisible() ||
+                                !a->isEnabled() || !barra->isEnabled())
+                                continue;
+                            std::map<int, int> quante;
+                            for (QAction *v : a->menu()->actions())
+                                if (v->isVisible() && v->isEnabled() && !v->isSeparator() &&
+                                    !QKeySequence::mnemonic(v->text()).isEmpty())
+                                    ++quante[QKeySequence::mnemonic(v->text())[0].key()];
+                            for (const auto &[k, n] : quante)
+                                if (n > 1) nelleTendine.emplace_back(a->menu()->objectName(), k);
+                        }
+                    chiudi(r, aperte);
+                    rimettiLibro();
+                }
+                for (const QKeySequence &tasto : tasti) {
+                    SCOPED_TRACE((pannello.isEmpty() ? std::string() : pannello.toStdString() + " over, ") +
+                                 tasto.toString().toStdString());
+                    ++condivise;
+                    std::cout << "  " << nomeSchermo
+                              << (pannello.isEmpty() ? "" : " " + pannello.toStdString()) << ": "
+                              << tasto.toString().toStdString() << '\n';
+                    const Esito prima =
+                        prova(quale, pannello, Valore::Nessuno, [](const QPointer<Schermata> &) {});
+                    const Esito dopo =
+                        prova(quale, pannello, Valore::Nessuno, [&](const QPointer<Schermata> &s) {
+                            const QList<QObject *> giro = ControlliConLettera(s, tasto);
+                            ASSERT_GT(giro.size(), 1);
+                            for (int i = 0; i <= giro.size() && s; ++i) {
+                                QWidget *dove = QApplication::activePopupWidget();
+                                QTest::keyClick(dove ? dove->windowHandle() : s->windowHandle(),
+                                                Qt::Key(tasto[0].key()), Qt::AltModifier);
+                                Assesta(s);
+                                ++pressioni;
+                                QObject *atteso = giro.at(i % giro.size());
+                                EXPECT_TRUE(Selezionato(atteso))
+                                    << "press " << i + 1 << " should select "
+                                    << (qobject_cast<QAction *>(atteso)
+                                            ? Nome(qobject_cast<QAction *>(atteso))
+                                            : Nome(qobject_cast<QAbstractButton *>(atteso)))
+                                           .toStdString()
+                                    << ", focus " << Percorso(QApplication::focusWidget()).toStdString();
+                            }
+                            ChiudiTendine();
+                        });
+                    EXPECT_TRUE(dopo.messaggi.isEmpty()) << dopo.descrivi();
+                    EXPECT_TRUE(dopo.finestre.isEmpty()) << dopo.descrivi();
+                    EXPECT_TRUE(dopo.schermoAperto) << dopo.descrivi();
+                    EXPECT_EQ(dopo.pannelli, prima.pannelli) << dopo.descrivi();
+                    EXPECT_EQ(dopo.testi, prima.testi) << dopo.descrivi();
+                    EXPECT_EQ(dopo.libro, prima.libro) << dopo.descrivi();
+                }
+                // In an open menu the letter alone does the same among the menu's items.
+                for (const auto &[nomeMenu, lettera] : nelleTendine) {
+                    SCOPED_TRACE(nomeMenu.toStdString() + " open, " +
+                                 QKeySequence(lettera).toString().toStdString());
+                    ++condivise;
+                    std::cout << "  " << nomeSchermo << " " << nomeMenu.toStdString() << ": "
+                              << QKeySequence(lettera).toString().toStdString() << '\n';
+                    const Esito prima =
+                        prova(quale, pannello, Valore::Nessuno, [](const QPointer<Schermata> &) {});
+                    const Esito dopo =
+                        prova(quale, pannello, Valore::Nessuno, [&](const QPointer<Schermata> &s) {
+                            auto *menu = s->findChild<QMenu *>(nomeMenu);
+                            ASSERT_NE(menu, nullptr);
+                            QMenuBar *barra = nullptr;
+                            for (QObject *o : menu->menuAction()->associatedObjects())
+                                if (auto *b = qobject_cast<QMenuBar *>(o)) barra = b;
+                            ASSERT_NE(barra, nullptr);
+                            barra->setActiveAction(menu->menuAction());
+                            QApplication::processEvents();
+                            ASSERT_TRUE(menu->isVisible());
+                            QList<QAction *> giro;
+                            for (QAction *v : menu->actions())
+                                if (v->isVisible() && v->isEnabled() && !v->isSeparator() &&
+                                    !QKeySequence::mnemonic(v->text()).isEmpty() &&
+                                    QKeySequence::mnemonic(v->text())[0].key() == lettera)
+                                    giro << v;
+                            for (int i = 0; i <= giro.size() && s && menu->isVisible(); ++i) {
+                                QTest::keyClick(menu, Qt::Key(lettera));
+                                Assesta(s);
+                                ++pressioni;
+                                EXPECT_EQ(menu->activeAction(), giro.at(i % giro.size()))
+                                    << "press " << i + 1;
+                            }
+                            ChiudiTendine();
+                        });
+                    EXPECT_TRUE(dopo.messaggi.isEmpty()) << dopo.descrivi();
+                    EXPECT_TRUE(dopo.finestre.isEmpty()) << dopo.descrivi();
+                    EXPECT_TRUE(dopo.schermoAperto) << dopo.descrivi();
+                    EXPECT_EQ(dopo.pannelli, prima.pannelli) << dopo.descrivi();
+                    EXPECT_EQ(dopo.libro, prima.libro) << dopo.descrivi();
+                }
+            }
+        }
+        std::cout << "lettere condivise (" << gruppo << "): schermi " << schermi << ", lettere condivise "
+                  << condivise << ", pressioni " << pressioni << '\n';
     }
 
     QTemporaryDir m_copia;
@@ -710,6 +862,13 @@ TEST_F(LetteraComeClicTest, SweepTablesAndMovements)
 TEST_F(LetteraComeClicTest, SweepMandatesAndPlanner)
 {
     spazza(Schermo::GesMand, Schermo::NewMovim, "mandati e agenda");
+}
+
+// A letter several shown controls share only selects, round them, and acts on none; one only one
+// control has acts as its click (the sweeps above).
+TEST_F(LetteraComeClicTest, SweepSharedLetters)
+{
+    spazzaCondivise(Schermo::CkPersCl, Schermo::NewMovim, "tutti gli schermi");
 }
 
 } // namespace letteraclic

@@ -35,6 +35,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
+#include "ui/TastiAccesso.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1122,9 +1123,11 @@ TEST_F(SchermoControllo, FoglioClienteInesistenteConLeSueParole)
     EXPECT_TRUE(programmi.calls.empty());
 }
 
-// Alt+F is in the menus "&Fine" and "&Foglio Cli.": with the client's menus shown the press ends
-// the screen, and opens no client sheet.
-TEST_F(SchermoControllo, AltFChiudeAncheColFoglioCliente)
+// Alt+F is in the menus "&Fine" and "&Foglio Cli.": with the client's menus shown the press only
+// selects "&Fine", the next one "&Foglio Cli.", the next "&Fine" again, and nothing acts until
+// Enter, which runs the item selected; with those menus hidden "&Fine" alone has it and the press
+// ends the screen.
+TEST_F(SchermoControllo, AltFSceglieTraFineEFoglioClienteEInvioAgisce)
 {
     testsupport::ScriptedDialogs box;
     testsupport::FakeLauncher programmi;
@@ -1132,38 +1135,89 @@ TEST_F(SchermoControllo, AltFChiudeAncheColFoglioCliente)
     s->AnalizzaCliente(QLatin1Char('P'));
     ASSERT_TRUE(s->Mcp_Foglio->isVisible());
     ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
-    int foglio = 0;
+    int foglio = 0, fine = 0;
     QObject::connect(s->Mcp_Foglio, &QAction::triggered, [&] { ++foglio; });
+    QObject::connect(s->Mu_Fine, &QAction::triggered, [&] { ++fine; });
+    for (QAction *attesa : {s->Mu_Fine, s->Mcp_Foglio, s->Mu_Fine, s->Mcp_Foglio}) {
+        SCOPED_TRACE(attesa->text().toStdString());
+        QTest::keyClick(s->windowHandle(), Qt::Key_F, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(s->menu->activeAction(), attesa);
+        EXPECT_TRUE(inst.uscite.empty());
+        EXPECT_EQ(foglio + fine, 0);
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    }
+    // Enter runs "&Foglio Cli.": the client's sheet, which this book lacks, is offered.
+    box.answer(vb::vbNo);
+    QWidget *fuoco = QApplication::focusWidget();
+    QTest::keyClick(fuoco ? fuoco : static_cast<QWidget *>(s.get()), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(foglio, 1);
+    EXPECT_EQ(fine, 0);
+    EXPECT_TRUE(inst.uscite.empty());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("FOGLIO EXCEL INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_TRUE(s->isVisible());
+
+    // The client's menus hidden: "&Fine" is the one shown with the letter, and the press ends.
+    s->MostraMenuCliente(false);
     QTest::keyClick(s->windowHandle(), Qt::Key_F, Qt::AltModifier);
     QApplication::processEvents();
     EXPECT_EQ(inst.uscite, std::vector<int>{0});
-    EXPECT_EQ(foglio, 0);
-    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
-    EXPECT_TRUE(programmi.calls.empty());
+    EXPECT_EQ(foglio, 1);
 }
 
-// Alt+U is in the menu "&Utilità..." and the button "&USCITA": the first press opens the menu.
-TEST_F(SchermoControllo, AltUApreUtilita)
+// Alt+U is in the menu "&Utilità..." and the button "&USCITA": the first press highlights the
+// menu, which Enter then opens; nothing leaves.
+TEST_F(SchermoControllo, AltUEvidenziaUtilitaEInvioLaApre)
 {
     testsupport::ScriptedDialogs box;
     auto s = apri();
     QTest::keyClick(s->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(s->menu->activeAction(), s->Mcp_utilita->menuAction());
+    EXPECT_FALSE(s->Mcp_utilita->isVisible());
+    QWidget *fuoco = QApplication::focusWidget();
+    QTest::keyClick(fuoco ? fuoco : static_cast<QWidget *>(s.get()), Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_TRUE(s->Mcp_utilita->isVisible());
     EXPECT_TRUE(inst.uscite.empty());
     s->Mcp_utilita->hide();
 }
 
-// With the parameters panel open, its "CHI&UDI" shows Alt+U too: the press closes the panel, and
-// opens no menu nor leaves the screen.
-TEST_F(SchermoControllo, AltUChiudeIlPannelloAperto)
+// With the parameters panel open, its "CHI&UDI" shows Alt+U too, beside the screen's own: each
+// press selects the next of them (a menu shows its items) and none acts; Enter on "CHI&UDI"
+// closes the panel, and the screen stays.
+TEST_F(SchermoControllo, AltUSceglieColPannelloApertoEInvioLoChiude)
 {
     testsupport::ScriptedDialogs box;
     auto s = apri();
     s->ApriParametri();
     QApplication::processEvents();
     ASSERT_TRUE(s->pctParam->isVisible());
-    QTest::keyClick(s->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QAbstractButton *chiudi = nullptr;
+    for (QAbstractButton *b : s->pctParam->findChildren<QAbstractButton *>())
+        if (b->text() == QStringLiteral("CHI&UDI")) chiudi = b;
+    ASSERT_NE(chiudi, nullptr);
+    const QList<QObject *> giro = ControlliConLettera(s.get(), QKeySequence(Qt::ALT | Qt::Key_U));
+    ASSERT_GE(giro.size(), 2);
+    ASSERT_TRUE(giro.contains(chiudi));
+    for (QObject *atteso : giro) {
+        QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()->windowHandle()
+                                                          : s->windowHandle(),
+                        Qt::Key_U, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(s->pctParam->isVisible());
+        EXPECT_TRUE(inst.uscite.empty());
+        EXPECT_TRUE(box.boxes().empty());
+        if (qobject_cast<QAction *>(atteso))
+            EXPECT_EQ(s->menu->activeAction(), atteso);
+        else
+            EXPECT_EQ(QApplication::focusWidget(), atteso);
+        if (atteso == chiudi) break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), chiudi);
+    QTest::keyClick(chiudi, Qt::Key_Return);
     QTest::qWait(250);
     EXPECT_FALSE(s->pctParam->isVisible());
     EXPECT_FALSE(s->Mcp_utilita->isVisible());

@@ -11,6 +11,7 @@
 #include "support/QStringPrinter.h"
 #include "ui/Avvisi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiAccesso.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -263,9 +264,10 @@ TEST_F(ChkCliTest, ListeFisseETastiDelGiro)
 
 } // namespace
 
-// "&ESEGUI" and "&ETICHETTE" share Alt+E, "&SELEZIONA" and "&STAMPA" Alt+S: the first press
-// searches, or takes the focus to the list to pick from, and prints nothing.
-TEST_F(ChkCliTest, TastiCondivisiCercanoEScelgono)
+// "&ESEGUI" and "&ETICHETTE" share Alt+E, "&SELEZIONA" and "&STAMPA" Alt+S: each press only takes
+// the focus to the next of them; Enter on "&ESEGUI" searches, on "&SELEZIONA" takes the focus to the
+// list to pick from; nothing is printed.
+TEST_F(ChkCliTest, TastiCondivisiSceglionoEInvioAgisce)
 {
     apriSchermo();
     schermo->Btxt[2]->setText(QStringLiteral(" "));
@@ -274,15 +276,27 @@ TEST_F(ChkCliTest, TastiCondivisiCercanoEScelgono)
     for (int i : {3, 4})
         QObject::connect(schermo->CmdR[std::size_t(i)], &QPushButton::clicked, [&stampe] { ++stampe; });
     testsupport::ScriptedDialogs box;
+    const auto fino = [&](Qt::Key lettera, QPushButton *bottone) {
+        const QList<QObject *> giro = ControlliConLettera(schermo.get(), QKeySequence(Qt::ALT | lettera));
+        ASSERT_EQ(giro.size(), 2);
+        ASSERT_TRUE(giro.contains(bottone));
+        for (QObject *atteso : giro) {
+            QTest::keyClick(schermo->windowHandle(), lettera, Qt::AltModifier);
+            QTest::qWait(50);
+            EXPECT_EQ(QApplication::focusWidget(), atteso);
+            if (atteso == bottone) break;
+        }
+        ASSERT_EQ(QApplication::focusWidget(), bottone);
+        QTest::keyClick(bottone, Qt::Key_Return);
+        QTest::qWait(250);
+    };
 
-    QTest::keyClick(schermo->windowHandle(), Qt::Key_E, Qt::AltModifier);
-    QTest::qWait(250);
+    fino(Qt::Key_E, schermo->CmdR[2]);
     EXPECT_EQ(codici(), (QStringList{"1", "2"}));
     ASSERT_EQ(schermo->CmdR[1]->text(), "&SELEZIONA");
     ASSERT_TRUE(schermo->CmdR[1]->isVisible());
 
-    QTest::keyClick(schermo->windowHandle(), Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(250);
+    fino(Qt::Key_S, schermo->CmdR[1]);
     EXPECT_EQ(schermo->CmdR[1]->text(), "&RICERCA");
     EXPECT_TRUE(schermo->GridRic->isAncestorOf(QApplication::focusWidget()) ||
                 QApplication::focusWidget() == schermo->GridRic);

@@ -16,6 +16,7 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiAccesso.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -629,17 +630,28 @@ TEST_F(GesCliCTest, UnNuovoClienteHaLOraDiVisitaVuota)
     }
 }
 
-// Alt+I is in "&INSERISCI" and in "&INTERVENTI": for a new client the first press saves (here
-// the save stops at the missing name), it does not only move the focus.
-TEST_F(GesCliCTest, AltIInserisceIlNuovoCliente)
+// Alt+I is in "&INSERISCI" and in "&INTERVENTI": each press only takes the focus to the next of
+// them, saving nothing; Enter on "&INSERISCI" then saves (here the save stops at the missing name).
+TEST_F(GesCliCTest, AltISceglieEInvioInserisce)
 {
     apriSchermo();
     scriviELascia(0, QString());
     ASSERT_EQ(schermo->CmdI[0]->text(), "&INSERISCI");
     ASSERT_TRUE(schermo->cmdAzione->isVisible() && schermo->cmdAzione->isEnabled());
+    const QList<QObject *> giro = ControlliConLettera(schermo.get(), QKeySequence(Qt::ALT | Qt::Key_I));
+    ASSERT_EQ(giro.size(), 2);
+    ASSERT_TRUE(giro.contains(schermo->CmdI[0]) && giro.contains(schermo->cmdAzione));
     testsupport::ScriptedDialogs box;
+    for (QObject *atteso : giro) {
+        QTest::keyClick(schermo->windowHandle(), Qt::Key_I, Qt::AltModifier);
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::focusWidget(), atteso);
+        EXPECT_TRUE(box.boxes().empty());
+        if (atteso == schermo->CmdI[0]) break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), schermo->CmdI[0]);
     box.answer(forms::vbOK);
-    QTest::keyClick(schermo->windowHandle(), Qt::Key_I, Qt::AltModifier);
+    QTest::keyClick(schermo->CmdI[0], Qt::Key_Return);
     QTest::qWait(250);
     QApplication::processEvents();
     ASSERT_EQ(box.boxes().size(), 1u);

@@ -220,6 +220,74 @@ TEST_F(GesTipiPacTest, ACellBeingTypedIsStoredByEveryWayOut)
     }
 }
 
+// A kind the table refuses (a name typed on the new row with no code) keeps the screen by every
+// way out: the refusal said once, the name left in its cell to be corrected, nothing stored; Esc
+// then lets the name go and the exit leaves.
+TEST_F(GesTipiPacTest, ARefusedKindKeepsTheScreenAndItsTextByEveryWayOut)
+{
+    const struct {
+        const char *nome;
+        std::function<bool(GesTipiPac &, QLineEdit *)> esci; // true: the program may end
+    } vie[] = {
+        {"F2",
+         [](GesTipiPac &, QLineEdit *editor) {
+             QTest::keyClick(editor, Qt::Key_F2);
+             return false;
+         }},
+        {"exit clicked",
+         [](GesTipiPac &s, QLineEdit *) {
+             QTest::mouseClick(s.Command1[0], Qt::LeftButton);
+             return false;
+         }},
+        {"Alt+U",
+         [](GesTipiPac &s, QLineEdit *) {
+             QTest::keyClick(s.windowHandle(), Qt::Key_U, Qt::AltModifier);
+             return false;
+         }},
+        {"close box",
+         [](GesTipiPac &s, QLineEdit *) {
+             testapp::chiudiFinestra(s);
+             return false;
+         }},
+        {"program's end", [](GesTipiPac &, QLineEdit *) { return Schermata::lasciaModificheAperte(); }},
+    };
+    const long prima = quanti(QStringLiteral("SELECT COUNT(*) FROM TabTipiPac"));
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        apriSchermo();
+        testapp::attiva(*schermo);
+        QLineEdit *editor = digitaCella(schermo->DataTpPac->rowCount() - 1, 1, QStringLiteral("NUOVO TIPO"));
+        ASSERT_NE(editor, nullptr);
+        bool fine = false;
+        {
+            testsupport::ScriptedDialogs rifiuto;
+            rifiuto.answer(vb::vbOK);
+            fine = via.esci(*schermo, editor);
+            eventi();
+            ASSERT_EQ(rifiuto.boxes().size(), 1u);
+            EXPECT_TRUE(rifiuto.lastBox().prompt.startsWith(QStringLiteral("ERRORE: ")))
+                << rifiuto.lastBox().prompt.toStdString();
+        }
+        EXPECT_FALSE(fine);
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_TRUE(schermo->TDBGrid1->isEditing());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->text(), "NUOVO TIPO");
+        EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM TabTipiPac")), prima);
+        // Esc lets the name go; the exit then leaves with nothing asked.
+        {
+            testsupport::ScriptedDialogs nessuna;
+            QTest::keyClick(editor, Qt::Key_Escape);
+            eventi();
+            EXPECT_FALSE(schermo->TDBGrid1->isEditing());
+            QTest::mouseClick(schermo->Command1[0], Qt::LeftButton);
+            eventi();
+        }
+        EXPECT_FALSE(schermo->isVisible());
+        schermo.reset();
+    }
+}
+
 TEST_F(GesTipiPacTest, PlacedByTheOpenerAndExported)
 {
     gLarghezzaSchermo = 15000;

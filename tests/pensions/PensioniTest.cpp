@@ -234,11 +234,23 @@ TEST_F(PensioniTest, FromTheSituationItValuesItsTableThenExtractsIntoItsOwn)
     EXPECT_EQ(gTabMovTemp, "MovCliente") << "the opener's table is given back";
 }
 
-// "&USCITA" and the menu "&Uscita" share Alt+U: the first press leaves the screen.
-TEST_F(PensioniTest, AltUClosesTheScreenAtTheFirstPress)
+// "&USCITA" and the menu "&Uscita" share Alt+U: the first press selects the menu, the next the
+// button, and nothing leaves until Enter.
+TEST_F(PensioniTest, AltUSelectsAndEnterLeaves)
 {
     auto p = daSituazione();
+    auto *barra = p->findChild<QMenuBar *>();
+    ASSERT_NE(barra, nullptr);
     QTest::keyClick(p->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_TRUE(p->isVisible());
+    ASSERT_NE(barra->activeAction(), nullptr);
+    EXPECT_EQ(barra->activeAction()->text(), QStringLiteral("&Uscita"));
+    QTest::keyClick(p->windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), p->CmdRp);
+    QTest::keyClick(p->CmdRp, Qt::Key_Return);
     QTest::qWait(250);
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(gTabMovTemp, "MovCliente");

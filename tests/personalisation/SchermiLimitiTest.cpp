@@ -428,6 +428,34 @@ TEST_F(SchermiLimiti, ConfermaScriveGliScostamentiSoloInModo1)
               QStringList{"8"});
 }
 
+// A limit the grid refuses, still in its cell as "&CONFERMA" is pressed: the refusal is said once,
+// and the screen stays with nothing written (neither the limit nor the deviations).
+TEST_F(SchermiLimiti, ConfermaSiFermaSuUnLimiteRifiutato)
+{
+    GesPerformance s(libro.db.dati(), false);
+    s.show();
+    QApplication::processEvents();
+    const QStringList prima = performance();
+    QTableView *vista = s.griglia()->splitView(0);
+    vista->setFocus();
+    vista->setCurrentIndex(s.modello()->index(0, 4));
+    for (const QChar c : QStringLiteral("1-2")) {
+        QWidget *dove = vista->findChild<QLineEdit *>();
+        QKeyEvent premuto(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(dove ? dove : static_cast<QWidget *>(vista), &premuto);
+    }
+    auto *editor = vista->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->text(), QStringLiteral("1-2"));
+    dialoghi.answer(forms::vbOK);
+    s.bottone(1)->click();
+    QApplication::processEvents();
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_NE(s.result(), QDialog::Accepted);
+    EXPECT_EQ(performance(), prima);
+}
+
 TEST_F(SchermiLimiti, LeCelleDeiLimitiPrendonoSoloCifreSeparatoreESegno)
 {
     // The program runs in Italian: "." typed is the decimal comma.

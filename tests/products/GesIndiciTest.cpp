@@ -6,6 +6,7 @@
 #include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/TastiAccesso.h"
 
 #include "common/Formati.h"
 #include "common/Globali.h"
@@ -791,20 +792,35 @@ TEST_F(GesIndiciTest, MarkingEveryRowWritesThePricesAsStoredNotAsShown)
     g->reject();
 }
 
-// Alt+C is in "&CONFERMA" and in the filters' "&Cambia": the first press writes the typed prices.
-TEST_F(GesIndiciTest, AltCConfirmsThePricesBeforeCambia)
+// Alt+C is in "&CONFERMA" and in the filters' "&Cambia": each press only takes the focus to the next
+// of them, writing nothing; Enter on "&CONFERMA" writes the typed prices.
+TEST_F(GesIndiciTest, AltCSceglieEInvioConferma)
 {
     auto g = apri(kModoDatato);
     ASSERT_TRUE(digita(*g, 1, QStringLiteral("9")));
     ASSERT_TRUE(g->Cmdc[1]->isEnabled());
     EXPECT_TRUE(g->cmdValuta->isVisible());
-    QTest::keyClick(g->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    const auto scritto = [&] {
+        return conta(
+            QStringLiteral("SELECT IndValoreMon FROM Indici WHERE IndProdotto = 'ABC' AND IndData = ?"),
+            {static_cast<long long>(D - 3)});
+    };
+    const long prima = scritto();
+    const QList<QObject *> giro = ControlliConLettera(g.get(), QKeySequence(Qt::ALT | Qt::Key_C));
+    ASSERT_GE(giro.size(), 2);
+    ASSERT_TRUE(giro.contains(g->Cmdc[1]));
+    for (QObject *atteso : giro) {
+        QTest::keyClick(g->windowHandle(), Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::focusWidget(), atteso);
+        EXPECT_EQ(scritto(), prima);
+        if (atteso == g->Cmdc[1]) break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), g->Cmdc[1]);
+    QTest::keyClick(g->Cmdc[1], Qt::Key_Return);
     QTest::qWait(250);
     QApplication::processEvents();
-    EXPECT_EQ(
-        conta(QStringLiteral("SELECT IndValoreMon FROM Indici WHERE IndProdotto = 'ABC' AND IndData = ?"),
-              {static_cast<long long>(D - 3)}),
-        9);
+    EXPECT_EQ(scritto(), 9);
     EXPECT_TRUE(g->chkValuta[0]->isChecked()) << "the filters were not swapped";
     g->reject();
 }

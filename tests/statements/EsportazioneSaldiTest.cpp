@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -924,9 +925,10 @@ TEST_F(EsportazioneSaldiTest, TheYieldFillsTheSheetByTheLayoutAsItIsWhenItRuns)
 }
 
 // Alt+E is in the button "&ESPORTA" and the menu "&Esporta", Alt+U in "&USCITA" and "&Uscita":
-// the first Alt+E opens the panel on its export button and exports nothing; with the panel open,
-// Alt+U closes the panel and leaves the situation open; the next Alt+U closes the situation.
-TEST_F(EsportazioneSaldiTest, AltEOpensThePanelAndAltUClosesItThenTheScreen)
+// each press selects the next of the two, round again, and nothing acts until Enter. Enter on the
+// menu "&Esporta" opens the panel, exporting nothing; with the panel open its exit alone has Alt+U,
+// which closes it; the situation then leaves by Alt+U twice and Enter.
+TEST_F(EsportazioneSaldiTest, AltEAndAltUSelectAndEnterActs)
 {
     testsupport::ScriptedDialogs box;
     SitCliente s;
@@ -935,8 +937,23 @@ TEST_F(EsportazioneSaldiTest, AltEOpensThePanelAndAltUClosesItThenTheScreen)
     ASSERT_TRUE(s.MuEspSaldi->isVisible());
     s.activateWindow();
     QApplication::processEvents();
+    auto *barra = s.findChild<QMenuBar *>();
+    ASSERT_NE(barra, nullptr);
 
     QTest::keyClick(s.windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_EQ(barra->activeAction(), s.MuEspSaldi);
+    EXPECT_FALSE(s.pctExcel->isVisible());
+    QTest::keyClick(s.windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::focusWidget(), s.cmdEspSaldi);
+    EXPECT_FALSE(s.pctExcel->isVisible());
+    QTest::keyClick(s.windowHandle(), Qt::Key_E, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_EQ(barra->activeAction(), s.MuEspSaldi);
+    EXPECT_TRUE(chiamate.isEmpty());
+    QWidget *fuoco = QApplication::focusWidget();
+    QTest::keyClick(fuoco ? fuoco : static_cast<QWidget *>(&s), Qt::Key_Return);
     QTest::qWait(250);
     EXPECT_TRUE(s.pctExcel->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), e.CmdExcel[1]);
@@ -948,6 +965,11 @@ TEST_F(EsportazioneSaldiTest, AltEOpensThePanelAndAltUClosesItThenTheScreen)
     EXPECT_TRUE(s.isVisible());
 
     QTest::keyClick(s.windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QTest::keyClick(s.windowHandle(), Qt::Key_U, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_TRUE(s.isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), s.CmdRp);
+    QTest::keyClick(s.CmdRp, Qt::Key_Return);
     QTest::qWait(250);
     EXPECT_FALSE(s.isVisible());
     EXPECT_TRUE(chiamate.isEmpty());

@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace nivaro;
@@ -436,6 +437,74 @@ TEST_F(ProdExpoDueOperatoriTest, UnaRigaCambiataOCancellataDaUnAltro)
     EXPECT_EQ(box.lastBox().prompt,
               "LA RIGA 402 E' STATA CANCELLATA DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
     EXPECT_EQ(valore("SELECT COUNT(*) FROM TabCategExpo WHERE Codice = 'BOND'"), "0");
+}
+
+// A row number the table refuses, typed in either grid and not yet stored, keeps the screen by
+// every way out: the refusal said once, nothing stored, no setting written.
+TEST_F(ProdExpoTest, ARefusedRowKeepsTheScreenByEveryWayOut)
+{
+    const struct {
+        const char *nome;
+        std::function<bool(ProdExpo &, QWidget *)> esci; // true: the program may end
+    } vie[] = {
+        {"F2",
+         [](ProdExpo &, QWidget *editor) {
+             QTest::keyClick(editor, Qt::Key_F2);
+             return false;
+         }},
+        {"exit clicked",
+         [](ProdExpo &s, QWidget *) {
+             QTest::mouseClick(s.Command1[1], Qt::LeftButton);
+             return false;
+         }},
+        {"Alt+U",
+         [](ProdExpo &s, QWidget *) {
+             QTest::keyClick(s.windowHandle(), Qt::Key_U, Qt::AltModifier);
+             return false;
+         }},
+        {"close box",
+         [](ProdExpo &s, QWidget *) {
+             testapp::chiudiFinestra(s);
+             return false;
+         }},
+        {"program's end", [](ProdExpo &, QWidget *) { return Schermata::lasciaModificheAperte(); }},
+    };
+    const QString prodotti = valore("SELECT group_concat(Codice || ':' || Riga, ',') FROM TabProdExpo");
+    const QString categorie = valore("SELECT group_concat(Codice || ':' || Riga, ',') FROM TabCategExpo");
+    for (const bool diProdotti : {true, false})
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(diProdotti ? "products, " : "categories, ") + via.nome);
+            apri();
+            schermo->Txt[5]->setText(QStringLiteral("FOGLIO"));
+            grid::DataGrid *g = diProdotti ? schermo->TDBGrid2 : schermo->TDBGrid1;
+            QTableView *vista = g->splitView(0);
+            vista->setFocus();
+            g->setCurrentCell(0, diProdotti ? 2 : 1);
+            QApplication::processEvents();
+            QTest::keyClick(vista, '9');
+            QLineEdit *editor = nullptr;
+            for (QLineEdit *e : vista->findChildren<QLineEdit *>())
+                if (e->isVisible()) editor = e;
+            ASSERT_NE(editor, nullptr);
+            QTest::keyClicks(editor, QStringLiteral("9999999999999"));
+            QApplication::processEvents();
+            bool fine = false;
+            {
+                testsupport::ScriptedDialogs rifiuto;
+                rifiuto.answer(forms::vbOK);
+                fine = via.esci(*schermo, editor);
+                QApplication::processEvents();
+                ASSERT_EQ(rifiuto.boxes().size(), 1u);
+                EXPECT_TRUE(rifiuto.lastBox().prompt.contains(QStringLiteral("NON VALID")))
+                    << rifiuto.lastBox().prompt.toStdString();
+            }
+            EXPECT_FALSE(fine);
+            EXPECT_TRUE(schermo->isVisible());
+            EXPECT_EQ(valore("SELECT group_concat(Codice || ':' || Riga, ',') FROM TabProdExpo"), prodotti);
+            EXPECT_EQ(valore("SELECT group_concat(Codice || ':' || Riga, ',') FROM TabCategExpo"), categorie);
+            EXPECT_EQ(ini(QStringLiteral("EspSaldiF")), QString());
+            schermo.reset();
+        }
 }
 
 TEST_F(ProdExpoTest, HeadingClicksSortUntilTheScreenCloses)

@@ -9,6 +9,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -41,6 +42,36 @@ QSet<const DataGrid *> &liveGrids()
     static QSet<const DataGrid *> grids;
     return grids;
 }
+
+// Eats the mouse press under way and its release, then goes; a later press ends it untouched.
+class SwallowPress : public QObject
+{
+  public:
+    SwallowPress() : QObject(qApp) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (m_eaten) {
+                deleteLater();
+                qApp->removeEventFilter(this);
+                return false;
+            }
+            m_eaten = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+            qApp->removeEventFilter(this);
+            deleteLater();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+  private:
+    bool m_eaten = false;
+};
 
 // The focus given to the grid as a whole goes on to the split that shows the current cell (the
 // first shown split without one): the frame around the splits takes no keys, so a grid focused
@@ -110,6 +141,14 @@ class GridDelegate : public QStyledItemDelegate
         // editor should the window show again.
         if (event->type() == QEvent::FocusOut && object == editor && editor->window()->isHidden())
             return false;
+        if (event->type() == QEvent::FocusOut && object == editor) {
+            // A press elsewhere ends the edit: a write it meets refused takes the press with it.
+            const bool prima = m_owner->m_focusOutByMouse;
+            m_owner->m_focusOutByMouse = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+            const bool esito = QStyledItemDelegate::eventFilter(object, event);
+            m_owner->m_focusOutByMouse = prima;
+            return esito;
+        }
         auto *line = qobject_cast<QLineEdit *>(object);
         auto *lista = line ? qobject_cast<QComboBox *>(line->parentWidget()) : nullptr;
         if (lista && lista == editor && event->type() == QEvent::KeyPress) {
@@ -249,6 +288,61 @@ class GridView : public QTableView
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+    void commitData(QWidget *editor) override
+    {
+        // The text a write refused, met again as the user moves to another cell in the same
+        // gesture (the press that took the focus from it): refused already, not written twice.
+        if (m_movingCurrent && editor && editor == m_kept && keptText(editor) == m_keptText) {
+            m_refused = editor;
+            return;
+        }
+        // Read before the message a refusal shows, which takes the mouse's release.
+        const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
+        bool refused = false;
+        const QMetaObject::Connection watch = m_owner->m_model
+                                                  ? connect(m_owner->m_model, &ColumnTableModel::writeRefused,
+                                                            this, [&refused] { refused = true; })
+                                                  : QMetaObject::Connection();
+        QTableView::commitData(editor);
+        disconnect(watch);
+        m_refused = refused ? editor : nullptr;
+        // The press that took the focus from the cell acts on nothing, as under a message box.
+        if (refused && m_owner->m_focusOutByMouse && pressing) new SwallowPress;
+    }
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        const bool keep = m_owner->m_keepRefusedEdit && editor && editor == m_refused &&
+                          hint != QAbstractItemDelegate::RevertModelCache && !editor->window()->isHidden();
+        m_refused = nullptr;
+        if (!keep) {
+            if (editor == m_kept) m_kept = nullptr;
+            QTableView::closeEditor(editor, hint);
+            return;
+        }
+        // The refused text stays in its cell, and the cell stays the current one.
+        m_kept = editor;
+        m_keptText = keptText(editor);
+        m_keptIndex = indexAtEditor(editor);
+        editor->setFocus(Qt::OtherFocusReason);
+    }
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        m_movingCurrent = true;
+        QTableView::currentChanged(current, previous);
+        m_movingCurrent = false;
+        if (!m_kept || !m_keptIndex.isValid() || current == m_keptIndex || previous != m_keptIndex) return;
+        // Moved off a row the model refused: back to it once the move is over.
+        QPointer<GridView> self(this);
+        const QPersistentModelIndex back = m_keptIndex;
+        QMetaObject::invokeMethod(
+            this,
+            [self, back] {
+                if (!self || !back.isValid() || !self->m_kept) return;
+                self->setCurrentIndex(back);
+                self->m_kept->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
     void closeWithoutCommit(QWidget *editor) { closeEditor(editor, QAbstractItemDelegate::NoHint); }
     bool editing() const { return state() == QAbstractItemView::EditingState; }
     QSize sizeHint() const override
@@ -327,7 +421,26 @@ class GridView : public QTableView
     }
 
   private:
+    static QString keptText(const QWidget *editor)
+    {
+        if (const auto *line = qobject_cast<const QLineEdit *>(editor)) return line->text();
+        if (const auto *combo = qobject_cast<const QComboBox *>(editor)) return combo->currentText();
+        if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(editor)) return spin->text();
+        return {};
+    }
+    // The cell an open editor edits: the current one when the editor is on it.
+    QPersistentModelIndex indexAtEditor(const QWidget *editor) const
+    {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && visualRect(current).contains(editor->geometry().center())) return current;
+        return indexAt(editor->geometry().center());
+    }
     bool crossSplit(QKeyEvent *e);
+    QPointer<QWidget> m_refused; // the editor whose text the last write refused
+    QPointer<QWidget> m_kept;    // an editor kept open on a refused text
+    QString m_keptText;
+    QPersistentModelIndex m_keptIndex;
+    bool m_movingCurrent = false;
     void hover(QDragMoveEvent *e)
     {
         DataGrid::DropAction action = DataGrid::DropAction::Refuse;

@@ -80,6 +80,11 @@ class DataGrid : public QWidget
     bool isEditing() const;
     // Closes the cell being edited without writing it: what was typed there is let go.
     void cancelEdit();
+    // A write the model refuses keeps the cell's editor open with what was typed, on its cell,
+    // for the correction the message asks, whichever way the edit was ending (the focus leaving,
+    // Tab, Enter, another row, a save); Esc lets the text go. Off by default: the cell then
+    // shows what is stored.
+    void setKeepRefusedEdit(bool keep) { m_keepRefusedEdit = keep; }
     // The property an open cell editor holds: its text (a list's pick) as the edit started.
     static constexpr const char *kEditStartValue = "gridEditStartValue";
 
@@ -108,6 +113,7 @@ class DataGrid : public QWidget
 
   private:
     friend class GridView;
+    friend class GridDelegate;
     friend class GridHeader;
     void rebuildViews();
     void applyColumns();
@@ -136,6 +142,8 @@ class DataGrid : public QWidget
     bool m_applying = false;
     bool m_boldTips = false;
     bool m_allowDelete = false;
+    bool m_keepRefusedEdit = false;
+    bool m_focusOutByMouse = false; // the edit is ending because a press took the focus
 };
 
 } // namespace grid
