@@ -30,6 +30,27 @@ void BM_RisolutoreTir10000Flussi(benchmark::State &state)
 }
 BENCHMARK(BM_RisolutoreTir10000Flussi)->Unit(benchmark::kMillisecond);
 
+// The slowest solve: ten years of small payments, one small withdrawal and no closing value, so
+// the sum never changes sign; every variant runs out of iterations and then searches the whole
+// range of rates for a root that is not there.
+void BM_RisolutoreTirSenzaRadice10000Flussi(benchmark::State &state)
+{
+    ListaFlussi flussi;
+    const int n = 10000;
+    for (int k = 0; k < n; ++k)
+        flussi.aggiungi(k == n / 2 ? -10 : 100, 1 + k * 3650.0 / n);
+    const OpzioniTir varianti[] = {OpzioniTir::portafoglio(), OpzioniTir::situazione(),
+                                   OpzioniTir::controllo()};
+    const OpzioniTir &opzioni = varianti[state.range(0)];
+    RisultatoTir r;
+    for (auto _ : state) {
+        r = risolviTir(flussi.importiUsati(), flussi.giorniUsati(), 1, opzioni);
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["risolto"] = r.esito == EsitoTir::Risolto;
+}
+BENCHMARK(BM_RisolutoreTirSenzaRadice10000Flussi)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 // One client with 100 mandates of 100 movements each over four years, a price a week per product.
 class ClienteGrande
 {

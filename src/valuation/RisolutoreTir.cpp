@@ -166,9 +166,8 @@ Limiti limitiDelTasso(const std::vector<double> &giorni, const OpzioniTir &o)
 
 // Where the iterations end without meeting the tolerance (a sum that first grows on the way from
 // the start to the root keeps every step counted as worse), the root is looked for over the whole
-// of the bounds: the sum taken at a ladder of rates, the change of sign between two neighbours (or
-// the rung within the tolerance) nearest the starting rate, then halved down to the root. False
-// when the sum changes sign nowhere.
+// of the bounds: the sum taken at a ladder of rates, the change of sign between two neighbours
+// nearest the starting rate, then halved down to the root. False when the sum changes sign nowhere.
 bool radiceNeiLimiti(std::span<const double> importi, Giorni &g, const Limiti &limiti, const OpzioniTir &o,
                      double partenza, double &tasso, double &somma)
 {
@@ -222,19 +221,14 @@ bool radiceNeiLimiti(std::span<const double> importi, Giorni &g, const Limiti &l
         if (a <= partenza && partenza <= b) return 0.0;
         return std::min(std::fabs(a - partenza), std::fabs(b - partenza));
     };
+    // Only a change of sign brackets a root: far above it every term is discounted to within the
+    // tolerance of zero, and a sum that never changes sign gets there too.
     std::size_t scelto = scala.size();
     double piuVicino = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < scala.size(); ++i) {
-        if (!valide[i]) continue;
-        if (std::fabs(somme[i]) < o.tolleranza) {
-            if (std::fabs(scala[i] - partenza) < piuVicino) {
-                piuVicino = std::fabs(scala[i] - partenza);
-                scelto = i;
-            }
-            continue;
-        }
-        if (i + 1 < scala.size() && valide[i + 1] && std::fabs(somme[i + 1]) >= o.tolleranza &&
-            (somme[i] < 0) != (somme[i + 1] < 0) && distanza(scala[i], scala[i + 1]) < piuVicino) {
+    for (std::size_t i = 0; i + 1 < scala.size(); ++i) {
+        if (!valide[i] || !valide[i + 1]) continue;
+        const bool cambia = somme[i] == 0 || somme[i + 1] == 0 || (somme[i] < 0) != (somme[i + 1] < 0);
+        if (cambia && distanza(scala[i], scala[i + 1]) < piuVicino) {
             piuVicino = distanza(scala[i], scala[i + 1]);
             scelto = i;
         }
@@ -242,11 +236,6 @@ bool radiceNeiLimiti(std::span<const double> importi, Giorni &g, const Limiti &l
     if (scelto == scala.size()) return false;
     double basso = scala[scelto];
     double sommaBasso = somme[scelto];
-    if (std::fabs(sommaBasso) < o.tolleranza) {
-        tasso = basso;
-        somma = sommaBasso;
-        return true;
-    }
     double alto = scala[scelto + 1];
     double sommaAlto = somme[scelto + 1];
     // The sum is continuous between two rates inside the bounds: halving keeps the change of sign

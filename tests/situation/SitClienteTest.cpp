@@ -1116,6 +1116,40 @@ TEST_F(SitClienteTest, TheSituationValueMatchesTheGridsTotalRowAndTables)
     EXPECT_EQ(v.torte[0].percentuale, QStringLiteral("100"));
 }
 
+// Seven years of heavy losses with a large payment in the middle (1000 in on day 1, 5000 on day
+// 1921, worth 522 on day 2571): the sum first grows on the way down from the starting rate, yet the
+// mandate, its category and the portfolio show the rate that zeroes it, -71.89 %, and nothing is
+// announced as not computable.
+TEST_F(SitClienteTest, AHeavyLossWithALargePaymentInTheMiddleShowsItsRate)
+{
+    fondoEuropa();
+    gDbDati.execute(QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M1', '0001')"));
+    gDbDati.execute(QStringLiteral(
+        "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 123, 0)"));
+    libro.versamento(QStringLiteral("M1"), vb::DateSerial(2017, 6, 1).serial(), 1000, 100, {.indice = 10});
+    libro.versamentoSuccessivo(QStringLiteral("M1"), vb::DateSerial(2022, 9, 3).serial(), 5000, 500,
+                               {.indice = 10});
+    libro.indice(QStringLiteral("0001"), vb::DateSerial(2024, 6, 1).serial(), 0.87);
+    passaggioDelCliente123();
+    gDataDal = std::int32_t(vb::DateSerial(2017, 1, 1).day());
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    apri(s);
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    const StatoSituazione &v = s.situazione();
+    ASSERT_TRUE(v.mValutato);
+    EXPECT_DOUBLE_EQ(v.mSaldoTotale, 522);
+    EXPECT_DOUBLE_EQ(v.mTirTotale, -71.89);
+    const int colonna = s.posizioni().CercaColonna(15);
+    ASSERT_GE(colonna, 0);
+    QStringList tassi;
+    for (int riga = 1; riga < s.Grid1->Rows(); ++riga)
+        if (s.Grid1->TextMatrix(riga, colonna).contains(QLatin1Char(',')))
+            tassi << s.Grid1->TextMatrix(riga, colonna).trimmed();
+    // The mandate, its category, its class and the whole portfolio.
+    EXPECT_EQ(tassi, QStringList(4, QStringLiteral("-71,89")));
+}
+
 // Without a stored size the situation opens as wide as its grid's columns and tall enough for
 // about fifteen mandates, within the available area and never below its minimum; a size stored
 // by an earlier closing wins.

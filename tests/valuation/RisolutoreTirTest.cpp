@@ -405,6 +405,32 @@ TEST(Risolutore, EveryRateReportedAsSolvedZeroesTheSum)
     }
 }
 
+// Where the sum keeps one sign at every rate there is no rate, whatever the variant and the sign
+// guess, even though at rates of millions of percent everything is discounted to within the
+// tolerance of zero.
+TEST(Risolutore, SetsWhoseSumNeverChangesSignHaveNoRate)
+{
+    const struct {
+        const char *nome;
+        std::vector<double> importi, giorni;
+    } insiemi[] = {
+        {"PrelievoTraDueVersamenti", {1000, -10, 500}, {1, 200, 400}},
+        // A small first deposit: its term is the last to fade at high rates.
+        {"PiccoloPrimoVersamento", {20, -10, 1000}, {1, 200, 800}},
+        {"VersamentoEPrelievoNelloStessoGiorno", {1000, -1100}, {400, 400}},
+    };
+    for (const auto &c : insiemi) {
+        for (const Variante &v : kVarianti) {
+            for (const int segno : {-1, 0, 1}) {
+                SCOPED_TRACE(std::string(c.nome) + " " + v.nome + " " + std::to_string(segno));
+                const RisultatoTir r = risolviTir(c.importi, c.giorni, segno, v.opzioni);
+                EXPECT_EQ(r.esito, EsitoTir::NonConvergente);
+                EXPECT_EQ(r.tasso, 0);
+            }
+        }
+    }
+}
+
 // Sets with a rate by construction are solved by every variant; where only deposits precede the
 // closing value the rate is the one they were built at.
 TEST(Risolutore, RandomSetsWithARateAreSolved)

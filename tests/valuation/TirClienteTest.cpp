@@ -80,6 +80,23 @@ TEST_F(TirCliente, OnePaymentWorthTenPercentMoreAfterAYear)
     EXPECT_EQ(r.totali.saldoIniziale, 0);
 }
 
+// Heavy losses with a large payment in the middle (1000 in, 5000 on day 1921, worth 522 on day
+// 2571): the sum first grows on the way down from the starting rate, yet the rate the visit record
+// and the year-by-year situation take is the one that zeroes it.
+TEST_F(TirCliente, HeavyLossesWithALargePaymentInTheMiddle)
+{
+    versamentoDiMille();
+    libro.versamento(QStringLiteral("M1"), D + 1920, 5000, 500);
+    libro.indice(QStringLiteral("FONDO"), D + 2570, 0.87);
+    p.al = D + 2570;
+    p.oggi = D + 3000;
+    const RisultatoTirCliente r = calcolaTirCliente(p);
+    EXPECT_EQ(flussiDi(r.flussi), (std::vector<Flusso>{{1000, 1}, {5000, 1921}, {-522, 2571}}));
+    ASSERT_TRUE(r.soluzione);
+    EXPECT_EQ(r.soluzione->esito, EsitoTir::Risolto);
+    EXPECT_EQ(QString::number(r.tasso, 'f', 2), QStringLiteral("-71.89"));
+}
+
 // A withdrawal of 1000 carrying 20 of fees counts 1000 or 980 as the mode says, while the invested
 // capital takes the other figure.
 TEST_F(TirCliente, WithdrawalWithFeesInGrossAndNetMode)
