@@ -137,41 +137,24 @@ void caricaConsegne(long cliente)
 }
 
 // The access keys that two controls of the window share as it shows now (its shown and enabled
-// buttons and the entries of its shown menu bars): one line per key, its captions, and whether a
-// preferred control takes the first press.
+// buttons and the entries of its shown menu bars): one line per key, with its captions.
 QStringList tastiCondivisi(const QWidget *finestra)
 {
-    struct Voce {
-        QString testo;
-        bool preferita;
-    };
-    QMap<QString, QList<Voce>> perTasto;
-    const auto aggiungi = [&](const QString &testo, bool preferita) {
+    QMap<QString, QStringList> perTasto;
+    const auto aggiungi = [&](const QString &testo) {
         const QKeySequence tasto = QKeySequence::mnemonic(testo);
-        if (!tasto.isEmpty()) perTasto[tasto.toString()] << Voce{testo, preferita};
+        if (!tasto.isEmpty()) perTasto[tasto.toString()] << testo;
     };
     for (const QAbstractButton *b : finestra->findChildren<QAbstractButton *>())
-        if (b->isVisible() && b->isEnabled() && b->window() == finestra)
-            aggiungi(b->text(), b->property(kProprietaPreferito).toBool());
+        if (b->isVisible() && b->isEnabled() && b->window() == finestra) aggiungi(b->text());
     for (const QMenuBar *m : finestra->findChildren<QMenuBar *>())
         if (m->isVisible() && m->window() == finestra)
             for (const QAction *a : m->actions())
-                if (a->isVisible() && a->isEnabled())
-                    aggiungi(a->text() + QStringLiteral(" (menu)"),
-                             a->property(kProprietaPreferito).toBool());
+                if (a->isVisible() && a->isEnabled()) aggiungi(a->text() + QStringLiteral(" (menu)"));
     QStringList righe;
-    for (auto it = perTasto.cbegin(); it != perTasto.cend(); ++it) {
-        if (it->size() < 2) continue;
-        QStringList testi;
-        bool preferita = false;
-        for (const Voce &v : *it) {
-            testi << v.testo;
-            preferita = preferita || v.preferita;
-        }
-        righe << QStringLiteral("  tasto condiviso %1: %2%3")
-                     .arg(it.key(), testi.join(QStringLiteral(", ")),
-                          preferita ? QStringLiteral(" (uno preferito)") : QString());
-    }
+    for (auto it = perTasto.cbegin(); it != perTasto.cend(); ++it)
+        if (it->size() >= 2)
+            righe << QStringLiteral("  tasto condiviso %1: %2").arg(it.key(), it->join(QStringLiteral(", ")));
     return righe;
 }
 
