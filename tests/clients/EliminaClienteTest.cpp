@@ -653,7 +653,22 @@ class DocumentiDelCodiceTest : public testclienti::AmbienteScheda
         EXPECT_EQ(apertura.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
     }
 
+    // ELIMINA on ROSSI's record shown here, its boxes answered in turn: their texts.
+    QStringList eliminaRossi(std::initializer_list<int> risposte)
+    {
+        apriSchermo(5);
+        testsupport::ScriptedDialogs box;
+        for (int r : risposte)
+            box.answer(r);
+        schermo->CmdI[2]->click();
+        QStringList testi;
+        for (const auto &b : box.boxes())
+            testi << b.prompt;
+        return testi;
+    }
+
     void unaSolaCartellaClientiCancellati(bool uccisa, bool comuneFatta = true);
+    void foglioTenutoDa(const char *nome);
 
     QString prima, foglio, scheda;
     long long rossi = 0;
@@ -1066,42 +1081,33 @@ TEST_F(DocumentiDelCodiceTest, LaDomandaNominaIlPostoDoveIlDocumentoVa)
     EXPECT_EQ(contenuto(preso), "PRIMA");
 }
 
-// The other office suite's owner file beside ROSSI's sheet says it is open there just as a lock
-// file does: the sheet is not moved (its save would put it back under the code).
-TEST_F(DocumentiDelCodiceTest, IlFileProprietarioDellAltroProgrammaTieneIlFoglioAperto)
+// ROSSI's sheet held by the file an office program keeps beside a sheet it has open (or left there
+// when it stopped): the sheet is not moved (its save would put it back under the code), and the
+// message names that file and what to do with it when no program has the sheet open.
+void DocumentiDelCodiceTest::foglioTenutoDa(const char *nome)
 {
     apriPerLaScheda();
-    const QString proprietario = fx->scrivi(QStringLiteral("fogli/~$XK000005.xls"), "utente");
-    apriSchermo(5);
-    testsupport::ScriptedDialogs box;
-    box.answer(forms::vbYes);
-    box.answer(forms::vbOK);
-    schermo->CmdI[2]->click();
-    ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
-    EXPECT_TRUE(box.boxes()[1].prompt.contains(QDir::toNativeSeparators(foglio) +
-                                               QStringLiteral(" (APERTO IN UN PROGRAMMA")))
-        << box.boxes()[1].prompt.toStdString();
-    EXPECT_TRUE(box.boxes()[1].prompt.contains(QDir::toNativeSeparators(proprietario)));
+    const QString blocco = fx->scrivi(QStringLiteral("fogli/") + QString::fromLatin1(nome), "utente");
+    const QStringList boxes = eliminaRossi({forms::vbYes, forms::vbOK});
+    ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
+    const QString &testo = boxes[1];
+    EXPECT_TRUE(testo.contains(QDir::toNativeSeparators(foglio) + QStringLiteral(" (APERTO IN UN PROGRAMMA")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("SE NESSUN PROGRAMMA LO HA APERTO, IL FILE ") +
+                               QDir::toNativeSeparators(blocco) +
+                               QStringLiteral(" E' RIMASTO DA UN PROGRAMMA INTERROTTO E VA CANCELLATO")))
+        << testo.toStdString();
     EXPECT_EQ(contenuto(foglio), "ROSSI");
 }
 
-// A lock file a program left when it stopped keeps the sheet from moving as an open one does: the
-// message names it and says what to do with it when no program has the sheet open.
+TEST_F(DocumentiDelCodiceTest, IlFileProprietarioDellAltroProgrammaTieneIlFoglioAperto)
+{
+    foglioTenutoDa("~$XK000005.xls");
+}
+
 TEST_F(DocumentiDelCodiceTest, UnBloccoRimastoENominatoConCosaFarne)
 {
-    apriPerLaScheda();
-    const QString blocco = fx->scrivi(QStringLiteral("fogli/.~lock.XK000005.xls#"), "utente");
-    apriSchermo(5);
-    testsupport::ScriptedDialogs box;
-    box.answer(forms::vbYes);
-    box.answer(forms::vbOK);
-    schermo->CmdI[2]->click();
-    ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
-    EXPECT_TRUE(box.boxes()[1].prompt.contains(QStringLiteral("SE NESSUN PROGRAMMA LO HA APERTO, IL FILE ") +
-                                               QDir::toNativeSeparators(blocco) +
-                                               QStringLiteral(" E' RIMASTO DA UN PROGRAMMA INTERROTTO E "
-                                                              "VA CANCELLATO")))
-        << box.boxes()[1].prompt.toStdString();
+    foglioTenutoDa(".~lock.XK000005.xls#");
 }
 
 // One "ClientiCancellati" for the sheets' and the cards' folders (a link): ROSSI's sheet and the
@@ -1117,13 +1123,10 @@ TEST_F(DocumentiDelCodiceTest, LaDomandaDaADueDocumentiLoStessoPostoUnaVolta)
     ASSERT_TRUE(QDir().mkpath(gPathFogli + QStringLiteral("ClientiCancellati")));
     ASSERT_TRUE(QFile::link(gPathFogli + QStringLiteral("ClientiCancellati"),
                             gPathTesti + QStringLiteral("ClientiCancellati")));
-    apriSchermo(5);
-    testsupport::ScriptedDialogs box;
-    box.answer(forms::vbYes);
-    schermo->CmdI[2]->click();
+    const QStringList boxes = eliminaRossi({forms::vbYes});
     RegistraDocumentiDelCliente(QStringLiteral("prova"), {});
-    ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
-    const QString domanda = box.lastBox().prompt;
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    const QString &domanda = boxes[0];
     const QString primo = messo(foglio, rossi), secondo = messo(cartella, rossi, QStringLiteral("_2"));
     EXPECT_TRUE(domanda.contains(QDir::toNativeSeparators(foglio) + QStringLiteral(" IN ") +
                                  QDir::toNativeSeparators(primo)))
@@ -1152,6 +1155,11 @@ struct CasoDocumenti {
     Luogo luogo;
     bool uccisa;
 };
+
+void PrintTo(const CasoDocumenti &c, std::ostream *os)
+{
+    *os << c.nome;
+}
 
 class DocumentiDovunqueTest : public DocumentiDelCodiceTest,
                               public ::testing::WithParamInterface<CasoDocumenti>
@@ -1301,14 +1309,11 @@ TEST_P(DocumentiDovunqueTest, NessunDocumentoDelClienteCancellatoVaAlProssimo)
         sigaction(SIGPIPE, &sigpipe, nullptr);
         apriPerLaScheda();
         if (caso.luogo == Luogo::CancellatiStaccati) staccaCondivisa();
-        apriSchermo(5);
-        testsupport::ScriptedDialogs box;
-        box.answer(forms::vbYes);
-        if (!ferma.isEmpty()) box.answer(forms::vbOK);
-        schermo->CmdI[2]->click();
+        const QStringList boxes =
+            ferma.isEmpty() ? eliminaRossi({forms::vbYes}) : eliminaRossi({forms::vbYes, forms::vbOK});
         if (!ferma.isEmpty()) {
-            ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
-            EXPECT_EQ(box.boxes()[1].prompt, QStringLiteral("Cancellazione non effettuata\n") + ferma);
+            ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
+            EXPECT_EQ(boxes[1], QStringLiteral("Cancellazione non effettuata\n") + ferma);
             EXPECT_EQ(identitaOra(), rossi);
             EXPECT_EQ(contenuto(foglio), "ROSSI");
             if (caso.luogo == Luogo::CancellatiStaccati) {
@@ -1318,11 +1323,11 @@ TEST_P(DocumentiDovunqueTest, NessunDocumentoDelClienteCancellatoVaAlProssimo)
             }
             return;
         }
-        ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
         // The question names every copy of his, wherever it is.
         for (const QString &f : {foglio, scheda})
-            EXPECT_TRUE(box.lastBox().prompt.contains(QDir::toNativeSeparators(f) + QStringLiteral(" IN ")))
-                << box.lastBox().prompt.toStdString();
+            EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(f) + QStringLiteral(" IN ")))
+                << boxes[0].toStdString();
         ASSERT_EQ(identitaOra(), 0);
     }
     esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
