@@ -238,9 +238,10 @@ struct Posto {
 };
 
 // Whether a place of marks can be listed: it is there, or it is not made yet (the plain
-// "ClientiCancellati" of one of its documents' folders, a folder that is there, is missing), or
-// neither: reached only through a link that leads nowhere (a share away), or not readable. What a
-// place that cannot be listed holds cannot be told: never read as no marks.
+// "ClientiCancellati" of one of its documents' folders, a folder that is there, is missing; or none
+// of its documents' folders is there), or neither: reached only through a link that leads nowhere
+// (a share away), or not readable. What a place that cannot be listed holds cannot be told: never
+// read as no marks.
 enum class StatoPosto { Presente, NonFatto, Irraggiungibile };
 
 StatoPosto statoPosto(const QString &posto, const QStringList &cartelle)
@@ -248,11 +249,16 @@ StatoPosto statoPosto(const QString &posto, const QStringList &cartelle)
     const QFileInfo info(posto);
     if (info.isDir())
         return info.isReadable() && info.isExecutable() ? StatoPosto::Presente : StatoPosto::Irraggiungibile;
+    // A documents' folder that is not there holds nothing to use, nor anything to make: only those
+    // that are there count.
+    bool raggiunta = false;
     for (const QString &cartella : cartelle) {
+        if (!QFileInfo(cartella).isDir()) continue;
+        raggiunta = true;
         const QFileInfo voce(cartellaCancellati(cartella));
-        if (!voce.isSymLink() && !voce.isDir() && QFileInfo(cartella).isDir()) return StatoPosto::NonFatto;
+        if (!voce.isSymLink() && !voce.isDir()) return StatoPosto::NonFatto;
     }
-    return StatoPosto::Irraggiungibile;
+    return raggiunta ? StatoPosto::Irraggiungibile : StatoPosto::NonFatto;
 }
 
 // The "ClientiCancellati" of the folders as the user set them (a link: with where it leads), for
