@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace shell
@@ -38,10 +40,34 @@ QString officeLockFile(const QString &file)
     return info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#');
 }
 
+QString officeOwnerFile(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.absolutePath() + QStringLiteral("/~$") + info.fileName();
+}
+
+QString officeLockFound(const QString &file)
+{
+    for (const QString &lock : {officeLockFile(file), officeOwnerFile(file)}) {
+        const QFileInfo info(lock);
+        if (info.exists() || info.isSymLink()) return lock;
+    }
+    return QString();
+}
+
 bool openInOffice(const QString &file)
 {
-    const QFileInfo lock(officeLockFile(file));
-    return lock.exists() || lock.isSymLink();
+    return !officeLockFound(file).isEmpty();
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {
+    }, sb{};
+    if (a.isEmpty() || b.isEmpty() || ::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 QString localPath(const QString &path)

@@ -33,9 +33,16 @@ QString withSeparator(const QString &folder);
 
 // The lock file an office program that has `file` open keeps beside it (".~lock.<name>#").
 QString officeLockFile(const QString &file);
-// Whether an office program has `file` open, by its lock file: a copy written or moved meanwhile
-// would be lost, or written back, when the program saves.
+// The owner file the other office suite keeps beside a file it has open ("~$<name>").
+QString officeOwnerFile(const QString &file);
+// The lock or owner file beside `file` that says an office program has it open; empty when none.
+QString officeLockFound(const QString &file);
+// Whether an office program has `file` open, by its lock or owner file: a copy written or moved
+// meanwhile would be lost, or written back, when the program saves.
 bool openInOffice(const QString &file);
+
+// Whether two paths name one file, however each is reached (links, hard links, bind mounts).
+bool sameFile(const QString &a, const QString &b);
 
 // Program settings in place of the registry: value `key` of section `section` of application
 // `application`. getSetting returns `fallback` when the value is missing.
