@@ -757,6 +757,18 @@ bool DocumentoDisponibile(const ClienteSchermo &cliente, const QString &percorso
     const QStringList fermi = documentiDiUnCancellato(cliente.codice, percorso);
     if (fermi.isEmpty()) return clienteComeLetto(cliente);
     const QString codice = QString::number(cliente.codice);
+    // Whether a deleted client left anything there cannot be told: the user is told what is away.
+    if (const QString cartella = cartellaDi(percorso);
+        statoPosto(postoSegni(cartella), {cartella}) == StatoPosto::Irraggiungibile) {
+        forms::MsgBox(
+            kPostoIrraggiungibile() + QStringLiteral(": ") + vociDelPosto({cartella}).join(QString()) +
+                QChar(10) + QStringLiteral("NESSUN DOCUMENTO DELLA CARTELLA E' USATO PER IL CLIENTE ") +
+                codice +
+                QStringLiteral(" FINCHE' NON E' RAGGIUNGIBILE: POTREBBE TENERE IL SEGNO DI UN CLIENTE "
+                               "CANCELLATO CON LO STESSO CODICE"),
+            forms::vbExclamation, shell::programName().toUpper() + QStringLiteral(" -ATTENZIONE"));
+        return false;
+    }
     forms::MsgBox(QStringLiteral("I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE ") + codice +
                       QStringLiteral(" NON SONO ANCORA STATI SPOSTATI NELLA CARTELLA ") +
                       QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QChar(10) +

@@ -668,7 +668,7 @@ class DocumentiDelCodiceTest : public testclienti::AmbienteScheda
     }
 
     void unaSolaCartellaClientiCancellati(bool uccisa, bool comuneFatta = true);
-    void foglioTenutoDa(const char *nome);
+    void foglioTenutoDa(const char *nome, const char *documento = "fogli/XK000005.xls");
 
     QString prima, foglio, scheda;
     long long rossi = 0;
@@ -1081,23 +1081,53 @@ TEST_F(DocumentiDelCodiceTest, LaDomandaNominaIlPostoDoveIlDocumentoVa)
     EXPECT_EQ(contenuto(preso), "PRIMA");
 }
 
+// The cards' "ClientiCancellati" a link to a share that is away, no client ever deleted: ROSSI's
+// card is not opened, and the box says why (the place cannot be read), not that a deleted client's
+// documents wait there.
+TEST_F(DocumentiDelCodiceTest, UnPostoStaccatoNonParlaDiUnClienteCancellato)
+{
+    const QString condivisa = fx->cartella() + QStringLiteral("share");
+    ASSERT_TRUE(QDir().mkpath(condivisa + QStringLiteral("/ClientiCancellati")));
+    ASSERT_TRUE(QFile::link(condivisa + QStringLiteral("/ClientiCancellati"),
+                            gPathTesti + QStringLiteral("ClientiCancellati")));
+    ASSERT_TRUE(QDir().rename(condivisa, condivisa + QStringLiteral(".staccata")));
+    apriPerLaScheda();
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    ApriSchedaCliente(eliminacliente::ComeLetto(5));
+    EXPECT_TRUE(launcher.calls.empty());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    const QString &testo = box.boxes()[0].prompt;
+    EXPECT_FALSE(testo.contains(QStringLiteral("NON SONO ANCORA STATI SPOSTATI"))) << testo.toStdString();
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("CARTELLA CLIENTICANCELLATI NON RAGGIUNGIBILE: ") +
+                                 QDir::toNativeSeparators(gPathTesti + QStringLiteral("ClientiCancellati")) +
+                                 QStringLiteral(" -> ") +
+                                 QDir::toNativeSeparators(condivisa + QStringLiteral("/ClientiCancellati"))))
+        << testo.toStdString();
+    EXPECT_EQ(contenuto(scheda), "ROSSI");
+}
+
 // ROSSI's sheet held by the file an office program keeps beside a sheet it has open (or left there
 // when it stopped): the sheet is not moved (its save would put it back under the code), and the
 // message names that file and what to do with it when no program has the sheet open.
-void DocumentiDelCodiceTest::foglioTenutoDa(const char *nome)
+void DocumentiDelCodiceTest::foglioTenutoDa(const char *nome, const char *documento)
 {
     apriPerLaScheda();
-    const QString blocco = fx->scrivi(QStringLiteral("fogli/") + QString::fromLatin1(nome), "utente");
+    const QString tenuto = fx->scrivi(QString::fromLatin1(documento), "ROSSI");
+    const QString blocco = fx->scrivi(QFileInfo(QString::fromLatin1(documento)).path() + QLatin1Char('/') +
+                                          QString::fromLatin1(nome),
+                                      "utente");
     const QStringList boxes = eliminaRossi({forms::vbYes, forms::vbOK});
     ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
     const QString &testo = boxes[1];
-    EXPECT_TRUE(testo.contains(QDir::toNativeSeparators(foglio) + QStringLiteral(" (APERTO IN UN PROGRAMMA")))
+    EXPECT_TRUE(testo.contains(QDir::toNativeSeparators(tenuto) + QStringLiteral(" (APERTO IN UN PROGRAMMA")))
         << testo.toStdString();
     EXPECT_TRUE(testo.contains(QStringLiteral("SE NESSUN PROGRAMMA LO HA APERTO, IL FILE ") +
                                QDir::toNativeSeparators(blocco) +
                                QStringLiteral(" E' RIMASTO DA UN PROGRAMMA INTERROTTO E VA CANCELLATO")))
         << testo.toStdString();
-    EXPECT_EQ(contenuto(foglio), "ROSSI");
+    EXPECT_EQ(contenuto(tenuto), "ROSSI");
 }
 
 TEST_F(DocumentiDelCodiceTest, IlFileProprietarioDellAltroProgrammaTieneIlFoglioAperto)
@@ -1108,6 +1138,13 @@ TEST_F(DocumentiDelCodiceTest, IlFileProprietarioDellAltroProgrammaTieneIlFoglio
 TEST_F(DocumentiDelCodiceTest, UnBloccoRimastoENominatoConCosaFarne)
 {
     foglioTenutoDa(".~lock.XK000005.xls#");
+}
+
+// The word processor names the owner file of a document with a name of eight characters or more
+// after the name without its first two ("SK000005.doc" -> "~$000005.doc"): the card is open.
+TEST_F(DocumentiDelCodiceTest, IlFileProprietarioDiUnaSchedaNelProgrammaDiTesti)
+{
+    foglioTenutoDa("~$000005.doc", "testi/SK000005.doc");
 }
 
 // One "ClientiCancellati" for the sheets' and the cards' folders (a link): ROSSI's sheet and the
@@ -1338,10 +1375,10 @@ TEST_P(DocumentiDovunqueTest, NessunDocumentoDelClienteCancellatoVaAlProssimo)
         const QStringList prima = tastiDelProssimo();
         ASSERT_EQ(prima.size(), 2);
         EXPECT_EQ(prima[0], sheetQuestion);
-        EXPECT_TRUE(prima[1].startsWith(QStringLiteral(
-            "I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE 5 NON SONO ANCORA STATI SPOSTATI")))
+        EXPECT_TRUE(prima[1].startsWith(QStringLiteral("CARTELLA CLIENTICANCELLATI NON RAGGIUNGIBILE: ")))
             << prima[1].toStdString();
-        EXPECT_TRUE(prima[1].contains(QStringLiteral("CARTELLA CLIENTICANCELLATI NON RAGGIUNGIBILE")))
+        EXPECT_TRUE(
+            prima[1].contains(QStringLiteral("NESSUN DOCUMENTO DELLA CARTELLA E' USATO PER IL CLIENTE 5")))
             << prima[1].toStdString();
         EXPECT_EQ(contenuto(scheda), "ROSSI");
         riattaccaCondivisa();

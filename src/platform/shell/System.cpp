@@ -40,15 +40,21 @@ QString officeLockFile(const QString &file)
     return info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#');
 }
 
-QString officeOwnerFile(const QString &file)
+QStringList officeOwnerFiles(const QString &file)
 {
     const QFileInfo info(file);
-    return info.absolutePath() + QStringLiteral("/~$") + info.fileName();
+    const QString prefix = info.absolutePath() + QStringLiteral("/~$");
+    QStringList owners{prefix + info.fileName()};
+    // The word processor's own: a name of seven characters loses its first one, a longer one its
+    // first two ("SK000005.doc" -> "~$000005.doc").
+    const qsizetype base = info.completeBaseName().size();
+    if (base >= 7) owners << prefix + info.fileName().mid(base >= 8 ? 2 : 1);
+    return owners;
 }
 
 QString officeLockFound(const QString &file)
 {
-    for (const QString &lock : {officeLockFile(file), officeOwnerFile(file)}) {
+    for (const QString &lock : QStringList{officeLockFile(file)} + officeOwnerFiles(file)) {
         const QFileInfo info(lock);
         if (info.exists() || info.isSymLink()) return lock;
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // What the old platform's system calls answered, on Linux. Each stand-in is named once here and
 // used everywhere:
@@ -33,8 +34,9 @@ QString withSeparator(const QString &folder);
 
 // The lock file an office program that has `file` open keeps beside it (".~lock.<name>#").
 QString officeLockFile(const QString &file);
-// The owner file the other office suite keeps beside a file it has open ("~$<name>").
-QString officeOwnerFile(const QString &file);
+// The owner files the other office suite may keep beside a file it has open: "~$<name>", and its
+// word processor's shortened form of a long name ("~$" in place of the name's first characters).
+QStringList officeOwnerFiles(const QString &file);
 // The lock or owner file beside `file` that says an office program has it open; empty when none.
 QString officeLockFound(const QString &file);
 // Whether an office program has `file` open, by its lock or owner file: a copy written or moved
