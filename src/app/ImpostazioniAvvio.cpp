@@ -57,18 +57,13 @@ bool LeggiParametriAvvio(vb::Date oggi)
 
 QString PreparaCartella(const QString &name, const QString &folder)
 {
-    QString cartella = shell::localPath(folder);
-    const qsizetype percento = cartella.indexOf(QLatin1Char('%'));
-    if (percento >= 0) cartella.truncate(percento);
-    cartella = shell::withSeparator(cartella);
-    if (auto e = crea(cartella)) {
-        MostraAvviso(AvvisoCartella(name, cartella, *e));
-        return QString();
-    }
-    if (percento >= 0) {
-        cartella += gOperatore + kSep;
-        if (auto e = crea(cartella)) {
-            MostraAvviso(AvvisoCartella(name, cartella, *e));
+    QString base;
+    const QString cartella = CartellaDellOperatore(folder, gOperatore, &base);
+    QStringList livelli{cartella};
+    if (folder.contains(QLatin1Char('%'))) livelli.prepend(base);
+    for (const QString &livello : livelli) {
+        if (auto e = crea(livello)) {
+            MostraAvviso(AvvisoCartella(name, livello, *e));
             return QString();
         }
     }
@@ -95,7 +90,10 @@ void PreparaCartelle(const ImpostazioniCartelle &c)
 
     gPathTemp = PreparaCartella(QStringLiteral("TEMP"),
                                 c.temp.isEmpty() ? gPathBase + QStringLiteral("temp/") : c.temp);
-    gPathTesti = PreparaCartella(QStringLiteral("TESTI"), c.testi.isEmpty() ? gPathBase : c.testi);
+    // Kept as set, for the folders of every operator and for a folder that could not be prepared.
+    gImpostazioneTesti = c.testi.isEmpty() ? gPathBase : c.testi;
+    gImpostazioneFogli = c.fogli.isEmpty() ? gImpostazioneTesti : c.fogli;
+    gPathTesti = PreparaCartella(QStringLiteral("TESTI"), gImpostazioneTesti);
     gPathFogli = PreparaCartella(QStringLiteral("FOGLI"), c.fogli.isEmpty() ? gPathTesti : c.fogli);
     gPathImpExp = PreparaCartella(QStringLiteral("IMPEXP"), c.impExp.isEmpty() ? gPathTemp : c.impExp);
 }

@@ -46,6 +46,10 @@ inline QString gPathTemp;
 inline QString gPathTesti;
 inline QString gPathFogli;
 inline QString gPathImpExp;
+// TESTI and FOGLI as set (a "%" kept; a blank one its default, a blank FOGLI the TESTI setting),
+// also when the start-up could not prepare the folder and left gPathTesti or gPathFogli blank.
+inline QString gImpostazioneTesti;
+inline QString gImpostazioneFogli;
 inline QString gPathDbDati;
 inline QString gPathDbVisite;
 inline QString gPathDbWork;

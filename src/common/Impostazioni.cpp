@@ -191,6 +191,16 @@ bool LeggiPercorsi()
     return true;
 }
 
+QString CartellaDellOperatore(const QString &impostazione, const QString &operatore, QString *base)
+{
+    QString cartella = shell::localPath(impostazione);
+    const qsizetype percento = cartella.indexOf(QLatin1Char('%'));
+    if (percento >= 0) cartella.truncate(percento);
+    cartella = shell::withSeparator(cartella);
+    if (base) *base = percento >= 0 ? cartella : QString();
+    return percento >= 0 ? cartella + operatore + kSep : cartella;
+}
+
 QString FormatoImporto(int decimali)
 {
     if (decimali < 1) return QStringLiteral("###,###,##0");

@@ -88,6 +88,11 @@ bool CodiceOperatoreValido(const QString &codice);
 // `ini`, and says that the program ends.
 Avviso AvvisoOperatoreNonValido(const QString &codice, const QString &ini);
 
+// The folder a folder setting gives operator `operatore`, with the separator: a "%" cuts the value
+// just before it and adds his sub-folder. `base` receives the folder the "%" leaves (empty
+// without one): the one under which every operator has his own.
+QString CartellaDellOperatore(const QString &impostazione, const QString &operatore, QString *base = nullptr);
+
 // The folder settings of the block as written ("" for a blank one), for the start-up to prepare.
 struct ImpostazioniCartelle {
     QString save;

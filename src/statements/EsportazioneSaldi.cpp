@@ -520,12 +520,12 @@ QString CalcolaRendimentoInCartella(const ContestoEsportazione &c)
 void RegistraSchermiEsportazioni()
 {
     // The balance workbook named by a client's code is his document: kept aside with his deletion.
-    RegistraDocumentiDelCliente(QStringLiteral("EsportazioneSaldi"), [](long codice) {
-        if (gPathTesti.isEmpty() || codice < 1 || codice > std::numeric_limits<std::int32_t>::max())
+    RegistraDocumentiDelCliente(QStringLiteral("EsportazioneSaldi"), [](long codice, const QString &testi) {
+        if (testi.isEmpty() || codice < 1 || codice > std::numeric_limits<std::int32_t>::max())
             return QStringList();
         ImpostazioniEsportazione imp =
-            nivaro::LeggiParametriEsportazione(gPathIni, {gPathBase, gPathTesti, std::int32_t(codice)});
-        imp.cartella = QDir::cleanPath(gPathTesti);
+            nivaro::LeggiParametriEsportazione(gPathIni, {gPathBase, testi, std::int32_t(codice)});
+        imp.cartella = QDir::cleanPath(testi);
         imp.file = QStringLiteral("XK") + vb::Format(double(codice), QStringLiteral("000000"));
         // The workbook of either route: the one set now and those an earlier setting wrote (the
         // workbook route writes whichever of its formats is set).

@@ -46,8 +46,17 @@ QString ProgrammaSchede()
 // telling the user, or without a client.
 bool clienteComeLetto(const ClienteSchermo &cliente)
 {
-    if (cliente.codice <= 0 || cliente.identita <= 0) return false;
+    if (cliente.codice <= 0) return false;
     QString messaggio;
+    if (cliente.identita <= 0) {
+        // Whose the documents under his code are cannot be told without the row the screen read.
+        forms::MsgBox(QStringLiteral("LA RIGA DEL CLIENTE ") + QString::number(cliente.codice) +
+                          QStringLiteral(" NON E' NOTA A QUESTO SCHERMO (L'ARCHIVIO NON RISPONDEVA QUANDO "
+                                         "LO HA MOSTRATO): I SUOI DOCUMENTI SI APRONO DOPO AVERLO "
+                                         "SCELTO DI NUOVO"),
+                      forms::vbExclamation);
+        return false;
+    }
     try {
         if (ClienteAncoraLetto(gDbDati, cliente.codice, cliente.identita)) return true;
         messaggio = MessaggioClienteCancellato(gDbDati, cliente.codice, cliente.identita);
@@ -138,12 +147,13 @@ void ApriFoglioCliente(const ClienteSchermo &cliente, const QString &inesistente
     const QString percorso = PercorsoFoglioCliente(cliente.codice);
     if (!DocumentoDisponibile(cliente, percorso)) return;
     QString prova = percorso;
-    if (!EsisteFile(prova, kAttributiFile) &&
-        !CreaSeRichiesto(cliente, percorso, inesistente + QStringLiteral("\nLO VUOI CREARE?"),
-                         QStringLiteral(" -FOGLIO CLIENTE"), QByteArray()))
+    const bool esiste = EsisteFile(prova, kAttributiFile);
+    if (!esiste && !CreaSeRichiesto(cliente, percorso, inesistente + QStringLiteral("\nLO VUOI CREARE?"),
+                                    QStringLiteral(" -FOGLIO CLIENTE"), QByteArray()))
         return;
     QString tipo = QStringLiteral("Excel");
-    ApriConApplicativo(tipo, percorso, QString());
+    ApriConApplicativo(tipo, percorso, QStringList(),
+                       esiste ? FileDaAprire::Esistente : FileDaAprire::Scritto);
 }
 
 void ApriSchedaCliente(const ClienteSchermo &cliente)
@@ -155,14 +165,15 @@ void ApriSchedaCliente(const ClienteSchermo &cliente)
     if (!DocumentoDisponibile(cliente, percorso)) return;
     CambiaCartella(gPathTesti);
     QString prova = scheda.nome;
-    if (!EsisteFile(prova, kAttributiFile) &&
-        !CreaSeRichiesto(cliente, percorso,
-                         QStringLiteral("SCHEDA ") + scheda.tipo +
-                             QStringLiteral(" INESISTENTE\nLA VUOI CREARE?"),
-                         QStringLiteral(" -SCHEDA CLIENTE"), QByteArray(" ")))
+    const bool esiste = EsisteFile(prova, kAttributiFile);
+    if (!esiste && !CreaSeRichiesto(cliente, percorso,
+                                    QStringLiteral("SCHEDA ") + scheda.tipo +
+                                        QStringLiteral(" INESISTENTE\nLA VUOI CREARE?"),
+                                    QStringLiteral(" -SCHEDA CLIENTE"), QByteArray(" ")))
         return;
     QString tipo = QStringLiteral("Schede");
-    ApriConApplicativo(tipo, scheda.nome, QString());
+    ApriConApplicativo(tipo, scheda.nome, QStringList(),
+                       esiste ? FileDaAprire::Esistente : FileDaAprire::Scritto);
     CambiaCartella(shell::programFolder());
 }
 
@@ -226,6 +237,53 @@ struct Posto {
     QStringList documenti; // the documents in them
 };
 
+// Whether a place of marks can be listed: it is there, or it is not made yet (the plain
+// "ClientiCancellati" of one of its documents' folders, a folder that is there, is missing; or none
+// of its documents' folders is there), or neither: reached only through a link that leads nowhere
+// (a share away), or not readable. What a place that cannot be listed holds cannot be told: never
+// read as no marks.
+enum class StatoPosto { Presente, NonFatto, Irraggiungibile };
+
+StatoPosto statoPosto(const QString &posto, const QStringList &cartelle)
+{
+    const QFileInfo info(posto);
+    if (info.isDir())
+        return info.isReadable() && info.isExecutable() ? StatoPosto::Presente : StatoPosto::Irraggiungibile;
+    // A documents' folder that is not there holds nothing to use, nor anything to make: only those
+    // that are there count.
+    bool raggiunta = false;
+    for (const QString &cartella : cartelle) {
+        if (!QFileInfo(cartella).isDir()) continue;
+        raggiunta = true;
+        const QFileInfo voce(cartellaCancellati(cartella));
+        if (!voce.isSymLink() && !voce.isDir()) return StatoPosto::NonFatto;
+    }
+    return raggiunta ? StatoPosto::Irraggiungibile : StatoPosto::NonFatto;
+}
+
+// The "ClientiCancellati" of the folders as the user set them (a link: with where it leads), for
+// the messages of a place that cannot be listed.
+QStringList vociDelPosto(const QStringList &cartelle)
+{
+    QStringList voci;
+    for (const QString &cartella : cartelle) {
+        const QFileInfo voce(cartellaCancellati(cartella));
+        QString testo = QDir::toNativeSeparators(voce.filePath());
+        if (voce.isSymLink())
+            testo += QStringLiteral(" -> ") + QDir::toNativeSeparators(voce.symLinkTarget());
+        voci << testo;
+    }
+    return voci;
+}
+
+const QString &kPostoIrraggiungibile()
+{
+    static const QString testo = QStringLiteral("CARTELLA ") +
+                                 QString::fromLatin1(kCartellaClientiCancellati).toUpper() +
+                                 QStringLiteral(" NON RAGGIUNGIBILE");
+    return testo;
+}
+
 // The places of the marks of the client's documents (configured, absolute folders), each with
 // its folders and documents.
 std::map<QString, Posto> documentiPerPosto(long codice)
@@ -246,12 +304,15 @@ struct Segno {
 };
 
 // The marks left under the code in a place of marks, oldest client first. A mark's name is the
-// code, "_", the client's identity and, after another "_", its writer's own name.
-std::vector<Segno> segniDi(const QString &posto, long codice)
+// code, "_", the client's identity and, after another "_", its writer's own name. Nothing when the
+// place cannot be listed.
+std::optional<std::vector<Segno>> segniDi(const QString &posto, const QStringList &cartelle, long codice)
 {
     std::vector<Segno> segni;
+    const StatoPosto stato = statoPosto(posto, cartelle);
+    if (stato == StatoPosto::Irraggiungibile) return std::nullopt;
+    if (stato == StatoPosto::NonFatto) return segni;
     const QDir dir(posto);
-    if (!dir.exists()) return segni;
     const QString prefisso = SeiCifre(codice) + QLatin1Char('_');
     for (const QString &nome :
          dir.entryList({prefisso + QLatin1Char('*') + kEstensioneSegno}, QDir::Files | QDir::Hidden)) {
@@ -270,33 +331,53 @@ std::vector<Segno> segniDi(const QString &posto, long codice)
     return segni;
 }
 
-// The first free name for the document kept aside as client `identita`'s: the same for the
-// deletion's question and for the move.
-QString destinazione(const QString &percorso, long long identita)
+// The documents there are, each with the name it is kept under as client `identita`'s: the first
+// free one, a name taken by a document before it in the list counting as taken (two documents
+// whose "ClientiCancellati" is one folder may be promised one name). The one computation for the
+// deletion's question and for the move; a document reached twice (a folder linked to another) once.
+std::vector<std::pair<QString, QString>> destinazioni(const QStringList &documenti, long long identita)
 {
-    const QFileInfo m(DocumentoCancellato(percorso, identita));
-    QString meta = m.absoluteFilePath();
-    // Met again for the same client (a move that stopped half way): nothing is written over.
-    for (int n = 2; cePresente(meta); ++n)
-        meta = m.absolutePath() + QLatin1Char('/') + m.completeBaseName() + QLatin1Char('_') +
-               QString::number(n) + (m.suffix().isEmpty() ? QString() : QLatin1Char('.') + m.suffix());
-    return meta;
+    std::vector<std::pair<QString, QString>> elenco;
+    QStringList visti, presi; // real paths of the documents, and of the names given
+    const auto reale = [](const QString &percorso) {
+        return cartellaDi(percorso) + QLatin1Char('/') + QFileInfo(percorso).fileName();
+    };
+    for (const QString &percorso : documenti) {
+        if (!cePresente(percorso) || visti.contains(reale(percorso))) continue;
+        visti << reale(percorso);
+        const QFileInfo m(DocumentoCancellato(percorso, identita));
+        const QString posto = postoSegni(cartellaDi(percorso)) + QLatin1Char('/');
+        QString meta = m.absoluteFilePath();
+        // Met again for the same client (a move that stopped half way): nothing is written over.
+        for (int n = 2; cePresente(meta) || presi.contains(posto + QFileInfo(meta).fileName()); ++n)
+            meta = m.absolutePath() + QLatin1Char('/') + m.completeBaseName() + QLatin1Char('_') +
+                   QString::number(n) + (m.suffix().isEmpty() ? QString() : QLatin1Char('.') + m.suffix());
+        presi << posto + QFileInfo(meta).fileName();
+        elenco.emplace_back(percorso, meta);
+    }
+    return elenco;
 }
 
-// Moves the document aside as client `identita`'s. Returns why it is still under the code, in the
-// user's words; empty once it is no longer there.
-QString spostaDocumento(const QString &percorso, long long identita)
+// Moves the document to `meta`, its place in "ClientiCancellati". Returns why it is still under the
+// code, in the user's words; empty once it is no longer there.
+QString spostaDocumento(const QString &percorso, const QString &meta)
 {
     if (!cePresente(percorso)) return {};
-    // Its program would write it back under the code when it saves.
-    if (shell::openInOffice(percorso))
-        return QStringLiteral("APERTO IN UN PROGRAMMA: VA CHIUSO (") +
-               QDir::toNativeSeparators(shell::officeLockFile(percorso)) + QLatin1Char(')');
-    const QFileInfo info(percorso);
-    const QString cartella = cartellaCancellati(info.absolutePath());
-    if (!QDir().mkpath(cartella))
-        return QStringLiteral("IMPOSSIBILE CREARE LA CARTELLA ") + QDir::toNativeSeparators(cartella);
-    const QString meta = destinazione(percorso, identita);
+    // Its program would write it back under the code when it saves. A lock a program left when it
+    // stopped says the same: the user is told which file it is.
+    if (const QString blocco = shell::officeLockFound(percorso); !blocco.isEmpty())
+        return QStringLiteral(
+                   "APERTO IN UN PROGRAMMA: VA CHIUSO; SE NESSUN PROGRAMMA LO HA APERTO, IL FILE ") +
+               QDir::toNativeSeparators(blocco) +
+               QStringLiteral(" E' RIMASTO DA UN PROGRAMMA INTERROTTO E VA CANCELLATO");
+    const QString cartella = QFileInfo(meta).absolutePath();
+    // Made one level only, in a folder that is there: never through a link that leads nowhere.
+    const QFileInfo dove(cartella);
+    if (!dove.isDir() && (dove.isSymLink() || !QDir().mkdir(cartella)) && !QFileInfo(cartella).isDir())
+        return dove.isSymLink()
+                   ? kPostoIrraggiungibile() + QStringLiteral(": ") +
+                         vociDelPosto({QFileInfo(percorso).absolutePath()}).join(QString())
+                   : QStringLiteral("IMPOSSIBILE CREARE LA CARTELLA ") + QDir::toNativeSeparators(cartella);
     if (QFileInfo(meta).isDir())
         return QStringLiteral("IL NOME ") + QDir::toNativeSeparators(meta) +
                QStringLiteral(" E' PRESO DA UNA CARTELLA");
@@ -370,10 +451,23 @@ StatoSegno statoSegno(const Libro &libro, long long identita)
 // oldest deleted client's whose mark is left, and they are moved aside as his; once none is left
 // under the code, every mark naming him goes (the move they ask for is done). Returns the
 // documents still there of a deleted client (their move failed), or his marks that could not be
-// removed, or while the book cannot be read those a mark stands over: they stop the folder.
-QStringList risolviPosto(const QString &posto, const QStringList &documenti, long codice, const Libro &libro)
+// removed, or while the book or the place cannot be read those a mark may stand over: they stop
+// the folder.
+QStringList risolviPosto(const QString &posto, const Posto &p, long codice, const Libro &libro)
 {
-    std::vector<Segno> segni = segniDi(posto, codice);
+    const QStringList &documenti = p.documenti;
+    const std::optional<std::vector<Segno>> letti = segniDi(posto, p.cartelle, codice);
+    if (!letti) {
+        // Whose the documents are cannot be told while the place is away: none is used, none made.
+        QStringList rimasti;
+        for (const QString &percorso : documenti)
+            if (cePresente(percorso)) rimasti << fermo(percorso, kPostoIrraggiungibile());
+        if (rimasti.isEmpty())
+            for (const QString &voce : vociDelPosto(p.cartelle))
+                rimasti << voce + QStringLiteral(" (") + kPostoIrraggiungibile() + QLatin1Char(')');
+        return rimasti;
+    }
+    const std::vector<Segno> &segni = *letti;
     for (const Segno &segno : segni) {
         if (!QFileInfo::exists(segno.file)) continue; // gone with an earlier mark of his
         const StatoSegno stato = statoSegno(libro, segno.identita);
@@ -386,14 +480,14 @@ QStringList risolviPosto(const QString &posto, const QStringList &documenti, lon
             return rimasti.isEmpty() ? QStringList{fermo(segno.file, perche)} : rimasti;
         }
         if (stato != StatoSegno::DaSpostare) continue;
-        for (const QString &percorso : documenti) {
+        for (const auto &[percorso, meta] : destinazioni(documenti, segno.identita)) {
             // Moved only while a mark of his is there: another copy that resolved it first moved
             // his documents, and what is under the code now is the next client's.
             if (!std::any_of(segni.begin(), segni.end(), [&](const Segno &s) {
                     return s.identita == segno.identita && QFileInfo::exists(s.file);
                 }))
                 continue;
-            if (const QString perche = spostaDocumento(percorso, segno.identita); !perche.isEmpty())
+            if (const QString perche = spostaDocumento(percorso, meta); !perche.isEmpty())
                 rimasti << fermo(percorso, perche);
         }
         if (!rimasti.isEmpty()) return rimasti;
@@ -415,12 +509,14 @@ std::map<QString, QStringList> risolvi(long codice)
     if (codice < 1) return fermi;
     const auto posti = documentiPerPosto(codice);
     bool segnato = false;
-    for (const auto &[posto, p] : posti)
-        segnato = segnato || !segniDi(posto, codice).empty();
+    for (const auto &[posto, p] : posti) {
+        const auto segni = segniDi(posto, p.cartelle, codice);
+        segnato = segnato || !segni || !segni->empty();
+    }
     if (!segnato) return fermi;
     const Libro libro = leggiLibro(codice);
     for (const auto &[posto, p] : posti)
-        if (QStringList rimasti = risolviPosto(posto, p.documenti, codice, libro); !rimasti.isEmpty())
+        if (QStringList rimasti = risolviPosto(posto, p, codice, libro); !rimasti.isEmpty())
             fermi[posto] = rimasti;
     return fermi;
 }
@@ -432,6 +528,43 @@ QStringList documentiDiUnCancellato(long codCliente, const QString &percorso)
     const auto fermi = risolvi(codCliente);
     const auto c = fermi.find(postoSegni(cartellaDi(percorso)));
     return c == fermi.end() ? QStringList() : c->second;
+}
+
+// The operators whose book is this one (their folders hold this book's clients' documents): the
+// sub-folders of the base folder holding the book under its name, as one file; this operator too.
+QStringList operatoriDelLibro()
+{
+    QStringList operatori;
+    if (gPathDbDati.isEmpty() || gPathBase.isEmpty()) return operatori;
+    const QString libro = QFileInfo(gPathDbDati).fileName();
+    for (const QString &nome : QDir(gPathBase).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (CodiceOperatoreValido(nome) &&
+            shell::sameFile(shell::withSeparator(gPathBase) + nome + QLatin1Char('/') + libro, gPathDbDati))
+            operatori << nome;
+    return operatori;
+}
+
+// The folders a folder setting gives the operators of this book: this operator's as the start-up
+// prepared it, and with a "%" each operator's own sub-folder that is there (a link leading nowhere
+// too: what it holds cannot be told).
+QStringList cartelleDegliOperatori(const QString &impostazione, const QString &preparata,
+                                   const QStringList &operatori)
+{
+    QStringList cartelle;
+    const auto aggiungi = [&](const QString &cartella) {
+        const QString c = shell::withSeparator(QDir::cleanPath(cartella));
+        if (!cartelle.contains(c)) cartelle << c;
+    };
+    if (!preparata.isEmpty()) aggiungi(preparata);
+    QString base;
+    (void)CartellaDellOperatore(impostazione, QString(), &base);
+    if (base.isEmpty()) return cartelle;
+    for (const QString &operatore : operatori) {
+        const QString cartella = CartellaDellOperatore(impostazione, operatore);
+        const QFileInfo info(QDir::cleanPath(cartella));
+        if (info.exists() || info.isSymLink()) aggiungi(cartella);
+    }
+    return cartelle;
 }
 
 // A name of this deletion's own for its marks: the process and a number no other deletion has.
@@ -473,13 +606,15 @@ QStringList DocumentiCliente(long codCliente)
 {
     QStringList file;
     if (codCliente < 1) return file;
-    if (!gPathFogli.isEmpty()) file << PercorsoFoglioCliente(codCliente);
-    if (!gPathTesti.isEmpty())
+    const QStringList operatori = operatoriDelLibro();
+    for (const QString &fogli : cartelleDegliOperatori(gImpostazioneFogli, gPathFogli, operatori))
+        file << fogli + QStringLiteral("XK") + SeiCifre(codCliente) + QStringLiteral(".xls");
+    for (const QString &testi : cartelleDegliOperatori(gImpostazioneTesti, gPathTesti, operatori)) {
         for (const char *programma : {"EXCEL", "WORD", ""})
-            file << shell::withSeparator(gPathTesti) +
-                        NomeSchedaCliente(codCliente, QString::fromLatin1(programma)).nome;
-    for (const auto &[nome, elenco] : elenchiDocumentiCliente())
-        if (elenco) file << elenco(codCliente);
+            file << testi + NomeSchedaCliente(codCliente, QString::fromLatin1(programma)).nome;
+        for (const auto &[nome, elenco] : elenchiDocumentiCliente())
+            if (elenco) file << elenco(codCliente, testi);
+    }
     QStringList documenti;
     for (const QString &percorso : file) {
         const QFileInfo info(percorso);
@@ -523,10 +658,10 @@ std::vector<std::pair<QString, QString>> DocumentiInCancellazione::spostamenti()
     (void)vb::ResumeNext([&] { ora = IdentitaCliente(gDbDati, std::int32_t(m_codice)); });
     // Another client under the code now: nothing there is the client read.
     if (ora != m_identita) return s;
+    QStringList documenti;
     for (const QString &percorso : DocumentiCliente(m_codice))
-        if (cePresente(percorso) && !m_escluse.contains(postoSegni(cartellaDi(percorso))))
-            s.emplace_back(percorso, destinazione(percorso, m_identita));
-    return s;
+        if (!m_escluse.contains(postoSegni(cartellaDi(percorso)))) documenti << percorso;
+    return destinazioni(documenti, m_identita);
 }
 
 QString DocumentiInCancellazione::segna(long long trovata)
@@ -537,7 +672,14 @@ QString DocumentiInCancellazione::segna(long long trovata)
     m_escluse.clear();
     for (const auto &[posto, fermi] : risolvi(m_codice))
         m_escluse << posto;
-    QStringList falliti, irraggiungibili;
+    QStringList falliti, irraggiungibili, senzaPosto;
+    // A folder the start-up could not prepare (a share down then) may hold his documents all the
+    // same: it is named as it is set.
+    for (const auto &[impostazione, preparata] :
+         {std::pair{gImpostazioneTesti, gPathTesti}, std::pair{gImpostazioneFogli, gPathFogli}})
+        if (!vb::Trim(impostazione).isEmpty() && preparata.isEmpty() &&
+            !irraggiungibili.contains(QDir::toNativeSeparators(impostazione)))
+            irraggiungibili << QDir::toNativeSeparators(impostazione);
     for (const auto &[posto, p] : documentiPerPosto(m_codice)) {
         // A folder that cannot be reached (a share dropped) may hold his documents: they could
         // neither be named nor moved, and the next client given the code would meet them.
@@ -547,11 +689,25 @@ QString DocumentiInCancellazione::segna(long long trovata)
                 irraggiungibili << QDir::toNativeSeparators(cartella);
                 raggiunte = false;
             }
-        if (!raggiunte || m_escluse.contains(posto)) continue;
+        if (!raggiunte) continue;
+        // A "ClientiCancellati" that leads nowhere (a share away) would hide his mark from the next
+        // use, and nothing is made in its place on this side.
+        const StatoPosto stato = statoPosto(posto, p.cartelle);
+        if (stato == StatoPosto::Irraggiungibile) {
+            senzaPosto << vociDelPosto(p.cartelle);
+            continue;
+        }
+        if (m_escluse.contains(posto)) continue;
+        // Not made yet: made one level only, as a documents' folder's own "ClientiCancellati".
+        if (stato == StatoPosto::NonFatto)
+            for (const QString &cartella : p.cartelle)
+                if (const QFileInfo voce(cartellaCancellati(cartella)); !voce.isSymLink() && !voce.exists())
+                    if (QDir().mkdir(voce.filePath())) break;
         const QString segno = posto + QLatin1Char('/') + SeiCifre(m_codice) + QLatin1Char('_') +
                               QString::number(m_identita) + QLatin1Char('_') + m_proprio + kEstensioneSegno;
         QFile file(segno);
-        const bool scritto = QDir().mkpath(posto) && file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        const bool scritto = statoPosto(posto, p.cartelle) == StatoPosto::Presente &&
+                             file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         if (scritto) {
             file.close();
             m_segni << segno;
@@ -568,6 +724,8 @@ QString DocumentiInCancellazione::segna(long long trovata)
     if (!irraggiungibili.isEmpty())
         perche << QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
                       irraggiungibili.join(QStringLiteral(", "));
+    if (!senzaPosto.isEmpty())
+        perche << kPostoIrraggiungibile() + QStringLiteral(": ") + senzaPosto.join(QStringLiteral(", "));
     return perche.join(QChar(10));
 }
 
@@ -576,12 +734,15 @@ QStringList DocumentiInCancellazione::sposta()
     m_fatta = true;
     QStringList rimasti;
     // His marks are resolved as any other: the record is gone now.
-    for (const auto &[cartella, fermi] : risolvi(m_codice))
-        for (const Segno &s : segniDi(cartella, m_codice))
-            if (s.identita == m_identita) {
-                rimasti << fermi;
-                break;
-            }
+    const auto posti = documentiPerPosto(m_codice);
+    for (const auto &[posto, fermi] : risolvi(m_codice)) {
+        const auto p = posti.find(posto);
+        const auto segni = segniDi(posto, p == posti.end() ? QStringList() : p->second.cartelle, m_codice);
+        // A place gone away since the marks were written holds his mark all the same.
+        if (!segni || std::any_of(segni->begin(), segni->end(),
+                                  [&](const Segno &s) { return s.identita == m_identita; }))
+            rimasti << fermi;
+    }
     return rimasti;
 }
 
@@ -596,6 +757,18 @@ bool DocumentoDisponibile(const ClienteSchermo &cliente, const QString &percorso
     const QStringList fermi = documentiDiUnCancellato(cliente.codice, percorso);
     if (fermi.isEmpty()) return clienteComeLetto(cliente);
     const QString codice = QString::number(cliente.codice);
+    // Whether a deleted client left anything there cannot be told: the user is told what is away.
+    if (const QString cartella = cartellaDi(percorso);
+        statoPosto(postoSegni(cartella), {cartella}) == StatoPosto::Irraggiungibile) {
+        forms::MsgBox(
+            kPostoIrraggiungibile() + QStringLiteral(": ") + vociDelPosto({cartella}).join(QString()) +
+                QChar(10) + QStringLiteral("NESSUN DOCUMENTO DELLA CARTELLA E' USATO PER IL CLIENTE ") +
+                codice +
+                QStringLiteral(" FINCHE' NON E' RAGGIUNGIBILE: POTREBBE TENERE IL SEGNO DI UN CLIENTE "
+                               "CANCELLATO CON LO STESSO CODICE"),
+            forms::vbExclamation, shell::programName().toUpper() + QStringLiteral(" -ATTENZIONE"));
+        return false;
+    }
     forms::MsgBox(QStringLiteral("I DOCUMENTI DI UN CLIENTE CANCELLATO CON IL CODICE ") + codice +
                       QStringLiteral(" NON SONO ANCORA STATI SPOSTATI NELLA CARTELLA ") +
                       QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QChar(10) +
@@ -611,7 +784,7 @@ void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra
     ApriConApplicativo(tipo, file, QStringList{extra});
 }
 
-void ApriConApplicativo(QString &tipo, const QString &file, const QStringList &altri)
+void ApriConApplicativo(QString &tipo, const QString &file, const QStringList &altri, FileDaAprire come)
 {
     const QString genere = tipo.toUpper();
     QString programma;
@@ -632,9 +805,11 @@ void ApriConApplicativo(QString &tipo, const QString &file, const QStringList &a
     // setting names one.
     const auto nessunProgramma = [&] {
         QString testo = programma.isEmpty() ? QString() : programma + QStringLiteral("  NON TROVATO\n\n");
-        testo += QStringLiteral("IL FILE  ") +
-                 QDir::toNativeSeparators(QFileInfo(shell::localPath(file)).absoluteFilePath()) +
-                 QStringLiteral("  È STATO SCRITTO, MA NESSUN PROGRAMMA LO HA APERTO.");
+        const QString dove = QDir::toNativeSeparators(QFileInfo(shell::localPath(file)).absoluteFilePath());
+        testo += come == FileDaAprire::Scritto
+                     ? QStringLiteral("IL FILE  ") + dove +
+                           QStringLiteral("  È STATO SCRITTO, MA NESSUN PROGRAMMA LO HA APERTO.")
+                     : QStringLiteral("NESSUN PROGRAMMA HA APERTO IL FILE; È IN  ") + dove;
         if (!voce.isEmpty())
             testo += QStringLiteral("\nIL PROGRAMMA CHE APRE QUESTI FILE SI INDICA NELLA VOCE '") + voce +
                      QStringLiteral("' DELLA SEZIONE [") + kApplicativi + QStringLiteral("] DEL FILE ") +

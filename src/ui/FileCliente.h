@@ -34,8 +34,9 @@ void ApriSchedaCliente(const ClienteSchermo &cliente);
 
 // The files a subsystem keeps under a client's code outside the databases (a saved situation's
 // names are the situation's own), full paths: those of the deleted client `identita` (his record's
-// rowid), saved under the name `nome`; registered once per name by the subsystem.
-using FileDelCliente = std::function<QStringList(long codCliente)>;
+// rowid), saved under the name `nome`; registered once per name by the subsystem. A document list
+// names those of one texts folder (`cartellaTesti`, with its separator): each operator's of the book.
+using FileDelCliente = std::function<QStringList(long codCliente, const QString &cartellaTesti)>;
 using FileDelClienteCancellato =
     std::function<QStringList(long codCliente, long long identita, const QString &nome)>;
 void RegistraFileDelCliente(const QString &nome, FileDelClienteCancellato elenco);
@@ -47,7 +48,8 @@ void RegistraFileDelCliente(const QString &nome, FileDelClienteCancellato elenco
 QStringList TogliFileCliente(long codCliente, long long identita, const QString &nome);
 
 // The adviser's own documents named by a client's code, full paths whether or not they exist: his
-// sheet, his cards, and those the subsystems register (the balance workbook).
+// sheet, his cards, and those the subsystems register (the balance workbook), in this operator's
+// folders and, with a "%" in TESTI or FOGLI, in those of every operator who works on this book.
 QStringList DocumentiCliente(long codCliente);
 void RegistraDocumentiDelCliente(const QString &nome, FileDelCliente elenco);
 
@@ -63,12 +65,14 @@ QString DocumentoCancellato(const QString &percorso, long long identita);
 // deletion's transaction, once the very row read is found, a mark naming him (code and identity)
 // and its writer (a name of its own per deletion) is left in the "ClientiCancellati" folder of each
 // folder of his documents, as that folder really is (one shared through a link holds one mark);
-// a folder of his documents that cannot be reached stops the deletion. After the commit his
-// documents are moved there (not one open in its program) and the marks naming
-// him removed. A deletion that does not happen removes only the marks it wrote itself.
-// A mark is resolved (SistemaDocumentiCancellati) only when its client's record is gone and he
-// may have held the code: an identity above any ever given, or above that of the client holding
-// the code now (who held it before), never held it, and the mark is let be.
+// a folder of his documents that cannot be reached, or that the start-up could not prepare, or a
+// "ClientiCancellati" that leads nowhere, stops the deletion. A place of marks that cannot be
+// listed is never taken for one without marks: the code's documents there wait until it is back. After the
+// commit his documents are moved there (not one open in its program) and the marks naming him removed. A
+// deletion that does not happen removes only the marks it wrote itself. A mark is resolved
+// (SistemaDocumentiCancellati) only when its client's record is gone and he may have held the code: an
+// identity above any ever given, or above that of the client holding the code now (who held it before), never
+// held it, and the mark is let be.
 class DocumentiInCancellazione
 {
   public:
@@ -118,11 +122,14 @@ void SistemaDocumentiCancellati(long codCliente);
 // created, and the user is told which are in the way and why. False: nothing may be done.
 bool DocumentoDisponibile(const ClienteSchermo &cliente, const QString &percorso);
 
+// What the box says of the file when no program opened it: just written, or there already.
+enum class FileDaAprire { Scritto, Esistente };
 // Starts the program of the kind ("Excel", "Schede", or a program's path) on the file with one
 // extra argument; with no such program the desktop's default program for the file opens it. The
 // kind receives the program resolved.
 void ApriConApplicativo(QString &tipo, const QString &file, const QString &extra);
 // The same with further files, each its own argument; empty ones are left out.
-void ApriConApplicativo(QString &tipo, const QString &file, const QStringList &altri);
+void ApriConApplicativo(QString &tipo, const QString &file, const QStringList &altri,
+                        FileDaAprire come = FileDaAprire::Scritto);
 
 } // namespace nivaro

@@ -145,6 +145,9 @@ TEST(ImpostazioniAvvio, FolderErrorsAreShownAndStartUpGoesOn)
     EXPECT_EQ(gPathTemp, inst.cartella() + "tmp/");
     EXPECT_EQ(gPathImpExp, gPathTemp);
     EXPECT_EQ(gPathTesti, "");
+    // Kept as set, so that a deletion knows of the folder it cannot reach.
+    EXPECT_EQ(gImpostazioneTesti, base);
+    EXPECT_EQ(gImpostazioneFogli, base);
     EXPECT_EQ(gDecimali, 3);
     EXPECT_FALSE(QFileInfo(inst.cartella() + "gone").exists());
 }

@@ -355,7 +355,7 @@ class CancellazioneInterrottaTest : public testdati::AmbienteDati
         shell::setProgramFolder(fx->cartella() + QStringLiteral("prog"));
         shell::setProgramName(QStringLiteral("NivaroPP"));
         // A document a subsystem registers (the balance workbook) goes the same way.
-        RegistraDocumentiDelCliente(QStringLiteral("prova"), [this](long codice) {
+        RegistraDocumentiDelCliente(QStringLiteral("prova"), [this](long codice, const QString &) {
             return QStringList{fx->cartella() + QStringLiteral("altro/DOC%1.csv").arg(codice)};
         });
         documenti = {fx->scrivi(QStringLiteral("fogli/XK000003.xls"), "SUO"),
@@ -653,7 +653,22 @@ class DocumentiDelCodiceTest : public testclienti::AmbienteScheda
         EXPECT_EQ(apertura.boxes()[1].prompt, QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"));
     }
 
+    // ELIMINA on ROSSI's record shown here, its boxes answered in turn: their texts.
+    QStringList eliminaRossi(std::initializer_list<int> risposte)
+    {
+        apriSchermo(5);
+        testsupport::ScriptedDialogs box;
+        for (int r : risposte)
+            box.answer(r);
+        schermo->CmdI[2]->click();
+        QStringList testi;
+        for (const auto &b : box.boxes())
+            testi << b.prompt;
+        return testi;
+    }
+
     void unaSolaCartellaClientiCancellati(bool uccisa, bool comuneFatta = true);
+    void foglioTenutoDa(const char *nome, const char *documento = "fogli/XK000005.xls");
 
     QString prima, foglio, scheda;
     long long rossi = 0;
@@ -1065,5 +1080,331 @@ TEST_F(DocumentiDelCodiceTest, LaDomandaNominaIlPostoDoveIlDocumentoVa)
     EXPECT_EQ(contenuto(va), "ROSSI");
     EXPECT_EQ(contenuto(preso), "PRIMA");
 }
+
+// The cards' "ClientiCancellati" a link to a share that is away, no client ever deleted: ROSSI's
+// card is not opened, and the box says why (the place cannot be read), not that a deleted client's
+// documents wait there.
+TEST_F(DocumentiDelCodiceTest, UnPostoStaccatoNonParlaDiUnClienteCancellato)
+{
+    const QString condivisa = fx->cartella() + QStringLiteral("share");
+    ASSERT_TRUE(QDir().mkpath(condivisa + QStringLiteral("/ClientiCancellati")));
+    ASSERT_TRUE(QFile::link(condivisa + QStringLiteral("/ClientiCancellati"),
+                            gPathTesti + QStringLiteral("ClientiCancellati")));
+    ASSERT_TRUE(QDir().rename(condivisa, condivisa + QStringLiteral(".staccata")));
+    apriPerLaScheda();
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    ApriSchedaCliente(eliminacliente::ComeLetto(5));
+    EXPECT_TRUE(launcher.calls.empty());
+    ASSERT_EQ(box.boxes().size(), 1u);
+    const QString &testo = box.boxes()[0].prompt;
+    EXPECT_FALSE(testo.contains(QStringLiteral("NON SONO ANCORA STATI SPOSTATI"))) << testo.toStdString();
+    EXPECT_TRUE(testo.startsWith(QStringLiteral("CARTELLA CLIENTICANCELLATI NON RAGGIUNGIBILE: ") +
+                                 QDir::toNativeSeparators(gPathTesti + QStringLiteral("ClientiCancellati")) +
+                                 QStringLiteral(" -> ") +
+                                 QDir::toNativeSeparators(condivisa + QStringLiteral("/ClientiCancellati"))))
+        << testo.toStdString();
+    EXPECT_EQ(contenuto(scheda), "ROSSI");
+}
+
+// ROSSI's sheet held by the file an office program keeps beside a sheet it has open (or left there
+// when it stopped): the sheet is not moved (its save would put it back under the code), and the
+// message names that file and what to do with it when no program has the sheet open.
+void DocumentiDelCodiceTest::foglioTenutoDa(const char *nome, const char *documento)
+{
+    apriPerLaScheda();
+    const QString tenuto = fx->scrivi(QString::fromLatin1(documento), "ROSSI");
+    const QString blocco = fx->scrivi(QFileInfo(QString::fromLatin1(documento)).path() + QLatin1Char('/') +
+                                          QString::fromLatin1(nome),
+                                      "utente");
+    const QStringList boxes = eliminaRossi({forms::vbYes, forms::vbOK});
+    ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
+    const QString &testo = boxes[1];
+    EXPECT_TRUE(testo.contains(QDir::toNativeSeparators(tenuto) + QStringLiteral(" (APERTO IN UN PROGRAMMA")))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains(QStringLiteral("SE NESSUN PROGRAMMA LO HA APERTO, IL FILE ") +
+                               QDir::toNativeSeparators(blocco) +
+                               QStringLiteral(" E' RIMASTO DA UN PROGRAMMA INTERROTTO E VA CANCELLATO")))
+        << testo.toStdString();
+    EXPECT_EQ(contenuto(tenuto), "ROSSI");
+}
+
+TEST_F(DocumentiDelCodiceTest, IlFileProprietarioDellAltroProgrammaTieneIlFoglioAperto)
+{
+    foglioTenutoDa("~$XK000005.xls");
+}
+
+TEST_F(DocumentiDelCodiceTest, UnBloccoRimastoENominatoConCosaFarne)
+{
+    foglioTenutoDa(".~lock.XK000005.xls#");
+}
+
+// The word processor names the owner file of a document with a name of eight characters or more
+// after the name without its first two ("SK000005.doc" -> "~$000005.doc"): the card is open.
+TEST_F(DocumentiDelCodiceTest, IlFileProprietarioDiUnaSchedaNelProgrammaDiTesti)
+{
+    foglioTenutoDa("~$000005.doc", "testi/SK000005.doc");
+}
+
+// One "ClientiCancellati" for the sheets' and the cards' folders (a link): ROSSI's sheet and the
+// balance workbook of the cards' folder share a name there. The question promises each the place
+// it then really gets, the second the next free name.
+TEST_F(DocumentiDelCodiceTest, LaDomandaDaADueDocumentiLoStessoPostoUnaVolta)
+{
+    RegistraDocumentiDelCliente(QStringLiteral("prova"), [](long codice, const QString &testi) {
+        return QStringList{testi + QStringLiteral("XK%1.xls").arg(codice, 6, 10, QLatin1Char('0'))};
+    });
+    apriPerLaScheda();
+    const QString cartella = fx->scrivi(QStringLiteral("testi/XK000005.xls"), "SALDI");
+    ASSERT_TRUE(QDir().mkpath(gPathFogli + QStringLiteral("ClientiCancellati")));
+    ASSERT_TRUE(QFile::link(gPathFogli + QStringLiteral("ClientiCancellati"),
+                            gPathTesti + QStringLiteral("ClientiCancellati")));
+    const QStringList boxes = eliminaRossi({forms::vbYes});
+    RegistraDocumentiDelCliente(QStringLiteral("prova"), {});
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    const QString &domanda = boxes[0];
+    const QString primo = messo(foglio, rossi), secondo = messo(cartella, rossi, QStringLiteral("_2"));
+    EXPECT_TRUE(domanda.contains(QDir::toNativeSeparators(foglio) + QStringLiteral(" IN ") +
+                                 QDir::toNativeSeparators(primo)))
+        << domanda.toStdString();
+    EXPECT_TRUE(domanda.contains(QDir::toNativeSeparators(cartella) + QStringLiteral(" IN ") +
+                                 QDir::toNativeSeparators(secondo)))
+        << domanda.toStdString();
+    EXPECT_EQ(contenuto(primo), "ROSSI");
+    EXPECT_EQ(contenuto(secondo), "SALDI");
+}
+
+// Every place a folder setting can put ROSSI's documents, by its deletion here or by one in the
+// other copy killed once committed, then the next client 5's sheet and card keys: no document of
+// ROSSI's is ever opened for him, and nothing is made or moved outside a folder that is there.
+// - this operator's folder of TESTI set with "%" (FOGLI blank takes it);
+// - another operator's, OP2, whose book is this one (his folder of the base a link to this
+//   operator's): his copies are ROSSI's too; OP3 keeps a book of his own, and his client 5's
+//   sheet is his;
+// - TESTI on a share that was down when the start-up ran, so left unset: the deletion stops;
+// - the cards' "ClientiCancellati" a link to a share, there or away (an empty mount point in its
+//   place): away, a deletion stops, and a mark left there blocks the code's cards until it is back.
+enum class Luogo { QuestoOperatore, AltroOperatore, NonPreparata, CancellatiCollegati, CancellatiStaccati };
+
+struct CasoDocumenti {
+    const char *nome;
+    Luogo luogo;
+    bool uccisa;
+};
+
+void PrintTo(const CasoDocumenti &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class DocumentiDovunqueTest : public DocumentiDelCodiceTest,
+                              public ::testing::WithParamInterface<CasoDocumenti>
+{
+  protected:
+    void SetUp() override
+    {
+        DocumentiDelCodiceTest::SetUp();
+        QFile::remove(foglio);
+        QFile::remove(scheda);
+        const QString c = fx->cartella();
+        condivisa = c + QStringLiteral("share");
+        switch (GetParam().luogo) {
+        case Luogo::QuestoOperatore:
+        case Luogo::AltroOperatore: {
+            gImpostazioneTesti = c + QStringLiteral("testi/%");
+            gImpostazioneFogli = gImpostazioneTesti;
+            gPathTesti = gPathFogli = c + QStringLiteral("testi/PROVA/");
+            QDir().mkpath(gPathTesti);
+            QString dove = QStringLiteral("testi/PROVA/");
+            if (GetParam().luogo == Luogo::AltroOperatore) {
+                ASSERT_TRUE(QFile::link(fx->pathBase() + QStringLiteral("PROVA"),
+                                        fx->pathBase() + QStringLiteral("OP2")));
+                dove = QStringLiteral("testi/OP2/");
+                QDir().mkpath(fx->pathBase() + QStringLiteral("OP3"));
+                QFile::copy(fx->pathDati(), fx->pathBase() + QStringLiteral("OP3/DezuVU.mdb"));
+                altroLibro = fx->scrivi(QStringLiteral("testi/OP3/XK000005.xls"), "OP3");
+            }
+            foglio = fx->scrivi(dove + QStringLiteral("XK000005.xls"), "ROSSI");
+            scheda = fx->scrivi(dove + QStringLiteral("SK000005.txt"), "ROSSI");
+            break;
+        }
+        case Luogo::NonPreparata:
+            gImpostazioneTesti = condivisa + QStringLiteral("/testi");
+            gImpostazioneFogli = gPathFogli;
+            gPathTesti.clear();
+            foglio = fx->scrivi(QStringLiteral("fogli/XK000005.xls"), "ROSSI");
+            scheda = condivisa + QStringLiteral("/testi/SK000005.txt");
+            break;
+        case Luogo::CancellatiCollegati:
+        case Luogo::CancellatiStaccati:
+            gImpostazioneTesti = gPathTesti;
+            gImpostazioneFogli = gPathFogli;
+            foglio = fx->scrivi(QStringLiteral("fogli/XK000005.xls"), "ROSSI");
+            scheda = fx->scrivi(QStringLiteral("testi/SK000005.txt"), "ROSSI");
+            ASSERT_TRUE(QDir().mkpath(condivisa + QStringLiteral("/ClientiCancellati")));
+            ASSERT_TRUE(QFile::link(condivisa + QStringLiteral("/ClientiCancellati"),
+                                    gPathTesti + QStringLiteral("ClientiCancellati")));
+            break;
+        }
+    }
+
+    // The share goes away, an empty mount point left in its place; and comes back.
+    void staccaCondivisa()
+    {
+        ASSERT_TRUE(QDir().rename(condivisa, condivisa + QStringLiteral(".staccata")));
+        ASSERT_TRUE(QDir().mkdir(condivisa));
+    }
+    void riattaccaCondivisa()
+    {
+        ASSERT_TRUE(QDir().rmdir(condivisa)) << "something was made on the mount point";
+        ASSERT_TRUE(QDir().rename(condivisa + QStringLiteral(".staccata"), condivisa));
+    }
+    // ROSSI's card kept aside as his: on the share when the cards' "ClientiCancellati" leads there.
+    QString schedaMessa() const
+    {
+        const bool collegata =
+            GetParam().luogo == Luogo::CancellatiCollegati || GetParam().luogo == Luogo::CancellatiStaccati;
+        return collegata ? condivisa + QStringLiteral("/ClientiCancellati/SK000005_%1.txt").arg(rossi)
+                         : messo(scheda, rossi);
+    }
+    // There, ROSSI's deletion as the record makes it, its marks through the deletion's own check,
+    // killed once committed.
+    static testsupport::AltroOperatore::Passo cancellaRossiUccisa(long long identita)
+    {
+        return [identita](dao::Workspace &ws) {
+            gDbDati = ws.dati();
+            DocumentiInCancellazione documenti(5, identita);
+            (void)documenti.spostamenti();
+            const auto esito =
+                clienti::CancellaCliente(ws.dati(), 5, clienti::MandatiDelCliente(ws.dati(), 5), std::nullopt,
+                                         [&](long long trovata) { return documenti.segna(trovata); });
+            if (!esito.riuscita) throw vb::RuntimeError{3021, esito.errore};
+            ::kill(::getpid(), SIGKILL);
+        };
+    }
+    // The next client 5's sheet and card keys, as the operator whose folders hold ROSSI's
+    // documents: nothing is opened (each creation offered is refused). The boxes' texts.
+    QStringList tastiDelProssimo()
+    {
+        if (GetParam().luogo == Luogo::AltroOperatore) {
+            gOperatore = QStringLiteral("OP2");
+            gPathTesti = gPathFogli = fx->cartella() + QStringLiteral("testi/OP2/");
+            gPathDbDati = fx->pathBase() + QStringLiteral("OP2/DezuVU.mdb");
+        }
+        testsupport::FakeLauncher launcher;
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbNo);
+        box.answer(forms::vbNo);
+        ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+        ApriSchedaCliente(eliminacliente::ComeLetto(5));
+        EXPECT_TRUE(launcher.calls.empty())
+            << "a document opened for the next client 5: " << launcher.calls.front().program.toStdString();
+        QStringList testi;
+        for (const auto &b : box.boxes())
+            testi << b.prompt;
+        return testi;
+    }
+
+    QString condivisa, altroLibro;
+};
+
+TEST_P(DocumentiDovunqueTest, NessunDocumentoDelClienteCancellatoVaAlProssimo)
+{
+    const CasoDocumenti &caso = GetParam();
+    const QString sheetQuestion = QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?");
+    const QString cardQuestion = QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?");
+    // Where the deletion must stop, and what it says.
+    QString ferma;
+    if (caso.luogo == Luogo::NonPreparata)
+        ferma = QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
+                QDir::toNativeSeparators(gImpostazioneTesti);
+    if (caso.luogo == Luogo::CancellatiStaccati && !caso.uccisa)
+        ferma = QStringLiteral("CARTELLA CLIENTICANCELLATI NON RAGGIUNGIBILE: ") +
+                QDir::toNativeSeparators(gPathTesti + QStringLiteral("ClientiCancellati")) +
+                QStringLiteral(" -> ") +
+                QDir::toNativeSeparators(condivisa + QStringLiteral("/ClientiCancellati"));
+
+    struct sigaction ignora {
+    }, sigpipe{};
+    ignora.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignora, &sigpipe);
+    if (caso.uccisa) {
+        conAltraCopia({cancellaRossiUccisa(rossi)});
+        const QString esito = altro->eseguiInPausa(0);
+        altro.reset();
+        sigaction(SIGPIPE, &sigpipe, nullptr);
+        if (!ferma.isEmpty()) {
+            EXPECT_TRUE(esito.contains(ferma)) << esito.toStdString();
+            EXPECT_EQ(identitaOra(), rossi);
+            EXPECT_EQ(contenuto(foglio), "ROSSI");
+            return;
+        }
+        ASSERT_EQ(esito, QStringLiteral("processo terminato"));
+        ASSERT_EQ(identitaOra(), 0);
+    } else {
+        sigaction(SIGPIPE, &sigpipe, nullptr);
+        apriPerLaScheda();
+        if (caso.luogo == Luogo::CancellatiStaccati) staccaCondivisa();
+        const QStringList boxes =
+            ferma.isEmpty() ? eliminaRossi({forms::vbYes}) : eliminaRossi({forms::vbYes, forms::vbOK});
+        if (!ferma.isEmpty()) {
+            ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
+            EXPECT_EQ(boxes[1], QStringLiteral("Cancellazione non effettuata\n") + ferma);
+            EXPECT_EQ(identitaOra(), rossi);
+            EXPECT_EQ(contenuto(foglio), "ROSSI");
+            if (caso.luogo == Luogo::CancellatiStaccati) {
+                EXPECT_EQ(contenuto(scheda), "ROSSI");
+                EXPECT_EQ(QDir(condivisa).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                          QStringList());
+            }
+            return;
+        }
+        ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+        // The question names every copy of his, wherever it is.
+        for (const QString &f : {foglio, scheda})
+            EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(f) + QStringLiteral(" IN ")))
+                << boxes[0].toStdString();
+        ASSERT_EQ(identitaOra(), 0);
+    }
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+
+    if (caso.luogo == Luogo::CancellatiStaccati) {
+        // The mark on the share is out of sight: the cards of code 5 wait for it.
+        staccaCondivisa();
+        const QStringList prima = tastiDelProssimo();
+        ASSERT_EQ(prima.size(), 2);
+        EXPECT_EQ(prima[0], sheetQuestion);
+        EXPECT_TRUE(prima[1].startsWith(QStringLiteral("CARTELLA CLIENTICANCELLATI NON RAGGIUNGIBILE: ")))
+            << prima[1].toStdString();
+        EXPECT_TRUE(
+            prima[1].contains(QStringLiteral("NESSUN DOCUMENTO DELLA CARTELLA E' USATO PER IL CLIENTE 5")))
+            << prima[1].toStdString();
+        EXPECT_EQ(contenuto(scheda), "ROSSI");
+        riattaccaCondivisa();
+    }
+    EXPECT_EQ(tastiDelProssimo(), (QStringList{sheetQuestion, cardQuestion}));
+    EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
+    EXPECT_EQ(contenuto(schedaMessa()), "ROSSI");
+    EXPECT_FALSE(QFileInfo::exists(foglio));
+    EXPECT_FALSE(QFileInfo::exists(scheda));
+    if (!altroLibro.isEmpty()) {
+        EXPECT_EQ(contenuto(altroLibro), "OP3") << "another book's client 5 keeps his sheet";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Luoghi, DocumentiDovunqueTest,
+    ::testing::Values(CasoDocumenti{"QuestoOperatore", Luogo::QuestoOperatore, false},
+                      CasoDocumenti{"QuestoOperatoreUccisa", Luogo::QuestoOperatore, true},
+                      CasoDocumenti{"AltroOperatore", Luogo::AltroOperatore, false},
+                      CasoDocumenti{"AltroOperatoreUccisa", Luogo::AltroOperatore, true},
+                      CasoDocumenti{"NonPreparata", Luogo::NonPreparata, false},
+                      CasoDocumenti{"NonPreparataUccisa", Luogo::NonPreparata, true},
+                      CasoDocumenti{"CancellatiCollegati", Luogo::CancellatiCollegati, false},
+                      CasoDocumenti{"CancellatiCollegatiUccisa", Luogo::CancellatiCollegati, true},
+                      CasoDocumenti{"CancellatiStaccati", Luogo::CancellatiStaccati, false},
+                      CasoDocumenti{"CancellatiStaccatiUccisa", Luogo::CancellatiStaccati, true}),
+    [](const ::testing::TestParamInfo<CasoDocumenti> &i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -174,9 +174,9 @@ void azzeraImpostazioni()
     gPathIniSvr.clear();
     gPosiz.clear();
     gSezPath.clear();
-    for (QString *p :
-         {&gPathBase, &gPathWork, &gPathReport, &gPathWorkOper, &gPathReportOper, &gPathSave, &gPathTemp,
-          &gPathTesti, &gPathFogli, &gPathImpExp, &gPathDbDati, &gPathDbVisite, &gPathDbWork})
+    for (QString *p : {&gPathBase, &gPathWork, &gPathReport, &gPathWorkOper, &gPathReportOper, &gPathSave,
+                       &gPathTemp, &gPathTesti, &gPathFogli, &gPathImpExp, &gPathDbDati, &gPathDbVisite,
+                       &gPathDbWork, &gImpostazioneTesti, &gImpostazioneFogli})
         p->clear();
     gFinanziaria.clear();
     gSuffissoSoc.clear();

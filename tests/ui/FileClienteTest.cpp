@@ -255,3 +255,50 @@ TEST_F(FileClienteTest, FileNamesReachTheProgramAsFileNamesNeverAsOptions)
 }
 
 } // namespace
+
+namespace
+{
+
+// "Foglio Cli." on a sheet that is there, with no spreadsheet program set and none the desktop
+// offers: the box says where the sheet is, never that it was written; a sheet just made on Yes is.
+TEST_F(FileClienteTest, ASheetAlreadyThereWithNothingToOpenItIsNotCalledWritten)
+{
+    launcher.documentFails = true;
+    const QString sheet = dir.write(QStringLiteral("fogli/XK000042.xls"), "SUO\r\n");
+    dialogs.answer(forms::vbOK);
+    ApriFoglioCliente(letto(42), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_FALSE(dialogs.lastBox().prompt.contains(QStringLiteral("SCRITTO")))
+        << dialogs.lastBox().prompt.toStdString();
+    EXPECT_TRUE(dialogs.lastBox().prompt.contains(QDir::toNativeSeparators(sheet)))
+        << dialogs.lastBox().prompt.toStdString();
+    EXPECT_EQ(content(sheet), "SUO\r\n");
+
+    dialogs.answer(forms::vbYes);
+    dialogs.answer(forms::vbOK);
+    ApriFoglioCliente(letto(7), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ASSERT_EQ(dialogs.boxes().size(), 3u);
+    EXPECT_TRUE(dialogs.lastBox().prompt.contains(QStringLiteral("È STATO SCRITTO")))
+        << dialogs.lastBox().prompt.toStdString();
+}
+
+// A screen that shows a client without his row (the book did not answer when it read him): the
+// sheet and card keys open nothing, and say why.
+TEST_F(FileClienteTest, AClientWithNoKnownRowIsToldWhyHisDocumentsDoNotOpen)
+{
+    dir.write(QStringLiteral("fogli/XK000042.xls"), "SUO\r\n");
+    dir.write(QStringLiteral("testi/SK000042.txt"), "SUO\r\n");
+    ClienteSchermo senzaRiga;
+    senzaRiga.codice = 42;
+    dialogs.answer(forms::vbOK);
+    dialogs.answer(forms::vbOK);
+    ApriFoglioCliente(senzaRiga, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ApriSchedaCliente(senzaRiga);
+    EXPECT_TRUE(launcher.calls.empty());
+    ASSERT_EQ(dialogs.boxes().size(), 2u);
+    for (const auto &box : dialogs.boxes())
+        EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("LA RIGA DEL CLIENTE 42 NON E' NOTA")))
+            << box.prompt.toStdString();
+}
+
+} // namespace

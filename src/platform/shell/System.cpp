@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace shell
@@ -38,10 +40,40 @@ QString officeLockFile(const QString &file)
     return info.absolutePath() + QStringLiteral("/.~lock.") + info.fileName() + QLatin1Char('#');
 }
 
+QStringList officeOwnerFiles(const QString &file)
+{
+    const QFileInfo info(file);
+    const QString prefix = info.absolutePath() + QStringLiteral("/~$");
+    QStringList owners{prefix + info.fileName()};
+    // The word processor's own: a name of seven characters loses its first one, a longer one its
+    // first two ("SK000005.doc" -> "~$000005.doc").
+    const qsizetype base = info.completeBaseName().size();
+    if (base >= 7) owners << prefix + info.fileName().mid(base >= 8 ? 2 : 1);
+    return owners;
+}
+
+QString officeLockFound(const QString &file)
+{
+    for (const QString &lock : QStringList{officeLockFile(file)} + officeOwnerFiles(file)) {
+        const QFileInfo info(lock);
+        if (info.exists() || info.isSymLink()) return lock;
+    }
+    return QString();
+}
+
 bool openInOffice(const QString &file)
 {
-    const QFileInfo lock(officeLockFile(file));
-    return lock.exists() || lock.isSymLink();
+    return !officeLockFound(file).isEmpty();
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa {
+    }, sb{};
+    if (a.isEmpty() || b.isEmpty() || ::stat(QFile::encodeName(a).constData(), &sa) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 QString localPath(const QString &path)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // What the old platform's system calls answered, on Linux. Each stand-in is named once here and
 // used everywhere:
@@ -33,9 +34,17 @@ QString withSeparator(const QString &folder);
 
 // The lock file an office program that has `file` open keeps beside it (".~lock.<name>#").
 QString officeLockFile(const QString &file);
-// Whether an office program has `file` open, by its lock file: a copy written or moved meanwhile
-// would be lost, or written back, when the program saves.
+// The owner files the other office suite may keep beside a file it has open: "~$<name>", and its
+// word processor's shortened form of a long name ("~$" in place of the name's first characters).
+QStringList officeOwnerFiles(const QString &file);
+// The lock or owner file beside `file` that says an office program has it open; empty when none.
+QString officeLockFound(const QString &file);
+// Whether an office program has `file` open, by its lock or owner file: a copy written or moved
+// meanwhile would be lost, or written back, when the program saves.
 bool openInOffice(const QString &file);
+
+// Whether two paths name one file, however each is reached (links, hard links, bind mounts).
+bool sameFile(const QString &a, const QString &b);
 
 // Program settings in place of the registry: value `key` of section `section` of application
 // `application`. getSetting returns `fallback` when the value is missing.
