@@ -448,14 +448,8 @@ void GesCambi::valuteCancellate(const std::vector<std::size_t> &righe, bool prop
     QStringList monete;
     for (const std::size_t r : righe)
         monete << cella(int(r) + 1, ColCod).trimmed();
-    const bool una = monete.size() == 1;
     MostraAvviso(
-        {(una ? QStringLiteral("LA VALUTA ") : QStringLiteral("LE VALUTE ")) +
-             monete.join(QStringLiteral(", ")) +
-             (una ? QStringLiteral(" E' STATA CANCELLATA") : QStringLiteral(" SONO STATE CANCELLATE")) +
-             DaUnAltroUtente(propri) + QChar(10) + QStringLiteral("MODIFICHE NON SALVATE: ") +
-             (una ? QStringLiteral("LA SUA RIGA E' TOLTA DALL'ELENCO")
-                  : QStringLiteral("LE LORO RIGHE SONO TOLTE DALL'ELENCO")),
+        {RigheCancellateTolte(QStringLiteral("LA VALUTA"), QStringLiteral("LE VALUTE"), true, monete, propri),
          vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
     // No rate of theirs can be stored any more; the other typed rates stay for the next save.
     grid::VariantMatrix rimaste(1, m_righe.rows() - int(righe.size()), 1, m_righe.cols());
