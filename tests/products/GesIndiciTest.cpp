@@ -1501,13 +1501,7 @@ TEST_F(GesIndiciTest, AProductDeletedInTheCatalogueNeverTakesAPrice)
         }
         const std::size_t prima = dialoghi.boxes().size();
         guidaCatalogo([&](GesProd &c) {
-            const auto dettaglio = [&c](const QString &codice) {
-                scrivi(c.CodTab, codice);
-                QTableView *vista = c.TDBGrid2->splitView(0);
-                QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
-                                   vista->visualRect(c.dataProd->index(0, 0)).center());
-                QApplication::processEvents();
-            };
+            const auto dettaglio = [&c](const QString &codice) { apriDettaglio(c, codice); };
             dettaglio(QStringLiteral("DEL1"));
             EXPECT_TRUE(c.inDettaglio());
             dialoghi.answer(vb::vbYes);

@@ -632,13 +632,7 @@ TEST_F(VarIndiciTest, TheListAfterTheCatalogueShowsWhatTheCatalogueWrote)
         ASSERT_EQ(colonna(*v, 0),
                   c.cancella ? (QStringList{"ABC", "DOLL", "ABX"}) : (QStringList{"ABC", "ABX"}));
         guidaCatalogo([&](GesProd &g) {
-            const auto dettaglio = [&g](const QString &codice) {
-                scrivi(g.CodTab, codice);
-                QTableView *vista = g.TDBGrid2->splitView(0);
-                QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
-                                   vista->visualRect(g.dataProd->index(0, 0)).center());
-                QApplication::processEvents();
-            };
+            const auto dettaglio = [&g](const QString &codice) { apriDettaglio(g, codice); };
             if (c.cancella) {
                 dettaglio(QStringLiteral("DOLL"));
                 ASSERT_TRUE(g.inDettaglio());
