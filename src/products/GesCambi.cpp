@@ -260,6 +260,9 @@ void GesCambi::CaricaValute()
     }
     m_digitati.assign(valute.size(), false);
     m_letti.assign(valute.size(), {});
+    m_valute.clear();
+    for (const ValutaElencata &v : valute)
+        m_valute.push_back(v.identita);
     m_modello->refresh();
     ClessidraOff();
 }
@@ -378,7 +381,8 @@ void GesCambi::conferma()
         const RapportoLetto &letto = m_letti[std::size_t(i - 1)];
         const bool digitato = m_digitati[std::size_t(i - 1)];
         righe.push_back({cella(i, ColCod),
-                         digitato ? LeggiCambio(cella(i, ColRapporto)).value_or(0) : letto.valore, digitato});
+                         digitato ? LeggiCambio(cella(i, ColRapporto)).value_or(0) : letto.valore, digitato,
+                         m_valute[std::size_t(i - 1)]});
         letti.push_back(letto.riga);
     }
     for (;;) {
@@ -388,6 +392,10 @@ void GesCambi::conferma()
         } catch (const dao::Error &e) {
             MostraAvviso({QStringLiteral("CAMBI NON SALVATI: NESSUNA MODIFICA È STATA SCRITTA\n") + e.text(),
                           vb::vbExclamation, TitoloErrore()});
+            return;
+        }
+        if (!esito.valuteCancellate.empty()) {
+            valuteCancellate(esito.valuteCancellate, esito.valuteCancellatePropri);
             return;
         }
         if (!esito.sostituiti.empty()) {
@@ -433,6 +441,32 @@ void GesCambi::conferma()
         }
     }
     std::fill(m_digitati.begin(), m_digitati.end(), false);
+}
+
+void GesCambi::valuteCancellate(const std::vector<std::size_t> &righe, bool propri)
+{
+    QStringList monete;
+    for (const std::size_t r : righe)
+        monete << cella(int(r) + 1, ColCod).trimmed();
+    MostraAvviso(
+        {RigheCancellateTolte(QStringLiteral("LA VALUTA"), QStringLiteral("LE VALUTE"), true, monete, propri),
+         vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+    // No rate of theirs can be stored any more; the other typed rates stay for the next save.
+    grid::VariantMatrix rimaste(1, m_righe.rows() - int(righe.size()), 1, m_righe.cols());
+    for (int i = 1, j = 1; i <= m_righe.rows(); ++i) {
+        if (std::find(righe.begin(), righe.end(), std::size_t(i - 1)) != righe.end()) continue;
+        for (int c = 1; c <= m_righe.cols(); ++c)
+            rimaste.at(j, c) = m_righe.at(i, c);
+        ++j;
+    }
+    for (auto r = righe.rbegin(); r != righe.rend(); ++r) {
+        const auto i = static_cast<std::ptrdiff_t>(*r);
+        m_digitati.erase(m_digitati.begin() + i);
+        m_letti.erase(m_letti.begin() + i);
+        m_valute.erase(m_valute.begin() + i);
+    }
+    m_righe = rimaste;
+    m_modello->refresh();
 }
 
 void GesCambi::monete()

@@ -84,6 +84,8 @@ class GesCambi : public Schermata
     void scegliData();
     void conferma();
     void monete();
+    // A save met currencies gone since the list was read: says so and takes their rows out.
+    void valuteCancellate(const std::vector<std::size_t> &righe, bool propri);
     void scegli();
     grid::WriteCheck rapportoScritto(int riga, grid::RowValues &valori);
 
@@ -95,7 +97,8 @@ class GesCambi : public Schermata
     dao::Recordset m_cambi;
     grid::VariantMatrix m_righe;
     grid::ArrayGridModel *m_modello = nullptr;
-    std::vector<bool> m_digitati; // rows whose rate was typed and not confirmed
+    std::vector<bool> m_digitati;    // rows whose rate was typed and not confirmed
+    std::vector<long long> m_valute; // each row's currency as listed (its TabNazioni row)
     // Each row's rate as read: the cell shows it rounded, and an untyped row is saved from it; with
     // the currency's row of the day, which the save expects to find.
     struct RapportoLetto {

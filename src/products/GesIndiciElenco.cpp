@@ -417,15 +417,9 @@ void GesIndici::prodottiCancellati(const std::vector<int> &righe, bool propri)
     QStringList codici;
     for (const int r : righe)
         codici << m_righe.cella(r, kColCodice).trimmed();
-    const bool uno = codici.size() == 1;
-    MostraAvviso(
-        {(uno ? QStringLiteral("IL PRODOTTO ") : QStringLiteral("I PRODOTTI ")) +
-             codici.join(QStringLiteral(", ")) +
-             (uno ? QStringLiteral(" E' STATO CANCELLATO") : QStringLiteral(" SONO STATI CANCELLATI")) +
-             DaUnAltroUtente(propri) + QChar(10) + QStringLiteral("MODIFICHE NON SALVATE: ") +
-             (uno ? QStringLiteral("LA SUA RIGA E' TOLTA DALL'ELENCO")
-                  : QStringLiteral("LE LORO RIGHE SONO TOLTE DALL'ELENCO")),
-         vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
+    MostraAvviso({RigheCancellateTolte(QStringLiteral("IL PRODOTTO"), QStringLiteral("I PRODOTTI"), false,
+                                       codici, propri),
+                  vb::vbOKOnly + vb::vbExclamation, TitoloErrore()});
     // No price of theirs can be stored any more; the other typed prices stay for the next save.
     for (auto r = righe.rbegin(); r != righe.rend(); ++r)
         m_righe.togli(*r);

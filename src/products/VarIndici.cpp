@@ -7,6 +7,7 @@
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleCondivise.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Format.h"
@@ -539,8 +540,12 @@ void VarIndici::apriCatalogo(int azione, const QString &codice, ModaleVariazioni
     p.ancheClose = optClose->isChecked() ? 1 : 0;
     p.codProd = codice;
     p.desProd = QString();
+    // Its answer says only how its last detail view was left: a product deleted or renamed before
+    // another detail was left by "&USCITA" changed the list all the same.
+    const long long scritture = dao::scrittureConfermate();
     ApriProdotti(p, this);
-    m_salto = SaltoDopoModale(modale, p.cambiato ? -1 : 0);
+    const bool scritto = dao::scrittureConfermate() != scritture;
+    m_salto = SaltoDopoModale(modale, p.cambiato || scritto ? -1 : 0);
     attivazione();
 }
 

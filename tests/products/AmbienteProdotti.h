@@ -101,6 +101,16 @@ class AmbienteProdotti : public testdati::AmbienteDati
         QApplication::processEvents();
     }
 
+    // The catalogue's list searched for `codice` and its first row double-clicked: the detail opens.
+    static void apriDettaglio(GesProd &g, const QString &codice)
+    {
+        scrivi(g.CodTab, codice);
+        QTableView *vista = g.TDBGrid2->splitView(0);
+        QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
+                           vista->visualRect(g.dataProd->index(0, 0)).center());
+        QApplication::processEvents();
+    }
+
     static QStringList codici(const GesProd &g)
     {
         QStringList c;

@@ -980,3 +980,52 @@ TEST_F(DueOperatoriCambiTest, LOrdineTrascinatoNonRimetteInGestioneUnaValutaTolt
 }
 
 } // namespace
+
+namespace
+{
+
+// A currency deleted while its rate is typed, or deleted and made again under its code (another
+// row now): "&CONFERMA" stores no rate of the sheet and says so, the currency's row leaves the
+// sheet, and the other typed rate stays for the next "&CONFERMA", which stores it alone.
+TEST_F(GesCambiTest, NessunCambioSiSalvaPerUnaValutaCancellata)
+{
+    for (const bool rifatta : {false, true}) {
+        SCOPED_TRACE(rifatta ? "made again under its code" : "deleted");
+        auto g = apri(2);
+        ASSERT_EQ(codici(*g).mid(0, 2), (QStringList{"AAA", "BBB"}));
+        const int righe = g->numeroRighe();
+        digita(*g, 1, QStringLiteral("1,3"));
+        ASSERT_TRUE(g->tdbgCambi->commitEdit());
+        digita(*g, 2, QStringLiteral("1,5"));
+        ASSERT_TRUE(g->tdbgCambi->commitEdit());
+        esegui(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = 'BBB'"));
+        if (rifatta)
+            esegui(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES "
+                                  "('BBB', 'ALTRA VALUTA', 'N', 2)"));
+        const std::size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbOK);
+        premi(g->CmdRp[1]);
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(
+            dialoghi.lastBox().prompt,
+            "LA VALUTA BBB E' STATA CANCELLATA\nMODIFICHE NON SALVATE: LA SUA RIGA E' TOLTA DALL'ELENCO");
+        EXPECT_EQ(valoreDel("BBB", D), std::nullopt);
+        EXPECT_EQ(valoreDel("AAA", D), std::nullopt);
+        EXPECT_EQ(g->numeroRighe(), righe - 1);
+        EXPECT_FALSE(codici(*g).contains(QStringLiteral("BBB")));
+        EXPECT_EQ(riga(*g, 1)[2], "1,3");
+
+        premi(g->CmdRp[1]);
+        EXPECT_EQ(dialoghi.boxes().size(), prima + 1) << dialoghi.lastBox().prompt.toStdString();
+        EXPECT_EQ(valoreDel("AAA", D), 1.3);
+        EXPECT_EQ(valoreDel("BBB", D), std::nullopt);
+        g.reset();
+        esegui(QStringLiteral("DELETE FROM TabCambi WHERE CmbData = ?"), {static_cast<long long>(D)});
+        cambio("CHF", D, 0.95);
+        esegui(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = 'BBB'"));
+        esegui(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES "
+                              "('BBB', 'VALUTA B', 'N', 2)"));
+    }
+}
+
+} // namespace

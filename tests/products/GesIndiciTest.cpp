@@ -1542,13 +1542,7 @@ TEST_F(GesIndiciTest, AProductDeletedInTheCatalogueNeverTakesAPrice)
         }
         const std::size_t prima = dialoghi.boxes().size();
         guidaCatalogo([&](GesProd &c) {
-            const auto dettaglio = [&c](const QString &codice) {
-                scrivi(c.CodTab, codice);
-                QTableView *vista = c.TDBGrid2->splitView(0);
-                QTest::mouseDClick(vista->viewport(), Qt::LeftButton, {},
-                                   vista->visualRect(c.dataProd->index(0, 0)).center());
-                QApplication::processEvents();
-            };
+            const auto dettaglio = [&c](const QString &codice) { apriDettaglio(c, codice); };
             dettaglio(QStringLiteral("DEL1"));
             EXPECT_TRUE(c.inDettaglio());
             dialoghi.answer(vb::vbYes);
@@ -1592,6 +1586,106 @@ TEST_F(GesIndiciTest, AProductDeletedInTheCatalogueNeverTakesAPrice)
         EXPECT_EQ(prezzoDel12("ABC"), "9");
         EXPECT_EQ(prezzoDel12("DEL1"), "7");
         g->reject();
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// A listed product gone by the time of "&CONFERMA", in each mode of the sheet: deleted, or deleted
+// and made again under its code (another product now: its price is not the one typed). No price
+// is stored, the row leaves the sheet, the screen stays (also in the securities mode, which closes
+// after a save), the keys still work on the rows left, leaving asks over the price still typed,
+// the next "&CONFERMA" stores it and "&ORDINA" saves the order of the rows left.
+TEST_F(GesIndiciTest, AfterAProductGoneTheSheetWorksOnTheRowsLeft)
+{
+    const struct {
+        const char *nome;
+        int modo;
+        const char *categoria;
+        long giorno;
+        bool rifatto;
+    } casi[] = {
+        {"dated, deleted", kModoDatato, "AZIONARI", D - 3, false},
+        {"dated, made again under its code", kModoDatato, "AZIONARI", D - 3, true},
+        {"securities, deleted", kModoTitoli, "TITOLI", vb::kLastDay, false},
+        {"securities, made again under its code", kModoTitoli, "TITOLI", vb::kLastDay, true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        prodotto("ZZ9", "ULTIMO", c.categoria, 0, "R");
+        prezzo("ZZ9", vb::kFirstDay, 99);
+        const auto prezzoDi = [&](const char *codice) {
+            const auto r = gDbWork.firstRow(
+                QStringLiteral("SELECT IndValoreMon FROM Indici WHERE IndProdotto = ? AND IndData = ?"),
+                {QString::fromLatin1(codice), static_cast<long long>(c.giorno)});
+            return r ? QString::number((*r)[0].toDouble()) : QStringLiteral("<nessuno>");
+        };
+        const char *altro = c.modo == kModoTitoli ? "BTP" : "ABC";
+        const QString prima = prezzoDi(altro);
+        auto g = apri(c.modo);
+        const int ultima = g->righe().righe();
+        const int riga = int(codici(*g).indexOf(QStringLiteral("ZZ9"))) + 1;
+        ASSERT_GT(riga, 1);
+        ASSERT_TRUE(digita(*g, 1, QStringLiteral("77")));
+        ASSERT_TRUE(digita(*g, riga, QStringLiteral("55")));
+        esegui(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'ZZ9'"));
+        if (c.rifatto) prodotto("ZZ9", "ALTRO PRODOTTO", c.categoria, 0, "R");
+
+        const std::size_t domande = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbOK);
+        premi(g->Cmdc[1]);
+        ASSERT_EQ(dialoghi.boxes().size(), domande + 1);
+        EXPECT_TRUE(
+            dialoghi.lastBox().prompt.startsWith(QStringLiteral("IL PRODOTTO ZZ9 E' STATO CANCELLATO")))
+            << dialoghi.lastBox().prompt.toStdString();
+        EXPECT_EQ(prezzoDi("ZZ9"), "<nessuno>");
+        EXPECT_EQ(prezzoDi(altro), prima);
+        ASSERT_TRUE(g->isVisible()) << "closed with a price not stored";
+        EXPECT_EQ(g->righe().righe(), ultima - 1);
+        EXPECT_FALSE(codici(*g).contains(QStringLiteral("ZZ9")));
+
+        // The keys on the rows left, from where the gone row was.
+        QTableView *vista = g->tdbgCambi->splitView(0);
+        fuoco(vista);
+        g->tdbgCambi->setCurrentCell(std::min(riga, g->righe().righe()) - 1, kColValore - 1);
+        QApplication::processEvents();
+        tasto(Qt::Key_Down);
+        tasto(Qt::Key_R, Qt::ControlModifier);
+        tasto(Qt::Key_Up);
+        EXPECT_TRUE(g->righe().marcata(1));
+        EXPECT_EQ(g->righe().cella(1, kColValore).trimmed(), "77,00");
+
+        dialoghi.answer(vb::vbNo);
+        g->close();
+        ASSERT_EQ(dialoghi.boxes().size(), domande + 2);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+        ASSERT_TRUE(g->isVisible());
+
+        premi(g->Cmdc[1]);
+        EXPECT_EQ(dialoghi.boxes().size(), domande + 2) << dialoghi.lastBox().prompt.toStdString();
+        EXPECT_EQ(prezzoDi(altro), "77");
+        EXPECT_EQ(prezzoDi("ZZ9"), "<nessuno>");
+        if (c.modo == kModoTitoli) {
+            EXPECT_FALSE(g->isVisible()) << "the securities' save closes the screen";
+        } else {
+            premi(g->Cmdc[3]);
+            ASSERT_EQ(g->Cmdc[3]->text(), "&SALVA ORDINE");
+            premi(g->Cmdc[3]);
+            EXPECT_EQ(g->Cmdc[3]->text(), "&ORDINA");
+            EXPECT_EQ(dialoghi.boxes().size(), domande + 2) << dialoghi.lastBox().prompt.toStdString();
+            // The list read again: the product made under the code is another, listed afresh.
+            EXPECT_EQ(codici(*g).contains(QStringLiteral("ZZ9")), c.rifatto);
+            g->reject();
+        }
+        // Put back for the next case.
+        esegui(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'ZZ9'"));
+        esegui(QStringLiteral("DELETE FROM Indici WHERE IndProdotto = 'ZZ9'"));
+        esegui(QStringLiteral("DELETE FROM Indici WHERE IndProdotto = ? AND IndData = ?"),
+               {QString::fromLatin1(altro), static_cast<long long>(c.giorno)});
+        prezzo(altro, c.giorno, c.modo == kModoTitoli ? 99.25 : 10.5);
     }
 }
 

@@ -615,3 +615,54 @@ TEST_F(VarIndiciTest, TheScreenSnapsBackToItsMinimumWidth)
 }
 
 } // namespace
+
+// "&Prodotti" with the real catalogue: a listed product deleted there (Yes, Yes) or renamed
+// ("&CONFERMA"), then another product's detail opened and left by its "&USCITA", then the catalogue
+// left. The list is built again, whatever that last "&USCITA" reported: it never shows a product
+// gone or a name no longer the product's.
+TEST_F(VarIndiciTest, TheListAfterTheCatalogueShowsWhatTheCatalogueWrote)
+{
+    const struct {
+        const char *nome;
+        bool cancella;
+    } casi[] = {{"DOLL deleted", true}, {"ABX renamed", false}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto v = apri();
+        ASSERT_EQ(colonna(*v, 0),
+                  c.cancella ? (QStringList{"ABC", "DOLL", "ABX"}) : (QStringList{"ABC", "ABX"}));
+        guidaCatalogo([&](GesProd &g) {
+            const auto dettaglio = [&g](const QString &codice) { apriDettaglio(g, codice); };
+            if (c.cancella) {
+                dettaglio(QStringLiteral("DOLL"));
+                ASSERT_TRUE(g.inDettaglio());
+                dialoghi.answer(vb::vbYes);
+                dialoghi.answer(vb::vbYes);
+                premi(g.CmdT[2]);
+            } else {
+                dettaglio(QStringLiteral("ABX"));
+                ASSERT_TRUE(g.inDettaglio());
+                scrivi(g.Des2, QStringLiteral("FONDO GAMMA NUOVO"));
+                premi(g.CmdT[0]);
+            }
+            EXPECT_FALSE(g.inDettaglio());
+            dettaglio(QStringLiteral("ABC"));
+            ASSERT_TRUE(g.inDettaglio());
+            premi(g.CmdT[1]);
+            EXPECT_FALSE(g.inDettaglio());
+            premi(g.cmdRt[2]);
+        });
+        v->Mu_Appl[0]->trigger();
+        QApplication::processEvents();
+        if (c.cancella) {
+            ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = 'DOLL'")), 0);
+            EXPECT_EQ(colonna(*v, 0), (QStringList{"ABC", "ABX"}));
+        } else {
+            ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Descrizione = "
+                                           "'FONDO GAMMA NUOVO'")),
+                      1);
+            EXPECT_EQ(colonna(*v, 1).value(riga(*v, "ABX")).trimmed(), "FONDO GAMMA NUOVO");
+        }
+        v->reject();
+    }
+}

@@ -3,6 +3,7 @@
 #include "data/LettoriCampi.h"
 #include "platform/dao/Guardia.h"
 #include "platform/dao/Recordset.h"
+#include "platform/dao/ScrittureProprie.h"
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Numbers.h"
 
@@ -70,6 +71,16 @@ EsitoCambi ScriviCambi(const dao::Database &dati, long giorno, const std::vector
             throw dao::Error(6, r.moneta.trimmed() + QStringLiteral(": ") + fuori);
     dao::Transaction tx(dati);
     EsitoCambi e;
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        const RigaCambio &r = righe[i];
+        if (!r.digitato || !r.valuta ||
+            RigaEsiste(dati, QStringLiteral("TabNazioni"), QStringLiteral("Codice"), r.moneta, *r.valuta))
+            continue;
+        e.valuteCancellate.push_back(i);
+        e.valuteCancellatePropri = e.valuteCancellatePropri && *r.valuta > 0 &&
+                                   dao::rigaPropria(dati, QStringLiteral("TabNazioni"), *r.valuta);
+    }
+    if (!e.valuteCancellate.empty()) return e;
     std::vector<bool> salta(righe.size(), false);
     for (std::size_t i = 0; i < righe.size() && i < letti.size(); ++i) {
         RecordLetto::Controllo c = letti[i].controlla(dati);

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,9 @@ struct RigaCambio {
     // Typed by this user. A row he did not type that another operator wrote since it was read is
     // left as that operator left it: neither written nor asked about.
     bool digitato = true;
+    // The currency's TabNazioni row as the sheet listed it: a typed rate is written only while the
+    // currency is still that row. None: the caller names the currency by its code alone.
+    std::optional<long long> valuta{};
 };
 // The currency's row of the day, as a save of the day's rates expects to find it.
 RecordLetto CambioLetto(const dao::Database &dati, const QString &moneta, long giorno);
@@ -57,6 +61,11 @@ struct EsitoCambi {
     // again nor written over (nothing is written while there is one); `sostituitiPropri` as `proprio`.
     std::vector<std::size_t> sostituiti;
     bool sostituitiPropri = true;
+    // The typed rows whose currency is no longer the row the sheet listed (deleted, perhaps made
+    // again under its code): no rate of a currency gone is stored (nothing is written while there
+    // is one); `valuteCancellatePropri` as `proprio`.
+    std::vector<std::size_t> valuteCancellate;
+    bool valuteCancellatePropri = true;
     // After a save, each row's day row as written (or as left): what the next save expects.
     std::vector<RecordLetto> scritti;
     // The rows not typed that another operator wrote since they were read: left as he left them.

@@ -24,7 +24,7 @@ int numeroCasella(const QString &testo)
 
 std::vector<ValutaElencata> ValuteElencate(const dao::Database &dati, bool soloExtraEuro)
 {
-    QString sql = QStringLiteral("SELECT Codice, Descrizione FROM TabNazioni WHERE GesCmb > 0 ");
+    QString sql = QStringLiteral("SELECT Codice, Descrizione, rowid FROM TabNazioni WHERE GesCmb > 0 ");
     dao::Params params;
     if (soloExtraEuro) {
         sql += QStringLiteral("AND TipoNaz = ? ");
@@ -34,7 +34,8 @@ std::vector<ValutaElencata> ValuteElencate(const dao::Database &dati, bool soloE
     dao::Recordset rs = dati.openRecordset(sql, dao::RecordsetType::Snapshot, params);
     std::vector<ValutaElencata> valute;
     for (; !rs.eof(); rs.moveNext())
-        valute.push_back({campi::testo(rs.field(0)), campi::testo(rs.field(1))});
+        valute.push_back({campi::testo(rs.field(0)), campi::testo(rs.field(1)),
+                          static_cast<long long>(campi::numero(rs.field(2)))});
     rs.close();
     return valute;
 }

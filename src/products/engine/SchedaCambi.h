@@ -11,8 +11,9 @@ namespace nivaro
 {
 
 struct ValutaElencata {
-    QString codice;      // as stored, untrimmed; " " when blank
-    QString descrizione; // as stored; " " when blank
+    QString codice;         // as stored, untrimmed; " " when blank
+    QString descrizione;    // as stored; " " when blank
+    long long identita = 0; // its TabNazioni row as read: a rate is stored only while it is there
 };
 // The currencies the screen lists, in GesCmb order: those with GesCmb above 0, only the ones
 // outside the euro area (TipoNaz "N") when `soloExtraEuro`. A failed query reaches the caller.
