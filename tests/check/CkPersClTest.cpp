@@ -2615,7 +2615,7 @@ TEST_F(SchermoControllo, UnClicSullaCasellaDigitataNonSpegneIlControlloDellaCase
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         testsupport::ScriptedDialogs box;
-        box.answer(forms::vbOK);
+        if (c.rifiutato) box.answer(forms::vbOK);
         auto s = apri();
         s->Txt[1]->setFocus();
         giri();
@@ -2767,7 +2767,9 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
         giri();
         (conClic ? c.clic : c.tasto)(*s);
         giri();
-        if (c.bottone) QTest::qWaitFor([&] { return !c.bottone(*s)->isDown(); });
+        if (c.bottone) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !c.bottone(*s)->isDown(); }));
+        }
         giri();
         e.analizzato = s->clienteAnalizzato();
         e.codice = s->Txt[1]->text().trimmed();

@@ -1431,6 +1431,8 @@ TEST_F(PersPortTest, TheMovesThroughTheListLeaveATypedCodeAlone)
         for (const char *digitato : {"", "999", "8"}) {
             SCOPED_TRACE(std::string(m.nome) + " dopo \"" + digitato + "\"");
             testsupport::ScriptedDialogs box;
+            // Opened with no current client: the free choice, with the list.
+            gCodCliente = 0;
             PersPort s;
             testapp::attiva(s);
             testapp::clicca(s.imgRight);
