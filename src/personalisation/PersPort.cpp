@@ -173,6 +173,10 @@ void PersPort::costruisci()
         connect(b, &QToolButton::clicked, this, [this, dir] {
             mSaltaControllo = true;
             MuoviCliente(dir);
+            // The images take no focus: a box that still has it was not left, and a code typed in
+            // it afterwards is checked when it is.
+            for (int i = 1; i <= 8; ++i)
+                if (Txt[std::size_t(i)]->hasFocus()) mSaltaControllo = false;
         });
         *frecce[k].b = b;
         if (k == 2) {
