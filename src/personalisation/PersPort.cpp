@@ -16,6 +16,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Datario.h"
 #include "ui/GlobaliSchermo.h"
@@ -165,11 +166,17 @@ void PersPort::costruisci()
         b->setText(QString::fromLatin1(frecce[k].testo));
         b->setToolTip(QString::fromLatin1(frecce[k].tip));
         b->setFocusPolicy(Qt::NoFocus);
-        SegnaSenzaControllo(b);
+        // A move through the list: a code typed in the box is neither checked on the way nor
+        // where the move starts.
+        SenzaClienteDigitato(b);
         const QChar dir = frecce[k].dir;
         connect(b, &QToolButton::clicked, this, [this, dir] {
             mSaltaControllo = true;
             MuoviCliente(dir);
+            // The images take no focus: a box that still has it was not left, and a code typed in
+            // it afterwards is checked when it is.
+            for (int i = 1; i <= 8; ++i)
+                if (Txt[std::size_t(i)]->hasFocus()) mSaltaControllo = false;
         });
         *frecce[k].b = b;
         if (k == 2) {

@@ -193,6 +193,42 @@ TEST_F(SitClienteTest, LeaveCheckErrorsNameTheBoxAndSendTheFocusToItsDay)
     }
 }
 
+// The co-holders' button acts on no client typed in the box: over client 123, with nothing typed, a
+// code that names no client or another client's code typed and not left, its click opens his
+// co-holders without checking the box and the typed text waits for the box to be left.
+TEST_F(SitClienteTest, CoHoldersOpenWhateverTheBoxHolds)
+{
+    mandatoDelCliente123();
+    gDbDati.execute(QStringLiteral(
+        "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 200, 0)"));
+    for (const char *digitato : {"", "999", "200"}) {
+        SCOPED_TRACE(std::string("dopo \"") + digitato + "\"");
+        gCodCliente = 0;
+        testsupport::ScriptedDialogs box;
+        box.onModal(QStringLiteral("EspMarry"), [](QDialog &) { return int(QDialog::Accepted); });
+        SitCliente s;
+        apri(s);
+        lascia(s, 1, QStringLiteral("123"));
+        ASSERT_FALSE(s.cmdSquad->isHidden());
+        ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+        s.Txt[1]->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(s.Txt[1]->hasFocus());
+        if (*digitato) {
+            s.Txt[1]->selectAll();
+            testapp::digita(QString::fromLatin1(digitato));
+        }
+        testapp::clicca(s.cmdSquad);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+        auto *pannello = s.findChild<QWidget *>(QStringLiteral("pctSquad"));
+        ASSERT_TRUE(pannello && pannello->isVisible());
+        EXPECT_EQ(s.Txt[1]->text().trimmed(), QString::fromLatin1(*digitato ? digitato : "123"));
+        EXPECT_EQ(s.clienteSchermo().codice, 123);
+    }
+}
+
 TEST_F(SitClienteTest, CodeAndNameFindTheClientAndRebuild)
 {
     gCodCliente = 0;
