@@ -173,10 +173,9 @@ void PersPort::costruisci()
         connect(b, &QToolButton::clicked, this, [this, dir] {
             mSaltaControllo = true;
             MuoviCliente(dir);
-            // The images take no focus: a box that still has it was not left, and a code typed in
-            // it afterwards is checked when it is.
-            for (int i = 1; i <= 8; ++i)
-                if (Txt[std::size_t(i)]->hasFocus()) mSaltaControllo = false;
+            // The images take no focus: no box was left for them, whether a box or another control
+            // has it, and a code typed in a box afterwards is checked when that box is left.
+            mSaltaControllo = false;
         });
         *frecce[k].b = b;
         if (k == 2) {

@@ -1455,30 +1455,44 @@ TEST_F(PersPortTest, TheMovesThroughTheListLeaveATypedCodeAlone)
         }
 }
 
-// A move through the list with the focus in the client box leaves no box: a code typed there
-// afterwards is checked when the box is left.
+// A move through the list leaves no box, wherever the focus was (in the client box, or outside
+// the boxes on the net/gross choice): a code typed in the box afterwards is checked when the box
+// is left.
 TEST_F(PersPortTest, AfterAMoveACodeTypedIsCheckedWhenItsBoxIsLeft)
 {
     gDbDati.execute(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) "
                                    "VALUES (7, '   z', -2, 38000), (8, '   z', -1, 38000)"));
-    testsupport::ScriptedDialogs box;
-    box.answer(forms::vbOK);
-    gCodCliente = 0;
-    PersPort s;
-    testapp::attiva(s);
-    s.Txt[1]->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    testapp::clicca(s.imgRight);
-    QApplication::processEvents();
-    ASSERT_EQ(s.clienteCalcolato(), 8);
-    ASSERT_TRUE(s.Txt[1]->hasFocus());
-    s.Txt[1]->selectAll();
-    testapp::digita(QStringLiteral("999"));
-    s.Txt[2]->setFocus(Qt::MouseFocusReason);
-    for (int i = 0; i < 3; ++i)
+    struct Caso {
+        const char *nome;
+        QWidget *(*fuoco)(PersPort &);
+    };
+    const std::vector<Caso> casi{
+        {"dalla casella del codice", [](PersPort &s) -> QWidget * { return s.Txt[1]; }},
+        {"da Netto/Lordo", [](PersPort &s) -> QWidget * { return s.Combo1; }},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        gCodCliente = 0;
+        PersPort s;
+        testapp::attiva(s);
+        c.fuoco(s)->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
-    ASSERT_EQ(box.boxes().size(), 1u);
-    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
-    EXPECT_TRUE(s.Txt[1]->hasFocus());
-    EXPECT_EQ(s.clienteCalcolato(), 8);
+        testapp::clicca(s.imgRight);
+        QApplication::processEvents();
+        ASSERT_EQ(s.clienteCalcolato(), 8);
+        ASSERT_TRUE(c.fuoco(s)->hasFocus());
+        s.Txt[1]->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        s.Txt[1]->selectAll();
+        testapp::digita(QStringLiteral("999"));
+        s.Txt[2]->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
+        EXPECT_TRUE(s.Txt[1]->hasFocus());
+        EXPECT_EQ(s.clienteCalcolato(), 8);
+    }
 }
