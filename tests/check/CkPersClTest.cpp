@@ -2753,7 +2753,7 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
             QTest::mouseClick(s.menu, Qt::LeftButton, {}, s.menu->actionGeometry(s.*voce).center());
         };
     };
-    const auto f5 = [](CkPersCl &s) { QTest::keyClick(s.Txt[1], Qt::Key_F5); };
+    const auto f5 = [](CkPersCl &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); };
     const std::vector<Controllo> controlli{
         {"imgPrimo", nullptr, nullptr, [](CkPersCl &s) { testapp::clicca(s.imgPrimo); },
          freccia(Qt::Key_Left), nullptr, 200, "1"},
@@ -2784,7 +2784,20 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
         for (int i = 0; i < 4; ++i)
             QApplication::processEvents();
     };
-    const auto prova = [&](const Controllo &c, const char *digitato, bool conClic) {
+    // What is in the boxes when the control acts: nothing typed, a code of no client, another
+    // listed client, a name typed in the name box, a key typed and taken back in the code box.
+    struct Digitato {
+        const char *nome;
+        int casella;
+        const char *testo;
+        bool ripreso;
+    };
+    const std::vector<Digitato> stati{{"nulla", 1, "", false},
+                                      {"999", 1, "999", false},
+                                      {"300", 1, "300", false},
+                                      {"VERDI nel nome", 2, "VERDI", false},
+                                      {"4 e Backspace", 1, "4", true}};
+    const auto prova = [&](const Controllo &c, const Digitato &digitato, bool conClic) {
         EsitoControllo e;
         testsupport::ScriptedDialogs box;
         auto s = apri();
@@ -2795,11 +2808,15 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
         EXPECT_EQ(s->clienteAnalizzato(), 123);
         if (c.prima) c.prima(*s);
         giri();
-        s->Txt[1]->setFocus(Qt::MouseFocusReason);
+        s->Txt[std::size_t(digitato.casella)]->setFocus(Qt::MouseFocusReason);
         giri();
-        if (*digitato) {
-            s->Txt[1]->selectAll();
-            testapp::digita(QString::fromLatin1(digitato));
+        if (digitato.ripreso) {
+            s->Txt[1]->end(false);
+            testapp::digita(QString::fromLatin1(digitato.testo));
+            testapp::premi(s->Txt[1], Qt::Key_Backspace);
+        } else if (*digitato.testo) {
+            s->Txt[std::size_t(digitato.casella)]->selectAll();
+            testapp::digita(QString::fromLatin1(digitato.testo));
         }
         if (c.dopo) c.dopo(*s);
         giri();
@@ -2821,8 +2838,8 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
         return e;
     };
     for (const Controllo &c : controlli)
-        for (const char *digitato : {"", "999", "300"}) {
-            SCOPED_TRACE(std::string(c.nome) + " dopo \"" + digitato + "\"");
+        for (const Digitato &digitato : stati) {
+            SCOPED_TRACE(std::string(c.nome) + " dopo " + digitato.nome);
             const EsitoControllo clic = prova(c, digitato, true);
             const EsitoControllo tasto = prova(c, digitato, false);
             confronta(clic, tasto);
