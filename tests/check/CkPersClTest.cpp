@@ -2785,18 +2785,21 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
             QApplication::processEvents();
     };
     // What is in the boxes when the control acts: nothing typed, a code of no client, another
-    // listed client, a name typed in the name box, a key typed and taken back in the code box.
+    // listed client, a name typed in the name box, a key typed and taken back in the code box, the
+    // code box emptied.
+    enum class Modo { Sostituisci, RipresoInCoda, Svuota };
     struct Digitato {
         const char *nome;
         int casella;
         const char *testo;
-        bool ripreso;
+        Modo modo;
     };
-    const std::vector<Digitato> stati{{"nulla", 1, "", false},
-                                      {"999", 1, "999", false},
-                                      {"300", 1, "300", false},
-                                      {"VERDI nel nome", 2, "VERDI", false},
-                                      {"4 e Backspace", 1, "4", true}};
+    const std::vector<Digitato> stati{{"nulla", 1, "", Modo::Sostituisci},
+                                      {"999", 1, "999", Modo::Sostituisci},
+                                      {"300", 1, "300", Modo::Sostituisci},
+                                      {"VERDI nel nome", 2, "VERDI", Modo::Sostituisci},
+                                      {"4 e Backspace", 1, "4", Modo::RipresoInCoda},
+                                      {"casella svuotata", 1, "", Modo::Svuota}};
     const auto prova = [&](const Controllo &c, const Digitato &digitato, bool conClic) {
         EsitoControllo e;
         testsupport::ScriptedDialogs box;
@@ -2810,12 +2813,16 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
         giri();
         s->Txt[std::size_t(digitato.casella)]->setFocus(Qt::MouseFocusReason);
         giri();
-        if (digitato.ripreso) {
-            s->Txt[1]->end(false);
+        QLineEdit *casella = s->Txt[std::size_t(digitato.casella)];
+        if (digitato.modo == Modo::RipresoInCoda) {
+            casella->end(false);
             testapp::digita(QString::fromLatin1(digitato.testo));
-            testapp::premi(s->Txt[1], Qt::Key_Backspace);
+            testapp::premi(casella, Qt::Key_Backspace);
+        } else if (digitato.modo == Modo::Svuota) {
+            casella->selectAll();
+            testapp::premi(casella, Qt::Key_Backspace);
         } else if (*digitato.testo) {
-            s->Txt[std::size_t(digitato.casella)]->selectAll();
+            casella->selectAll();
             testapp::digita(QString::fromLatin1(digitato.testo));
         }
         if (c.dopo) c.dopo(*s);
