@@ -10,6 +10,7 @@
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Strings.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
 
@@ -192,7 +193,9 @@ void CkPersCl::costruisciBarra()
         b->setObjectName(QString::fromLatin1(immagini[std::size_t(k)].first));
         b->setIcon(style()->standardIcon(immagini[std::size_t(k)].second));
         b->setAutoRaise(true);
-        SegnaSenzaControllo(b);
+        // A move through the list, from the client the screen shows: a code typed over him is
+        // neither checked on the way nor a place in the list.
+        SenzaClienteDigitato(b);
         frecce->addWidget(b);
         const QChar d = direzioni.at(k);
         connect(b, &QToolButton::clicked, this, [this, d] { navigazione(d); });
@@ -455,6 +458,8 @@ void CkPersCl::costruisciPannelli()
         riga3->addWidget(Combo1);
         riga3->addStretch(1);
         Command1 = bottone(QStringLiteral("CHI&UDI"), QStringLiteral("Command1"), pctParam);
+        // Closing the panel leaves a code typed in the box to be checked when the box is left.
+        SenzaClienteDigitato(Command1);
         riga3->addWidget(Command1);
         static_cast<QVBoxLayout *>(pctParam->layout())->addLayout(riga3);
 
@@ -572,6 +577,8 @@ void CkPersCl::costruisciPannelli()
         auto *b = new QHBoxLayout;
         cmdGiovane[1] = bottone(QStringLiteral("&CONFERMA"), QStringLiteral("cmdGiovane1"), pctGiovane);
         cmdGiovane[0] = bottone(QStringLiteral("&USCITA"), QStringLiteral("cmdGiovane0"), pctGiovane);
+        // The new days start again from the first client of the list, whatever the box holds.
+        SenzaClienteDigitato(cmdGiovane[1]);
         b->addWidget(cmdGiovane[1]);
         b->addWidget(cmdGiovane[0]);
         for (int k = 0; k < 2; ++k)

@@ -255,10 +255,12 @@ void CkPersCl::costruisciMenu()
     costruisciVoce(nullptr, Mu_help, "Mu_help", QStringLiteral("&?"), nessuno, nullptr);
     connect(Mu_help, &QAction::triggered, this, [this] { MostraModale(Schermo::frmNivaro, this); });
 
-    // The client list, the parameters and the about box act on no client: a code typed wrong in
-    // the box does not hold them up (the list is where the right client is picked).
-    for (QAction *a : {Mcp_elenco, Mcp_param, Mu_help})
-        FuoriDalCancello(a);
+    // The client list and the parameters act on no client typed in the box and leave it
+    // unchecked: a code typed wrong does not hold them up (the list is where the right client is
+    // picked). Nor does it hold up the about box.
+    for (QAction *a : {Mcp_elenco, Mcp_param})
+        SenzaClienteDigitato(a);
+    FuoriDalCancello(Mu_help);
     // The client list is the look-up of the box: a pick there fills it; its print and its value
     // columns are of the whole list.
     FuoriDalCancello(PctGrdCli);

@@ -16,6 +16,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/CaselleCliente.h"
 #include "ui/Datario.h"
 #include "ui/GlobaliSchermo.h"
@@ -165,11 +166,16 @@ void PersPort::costruisci()
         b->setText(QString::fromLatin1(frecce[k].testo));
         b->setToolTip(QString::fromLatin1(frecce[k].tip));
         b->setFocusPolicy(Qt::NoFocus);
-        SegnaSenzaControllo(b);
+        // A move through the list: a code typed in the box is neither checked on the way nor
+        // where the move starts.
+        SenzaClienteDigitato(b);
         const QChar dir = frecce[k].dir;
         connect(b, &QToolButton::clicked, this, [this, dir] {
             mSaltaControllo = true;
             MuoviCliente(dir);
+            // The images take no focus: no box was left for them, whether a box or another control
+            // has it, and a code typed in a box afterwards is checked when that box is left.
+            mSaltaControllo = false;
         });
         *frecce[k].b = b;
         if (k == 2) {

@@ -26,6 +26,7 @@
 #include "situation/engine/FileSituazione.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/DatiDigitati.h"
 #include "ui/FileCliente.h"
@@ -262,6 +263,9 @@ void SitCliente::costruisciBase()
     colloca(lbTeam, 4650, 990, 1800, 220);
     cmdSquad = new QPushButton(QStringLiteral("squadra"), pctBase);
     cmdSquad->setObjectName(QStringLiteral("cmdSquad"));
+    // The co-holders of the client shown: a code typed in the box is neither checked on the way
+    // nor theirs.
+    SenzaClienteDigitato(cmdSquad);
     colloca(cmdSquad, 6500, 820, 1000, 330);
     cmVovovu = new QPushButton(QStringLiteral("VOVOVU"), pctBase);
     cmVovovu->setObjectName(QStringLiteral("cmVovovu"));

@@ -21,8 +21,11 @@
 #include "situation/PosizioniCliente.h"
 #include "situation/engine/VisitaCliente.h"
 #include "ui/Avvisi.h"
+#include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/Clessidra.h"
 #include "ui/Cliccabile.h"
+#include "ui/ClienteSchermo.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QAction>
@@ -60,6 +63,9 @@ void SitCliente::costruisciPannelliMandato()
     pctLiquida = m_pLiquida;
     pctSquad = m_pSquadra;
     ListSquad = m_pSquadra->ListSquad;
+    // The co-holders' cancel closes the list opened over a code typed and not checked: it neither
+    // checks that code nor loads its client, which waits for the box to be left.
+    SenzaClienteDigitato(m_pSquadra->cmdAnnulla);
     for (QFrame *p : {pctVitariv, pctNoteMand, pctNumeCC, pctLiquida, pctSquad})
         p->installEventFilter(this);
 }
@@ -90,9 +96,22 @@ void SitCliente::collegaAzioniMandato()
         m_pSquadra->apri();
         ListSquad->setFocus();
     });
-    connect(m_pSquadra, &PannelloSquadra::scelto, this,
-            [this](const SceltaSquadra &s) { ListSquad_Scelta(s); });
-    connect(m_pSquadra, &PannelloSquadra::annullato, this, [this] { m_s.saltaControllo = false; });
+    // The box left for the co-holders unchecked, with a client typed over the one shown: when
+    // the list closes on the same client, the focus goes back to that box as to a box never left,
+    // so that the typed client is checked when it is left.
+    const auto allaCasellaDigitata = [this] {
+        if (CaselleMostranoCliente(*this)) return;
+        CampoTesto::SospendiControlli sospesi;
+        Txt[std::size_t(CasellaClienteCambiata(Txt[1], Txt[2], clienteSchermo()))]->setFocus();
+    };
+    connect(m_pSquadra, &PannelloSquadra::scelto, this, [this, allaCasellaDigitata](const SceltaSquadra &s) {
+        ListSquad_Scelta(s);
+        if (!s.ricostruire) allaCasellaDigitata();
+    });
+    connect(m_pSquadra, &PannelloSquadra::annullato, this, [this, allaCasellaDigitata] {
+        m_s.saltaControllo = false;
+        allaCasellaDigitata();
+    });
     RendiCliccabile(lbTeam, [this] { Msc_team_Click(); });
     RendiCliccabile(LbAbbin, [this] { Msc_abbin_Click(); });
 }

@@ -527,7 +527,7 @@ void SegnaSenzaControllo(QWidget *controllo)
 bool SenzaControllo(const QWidget *controllo)
 {
     if (!controllo) return false;
-    if (controllo->property(kSenzaControllo).toBool()) return true;
+    if (controllo->property(kSenzaControllo).toBool() || AgisceSenzaClienteDigitato(controllo)) return true;
     // Every screen captions its exit button "&USCITA", or names it.
     auto *b = qobject_cast<const QAbstractButton *>(controllo);
     if (!b) return false;

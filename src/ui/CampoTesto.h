@@ -61,7 +61,8 @@ void ProssimoCampo(QWidget *da);
 void TrascinaPannello(QWidget *pannello, QWidget *titolo = nullptr);
 
 // Buttons that leave a box without its leave-check: the lookup and date buttons; the exit button
-// ("&USCITA") always is one.
+// ("&USCITA") always is one, and so is a control declared to act on no typed client
+// (SenzaClienteDigitato, ui/CancelloCliente.h).
 void SegnaSenzaControllo(QWidget *controllo);
 bool SenzaControllo(const QWidget *controllo);
 

@@ -29,6 +29,7 @@ namespace
 {
 
 constexpr const char *kFuoriCancello = "nivaroFuoriCancello";
+constexpr const char *kSenzaClienteDigitato = "nivaroSenzaClienteDigitato";
 
 // The screen a control belongs to: the innermost screen of its window. A pop-up menu belongs to
 // the control it opens from; any other window (a message box over the screen) to none.
@@ -354,7 +355,17 @@ void FuoriDalCancello(QObject *oggetto)
 
 bool EsenteDalCancello(const QObject *oggetto)
 {
-    return oggetto && oggetto->property(kFuoriCancello).toBool();
+    return oggetto && (oggetto->property(kFuoriCancello).toBool() || AgisceSenzaClienteDigitato(oggetto));
+}
+
+void SenzaClienteDigitato(QObject *controllo)
+{
+    if (controllo) controllo->setProperty(kSenzaClienteDigitato, true);
+}
+
+bool AgisceSenzaClienteDigitato(const QObject *controllo)
+{
+    return controllo && controllo->property(kSenzaClienteDigitato).toBool();
 }
 
 QLineEdit *CasellaCodiceCliente(const Schermata &schermo)

@@ -18,9 +18,17 @@ class Schermata;
 void InstallaCancelloCliente();
 
 // The control or action acts for the box itself (the look-up that fills it) or leaves the screen:
-// it passes without the gate.
+// it passes without the gate. EsenteDalCancello is true for it and for a control that acts on no
+// typed client (SenzaClienteDigitato below).
 void FuoriDalCancello(QObject *oggetto);
 bool EsenteDalCancello(const QObject *oggetto);
+
+// A control that acts on no client typed in the boxes (it moves through the list of clients, opens
+// the list or a panel, closes one): leaving a box for it does not check the box, and the gate lets
+// it through, so that its click and its key do the same whatever the boxes hold. The one place
+// the screen says so, read by the box's leave check and by the gate alike.
+void SenzaClienteDigitato(QObject *controllo);
+bool AgisceSenzaClienteDigitato(const QObject *controllo);
 
 // The client boxes a screen names, recorded on it when it shows; null when it has none.
 QLineEdit *CasellaCodiceCliente(const Schermata &schermo);

@@ -37,6 +37,7 @@
 #include "ui/ScegliColore.h"
 #include "ui/TastiAccesso.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -2681,18 +2682,23 @@ TEST_F(SchermoControllo, UnAltroPeriodoNellaSituazioneNonEntraNelControllo)
 // handled together, as on a busy machine): one message, and the box still checks what is typed
 // next as it is left. With the parameters open from the box (its next leave skipped) or from the
 // grid, on a choice of the panel and on its close.
-TEST_F(SchermoControllo, ClicRifiutatoDalCancelloNonSpegneIlControlloDellaCasella)
+// A click on a control of the parameters panel, with a code typed in the box and not left: a
+// choice that acts on the client is held up by the gate with the box's message, "CHI&UDI" closes
+// the panel without checking the box; either way the box's own check is not spent, and the right
+// code typed and the box left analyses that client.
+TEST_F(SchermoControllo, UnClicSullaCasellaDigitataNonSpegneIlControlloDellaCasella)
 {
     struct Caso {
         const char *nome;
         bool dallaCasella;
         std::function<QWidget *(CkPersCl &)> bottone;
+        bool rifiutato;
     };
     const auto chiudi = [](CkPersCl &s) -> QWidget * { return s.Command1; };
     const std::vector<Caso> casi{
-        {"F5 dalla casella, CHIUDI", true, chiudi},
-        {"F5 dalla griglia, CHIUDI", false, chiudi},
-        {"F5 dalla griglia, Valori", false, [](CkPersCl &s) -> QWidget * { return s.chkValori; }},
+        {"F5 dalla casella, CHIUDI", true, chiudi, false},
+        {"F5 dalla griglia, CHIUDI", false, chiudi, false},
+        {"F5 dalla griglia, Valori", false, [](CkPersCl &s) -> QWidget * { return s.chkValori; }, true},
     };
     const auto giri = [] {
         for (int i = 0; i < 4; ++i)
@@ -2701,7 +2707,7 @@ TEST_F(SchermoControllo, ClicRifiutatoDalCancelloNonSpegneIlControlloDellaCasell
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         testsupport::ScriptedDialogs box;
-        box.answer(forms::vbOK);
+        if (c.rifiutato) box.answer(forms::vbOK);
         auto s = apri();
         s->Txt[1]->setFocus();
         giri();
@@ -2724,16 +2730,182 @@ TEST_F(SchermoControllo, ClicRifiutatoDalCancelloNonSpegneIlControlloDellaCasell
         ASSERT_TRUE(s->pctParam->isVisible());
         QTest::mouseClick(c.bottone(*s), Qt::LeftButton);
         giri();
-        ASSERT_EQ(box.boxes().size(), 1u);
-        EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
-        EXPECT_TRUE(s->Txt[1]->hasFocus());
+        if (c.rifiutato) {
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
+            EXPECT_TRUE(s->Txt[1]->hasFocus());
+        } else {
+            EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            EXPECT_FALSE(s->pctParam->isVisible());
+            EXPECT_EQ(s->Txt[1]->text(), QStringLiteral("999"));
+            s->Txt[1]->setFocus(Qt::MouseFocusReason);
+            giri();
+        }
         EXPECT_EQ(s->clienteAnalizzato(), 200);
         // The right code, and the box left for the mandates: he is analysed.
+        const std::size_t prima = box.boxes().size();
         s->Txt[1]->setText(QStringLiteral("300"));
         s->TDBGrid1[0]->setFocus(Qt::MouseFocusReason);
         giri();
-        EXPECT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.boxes().size(), prima);
         EXPECT_EQ(s->clienteAnalizzato(), 300);
         EXPECT_EQ(s->Txt[2]->text().trimmed(), QStringLiteral("VERDI LUCA"));
     }
+}
+
+namespace
+{
+
+// What the screen shows after a control acted: whom it analysed, what the boxes and the counter
+// show, the messages given and which panel is open.
+struct EsitoControllo {
+    std::int32_t analizzato = 0;
+    QString codice, nome, posizione;
+    std::vector<QString> messaggi;
+    bool parametri = false, giorni = false, elenco = false;
+};
+
+void confronta(const EsitoControllo &clic, const EsitoControllo &tasto)
+{
+    EXPECT_EQ(clic.analizzato, tasto.analizzato);
+    EXPECT_EQ(clic.codice, tasto.codice);
+    EXPECT_EQ(clic.nome, tasto.nome);
+    EXPECT_EQ(clic.posizione, tasto.posizione);
+    EXPECT_EQ(clic.messaggi, tasto.messaggi);
+    EXPECT_EQ(clic.parametri, tasto.parametri);
+    EXPECT_EQ(clic.giorni, tasto.giorni);
+    EXPECT_EQ(clic.elenco, tasto.elenco);
+}
+
+} // namespace
+
+// Every control of the check that acts on no client typed in the box (the four moves through the
+// list, the parameters and their "CHI&UDI", the recent days' "&CONFERMA", the list), by a click
+// and by its key, over the analysed ROSSI MARIO with nothing typed, with a code that names no
+// client and with another listed client typed and the box not left: the click does what the key
+// does, and neither checks nor analyses the typed code on the way.
+TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
+{
+    struct Controllo {
+        const char *nome;
+        std::function<void(CkPersCl &)> prima; // before the code is typed
+        std::function<void(CkPersCl &)> dopo;  // after it, before the control
+        std::function<void(CkPersCl &)> clic;
+        std::function<void(CkPersCl &)> tasto;
+        std::function<QAbstractButton *(CkPersCl &)> bottone; // held down by its key a while
+        std::int32_t cliente;                                 // analysed after it
+        const char *posizione;
+    };
+    const auto freccia = [](int k) {
+        return [k](CkPersCl &) { testapp::premi(QApplication::focusWidget(), k, Qt::AltModifier); };
+    };
+    const auto lettera = [](int k) {
+        return [k](CkPersCl &s) { QTest::keyClick(s.windowHandle(), Qt::Key(k), Qt::AltModifier); };
+    };
+    const auto voceBarra = [](QAction *CkPersCl::*voce) {
+        return [voce](CkPersCl &s) {
+            QTest::mouseClick(s.menu, Qt::LeftButton, {}, s.menu->actionGeometry(s.*voce).center());
+        };
+    };
+    const auto f5 = [](CkPersCl &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); };
+    const std::vector<Controllo> controlli{
+        {"imgPrimo", nullptr, nullptr, [](CkPersCl &s) { testapp::clicca(s.imgPrimo); },
+         freccia(Qt::Key_Left), nullptr, 200, "1"},
+        {"imgLeft", nullptr, nullptr, [](CkPersCl &s) { testapp::clicca(s.imgLeft); }, freccia(Qt::Key_Up),
+         nullptr, 200, "1"},
+        {"imgRight", nullptr, nullptr, [](CkPersCl &s) { testapp::clicca(s.imgRight); },
+         freccia(Qt::Key_Down), nullptr, 300, "3"},
+        {"imgUltimo", nullptr, nullptr, [](CkPersCl &s) { testapp::clicca(s.imgUltimo); },
+         freccia(Qt::Key_Right), nullptr, 300, "3"},
+        {"CHI&UDI dopo F5 dalla casella", nullptr, f5, [](CkPersCl &s) { testapp::clicca(s.Command1); },
+         lettera(Qt::Key_U), [](CkPersCl &s) -> QAbstractButton * { return s.Command1; }, 123, "2"},
+        {"&CONFERMA dei giorni recenti", [](CkPersCl &s) { s.ApriGiorni(); }, nullptr,
+         [](CkPersCl &s) { testapp::clicca(s.cmdGiovane[1]); }, lettera(Qt::Key_C),
+         [](CkPersCl &s) -> QAbstractButton * { return s.cmdGiovane[1]; }, 200, "1"},
+        {"&Parameti", nullptr, nullptr,
+         [](CkPersCl &s) {
+             QTest::mouseClick(s.menu, Qt::LeftButton, {},
+                               s.menu->actionGeometry(s.Mcp_utilita->menuAction()).center());
+             QApplication::processEvents();
+             QTest::mouseClick(s.Mcp_utilita, Qt::LeftButton, {},
+                               s.Mcp_utilita->actionGeometry(s.Mcp_param).center());
+         },
+         f5, nullptr, 123, "2"},
+        {"&Elenco", nullptr, nullptr, voceBarra(&CkPersCl::Mcp_elenco), lettera(Qt::Key_E), nullptr, 123,
+         "2"},
+    };
+    const auto giri = [] {
+        for (int i = 0; i < 4; ++i)
+            QApplication::processEvents();
+    };
+    // What is in the boxes when the control acts: nothing typed, a code of no client, another
+    // listed client, a name typed in the name box, a key typed and taken back in the code box, the
+    // code box emptied.
+    enum class Modo { Sostituisci, RipresoInCoda, Svuota };
+    struct Digitato {
+        const char *nome;
+        int casella;
+        const char *testo;
+        Modo modo;
+    };
+    const std::vector<Digitato> stati{{"nulla", 1, "", Modo::Sostituisci},
+                                      {"999", 1, "999", Modo::Sostituisci},
+                                      {"300", 1, "300", Modo::Sostituisci},
+                                      {"VERDI nel nome", 2, "VERDI", Modo::Sostituisci},
+                                      {"4 e Backspace", 1, "4", Modo::RipresoInCoda},
+                                      {"casella svuotata", 1, "", Modo::Svuota}};
+    const auto prova = [&](const Controllo &c, const Digitato &digitato, bool conClic) {
+        EsitoControllo e;
+        testsupport::ScriptedDialogs box;
+        auto s = apri();
+        s->Txt[1]->setFocus();
+        giri();
+        s->Txt[1]->setText(QStringLiteral("123"));
+        lascia(*s, 1);
+        EXPECT_EQ(s->clienteAnalizzato(), 123);
+        if (c.prima) c.prima(*s);
+        giri();
+        s->Txt[std::size_t(digitato.casella)]->setFocus(Qt::MouseFocusReason);
+        giri();
+        QLineEdit *casella = s->Txt[std::size_t(digitato.casella)];
+        if (digitato.modo == Modo::RipresoInCoda) {
+            casella->end(false);
+            testapp::digita(QString::fromLatin1(digitato.testo));
+            testapp::premi(casella, Qt::Key_Backspace);
+        } else if (digitato.modo == Modo::Svuota) {
+            casella->selectAll();
+            testapp::premi(casella, Qt::Key_Backspace);
+        } else if (*digitato.testo) {
+            casella->selectAll();
+            testapp::digita(QString::fromLatin1(digitato.testo));
+        }
+        if (c.dopo) c.dopo(*s);
+        giri();
+        (conClic ? c.clic : c.tasto)(*s);
+        giri();
+        if (c.bottone) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !c.bottone(*s)->isDown(); }));
+        }
+        giri();
+        e.analizzato = s->clienteAnalizzato();
+        e.codice = s->Txt[1]->text().trimmed();
+        e.nome = s->Txt[2]->text().trimmed();
+        e.posizione = s->LbRec[0]->text();
+        for (const auto &b : box.boxes())
+            e.messaggi.push_back(b.prompt);
+        e.parametri = s->pctParam->isVisible();
+        e.giorni = s->pctGiovane->isVisible();
+        e.elenco = s->PctGrdCli->isVisible();
+        return e;
+    };
+    for (const Controllo &c : controlli)
+        for (const Digitato &digitato : stati) {
+            SCOPED_TRACE(std::string(c.nome) + " dopo " + digitato.nome);
+            const EsitoControllo clic = prova(c, digitato, true);
+            const EsitoControllo tasto = prova(c, digitato, false);
+            confronta(clic, tasto);
+            EXPECT_TRUE(clic.messaggi.empty()) << clic.messaggi.front().toStdString();
+            EXPECT_EQ(clic.analizzato, c.cliente);
+            EXPECT_EQ(clic.posizione, QString::fromLatin1(c.posizione));
+        }
 }

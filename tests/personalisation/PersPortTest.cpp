@@ -1405,3 +1405,94 @@ TEST_F(PersPortTest, AnotherClientOverATypedLimitIsAskedAboutFirst)
 }
 
 } // namespace
+
+// The four moves through the list of personalised clients act on no client typed in the box: over
+// ROSSI MARIO, with nothing typed, a code that names no client, or another listed client typed and
+// the box not left, each click moves from ROSSI as it would with nothing typed, and neither checks
+// nor computes the typed code on the way.
+TEST_F(PersPortTest, TheMovesThroughTheListLeaveATypedCodeAlone)
+{
+    gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (9, 'VERDI LUCA')"));
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) "
+                       "VALUES (7, '   z', -2, 38000), (8, '   z', -1, 38000), (9, '   z', -3, 38000)"));
+    struct Mossa {
+        const char *nome;
+        QToolButton *PersPort::*immagine;
+        std::int32_t cliente;
+        const char *posizione;
+    };
+    // By name: BIANCHI (8), ROSSI (7), VERDI (9).
+    const std::vector<Mossa> mosse{{"imgPrimo", &PersPort::imgPrimo, 8, "1"},
+                                   {"imgLeft", &PersPort::imgLeft, 8, "1"},
+                                   {"imgRight", &PersPort::imgRight, 9, "3"},
+                                   {"imgUltimo", &PersPort::imgUltimo, 9, "3"}};
+    for (const Mossa &m : mosse)
+        for (const char *digitato : {"", "999", "8"}) {
+            SCOPED_TRACE(std::string(m.nome) + " dopo \"" + digitato + "\"");
+            testsupport::ScriptedDialogs box;
+            // Opened with no current client: the free choice, with the list.
+            gCodCliente = 0;
+            PersPort s;
+            testapp::attiva(s);
+            testapp::clicca(s.imgRight);
+            testapp::clicca(s.imgRight);
+            QApplication::processEvents();
+            ASSERT_EQ(s.clienteCalcolato(), 7);
+            s.Txt[1]->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            if (*digitato) {
+                s.Txt[1]->selectAll();
+                testapp::digita(QString::fromLatin1(digitato));
+            }
+            testapp::clicca(s.*m.immagine);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            EXPECT_EQ(s.clienteCalcolato(), m.cliente);
+            EXPECT_EQ(s.Txt[1]->text().trimmed(), QString::number(m.cliente));
+            EXPECT_EQ(s.LbRec[0]->text(), QString::fromLatin1(m.posizione));
+        }
+}
+
+// A move through the list leaves no box, wherever the focus was (in the client box, or outside
+// the boxes on the net/gross choice): a code typed in the box afterwards is checked when the box
+// is left.
+TEST_F(PersPortTest, AfterAMoveACodeTypedIsCheckedWhenItsBoxIsLeft)
+{
+    gDbDati.execute(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) "
+                                   "VALUES (7, '   z', -2, 38000), (8, '   z', -1, 38000)"));
+    struct Caso {
+        const char *nome;
+        QWidget *(*fuoco)(PersPort &);
+    };
+    const std::vector<Caso> casi{
+        {"dalla casella del codice", [](PersPort &s) -> QWidget * { return s.Txt[1]; }},
+        {"da Netto/Lordo", [](PersPort &s) -> QWidget * { return s.Combo1; }},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        gCodCliente = 0;
+        PersPort s;
+        testapp::attiva(s);
+        c.fuoco(s)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        testapp::clicca(s.imgRight);
+        QApplication::processEvents();
+        ASSERT_EQ(s.clienteCalcolato(), 8);
+        ASSERT_TRUE(c.fuoco(s)->hasFocus());
+        s.Txt[1]->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        s.Txt[1]->selectAll();
+        testapp::digita(QStringLiteral("999"));
+        s.Txt[2]->setFocus(Qt::MouseFocusReason);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CODICE CLIENTE INESISTENTE"));
+        EXPECT_TRUE(s.Txt[1]->hasFocus());
+        EXPECT_EQ(s.clienteCalcolato(), 8);
+    }
+}

@@ -193,6 +193,111 @@ TEST_F(SitClienteTest, LeaveCheckErrorsNameTheBoxAndSendTheFocusToItsDay)
     }
 }
 
+// The co-holders' button acts on no client typed in the box: over client 123, with nothing typed, a
+// code that names no client or another client's code typed and not left, its click opens his
+// co-holders without checking the box and the typed text waits for the box to be left.
+TEST_F(SitClienteTest, CoHoldersOpenWhateverTheBoxHolds)
+{
+    mandatoDelCliente123();
+    gDbDati.execute(QStringLiteral(
+        "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 200, 0)"));
+    for (const char *digitato : {"", "999", "200"}) {
+        SCOPED_TRACE(std::string("dopo \"") + digitato + "\"");
+        gCodCliente = 0;
+        testsupport::ScriptedDialogs box;
+        box.onModal(QStringLiteral("EspMarry"), [](QDialog &) { return int(QDialog::Accepted); });
+        SitCliente s;
+        apri(s);
+        lascia(s, 1, QStringLiteral("123"));
+        ASSERT_FALSE(s.cmdSquad->isHidden());
+        ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+        s.Txt[1]->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(s.Txt[1]->hasFocus());
+        if (*digitato) {
+            s.Txt[1]->selectAll();
+            testapp::digita(QString::fromLatin1(digitato));
+        }
+        testapp::clicca(s.cmdSquad);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+        auto *pannello = s.findChild<QWidget *>(QStringLiteral("pctSquad"));
+        ASSERT_TRUE(pannello && pannello->isVisible());
+        EXPECT_EQ(s.Txt[1]->text().trimmed(), QString::fromLatin1(*digitato ? digitato : "123"));
+        EXPECT_EQ(s.clienteSchermo().codice, 123);
+    }
+}
+
+// The co-holders' "&ANNULLA", by a click or by Alt+A, and a click on the line of the client shown,
+// over client 123 with a code typed in the box and not left (one that names no client, another
+// client's): the panel closes with no message and nobody loaded; the typed code waits in the box
+// and is checked when the box is left.
+TEST_F(SitClienteTest, CoHoldersCancelLeavesATypedCodeToItsBox)
+{
+    mandatoDelCliente123();
+    gDbDati.execute(QStringLiteral(
+        "INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato) VALUES ('M1', 200, 0)"));
+    struct Caso {
+        const char *digitato;
+        const char *messaggio; // when the box is then left
+        std::int32_t dopo;     // the client shown then
+    };
+    const Caso casi[] = {{"999", "CODICE CLIENTE INESISTENTE", 123}, {"200", nullptr, 200}};
+    for (const char *via : {"clic", "Alt+A", "riga di 123"})
+        for (const Caso &c : casi) {
+            SCOPED_TRACE(std::string(via) + " dopo \"" + c.digitato + "\"");
+            gCodCliente = 0;
+            gParametro = 0;
+            testsupport::ScriptedDialogs box;
+            box.onModal(QStringLiteral("EspMarry"), [](QDialog &) { return int(QDialog::Accepted); });
+            SitCliente s;
+            apri(s);
+            lascia(s, 1, QStringLiteral("123"));
+            s.Txt[1]->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            s.Txt[1]->selectAll();
+            testapp::digita(QString::fromLatin1(c.digitato));
+            testapp::clicca(s.cmdSquad);
+            QApplication::processEvents();
+            ASSERT_TRUE(s.pctSquad->isVisible());
+            auto *annulla = s.pctSquad->findChild<QPushButton *>(QStringLiteral("cmdSquadAnnulla"));
+            ASSERT_TRUE(annulla);
+            if (via == std::string("Alt+A")) {
+                // The key holds the button down a moment before it clicks.
+                QTest::keyClick(s.window()->windowHandle(), Qt::Key_A, Qt::AltModifier);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !annulla->isDown(); }));
+            } else if (via == std::string("clic")) {
+                testapp::clicca(annulla);
+            } else {
+                ASSERT_TRUE(s.ListSquad->item(0)->text().startsWith(QStringLiteral("   123 ")));
+                QTest::mouseClick(s.ListSquad->viewport(), Qt::LeftButton, {},
+                                  s.ListSquad->visualItemRect(s.ListSquad->item(0)).center());
+            }
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            EXPECT_FALSE(s.pctSquad->isVisible());
+            EXPECT_EQ(s.clienteSchermo().codice, 123);
+            EXPECT_EQ(gCodSquadra, via == std::string("riga di 123") ? 123 : 0);
+            EXPECT_EQ(s.Txt[1]->text().trimmed(), QString::fromLatin1(c.digitato));
+            // The box left: its code is checked now.
+            if (c.messaggio) box.answer(forms::vbOK);
+            s.Txt[1]->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            s.Txt[3]->setFocus(Qt::MouseFocusReason);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            if (c.messaggio) {
+                ASSERT_EQ(box.boxes().size(), 1u);
+                EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
+            } else {
+                EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            }
+            EXPECT_EQ(s.clienteSchermo().codice, c.dopo);
+        }
+}
+
 TEST_F(SitClienteTest, CodeAndNameFindTheClientAndRebuild)
 {
     gCodCliente = 0;
