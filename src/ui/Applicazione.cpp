@@ -9,12 +9,14 @@
 #include "ui/CancelloCliente.h"
 #include "ui/DatiDigitati.h"
 #include "ui/Schermata.h"
+#include "ui/TastiAccesso.h"
 
 #include <QIconEngine>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 #include <exception>
 #include <memory>
@@ -87,6 +89,21 @@ class StileProgramma : public QProxyStyle
         if (quale == SP_ToolBarHorizontalExtensionButton || quale == SP_ToolBarVerticalExtensionButton)
             return QIcon(new IconaDifferita(baseStyle(), quale));
         return QProxyStyle::standardIcon(quale, opzione, widget);
+    }
+    // The menu bar's item that a shared letter selected is drawn as the selected item of an open
+    // bar, so that the user sees which one Enter will run.
+    void drawControl(ControlElement elemento, const QStyleOption *opzione, QPainter *pittore,
+                     const QWidget *widget) const override
+    {
+        const auto *voce = qstyleoption_cast<const QStyleOptionMenuItem *>(opzione);
+        if (elemento == CE_MenuBarItem && voce && (voce->state & State_Selected) && widget &&
+            widget->property(kVoceSceltaDaLettera).toBool()) {
+            QStyleOptionMenuItem scelta(*voce);
+            scelta.state |= State_Sunken;
+            QProxyStyle::drawControl(elemento, &scelta, pittore, widget);
+            return;
+        }
+        QProxyStyle::drawControl(elemento, opzione, pittore, widget);
     }
 };
 

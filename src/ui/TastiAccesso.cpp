@@ -65,12 +65,15 @@ void Spegni(QMenuBar *barra)
 {
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(barra, &esc);
+    barra->setProperty(kVoceSceltaDaLettera, false);
+    barra->update();
 }
 
 // The item highlighted as the pointer resting on it highlights it: a menu is not opened.
 void Evidenzia(QMenuBar *barra, QAction *voce)
 {
     Spegni(barra);
+    barra->setProperty(kVoceSceltaDaLettera, true);
     const QRect dove = barra->actionGeometry(voce);
     if (dove.isEmpty()) {
         if (!voce->menu()) barra->setActiveAction(voce);
@@ -248,6 +251,10 @@ class LettereCondivise : public QObject
             m_proprio = true;
             Spegni(barra);
             m_proprio = false;
+        } else if (barra && barra->property(kVoceSceltaDaLettera).toBool()) {
+            // The mouse or a menu took over: the bar's items are drawn as usual again.
+            barra->setProperty(kVoceSceltaDaLettera, false);
+            barra->update();
         }
     }
 

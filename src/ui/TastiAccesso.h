@@ -15,6 +15,11 @@ class QWidget;
 namespace nivaro
 {
 
+// A menu bar's property, true while the item its letter selected is to be drawn as a selected
+// item is (the program's style draws the bar's selected item so): a style that highlights an item
+// only while its menu is open or the mouse is down would otherwise show no selection at all.
+inline constexpr char kVoceSceltaDaLettera[] = "voceSceltaDaLettera";
+
 // Installs the rule for the whole program (once; later calls do nothing).
 void InstallaLettereCondivise();
 

@@ -39,6 +39,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -1139,11 +1140,15 @@ TEST_F(SchermoControllo, AltFSceglieTraFineEFoglioClienteEInvioAgisce)
     int foglio = 0, fine = 0;
     QObject::connect(s->Mcp_Foglio, &QAction::triggered, [&] { ++foglio; });
     QObject::connect(s->Mu_Fine, &QAction::triggered, [&] { ++fine; });
+    const QImage barraPiana = s->menu->grab().toImage();
     for (QAction *attesa : {s->Mu_Fine, s->Mcp_Foglio, s->Mu_Fine, s->Mcp_Foglio}) {
         SCOPED_TRACE(attesa->text().toStdString());
         QTest::keyClick(s->windowHandle(), Qt::Key_F, Qt::AltModifier);
         QApplication::processEvents();
         EXPECT_EQ(s->menu->activeAction(), attesa);
+        // The user sees which item Enter will run: it is drawn otherwise than the others.
+        const QRect dove = s->menu->actionGeometry(attesa);
+        EXPECT_NE(s->menu->grab().toImage().copy(dove), barraPiana.copy(dove));
         EXPECT_TRUE(inst.uscite.empty());
         EXPECT_EQ(foglio + fine, 0);
         EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
