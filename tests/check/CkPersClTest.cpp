@@ -39,13 +39,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
