@@ -2822,8 +2822,10 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
          freccia(Qt::Key_Down), nullptr, 300, "3"},
         {"imgUltimo", nullptr, nullptr, [](CkPersCl &s) { testapp::clicca(s.imgUltimo); },
          freccia(Qt::Key_Right), nullptr, 300, "3"},
+        // Alt+U is shared there with the screen's own letters (it only selects): F2 is the panel's key.
         {"CHI&UDI dopo F5 dalla casella", nullptr, f5, [](CkPersCl &s) { testapp::clicca(s.Command1); },
-         lettera(Qt::Key_U), [](CkPersCl &s) -> QAbstractButton * { return s.Command1; }, 123, "2"},
+         [](CkPersCl &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); },
+         [](CkPersCl &s) -> QAbstractButton * { return s.Command1; }, 123, "2"},
         {"&CONFERMA dei giorni recenti", [](CkPersCl &s) { s.ApriGiorni(); }, nullptr,
          [](CkPersCl &s) { testapp::clicca(s.cmdGiovane[1]); }, lettera(Qt::Key_C),
          [](CkPersCl &s) -> QAbstractButton * { return s.cmdGiovane[1]; }, 200, "1"},
