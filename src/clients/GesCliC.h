@@ -112,7 +112,8 @@ class GesCliC : public Schermata
     bool controllaESalva();
     // A client not stored yet (his record still being typed) has no row for a month's visits or
     // his interventions to hang on: asked first, he is stored as "&INSERISCI" stores him and the
-    // record stays on him, now stored. True when he is stored (before, or now).
+    // record stays on him, now stored. True when he is stored (before, or now); a client shown
+    // from his row that was not found is told as deleted.
     bool memorizzatoPrima();
     void StampaCliente();
     void elimina();

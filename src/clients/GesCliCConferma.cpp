@@ -163,8 +163,16 @@ bool GesCliC::controllaESalva()
 
 bool GesCliC::memorizzatoPrima()
 {
-    // Opened for a given client, or shown from his row: stored.
-    if (m_solaLettura || m_attesa == clienti::AttesaSalvataggio::Riga) return true;
+    // Opened for a given client, or shown from his row: stored, unless no row was found for him
+    // then. That client was deleted before the record read him, not a client still to store.
+    if (m_solaLettura || m_attesa == clienti::AttesaSalvataggio::Riga) {
+        if (clienti::IdentitaRigaLetta(m_rigaLetta) > 0) return true;
+        const std::int32_t codice = m_codiceIniziale > 0 ? m_codiceIniziale : gCodCliente;
+        forms::MsgBox(QStringLiteral("IL CLIENTE ") + QString::number(codice) +
+                          QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(false),
+                      forms::vbCritical, shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
+        return false;
+    }
     if (forms::MsgBox(QStringLiteral("IL CLIENTE NON E' ANCORA MEMORIZZATO: LO MEMORIZZO ORA?"),
                       forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                       shell::programName().toUpper() + QStringLiteral(" -INSERIMENTO")) != forms::vbYes)

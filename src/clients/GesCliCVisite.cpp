@@ -141,7 +141,7 @@ void GesCliC::cliccaMese(int mese)
     if (!frmVisite->isEnabled()) return;
     QPushButton *b = cmdCau[std::size_t(mese)];
     if (!mesePianificato(mese)) {
-        if (m_solaLettura && !scriviMese(mese, true, {})) return;
+        if (m_solaLettura && (!memorizzatoPrima() || !scriviMese(mese, true, {}))) return;
         // Planned before a new client is stored first, so that his row holds the month.
         coloraMese(mese, true);
         b->setText(AzioneMese(mese));
