@@ -428,6 +428,50 @@ TEST_F(SchedaClienteCollegatiTest, SchedaApertaPerUnClienteCancellatoNelFrattemp
     }
 }
 
+// The window closed (as at the program's end) over a new client typed and kept after a linked
+// screen: asked first; No keeps him typed and unstored, Yes closes with nothing stored. Stored
+// first, it closes with nothing to ask and the client stays.
+TEST_F(SchedaClienteCollegatiTest, ChiusuraDopoUnoSchermoCollegato)
+{
+    for (const bool memorizzato : {false, true}) {
+        SCOPED_TRACE(memorizzato ? "memorizzato" : "digitato");
+        esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice <> 42"));
+        const std::int32_t codice = nuovoCliente(QStringLiteral("NUOVO CLIENTE"));
+        {
+            testsupport::ScriptedDialogs box;
+            if (memorizzato) {
+                box.answer(forms::vbYes);
+                box.onModal(QStringLiteral("InsAzion"), &esceConUscita);
+                QTest::mouseClick(schermo->cmdAzione, Qt::LeftButton);
+            } else {
+                box.onModal(QStringLiteral("EleAppun"), &esceConUscita);
+                box.answer(forms::vbNo);
+                QTest::mouseClick(schermo->cmdAppuntamenti, Qt::LeftButton);
+            }
+            QApplication::processEvents();
+            ASSERT_EQ(box.boxes().size(), 1u);
+        }
+        testsupport::ScriptedDialogs box;
+        if (!memorizzato) {
+            box.answer(forms::vbNo);
+            testapp::chiudiFinestra(*schermo);
+            QApplication::processEvents();
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(box.lastBox().prompt, kAbbandoni);
+            EXPECT_TRUE(schermo->isVisible());
+            EXPECT_EQ(txt(3)->text().trimmed(), "NUOVO CLIENTE");
+            box.answer(forms::vbYes);
+        }
+        testapp::chiudiFinestra(*schermo);
+        QApplication::processEvents();
+        EXPECT_EQ(box.boxes().size(), memorizzato ? 0u : 2u);
+        EXPECT_FALSE(schermo->isVisible());
+        EXPECT_EQ(nomeSalvato(codice), memorizzato ? "NUOVO CLIENTE" : "<nessuna riga>");
+        EXPECT_EQ(righeClienti(0), 0);
+        schermo.reset();
+    }
+}
+
 // Another operator, as a process of his own, takes the code the new record shows (or the code
 // typed for it) while the user is still typing.
 class SchedaClienteDueOperatoriTest : public SchedaClienteCollegatiTest
