@@ -198,6 +198,27 @@ TEST_F(AbbinamentiTest, AFailingStepChangesNothingAndSaysSo)
     EXPECT_EQ(schermo->List1->count(), 0);
 }
 
+// The record's client still being typed (his code has no row yet): pairing him with another
+// client writes nothing, for either of them, and says he is not stored yet, not that anybody
+// deleted him.
+TEST_F(AbbinamentiTest, UnClienteNonAncoraMemorizzatoNonVieneAbbinato)
+{
+    gCodCliente = 9;
+    gCliRagsoc = QStringLiteral("NUOVO CLIENTE");
+    apriSchermo(Schermo::Abbinamenti);
+    box.answer(vb::vbOK);
+    scegli(4);
+    schermo->CmdI[1]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1U);
+    EXPECT_TRUE(box.lastBox().prompt.contains("IL CLIENTE 9 NON E' ANCORA MEMORIZZATO"))
+        << box.lastBox().prompt;
+    EXPECT_FALSE(box.lastBox().prompt.contains("CANCELLATO")) << box.lastBox().prompt;
+    EXPECT_EQ(coppia(4), "<nessuna>/");
+    EXPECT_EQ(coppia(9), "<nessuna>/<nessuna>");
+    EXPECT_EQ(gCliAbbinamento, 0);
+}
+
 TEST_F(AbbinamentiTest, AnUnreadableTableLeavesAnEmptyScreen)
 {
     gDbDati.execute(QStringLiteral("DROP TABLE AbbVisite"));
