@@ -104,6 +104,35 @@ class SchedaClienteCollegatiTest : public testclienti::AmbienteScheda
         return d.result();
     }
 
+    // "A&PPUNTAMENTI", its list left by its "&USCITA", and `risposta` to dropping the typed work.
+    void appuntamentiLasciati(int risposta)
+    {
+        testsupport::ScriptedDialogs box;
+        box.onModal(QStringLiteral("EleAppun"), &esceConUscita);
+        box.answer(risposta);
+        QTest::mouseClick(schermo->cmdAppuntamenti, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, kAbbandoni);
+    }
+
+    // A grey month (`mese`) or "&INTERVENTI" on a client not stored, Yes to storing him, and the
+    // save refused with `perche`: nothing opens and the month stays grey.
+    void memorizzazioneRifiutata(bool mese, const QString &perche)
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        box.answer(forms::vbOK);
+        QTest::mouseClick(mese ? static_cast<QWidget *>(txt(clienti::kPrimoMese)) : schermo->cmdAzione,
+                          Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 2u);
+        EXPECT_EQ(box.boxes()[0].prompt, kMemorizzo);
+        EXPECT_EQ(box.boxes()[1].prompt, perche);
+        EXPECT_TRUE(box.modalsShown().empty());
+        EXPECT_FALSE(schermo->mesePianificato(1));
+    }
+
     long long righeClienti(std::int32_t codice)
     {
         return gDbDati
@@ -229,17 +258,7 @@ TEST_F(SchedaClienteCollegatiTest, SalvataggioRifiutatoNonFaNulla)
     for (const bool mese : {true, false}) {
         SCOPED_TRACE(mese ? "mese" : "interventi");
         const std::int32_t codice = nuovoCliente(QString());
-        testsupport::ScriptedDialogs box;
-        box.answer(forms::vbYes);
-        box.answer(forms::vbOK);
-        QTest::mouseClick(mese ? static_cast<QWidget *>(txt(clienti::kPrimoMese)) : schermo->cmdAzione,
-                          Qt::LeftButton);
-        QApplication::processEvents();
-        ASSERT_EQ(box.boxes().size(), 2u);
-        EXPECT_EQ(box.boxes()[0].prompt, kMemorizzo);
-        EXPECT_EQ(box.boxes()[1].prompt, "INDICARE LA RAGIONE SOCIALE");
-        EXPECT_TRUE(box.modalsShown().empty());
-        EXPECT_FALSE(schermo->mesePianificato(1));
+        memorizzazioneRifiutata(mese, QStringLiteral("INDICARE LA RAGIONE SOCIALE"));
         EXPECT_EQ(righeClienti(codice), 0);
         EXPECT_EQ(motiviGennaio(codice) + interventi(codice), "");
         EXPECT_EQ(schermo->windowTitle(), "INSERIMENTO ANAGRAFICHE");
@@ -256,15 +275,7 @@ TEST_F(SchedaClienteCollegatiTest, RitornoDaUnoSchermoCollegatoNonRileggeUnClien
         SCOPED_TRACE(abbandona ? "Si" : "No");
         esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice <> 42"));
         const std::int32_t codice = nuovoCliente(QStringLiteral("NUOVO CLIENTE"));
-        {
-            testsupport::ScriptedDialogs box;
-            box.onModal(QStringLiteral("EleAppun"), &esceConUscita);
-            box.answer(abbandona ? forms::vbYes : forms::vbNo);
-            QTest::mouseClick(schermo->cmdAppuntamenti, Qt::LeftButton);
-            QApplication::processEvents();
-            ASSERT_EQ(box.boxes().size(), 1u);
-            EXPECT_EQ(box.lastBox().prompt, kAbbandoni);
-        }
+        appuntamentiLasciati(abbandona ? forms::vbYes : forms::vbNo);
         EXPECT_EQ(txt(0)->text(), QString::number(codice));
         EXPECT_EQ(txt(3)->text().trimmed(), abbandona ? "" : "NUOVO CLIENTE");
         EXPECT_EQ(schermo->windowTitle(), "INSERIMENTO ANAGRAFICHE");
@@ -309,8 +320,11 @@ TEST_F(SchedaClienteCollegatiTest, RitornoDaUnoSchermoCollegatoNonRileggeUnClien
 // deletion meet the row just written as theirs, with nothing to ask about another operator.
 TEST_F(SchedaClienteCollegatiTest, DopoLaMemorizzazioneLaSchedaProsegueSulClienteMemorizzato)
 {
-    for (const bool eliminaSubito : {false, true}) {
-        SCOPED_TRACE(eliminaSubito ? "elimina" : "conferma");
+    // Then: the record worked on, deleted at once, or the reasons screen was left by its own exit
+    // (the user said to store him, and he is, with the month he planned, and no appointment).
+    enum class Poi { Prosegue, Elimina, MotiviAbbandonati };
+    for (const Poi poi : {Poi::Prosegue, Poi::Elimina, Poi::MotiviAbbandonati}) {
+        SCOPED_TRACE(int(poi));
         esegui(QStringLiteral("DELETE FROM Azioni"));
         esegui(QStringLiteral("DELETE FROM Appuntamenti"));
         esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice <> 42"));
@@ -318,13 +332,22 @@ TEST_F(SchedaClienteCollegatiTest, DopoLaMemorizzazioneLaSchedaProsegueSulClient
         {
             testsupport::ScriptedDialogs box;
             box.answer(forms::vbYes);
-            box.onModal(QStringLiteral("InsAssis"), &aggiungiVisitaEConferma);
+            box.onModal(QStringLiteral("InsAssis"),
+                        poi == Poi::MotiviAbbandonati ? &esceConUscita : &aggiungiVisitaEConferma);
             QTest::mouseClick(txt(clienti::kPrimoMese), Qt::LeftButton);
             QApplication::processEvents();
             ASSERT_EQ(box.boxes().size(), 1u);
-            ASSERT_EQ(motiviGennaio(codice), "VIS");
+            EXPECT_EQ(box.modalsShown().size(), 1u);
+            EXPECT_EQ(nomeSalvato(codice), "NUOVO CLIENTE");
+            EXPECT_EQ(schermo->windowTitle(), "VARIAZIONE ANAGRAFICHE");
+            ASSERT_EQ(motiviGennaio(codice), poi == Poi::MotiviAbbandonati ? "" : "VIS");
         }
-        if (eliminaSubito) {
+        if (poi == Poi::MotiviAbbandonati) {
+            EXPECT_TRUE(schermo->mesePianificato(1));
+            schermo.reset();
+            continue;
+        }
+        if (poi == Poi::Elimina) {
             testsupport::ScriptedDialogs box;
             box.answer(forms::vbYes);
             QTest::mouseClick(schermo->CmdI[2], Qt::LeftButton);
@@ -385,23 +408,6 @@ TEST_F(SchedaClienteCollegatiTest, DopoLaMemorizzazioneLaSchedaProsegueSulClient
     }
 }
 
-// Stored first, then the reasons screen left by its own exit: the user said to store him, and he
-// is, with the month he planned; no appointment is written.
-TEST_F(SchedaClienteCollegatiTest, MemorizzatoEPoiMotiviAbbandonati)
-{
-    const std::int32_t codice = nuovoCliente(QStringLiteral("NUOVO CLIENTE"));
-    testsupport::ScriptedDialogs box;
-    box.answer(forms::vbYes);
-    box.onModal(QStringLiteral("InsAssis"), &esceConUscita);
-    QTest::mouseClick(txt(clienti::kPrimoMese), Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_EQ(box.boxes().size(), 1u);
-    EXPECT_EQ(box.modalsShown().size(), 1u);
-    EXPECT_EQ(nomeSalvato(codice), "NUOVO CLIENTE");
-    EXPECT_EQ(motiviGennaio(codice), "");
-    EXPECT_EQ(schermo->windowTitle(), "VARIAZIONE ANAGRAFICHE");
-}
-
 // The record opened for a client whose row another operator deleted before it opened: his month
 // and his interventions are refused as a deleted client's, never as a client not yet stored, and
 // nothing is written under his code.
@@ -437,19 +443,15 @@ TEST_F(SchedaClienteCollegatiTest, ChiusuraDopoUnoSchermoCollegato)
         SCOPED_TRACE(memorizzato ? "memorizzato" : "digitato");
         esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice <> 42"));
         const std::int32_t codice = nuovoCliente(QStringLiteral("NUOVO CLIENTE"));
-        {
+        if (memorizzato) {
             testsupport::ScriptedDialogs box;
-            if (memorizzato) {
-                box.answer(forms::vbYes);
-                box.onModal(QStringLiteral("InsAzion"), &esceConUscita);
-                QTest::mouseClick(schermo->cmdAzione, Qt::LeftButton);
-            } else {
-                box.onModal(QStringLiteral("EleAppun"), &esceConUscita);
-                box.answer(forms::vbNo);
-                QTest::mouseClick(schermo->cmdAppuntamenti, Qt::LeftButton);
-            }
+            box.answer(forms::vbYes);
+            box.onModal(QStringLiteral("InsAzion"), &esceConUscita);
+            QTest::mouseClick(schermo->cmdAzione, Qt::LeftButton);
             QApplication::processEvents();
             ASSERT_EQ(box.boxes().size(), 1u);
+        } else {
+            appuntamentiLasciati(forms::vbNo);
         }
         testsupport::ScriptedDialogs box;
         if (!memorizzato) {
@@ -540,17 +542,9 @@ TEST_F(SchedaClienteDueOperatoriTest, CodicePresoDaUnAltroOperatorePrimaDellaMem
     ASSERT_EQ(altro->eseguiInPausa(1), QString());
     for (const bool mese : {true, false}) {
         SCOPED_TRACE(mese ? "mese" : "interventi");
-        testsupport::ScriptedDialogs box;
-        box.answer(forms::vbYes);
-        box.answer(forms::vbOK);
-        QTest::mouseClick(mese ? static_cast<QWidget *>(txt(clienti::kPrimoMese)) : schermo->cmdAzione,
-                          Qt::LeftButton);
-        QApplication::processEvents();
-        ASSERT_EQ(box.boxes().size(), 2u);
-        EXPECT_EQ(box.boxes()[1].prompt,
-                  "IL CODICE 20 E' STATO USATO NEL FRATTEMPO DA UN ALTRO UTENTE\nCLIENTE NON INSERITO");
-        EXPECT_TRUE(box.modalsShown().empty());
-        EXPECT_FALSE(schermo->mesePianificato(1));
+        memorizzazioneRifiutata(
+            mese, QStringLiteral(
+                      "IL CODICE 20 E' STATO USATO NEL FRATTEMPO DA UN ALTRO UTENTE\nCLIENTE NON INSERITO"));
         EXPECT_EQ(nomeSalvato(20), "CLIENTE B");
         EXPECT_EQ(motiviGennaio(20) + interventi(20), "");
         EXPECT_EQ(txt(3)->text(), "CLIENTE A");
