@@ -6,6 +6,7 @@
 #include "visits/SchermiVisite.h"
 
 #include "data/AmbienteDati.h"
+#include "data/RigaCliente.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/MsgBox.h"
 #include "support/Libro.h"
@@ -56,6 +57,7 @@ class AbbinamentiTest : public testdati::AmbienteDati
     }
     void TearDown() override
     {
+        gCliNonMemorizzato = false;
         schermo.reset();
         AmbienteDati::TearDown();
     }
@@ -205,6 +207,7 @@ TEST_F(AbbinamentiTest, UnClienteNonAncoraMemorizzatoNonVieneAbbinato)
 {
     gCodCliente = 9;
     gCliRagsoc = QStringLiteral("NUOVO CLIENTE");
+    gCliNonMemorizzato = true; // as the client record says of the client it is typing
     apriSchermo(Schermo::Abbinamenti);
     box.answer(vb::vbOK);
     scegli(4);
@@ -312,3 +315,33 @@ TEST_F(AbbinamentiTest, GroupsFromTheScreen)
 }
 
 } // namespace
+
+// The record's stored client deleted by another operator before the pairing or group screen read
+// him: a client whose row was not found is told as deleted, never as not yet stored, and nothing
+// is written for the client picked either.
+TEST_F(AbbinamentiTest, UnClienteCancellatoPrimaDellaLetturaNonVieneDettoNonMemorizzato)
+{
+    const struct {
+        const char *nome;
+        Schermo quale;
+        QString tabella;
+    } casi[] = {{"ABBINA", Schermo::Abbinamenti, QStringLiteral("AbbVisite WHERE AbbCliente")},
+                {"ASSOCIA", Schermo::GesTeam, QStringLiteral("Squadre WHERE Cliente")}};
+    gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo(c.quale);
+        box.answer(vb::vbOK);
+        const std::size_t prima = box.boxes().size();
+        scegli(4);
+        schermo->CmdI[1]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_TRUE(box.lastBox().prompt.contains("IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE"))
+            << box.lastBox().prompt;
+        EXPECT_FALSE(box.lastBox().prompt.contains("MEMORIZZATO")) << box.lastBox().prompt;
+        EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM ") + c.tabella + QStringLiteral(" = ?"), 4),
+                  "0");
+        schermo.reset();
+    }
+}
