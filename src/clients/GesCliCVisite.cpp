@@ -66,7 +66,9 @@ void GesCliC::costruisciVisite()
         const ClienteSalvato prima;
         gDataDal = 0;
         gDataAl = 0;
+        gCliNonMemorizzato = nonMemorizzato();
         ApriElencoAppuntamenti(this);
+        gCliNonMemorizzato = false;
         dopoCollegato(prima);
     });
     for (int m = 1; m <= 12; ++m)

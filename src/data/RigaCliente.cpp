@@ -1,6 +1,7 @@
 #include "data/RigaCliente.h"
 
 #include "common/DaAltri.h"
+#include "data/GlobaliDati.h"
 #include "data/RecordLetto.h"
 #include "platform/dao/Identita.h"
 #include "platform/dao/ScrittureProprie.h"
@@ -34,6 +35,9 @@ long long IdentitaClientiIniziale(const dao::Database &db)
 
 QString MessaggioClienteCancellato(const dao::Database &db, std::int32_t codice, long long identita)
 {
+    // The client the record is still typing, which a screen it opened works on: not stored yet.
+    if (identita <= 0 && gCliNonMemorizzato && codice == gCodCliente)
+        return MessaggioClienteNonMemorizzato(codice);
     bool proprio = false;
     try {
         proprio = identita > 0 && dao::rigaPropria(db, QStringLiteral("Clienti"), identita);

@@ -4,6 +4,8 @@
 #include "agenda/engine/StatiAppuntamento.h"
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
+#include "data/RigaCliente.h"
 #include "support/Libro.h"
 
 #include <QStringList>
@@ -334,4 +336,16 @@ TEST_F(ArchivioAppuntamentiTest, UnClienteNonTrovatoAllaLetturaECancellatoDaUnAl
         ASSERT_TRUE(righe);
         EXPECT_EQ((*righe)[0].toDouble(), 0);
     }
+    // The client record, still typing client 121, has the appointment list open over him: the
+    // same refusal names him as not stored yet.
+    gCodCliente = 121;
+    gCliNonMemorizzato = true;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const EsitoScrittura e = c.scrivi();
+        EXPECT_FALSE(e);
+        EXPECT_TRUE(e.testo.startsWith(QStringLiteral("IL CLIENTE 121 NON E' ANCORA MEMORIZZATO")))
+            << e.testo.toStdString();
+    }
+    gCliNonMemorizzato = false;
 }
