@@ -112,8 +112,14 @@ class GesCliC : public Schermata
     bool controllaESalva();
     // A client not stored yet (his record still being typed) has no row for a month's visits or
     // his interventions to hang on: asked first, he is stored as "&INSERISCI" stores him and the
-    // record stays on him, now stored. True when he is stored (before, or now).
+    // record stays on him, now stored. True when he is stored (before, or now); a client shown
+    // from his row that was not found is told as deleted.
     bool memorizzatoPrima();
+    // The record's client is still being typed: no row of his exists by design (a client shown
+    // from his row, or the record opened for one, is stored even when his row was not found).
+    bool nonMemorizzato() const;
+    // Why the record's client is not the row `identita` it read: not yet stored, or deleted.
+    QString clienteNonLetto(long long identita) const;
     void StampaCliente();
     void elimina();
     void continuazione(clienti::StatoCliente stato);

@@ -161,10 +161,29 @@ bool GesCliC::controllaESalva()
     return true;
 }
 
+bool GesCliC::nonMemorizzato() const
+{
+    return !m_solaLettura && m_attesa != clienti::AttesaSalvataggio::Riga;
+}
+
+QString GesCliC::clienteNonLetto(long long identita) const
+{
+    return nonMemorizzato() ? MessaggioClienteNonMemorizzato(gCodCliente)
+                            : MessaggioClienteCancellato(gDbDati, gCodCliente, identita);
+}
+
 bool GesCliC::memorizzatoPrima()
 {
-    // Opened for a given client, or shown from his row: stored.
-    if (m_solaLettura || m_attesa == clienti::AttesaSalvataggio::Riga) return true;
+    // Opened for a given client, or shown from his row: stored, unless no row was found for him
+    // then. That client was deleted before the record read him, not a client still to store.
+    if (!nonMemorizzato()) {
+        if (clienti::IdentitaRigaLetta(m_rigaLetta) > 0) return true;
+        const std::int32_t codice = m_codiceIniziale > 0 ? m_codiceIniziale : gCodCliente;
+        forms::MsgBox(QStringLiteral("IL CLIENTE ") + QString::number(codice) +
+                          QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(false),
+                      forms::vbCritical, shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
+        return false;
+    }
     if (forms::MsgBox(QStringLiteral("IL CLIENTE NON E' ANCORA MEMORIZZATO: LO MEMORIZZO ORA?"),
                       forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2,
                       shell::programName().toUpper() + QStringLiteral(" -INSERIMENTO")) != forms::vbYes)
@@ -250,11 +269,12 @@ void GesCliC::StampaCliente()
     r.modo = ModoRiempimento::Sql;
     const std::int32_t codice = gCodCliente;
     const long long identita = clienti::IdentitaRigaLetta(m_rigaLetta);
+    const QString nonLetto = clienteNonLetto(identita);
     // The stored row, and only the one the record read: changes not yet confirmed are not printed,
     // and a client another operator put under the code since is not this record's.
-    r.riempi = [codice, identita](TemporaneiStampa &t) {
+    r.riempi = [codice, identita, nonLetto](TemporaneiStampa &t) {
         if (!CopiaClienteLetto(t.db(), QStringLiteral("PrtClienti"), codice, identita))
-            throw vb::Error(kRiempimentoRifiutato, MessaggioClienteCancellato(gDbDati, codice, identita));
+            throw vb::Error(kRiempimentoRifiutato, nonLetto);
     };
     r.chiave = QStringLiteral("Cliente1");
     StampaRoutine(r, this);

@@ -66,7 +66,9 @@ void GesCliC::costruisciVisite()
         const ClienteSalvato prima;
         gDataDal = 0;
         gDataAl = 0;
+        gCliNonMemorizzato = nonMemorizzato();
         ApriElencoAppuntamenti(this);
+        gCliNonMemorizzato = false;
         dopoCollegato(prima);
     });
     for (int m = 1; m <= 12; ++m)
@@ -141,7 +143,7 @@ void GesCliC::cliccaMese(int mese)
     if (!frmVisite->isEnabled()) return;
     QPushButton *b = cmdCau[std::size_t(mese)];
     if (!mesePianificato(mese)) {
-        if (m_solaLettura && !scriviMese(mese, true, {})) return;
+        if (m_solaLettura && (!memorizzatoPrima() || !scriviMese(mese, true, {}))) return;
         // Planned before a new client is stored first, so that his row holds the month.
         coloraMese(mese, true);
         b->setText(AzioneMese(mese));
@@ -162,8 +164,7 @@ void GesCliC::cliccaMese(int mese)
         // not asked about (the deletion checks it again).
         const long long identita = clienti::IdentitaRigaLetta(m_rigaLetta);
         if (!ClienteAncoraLetto(gDbDati, gCodCliente, identita)) {
-            forms::MsgBox(MessaggioClienteCancellato(gDbDati, gCodCliente, identita), forms::vbCritical,
-                          titolo);
+            forms::MsgBox(clienteNonLetto(identita), forms::vbCritical, titolo);
             return;
         }
         // The visits the question is about: only those are deleted.
@@ -249,7 +250,9 @@ void GesCliC::abbinamento()
         CmdI[std::size_t(i)]->hide();
     gCliVisite = pianoDaiMesi(false);
     gCliOraVisita = Txt[25]->text();
+    gCliNonMemorizzato = nonMemorizzato();
     MostraModale(Schermo::Abbinamenti, this);
+    gCliNonMemorizzato = false;
     // The buttons of the screen's state, not all four: a new client has nothing to delete.
     for (int i = 0; i < 4; ++i)
         CmdI[std::size_t(i)]->setVisible(visibili[std::size_t(i)]);
@@ -265,7 +268,9 @@ void GesCliC::gruppo()
         visibili[std::size_t(i)] = CmdI[std::size_t(i)]->isVisible();
     for (int i = 0; i < 4; ++i)
         CmdI[std::size_t(i)]->hide();
+    gCliNonMemorizzato = nonMemorizzato();
     MostraModale(Schermo::GesTeam, this);
+    gCliNonMemorizzato = false;
     for (int i = 0; i < 4; ++i)
         CmdI[std::size_t(i)]->setVisible(visibili[std::size_t(i)]);
     scriviBloccato(4, vb::Trim(gCliRagsocEstesa.text()));

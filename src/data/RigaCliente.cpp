@@ -1,6 +1,7 @@
 #include "data/RigaCliente.h"
 
 #include "common/DaAltri.h"
+#include "data/GlobaliDati.h"
 #include "data/RecordLetto.h"
 #include "platform/dao/Identita.h"
 #include "platform/dao/ScrittureProprie.h"
@@ -34,14 +35,21 @@ long long IdentitaClientiIniziale(const dao::Database &db)
 
 QString MessaggioClienteCancellato(const dao::Database &db, std::int32_t codice, long long identita)
 {
-    if (identita <= 0) return QStringLiteral("IL CLIENTE %1 NON E' ANCORA MEMORIZZATO").arg(codice);
+    // The client the record is still typing, which a screen it opened works on: not stored yet.
+    if (identita <= 0 && gCliNonMemorizzato && codice == gCodCliente)
+        return MessaggioClienteNonMemorizzato(codice);
     bool proprio = false;
     try {
-        proprio = dao::rigaPropria(db, QStringLiteral("Clienti"), identita);
+        proprio = identita > 0 && dao::rigaPropria(db, QStringLiteral("Clienti"), identita);
     } catch (const vb::Error &) {
         // Unknown: told as another operator's, the safer reading.
     }
     return QStringLiteral("IL CLIENTE %1 E' STATO CANCELLATO").arg(codice) + DaUnAltroUtente(proprio);
+}
+
+QString MessaggioClienteNonMemorizzato(std::int32_t codice)
+{
+    return QStringLiteral("IL CLIENTE %1 NON E' ANCORA MEMORIZZATO").arg(codice);
 }
 
 } // namespace nivaro

@@ -25,9 +25,16 @@ bool CopiaClienteLetto(const dao::Database &db, const QString &tabella, std::int
 long long IdentitaClientiIniziale(const dao::Database &db);
 
 // Why client `codice` is not the row `identita` a screen read: "IL CLIENTE n E' STATO CANCELLATO",
-// another operator named unless this process removed the row; with no row read (identity 0: his
-// record is still being typed, or no client stood under the code) "IL CLIENTE n NON E' ANCORA
-// MEMORIZZATO": nobody deleted him. Every check of a client as read words its refusal here.
+// another operator named unless this process removed the row. Identity 0 (no row found when the
+// screen read him) is a client deleted before it, by another operator as far as is known.
 QString MessaggioClienteCancellato(const dao::Database &db, std::int32_t codice, long long identita);
+
+// "IL CLIENTE n NON E' ANCORA MEMORIZZATO": only for a client whose record is still being typed,
+// which the client record knows; a check never infers it from a missing row.
+QString MessaggioClienteNonMemorizzato(std::int32_t codice);
+
+// Set by the client record while a screen it opens works on its client still being typed (no row
+// yet), so that screen tells him as not stored rather than deleted.
+inline bool gCliNonMemorizzato = false;
 
 } // namespace nivaro

@@ -8,7 +8,6 @@
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
-#include "data/RigaCliente.h"
 #include "personalisation/ColonnePersPort.h"
 #include "personalisation/StampaPersonalizzazione.h"
 #include "personalisation/engine/PortafoglioLimiti.h"
@@ -239,7 +238,8 @@ bool PersPort::salvaLimiti()
         }
         // Asked with nothing held; the grids stay as typed whatever the answer.
         if (esito.clienteCancellato) {
-            forms::MsgBox(MessaggioClienteCancellato(gDbDati, mClienteCalcolato, mGenitoriLetti.cliente) +
+            forms::MsgBox(QStringLiteral("IL CLIENTE ") + QString::number(mClienteCalcolato) +
+                              QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(esito.proprio) +
                               QChar(10) + QStringLiteral("MODIFICHE NON SALVATE"),
                           forms::vbOKOnly + forms::vbCritical, kTitoloErrore);
             return false;

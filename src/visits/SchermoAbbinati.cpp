@@ -3,6 +3,7 @@
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
+#include "data/RigaCliente.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/MsgBox.h"
@@ -109,7 +110,9 @@ void SchermoAbbinati::carica()
     m_corrente = {gCodCliente, 0};
     for (;;) {
         try {
-            m_corrente = visite::LeggiCliente(gDbDati, gCodCliente);
+            // A client still being typed has no row of his own, whatever row took his code since.
+            m_corrente = gCliNonMemorizzato ? visite::ClienteLetto{gCodCliente, 0, true}
+                                            : visite::LeggiCliente(gDbDati, gCodCliente);
             m_letto = leggiNumero();
             m_caricato = true;
             break;

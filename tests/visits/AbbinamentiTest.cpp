@@ -6,6 +6,7 @@
 #include "visits/SchermiVisite.h"
 
 #include "data/AmbienteDati.h"
+#include "data/RigaCliente.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/MsgBox.h"
 #include "support/Libro.h"
@@ -56,6 +57,7 @@ class AbbinamentiTest : public testdati::AmbienteDati
     }
     void TearDown() override
     {
+        gCliNonMemorizzato = false;
         schermo.reset();
         AmbienteDati::TearDown();
     }
@@ -198,6 +200,28 @@ TEST_F(AbbinamentiTest, AFailingStepChangesNothingAndSaysSo)
     EXPECT_EQ(schermo->List1->count(), 0);
 }
 
+// The record's client still being typed (his code has no row yet): pairing him with another
+// client writes nothing, for either of them, and says he is not stored yet, not that anybody
+// deleted him.
+TEST_F(AbbinamentiTest, UnClienteNonAncoraMemorizzatoNonVieneAbbinato)
+{
+    gCodCliente = 9;
+    gCliRagsoc = QStringLiteral("NUOVO CLIENTE");
+    gCliNonMemorizzato = true; // as the client record says of the client it is typing
+    apriSchermo(Schermo::Abbinamenti);
+    box.answer(vb::vbOK);
+    scegli(4);
+    schermo->CmdI[1]->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1U);
+    EXPECT_TRUE(box.lastBox().prompt.contains("IL CLIENTE 9 NON E' ANCORA MEMORIZZATO"))
+        << box.lastBox().prompt;
+    EXPECT_FALSE(box.lastBox().prompt.contains("CANCELLATO")) << box.lastBox().prompt;
+    EXPECT_EQ(coppia(4), "<nessuna>/");
+    EXPECT_EQ(coppia(9), "<nessuna>/<nessuna>");
+    EXPECT_EQ(gCliAbbinamento, 0);
+}
+
 TEST_F(AbbinamentiTest, AnUnreadableTableLeavesAnEmptyScreen)
 {
     gDbDati.execute(QStringLiteral("DROP TABLE AbbVisite"));
@@ -291,3 +315,33 @@ TEST_F(AbbinamentiTest, GroupsFromTheScreen)
 }
 
 } // namespace
+
+// The record's stored client deleted by another operator before the pairing or group screen read
+// him: a client whose row was not found is told as deleted, never as not yet stored, and nothing
+// is written for the client picked either.
+TEST_F(AbbinamentiTest, UnClienteCancellatoPrimaDellaLetturaNonVieneDettoNonMemorizzato)
+{
+    const struct {
+        const char *nome;
+        Schermo quale;
+        QString tabella;
+    } casi[] = {{"ABBINA", Schermo::Abbinamenti, QStringLiteral("AbbVisite WHERE AbbCliente")},
+                {"ASSOCIA", Schermo::GesTeam, QStringLiteral("Squadre WHERE Cliente")}};
+    gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 1"));
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo(c.quale);
+        box.answer(vb::vbOK);
+        const std::size_t prima = box.boxes().size();
+        scegli(4);
+        schermo->CmdI[1]->click();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_TRUE(box.lastBox().prompt.contains("IL CLIENTE 1 E' STATO CANCELLATO DA UN ALTRO UTENTE"))
+            << box.lastBox().prompt;
+        EXPECT_FALSE(box.lastBox().prompt.contains("MEMORIZZATO")) << box.lastBox().prompt;
+        EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM ") + c.tabella + QStringLiteral(" = ?"), 4),
+                  "0");
+        schermo.reset();
+    }
+}

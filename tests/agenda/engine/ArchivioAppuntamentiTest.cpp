@@ -1,8 +1,11 @@
 #include "agenda/engine/ArchivioAppuntamenti.h"
 #include "agenda/engine/ComeLettiAgenda.h"
+#include "agenda/engine/ListaAzioni.h"
 #include "agenda/engine/StatiAppuntamento.h"
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
+#include "data/GlobaliDati.h"
+#include "data/RigaCliente.h"
 #include "support/Libro.h"
 
 #include <QStringList>
@@ -299,3 +302,50 @@ TEST_F(ArchivioAppuntamentiTest, ClienteGenericoCreatoQuandoManca)
 }
 
 } // namespace
+
+// A client deleted by another operator before the screen read him (no row found: identity 0):
+// an appointment or his interventions written for him are refused as of a deleted client, never
+// of one not yet stored, and nothing is written.
+TEST_F(ArchivioAppuntamentiTest, UnClienteNonTrovatoAllaLetturaECancellatoDaUnAltro)
+{
+    libro.cliente(121, "BIANCHI ANNA");
+    gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 121"));
+    const struct {
+        const char *nome;
+        std::function<EsitoScrittura()> scrivi;
+        const char *righe;
+    } casi[] = {
+        {"appuntamento", [&] { return archivio.scrivi(nuovo(121, DataOraAppuntamento(d, 9, 0), "VIS")); },
+         "SELECT COUNT(*) FROM Appuntamenti WHERE ApCliente = 121"},
+        {"interventi",
+         [] {
+             const ListaLetta lette = CaricaAzioniCliente(gDbVisite, 121);
+             AggiungiAllaLista(gDbVisite, {"TEL", "TELEFONATA", 0});
+             return ConfermaAzioniCliente(gDbVisite, 121, lette);
+         },
+         "SELECT COUNT(*) FROM Azioni WHERE AzCliente = 121"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const EsitoScrittura e = c.scrivi();
+        EXPECT_FALSE(e);
+        EXPECT_TRUE(
+            e.testo.startsWith(QStringLiteral("IL CLIENTE 121 E' STATO CANCELLATO DA UN ALTRO UTENTE")))
+            << e.testo.toStdString();
+        const auto righe = gDbVisite.firstRow(QString::fromLatin1(c.righe));
+        ASSERT_TRUE(righe);
+        EXPECT_EQ((*righe)[0].toDouble(), 0);
+    }
+    // The client record, still typing client 121, has the appointment list open over him: the
+    // same refusal names him as not stored yet.
+    gCodCliente = 121;
+    gCliNonMemorizzato = true;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const EsitoScrittura e = c.scrivi();
+        EXPECT_FALSE(e);
+        EXPECT_TRUE(e.testo.startsWith(QStringLiteral("IL CLIENTE 121 NON E' ANCORA MEMORIZZATO")))
+            << e.testo.toStdString();
+    }
+    gCliNonMemorizzato = false;
+}
