@@ -19,10 +19,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace nivaro;
@@ -642,6 +647,39 @@ TEST(Clessidra, AccesaEPoiSpentaPerTutti)
     EXPECT_TRUE(forms::hourglassShown());
     ClessidraOff();
     EXPECT_FALSE(forms::hourglassShown());
+}
+
+// Two screens side by side in the main window's area, each with its own "&USCITA": a letter is
+// the active screen's, as the desktop gives it (another screen's controls do not take it), so the
+// one "&USCITA" of the screen acts at once, and the other screen's stays as it was.
+TEST(LettereNellArea, UnaLetteraEDelloSchermoAttivoNonDellAltroNellArea)
+{
+    testsupport::Installazione inst;
+    QMainWindow finestra;
+    auto *area = new QMdiArea(&finestra);
+    finestra.setCentralWidget(area);
+    std::array<Prova *, 2> schermi{new Prova(QStringLiteral("Primo")), new Prova(QStringLiteral("Secondo"))};
+    std::array<QMdiSubWindow *, 2> sotto{};
+    for (std::size_t i = 0; i < schermi.size(); ++i) {
+        schermi[i]->impostaPiazzamento(Schermata::Piazzamento::Libera);
+        sotto[i] = area->addSubWindow(schermi[i]);
+    }
+    testapp::attiva(finestra);
+    for (std::size_t i = 0; i < schermi.size(); ++i) {
+        sotto[i]->show();
+        schermi[i]->show();
+    }
+    for (std::size_t attivo = 0; attivo < schermi.size(); ++attivo) {
+        SCOPED_TRACE(attivo);
+        area->setActiveSubWindow(sotto[attivo]);
+        schermi[attivo]->box->setFocus();
+        QApplication::processEvents();
+        const int prima = schermi[1 - attivo]->uscite;
+        QTest::keyClick(finestra.windowHandle(), Qt::Key_U, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return schermi[attivo]->uscite == 1; }, 5000));
+        EXPECT_EQ(schermi[1 - attivo]->uscite, prima);
+        EXPECT_NE(QApplication::focusWidget(), schermi[1 - attivo]->uscita);
+    }
 }
 
 } // namespace
