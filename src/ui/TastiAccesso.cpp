@@ -129,12 +129,17 @@ class LettereCondivise : public QObject
     {
         auto *w = qobject_cast<QWidget *>(oggetto);
         if (!w || !(qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenuBar *>(w)) ||
-            !Lettera(evento.key()))
+            !Lettera(evento.key())) {
+            // Another key acts: the item a letter selected is no longer the one Enter runs.
+            dimentica();
             return false;
+        }
         const QList<QObject *> controlli = ControlliConLettera(Ambito(w), evento.key());
         // Only hidden or disabled controls have the key: nothing acts.
         if (controlli.isEmpty()) return true;
         if (controlli.size() == 1) {
+            // A letter one control has acts on it: what another letter selected is left.
+            dimentica();
             QObject *unico = controlli.front();
             auto *voce = qobject_cast<QAction *>(unico);
             // The key's own control: as always.

@@ -14,6 +14,7 @@
 #include "support/Eventi.h"
 #include "support/Installazione.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -680,6 +682,39 @@ TEST(LettereNellArea, UnaLetteraEDelloSchermoAttivoNonDellAltroNellArea)
         EXPECT_EQ(schermi[1 - attivo]->uscite, prima);
         EXPECT_NE(QApplication::focusWidget(), schermi[1 - attivo]->uscita);
     }
+}
+
+// A menu bar item selected by a letter it shares ("&Fine" beside "&Foglio"), then another control
+// acted on by its own letter ("&Nota"): the selection went with that press, and the Enter that
+// follows is the focused control's, not the item's.
+TEST(LettereCondivise, UnaSceltaLasciataPerUnAltroControlloNonAgisceAllInvio)
+{
+    testsupport::Installazione inst;
+    Prova p;
+    auto *barra = new QMenuBar(&p);
+    p.layout()->setMenuBar(barra);
+    QAction *fine = barra->addAction(QStringLiteral("&Fine"));
+    auto *foglio = new QPushButton(QStringLiteral("&Foglio"), &p);
+    auto *nota = new QPushButton(QStringLiteral("&Nota"), &p);
+    p.layout()->addWidget(foglio);
+    p.layout()->addWidget(nota);
+    int fini = 0, note = 0;
+    QObject::connect(fine, &QAction::triggered, [&] { ++fini; });
+    QObject::connect(nota, &QPushButton::clicked, [&] { ++note; });
+    p.impostaPiazzamento(Schermata::Piazzamento::Libera);
+    testapp::attiva(p);
+    p.box->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(p.windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(barra->activeAction(), fine);
+    QTest::keyClick(p.windowHandle(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note == 1; }, 5000));
+    QWidget *fuoco = QApplication::focusWidget();
+    QTest::keyClick(fuoco ? fuoco : static_cast<QWidget *>(&p), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(fini, 0);
+    EXPECT_EQ(barra->activeAction(), nullptr);
 }
 
 } // namespace
