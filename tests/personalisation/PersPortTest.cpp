@@ -1435,11 +1435,7 @@ TEST_F(PersPortTest, ConfirmStopsAtALimitTheGridRefuses)
         QTableView *vista = s.TDBGrid1[GrigliaMandati]->splitView(0);
         vista->setFocus();
         vista->setCurrentIndex(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))));
-        for (const QChar c : QStringLiteral("1-2")) {
-            QWidget *dove = vista->findChild<QLineEdit *>();
-            QKeyEvent premuto(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(dove ? dove : static_cast<QWidget *>(vista), &premuto);
-        }
+        testapp::digita(QStringLiteral("1-2"));
         auto *editor = vista->findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr);
         ASSERT_EQ(editor->text(), QStringLiteral("1-2"));
