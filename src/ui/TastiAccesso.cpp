@@ -27,6 +27,15 @@ QMenuBar *BarraDi(const QAction *voce)
     return nullptr;
 }
 
+// Where a letter is looked for: the window, or the screen of the main window's area that holds
+// the control (the desktop gives a letter to the active one of those only).
+QWidget *Ambito(QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (w->isWindow() || w->windowType() == Qt::SubWindow) return w;
+    return nullptr;
+}
+
 bool DiBarra(const QWidget *w)
 {
     for (; w && !w->isWindow(); w = w->parentWidget())
@@ -123,12 +132,17 @@ class LettereCondivise : public QObject
     {
         auto *w = qobject_cast<QWidget *>(oggetto);
         if (!w || !(qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenuBar *>(w)) ||
-            !Lettera(evento.key()))
+            !Lettera(evento.key())) {
+            // Another key acts: the item a letter selected is no longer the one Enter runs.
+            dimentica();
             return false;
-        const QList<QObject *> controlli = ControlliConLettera(w->window(), evento.key());
+        }
+        const QList<QObject *> controlli = ControlliConLettera(Ambito(w), evento.key());
         // Only hidden or disabled controls have the key: nothing acts.
         if (controlli.isEmpty()) return true;
         if (controlli.size() == 1) {
+            // A letter one control has acts on it: what another letter selected is left.
+            dimentica();
             QObject *unico = controlli.front();
             auto *voce = qobject_cast<QAction *>(unico);
             // The key's own control: as always.
@@ -150,7 +164,7 @@ class LettereCondivise : public QObject
             QMenuBar *barra = voce ? BarraDi(voce) : nullptr;
             if (!barra || evento.key() < Qt::Key_0 || evento.key() > Qt::Key_Z) return false;
             const QList<QObject *> controlli = ControlliConLettera(
-                barra->window(), QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(evento.key()))));
+                Ambito(barra), QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(evento.key()))));
             const qsizetype qui = controlli.indexOf(voce);
             if (controlli.size() < 2 || qui < 0) return false;
             seleziona(controlli, qui + 1);
@@ -162,7 +176,7 @@ class LettereCondivise : public QObject
             return false;
         }
         auto *w = qobject_cast<QWidget *>(oggetto);
-        if (!w || w->window() != m_barra->window()) return false;
+        if (!w || Ambito(w) != Ambito(m_barra)) return false;
         switch (evento.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: {
@@ -269,16 +283,17 @@ class LettereCondivise : public QObject
 QList<QObject *> ControlliConLettera(QWidget *finestra, const QKeySequence &tasto)
 {
     QList<QObject *> controlli;
+    finestra = Ambito(finestra);
     if (!finestra || tasto.isEmpty()) return controlli;
     for (QMenuBar *barra : finestra->findChildren<QMenuBar *>()) {
-        if (barra->window() != finestra || !barra->isVisible() || !barra->isEnabled()) continue;
+        if (Ambito(barra) != finestra || !barra->isVisible() || !barra->isEnabled()) continue;
         for (QAction *voce : barra->actions())
             if (!voce->isSeparator() && voce->isVisible() && voce->isEnabled() &&
                 QKeySequence::mnemonic(voce->text()) == tasto)
                 controlli << voce;
     }
     const auto prende = [&](QAbstractButton *b) {
-        return b->window() == finestra && b->isVisible() && b->isEnabled() && !DiBarra(b) &&
+        return Ambito(b) == finestra && b->isVisible() && b->isEnabled() && !DiBarra(b) &&
                QKeySequence::mnemonic(b->text()) == tasto;
     };
     // The buttons in the order Tab goes round them, then any the round does not reach.

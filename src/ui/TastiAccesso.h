@@ -23,9 +23,10 @@ inline constexpr char kVoceSceltaDaLettera[] = "voceSceltaDaLettera";
 // Installs the rule for the whole program (once; later calls do nothing).
 void InstallaLettereCondivise();
 
-// The controls of `finestra` that take the access key now, in the order the key goes round
-// them: the items of its menu bars, then its buttons in the Tab order. A menu bar's item is its
-// QAction, a button the button itself.
+// The controls of `finestra` (of the screen of the main window's area that holds it, when it is
+// in one) that take the access key now, in the order the key goes round them: the items of its
+// menu bars, then its buttons in the Tab order. A menu bar's item is its QAction, a button the
+// button itself.
 QList<QObject *> ControlliConLettera(QWidget *finestra, const QKeySequence &tasto);
 
 } // namespace nivaro

@@ -631,8 +631,9 @@ TEST_F(GesCliCTest, UnNuovoClienteHaLOraDiVisitaVuota)
 }
 
 // Alt+I is in "&INSERISCI" and in "&INTERVENTI": each press only takes the focus to the next of
-// them, saving nothing; Enter on "&INSERISCI" then saves (here the save stops at the missing name).
-TEST_F(GesCliCTest, AltISceglieEInvioInserisce)
+// them, saving nothing; Space on "&INSERISCI" then saves (here the save stops at the missing name).
+// Enter is the record's own key, which moves on to the next box whatever has the focus.
+TEST_F(GesCliCTest, AltISceglieESpazioInserisce)
 {
     apriSchermo();
     scriviELascia(0, QString());
@@ -651,7 +652,7 @@ TEST_F(GesCliCTest, AltISceglieEInvioInserisce)
     }
     ASSERT_EQ(QApplication::focusWidget(), schermo->CmdI[0]);
     box.answer(forms::vbOK);
-    QTest::keyClick(schermo->CmdI[0], Qt::Key_Return);
+    QTest::keyClick(schermo->CmdI[0], Qt::Key_Space);
     QTest::qWait(250);
     QApplication::processEvents();
     ASSERT_EQ(box.boxes().size(), 1u);

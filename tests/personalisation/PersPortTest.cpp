@@ -1496,3 +1496,58 @@ TEST_F(PersPortTest, AfterAMoveACodeTypedIsCheckedWhenItsBoxIsLeft)
         EXPECT_EQ(s.clienteCalcolato(), 8);
     }
 }
+
+namespace
+{
+
+// A limit the grid refuses ("1-2"), still in its cell as "&CONFERMA" is pressed (clicked, by its
+// letter, or run with the cell open): the refusal is said once, nothing is stored and the client
+// stays on screen for the correction.
+TEST_F(PersPortTest, ConfirmStopsAtALimitTheGridRefuses)
+{
+    const struct {
+        const char *nome;
+        std::function<void(PersPort &)> conferma;
+    } vie[] = {
+        {"click", [](PersPort &s) { QTest::mouseClick(s.Command1[2], Qt::LeftButton); }},
+        {"Alt+C", [](PersPort &s) { QTest::keyClick(s.windowHandle(), Qt::Key_C, Qt::AltModifier); }},
+        {"run with the cell open", [](PersPort &s) { s.Command1_Click(2); }},
+    };
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        gCodCliente = 0;
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK); // no client personalised yet
+        PersPort s;
+        testapp::attiva(s);
+        scrivi(s, 1, QStringLiteral("7"), 2);
+        ASSERT_EQ(s.clienteCalcolato(), 7);
+        grid::DataGridModel *m = s.DataDB[GrigliaMandati];
+        QTableView *vista = s.TDBGrid1[GrigliaMandati]->splitView(0);
+        vista->setFocus();
+        vista->setCurrentIndex(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))));
+        testapp::digita(QStringLiteral("1-2"));
+        auto *editor = vista->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->text(), QStringLiteral("1-2"));
+        const std::size_t prima = box.boxes().size();
+        box.answer(forms::vbOK);
+        via.conferma(s);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        // The letter's press lets go of the button a moment later.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !s.Command1[2]->isDown(); }, 5000));
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("Valore non valido")))
+            << box.lastBox().prompt.toStdString();
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PersPortafoglio")), 0);
+        EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("7"));
+        EXPECT_EQ(s.clienteCalcolato(), 7);
+        EXPECT_TRUE(s.Picture1->isVisible());
+        s.TDBGrid1[GrigliaMandati]->cancelEdit();
+        s.hide();
+    }
+}
+
+} // namespace

@@ -910,47 +910,57 @@ TEST_F(Dettaglio, ASplitRowStillOpenIsCheckedAsARowLeftWhicheverWayOut)
 }
 
 // The save is one more way the open split row is left: a new row with no category, typed and then
-// "&CONFERMA" pressed by its letter (the focus stays in the cell) meets "CATEGORIA INESISTENTE",
-// and the product is not saved over the refused row; the detail stays with the row for the
-// correction.
+// "&CONFERMA" pressed by its letter (the focus stays in the cell) or clicked (the press that takes
+// the focus from the cell) meets "CATEGORIA INESISTENTE", and the product is not saved over the
+// refused row; the detail stays with the row for the correction.
 TEST_F(Dettaglio, TheSaveOverASplitRowRefusedSavesNothing)
 {
     using C = ModelloRipartizione;
-    esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
-    esegui(QStringLiteral("UPDATE TabProdotti SET Descrizione = 'PRIMA' WHERE Codice = 'SPLIT'"));
-    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 100);
-    PassaggioProdotti gestione;
-    gestione.azione = 1;
-    apriCatalogo(gestione, [&](GesProd &g) {
-        scrivi(g.CodTab, QStringLiteral("SPLIT"));
-        premi(g.cmdRt[1]);
-        ASSERT_TRUE(g.inDettaglio());
-        g.Des2->setText(QStringLiteral("DOPO"));
-        QTableView *vista = g.TDBGrid1->splitView(0);
-        const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
-        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
-        QApplication::processEvents();
-        QTest::keyClick(vista, '4');
-        QApplication::processEvents();
-        QWidget *editor = QApplication::focusWidget();
-        ASSERT_TRUE(g.TDBGrid1->isEditing());
-        ASSERT_TRUE(editor && vista->isAncestorOf(editor));
-        const size_t prima = dialoghi.boxes().size();
-        dialoghi.answer(vb::vbOK);
-        QTest::keyClick(g.windowHandle(), Qt::Key_C, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !g.CmdT[0]->isDown(); }, 5000));
-        QApplication::processEvents();
-        ASSERT_GE(dialoghi.boxes().size(), prima + 1);
-        EXPECT_EQ(dialoghi.boxes()[prima].prompt, "CATEGORIA INESISTENTE");
-        EXPECT_EQ(dialoghi.boxes().size(), prima + 1) << dialoghi.lastBox().prompt.toStdString();
-        EXPECT_EQ(
-            riga(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = 'SPLIT'"))[0].toString(),
-            "PRIMA");
-        EXPECT_TRUE(g.inDettaglio()) << "the detail went";
-        if (g.TDBGrid1->isEditing()) g.TDBGrid1->cancelEdit();
-        esci(g);
-    });
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabMultiPartner")), 1);
+    const struct {
+        const char *nome;
+        std::function<void(GesProd &)> conferma;
+    } vie[] = {
+        {"Alt+C", [](GesProd &g) { QTest::keyClick(g.windowHandle(), Qt::Key_C, Qt::AltModifier); }},
+        {"click", [](GesProd &g) { QTest::mouseClick(g.CmdT[0], Qt::LeftButton); }},
+    };
+    for (const auto &via : vie) {
+        SCOPED_TRACE(via.nome);
+        esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+        esegui(QStringLiteral("UPDATE TabProdotti SET Descrizione = 'PRIMA' WHERE Codice = 'SPLIT'"));
+        ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 100);
+        PassaggioProdotti gestione;
+        gestione.azione = 1;
+        apriCatalogo(gestione, [&](GesProd &g) {
+            scrivi(g.CodTab, QStringLiteral("SPLIT"));
+            premi(g.cmdRt[1]);
+            ASSERT_TRUE(g.inDettaglio());
+            g.Des2->setText(QStringLiteral("DOPO"));
+            QTableView *vista = g.TDBGrid1->splitView(0);
+            const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
+            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
+            QApplication::processEvents();
+            QTest::keyClick(vista, '4');
+            QApplication::processEvents();
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_TRUE(g.TDBGrid1->isEditing());
+            ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+            const size_t prima = dialoghi.boxes().size();
+            dialoghi.answer(vb::vbOK);
+            via.conferma(g);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !g.CmdT[0]->isDown(); }, 5000));
+            QApplication::processEvents();
+            ASSERT_GE(dialoghi.boxes().size(), prima + 1);
+            EXPECT_EQ(dialoghi.boxes()[prima].prompt, "CATEGORIA INESISTENTE");
+            EXPECT_EQ(dialoghi.boxes().size(), prima + 1) << dialoghi.lastBox().prompt.toStdString();
+            EXPECT_EQ(riga(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = 'SPLIT'"))[0]
+                          .toString(),
+                      "PRIMA");
+            EXPECT_TRUE(g.inDettaglio()) << "the detail went";
+            if (g.TDBGrid1->isEditing()) g.TDBGrid1->cancelEdit();
+            esci(g);
+        });
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabMultiPartner")), 1);
+    }
 }
 
 // A description typed, then a share typed in the split's cell and the detail left by "&USCITA",

@@ -927,7 +927,8 @@ TEST_F(EsportazioneSaldiTest, TheYieldFillsTheSheetByTheLayoutAsItIsWhenItRuns)
 // Alt+E is in the button "&ESPORTA" and the menu "&Esporta", Alt+U in "&USCITA" and "&Uscita":
 // each press selects the next of the two, round again, and nothing acts until Enter. Enter on the
 // menu "&Esporta" opens the panel, exporting nothing; with the panel open its exit alone has Alt+U,
-// which closes it; the situation then leaves by Alt+U twice and Enter.
+// which closes it; the situation then leaves by Alt+U twice and Space (Enter is the situation's
+// own key there, which moves on whatever has the focus).
 TEST_F(EsportazioneSaldiTest, AltEAndAltUSelectAndEnterActs)
 {
     testsupport::ScriptedDialogs box;
@@ -969,7 +970,7 @@ TEST_F(EsportazioneSaldiTest, AltEAndAltUSelectAndEnterActs)
     QTest::qWait(50);
     EXPECT_TRUE(s.isVisible());
     ASSERT_EQ(QApplication::focusWidget(), s.CmdRp);
-    QTest::keyClick(s.CmdRp, Qt::Key_Return);
+    QTest::keyClick(s.CmdRp, Qt::Key_Space);
     QTest::qWait(250);
     EXPECT_FALSE(s.isVisible());
     EXPECT_TRUE(chiamate.isEmpty());

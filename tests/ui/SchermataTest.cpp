@@ -14,15 +14,22 @@
 #include "support/Eventi.h"
 #include "support/Installazione.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QVBoxLayout>
+#include <array>
 #include <gtest/gtest.h>
 
 using namespace nivaro;
@@ -642,6 +649,72 @@ TEST(Clessidra, AccesaEPoiSpentaPerTutti)
     EXPECT_TRUE(forms::hourglassShown());
     ClessidraOff();
     EXPECT_FALSE(forms::hourglassShown());
+}
+
+// Two screens side by side in the main window's area, each with its own "&USCITA": a letter is
+// the active screen's, as the desktop gives it (another screen's controls do not take it), so the
+// one "&USCITA" of the screen acts at once, and the other screen's stays as it was.
+TEST(LettereNellArea, UnaLetteraEDelloSchermoAttivoNonDellAltroNellArea)
+{
+    testsupport::Installazione inst;
+    QMainWindow finestra;
+    auto *area = new QMdiArea(&finestra);
+    finestra.setCentralWidget(area);
+    std::array<Prova *, 2> schermi{new Prova(QStringLiteral("Primo")), new Prova(QStringLiteral("Secondo"))};
+    std::array<QMdiSubWindow *, 2> sotto{};
+    for (std::size_t i = 0; i < schermi.size(); ++i) {
+        schermi[i]->impostaPiazzamento(Schermata::Piazzamento::Libera);
+        sotto[i] = area->addSubWindow(schermi[i]);
+    }
+    testapp::attiva(finestra);
+    for (std::size_t i = 0; i < schermi.size(); ++i) {
+        sotto[i]->show();
+        schermi[i]->show();
+    }
+    for (std::size_t attivo = 0; attivo < schermi.size(); ++attivo) {
+        SCOPED_TRACE(attivo);
+        area->setActiveSubWindow(sotto[attivo]);
+        schermi[attivo]->box->setFocus();
+        QApplication::processEvents();
+        const int prima = schermi[1 - attivo]->uscite;
+        QTest::keyClick(finestra.windowHandle(), Qt::Key_U, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return schermi[attivo]->uscite == 1; }, 5000));
+        EXPECT_EQ(schermi[1 - attivo]->uscite, prima);
+        EXPECT_NE(QApplication::focusWidget(), schermi[1 - attivo]->uscita);
+    }
+}
+
+// A menu bar item selected by a letter it shares ("&Fine" beside "&Foglio"), then another control
+// acted on by its own letter ("&Nota"): the selection went with that press, and the Enter that
+// follows is the focused control's, not the item's.
+TEST(LettereCondivise, UnaSceltaLasciataPerUnAltroControlloNonAgisceAllInvio)
+{
+    testsupport::Installazione inst;
+    Prova p;
+    auto *barra = new QMenuBar(&p);
+    p.layout()->setMenuBar(barra);
+    QAction *fine = barra->addAction(QStringLiteral("&Fine"));
+    auto *foglio = new QPushButton(QStringLiteral("&Foglio"), &p);
+    auto *nota = new QPushButton(QStringLiteral("&Nota"), &p);
+    p.layout()->addWidget(foglio);
+    p.layout()->addWidget(nota);
+    int fini = 0, note = 0;
+    QObject::connect(fine, &QAction::triggered, [&] { ++fini; });
+    QObject::connect(nota, &QPushButton::clicked, [&] { ++note; });
+    p.impostaPiazzamento(Schermata::Piazzamento::Libera);
+    testapp::attiva(p);
+    p.box->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(p.windowHandle(), Qt::Key_F, Qt::AltModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(barra->activeAction(), fine);
+    QTest::keyClick(p.windowHandle(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note == 1; }, 5000));
+    QWidget *fuoco = QApplication::focusWidget();
+    QTest::keyClick(fuoco ? fuoco : static_cast<QWidget *>(&p), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(fini, 0);
+    EXPECT_EQ(barra->activeAction(), nullptr);
 }
 
 } // namespace
