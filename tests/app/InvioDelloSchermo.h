@@ -32,6 +32,7 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::GesPerformance, // as Tab, the next cell in the grid
     nivaro::Schermo::PersClAu,       // as Tab
     nivaro::Schermo::Pensioni,       // Down in the boxes, else as Tab; not with the print choices
+    nivaro::Schermo::EleCMProdotto,  // by the field entered last: as Tab, or to the next field
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.

@@ -423,6 +423,9 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
         {Schermo::PersClAu, "\"&USCITA\"", {}, {}, "Command1_1", Avanti("Command1_1")},
         // The pension funds: as Tab from a button (the panels' cases are with the panels' exits).
         {Schermo::Pensioni, "\"&USCITA\"", {}, {}, "CmdRp", Avanti("CmdRp")},
+        // The average costs: by the field entered last, whatever has the focus.
+        {Schermo::EleCMProdotto, "\"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
+        {Schermo::EleCMProdotto, "\"&?\"", {}, {}, "cmdElabora", Avanti("cmdElabora")},
         {Schermo::EleMFee,
          "the last date box entered last, \"&AGGIORNA\"",
          {},
