@@ -33,6 +33,7 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::PersClAu,       // as Tab
     nivaro::Schermo::Pensioni,       // Down in the boxes, else as Tab; not with the print choices
     nivaro::Schermo::EleCMProdotto,  // by the field entered last: as Tab, or to the next field
+    nivaro::Schermo::MovxProd,       // as Tab from a button while a box was entered last
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.

@@ -426,6 +426,8 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
         // The average costs: by the field entered last, whatever has the focus.
         {Schermo::EleCMProdotto, "\"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
         {Schermo::EleCMProdotto, "\"&?\"", {}, {}, "cmdElabora", Avanti("cmdElabora")},
+        // The movements per product: as Tab while a box was entered last.
+        {Schermo::MovxProd, "the product box entered last, \"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
         {Schermo::EleMFee,
          "the last date box entered last, \"&AGGIORNA\"",
          {},
