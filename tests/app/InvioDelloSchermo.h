@@ -2,7 +2,8 @@
 // The screens whose own keys give Enter a use whatever has the focus: on to the next box (as Down
 // or as Tab, by the box entered last), the list's row in the list mode, the colour dialog from the
 // colour sample. Enter presses no focused button there. On every other screen Enter on a focused
-// button is its click.
+// button is its click as the screen opens; the clients by last visit take Enter themselves only
+// once a date box was entered (their states are in the sweep's own table).
 #include "ui/RegistroSchermi.h"
 
 #include <QString>

@@ -426,6 +426,19 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
         // The average costs: by the field entered last, whatever has the focus.
         {Schermo::EleCMProdotto, "\"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
         {Schermo::EleCMProdotto, "\"&?\"", {}, {}, "cmdElabora", Avanti("cmdElabora")},
+        // The clients by last visit: by the date box entered last, whatever has the focus.
+        {Schermo::EleVisit,
+         "the \"Dal\" month entered last, \"&USCITA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt_2"); },
+         "Command1_0",
+         FuocoA("Txt_3")},
+        {Schermo::EleVisit,
+         "the \"al\" year entered last, \"&ESTRAI\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt_6"); },
+         "Command1_1",
+         Avanti("Command1_1")},
         // The movements per product: as Tab while a box was entered last.
         {Schermo::MovxProd, "the product box entered last, \"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
         {Schermo::EleMFee,
