@@ -309,10 +309,16 @@ bool EleCMProdotto::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     QWidget *fuoco = QApplication::focusWidget();
     const bool inCasella = std::find(Txt.begin() + 1, Txt.end(), fuoco) != Txt.end();
-    if (!inCasella) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    if (m_campoCorrente < m_primoCampo || (m_campoCorrente == 4 && codiceTasto == kTastoInvio)) {
-        if (codiceTasto != kTastoInvio) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    // Enter goes by the field entered last from any control; the other keys only in the fields.
+    const bool invio = codiceTasto == kTastoInvio && shift == 0 && fuoco && isAncestorOf(fuoco);
+    if (!inCasella && !invio) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    if (m_campoCorrente < m_primoCampo || (m_campoCorrente == 4 && invio)) {
+        if (!invio) return Schermata::tastiSchermo(evento, codiceTasto, shift);
         ProssimoCampo(fuoco);
+        return true;
+    }
+    if (!inCasella) {
+        spostaCampo(1);
         return true;
     }
     switch (codiceTasto) {

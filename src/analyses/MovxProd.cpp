@@ -30,6 +30,7 @@
 #include "ui/TastiForm.h"
 #include "valuation/SaldoCliente.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -639,6 +640,12 @@ bool MovxProd::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         if (testo == QStringLiteral(" ") || ctrlC) return segnaRiga(QStringLiteral(" ")), true;
     }
     if (m_campoCorrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    // From a button Enter is Tab.
+    if (auto *b = qobject_cast<QAbstractButton *>(fuoco);
+        codiceTasto == kTastoInvio && shift == 0 && b && isAncestorOf(b)) {
+        ProssimoCampo(b);
+        return true;
+    }
     switch (codiceTasto) {
     case kTastoInvio:
         spostaCampo(1);

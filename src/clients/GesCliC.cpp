@@ -863,7 +863,9 @@ bool GesCliC::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         return true;
     case kTastoInvio:
         if (m_campoCorrente == clienti::kUltimaCasella) {
-            ProssimoCampo(Txt[std::size_t(clienti::kUltimaCasella)]);
+            // On as Tab from the control that has the focus, which may be a button after the box.
+            QWidget *fuoco = QApplication::focusWidget();
+            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[std::size_t(clienti::kUltimaCasella)]);
             return true;
         }
         if (m_campoCorrente >= clienti::kPrimoMese) cliccaMese(m_campoCorrente - clienti::kPrimoMese + 1);

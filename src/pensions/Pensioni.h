@@ -136,6 +136,9 @@ class Pensioni : public Schermata
   protected:
     QSize dimensioneContenuto() const override;
     void changeEvent(QEvent *evento) override;
+    // Enter moves on (to the next box, or as Tab) whatever has the focus, except while the print
+    // choices are shown: there it is the focused button's click.
+    bool invioDelloSchermo() const override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }

@@ -22,6 +22,7 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,8 +125,19 @@ void Pensioni::nettoLordo()
     ValutaFondi();
 }
 
+bool Pensioni::invioDelloSchermo() const
+{
+    return !Picture1 || Picture1->isHidden();
+}
+
 bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
+    // Enter on a focused button (of the screen, the notes or the save panel) is Tab.
+    if (codiceTasto == kTastoInvio && shift == 0 && invioDelloSchermo())
+        if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); b && isAncestorOf(b)) {
+            ProssimoCampo(b);
+            return true;
+        }
     if (pctNoteMand->isVisible() || pctMemo->isVisible() || Picture1->isVisible())
         return Schermata::tastiSchermo(evento, codiceTasto, shift);
     if (CambiaValutaVideo(codiceTasto)) {

@@ -381,12 +381,23 @@ void GesPerformance::AllargaFinestra()
     if (sporge > 0) finestra->move(std::max(libera.x(), finestra->x() - sporge), finestra->y());
 }
 
-bool GesPerformance::tastiSchermo(QKeyEvent *evento, int, int)
+bool GesPerformance::tastiSchermo(QKeyEvent *evento, int, int shift)
 {
-    // In the grid Enter and the down arrow move to the next cell, the up arrow to the previous one.
-    if (!TDBGrid1->isAncestorOf(QApplication::focusWidget()) || TDBGrid1->isEditing()) return false;
     const int k = evento->key();
     if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Down && k != Qt::Key_Up) return false;
+    // Off the grid Enter and the down arrow are Tab, the up arrow Shift+Tab, whatever has the focus:
+    // a focused button is pressed by Space or its letter, not by Enter.
+    QWidget *fuoco = QApplication::focusWidget();
+    if (!fuoco || !TDBGrid1->isAncestorOf(fuoco)) {
+        if (!fuoco || !isAncestorOf(fuoco) || shift != 0) return false;
+        if (k == Qt::Key_Up)
+            CampoPrecedente(fuoco);
+        else
+            ProssimoCampo(fuoco);
+        return true;
+    }
+    // In the grid Enter and the down arrow move to the next cell, the up arrow to the previous one.
+    if (TDBGrid1->isEditing()) return false;
     const int righe = m_modello->rowCount();
     if (righe == 0) return true;
     int r = std::max(0, TDBGrid1->row());

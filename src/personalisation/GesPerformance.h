@@ -45,6 +45,8 @@ class GesPerformance : public Schermata
     void Ordina(int colonna, Qt::MouseButton bottone);
 
   protected:
+    // Enter is Tab on the whole screen (the next cell in the grid): it presses no focused button.
+    bool invioDelloSchermo() const override { return true; }
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     // The limits written and let go go back, whichever way the screen or the program ends.
     void modificheAbbandonate() override;

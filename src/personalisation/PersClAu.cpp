@@ -10,11 +10,13 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/DatiDigitati.h"
+#include "ui/TastiForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,6 +108,15 @@ PersClAu::PersClAu(dao::Database dati, dao::Database work, bool modoRendimento, 
     connect(Command1[1], &QPushButton::pressed, this, [this] { mUscita = true; });
     colonna->addLayout(bottoni);
     impostaBottoneUscita(Command1[1]);
+}
+
+bool PersClAu::tastiSchermo(QKeyEvent *, int codiceTasto, int shift)
+{
+    if (codiceTasto != kTastoInvio || shift != 0) return false;
+    QWidget *fuoco = QApplication::focusWidget();
+    if (!fuoco || !isAncestorOf(fuoco)) return false;
+    ProssimoCampo(fuoco);
+    return true;
 }
 
 void PersClAu::LeggiSaldo()

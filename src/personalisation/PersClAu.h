@@ -7,6 +7,7 @@
 #include <array>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +27,11 @@ class PersClAu : public Schermata
     QLabel *etichetta(int i) const { return Label1[std::size_t(i)]; }
     QLabel *clienteInCorso() const { return Lbelab[1]; }
     bool inCorso() const { return m_inCorso; }
+
+  protected:
+    // Enter is Tab, whatever has the focus: it presses no focused button.
+    bool invioDelloSchermo() const override { return true; }
+    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
 
   private:
     void ElaboraClienti();

@@ -73,18 +73,6 @@ QString leggi(const QString &sezione, const QString &chiave)
     return LeggiIni(gPathIni, sezione, chiave);
 }
 
-// The control before `da` in the window's tab chain that takes the focus by Tab.
-void CampoPrecedente(QWidget *da)
-{
-    QWidget *finestra = da->window();
-    for (QWidget *w = da->previousInFocusChain(); w && w != da; w = w->previousInFocusChain())
-        if (w->window() == finestra && w->isVisibleTo(finestra) && w->isEnabled() &&
-            (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::BacktabFocusReason);
-            return;
-        }
-}
-
 } // namespace
 
 PannelloStampe::PannelloStampe(SitCliente &schermo) : QObject(&schermo), m_schermo(schermo)

@@ -448,6 +448,17 @@ void ProssimoCampo(QWidget *da)
     }
 }
 
+void CampoPrecedente(QWidget *da)
+{
+    if (!da) return;
+    QWidget *finestra = da->window();
+    for (QWidget *w = da->previousInFocusChain(); w && w != da; w = w->previousInFocusChain())
+        if (w->window() == finestra && prendeTab(w)) {
+            w->setFocus(Qt::BacktabFocusReason);
+            return;
+        }
+}
+
 void AvanzaCampo(QLineEdit *box)
 {
     if (!box) return;

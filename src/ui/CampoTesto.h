@@ -57,6 +57,8 @@ inline constexpr const char *kLimiteDigitazione = "limiteDigitazione";
 void AvanzaCampo(QLineEdit *box);
 // Focus to the next control of the window that takes focus by Tab.
 void ProssimoCampo(QWidget *da);
+// Focus to the previous control of the window that takes focus by Tab, as Shift+Tab moves it.
+void CampoPrecedente(QWidget *da);
 // Dragging `titolo` (the panel itself when null) moves the floating panel inside its parent.
 void TrascinaPannello(QWidget *pannello, QWidget *titolo = nullptr);
 

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -63,9 +64,32 @@ class AnteprimaTasti : public QObject
     {
         if (evento->type() != QEvent::KeyPress) return false;
         auto *w = qobject_cast<QWidget *>(oggetto);
+        // An Enter held down acts in the window it was pressed in: its repeats neither answer the
+        // box nor run an item of the menu nor press a control of the screen its first press opened.
+        if (const auto *t = static_cast<QKeyEvent *>(evento);
+            w && (t->key() == Qt::Key_Return || t->key() == Qt::Key_Enter)) {
+            if (!t->isAutoRepeat())
+                m_finestraInvio = w->window();
+            else if (w->window() != m_finestraInvio)
+                return true;
+        }
         // Without a focused control the key goes to the window itself.
         QWidget *fuoco = QApplication::focusWidget();
         if (!w || w != (fuoco ? fuoco : w->window())) return false;
+        // The menu bar reached by the keyboard keeps its own keys: Enter runs its item, the arrows
+        // move along it.
+        if (qobject_cast<QMenuBar *>(w)) switch (static_cast<QKeyEvent *>(evento)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_Escape:
+                return false;
+            default:
+                break;
+            }
         // A key the control left to its parents is the same key: what it did (a panel's exit that
         // moved the focus onto the screen) must not run again for the screen underneath.
         if (evento == m_ultimo && m_ultimoControllo && m_ultimoControllo != w &&
@@ -92,6 +116,7 @@ class AnteprimaTasti : public QObject
   private:
     const QEvent *m_ultimo = nullptr;
     QPointer<QWidget> m_ultimoControllo;
+    QPointer<QWidget> m_finestraInvio; // the window the last Enter was pressed in
 };
 
 // The screens whose own part is destroyed while their controls still stand, to go with the rest of

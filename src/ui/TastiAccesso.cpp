@@ -170,6 +170,7 @@ class LettereCondivise : public QObject
             seleziona(controlli, qui + 1);
             return true;
         }
+        if (m_bottone && bottoneScelto(evento)) return true;
         if (!m_voce || !m_barra || m_barra->activeAction() != m_voce) {
             m_voce = nullptr;
             m_barra = nullptr;
@@ -210,6 +211,35 @@ class LettereCondivise : public QObject
         }
     }
 
+    // Enter on the button a shared letter selected is its click, whatever the screen does with
+    // Enter on a focused button: the letter promised it. Its repeats press nothing; any other key
+    // leaves the button as plainly focused.
+    bool bottoneScelto(const QKeyEvent &evento)
+    {
+        const QPointer<QAbstractButton> b = m_bottone;
+        switch (evento.key()) {
+        case Qt::Key_Alt:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+            return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (QApplication::focusWidget() != b.data() ||
+                (evento.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)))
+                break;
+            if (evento.isAutoRepeat()) return true;
+            m_bottone = nullptr;
+            // As Enter clicks a focused button elsewhere: at once.
+            if (b->isEnabled() && b->isVisible()) b->click();
+            return true;
+        default:
+            break;
+        }
+        m_bottone = nullptr;
+        return false;
+    }
+
     // The control among them the key selected last: the focused button, or the bar's item.
     QObject *corrente(const QList<QObject *> &controlli) const
     {
@@ -224,8 +254,10 @@ class LettereCondivise : public QObject
         QObject *prossimo = controlli.at(indice % controlli.size());
         ChiudiTendine();
         dimentica();
+        m_bottone = nullptr;
         if (auto *b = qobject_cast<QAbstractButton *>(prossimo)) {
             b->setFocus(Qt::ShortcutFocusReason);
+            m_bottone = b;
             return;
         }
         auto *voce = qobject_cast<QAction *>(prossimo);
@@ -274,6 +306,7 @@ class LettereCondivise : public QObject
 
     QPointer<QMenuBar> m_barra;
     QPointer<QAction> m_voce;
+    QPointer<QAbstractButton> m_bottone; // the button a shared letter selected, till another key
     bool m_inClic = false;
     bool m_proprio = false;
 };

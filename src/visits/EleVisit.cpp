@@ -32,6 +32,7 @@
 #include "visits/StampaEleVisit.h"
 #include "visits/engine/UltVisite.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -527,9 +528,15 @@ void EleVisit::vaiA(int indice)
     Txt[std::size_t(indice)]->selectAll();
 }
 
+bool EleVisit::invioDelloSchermo() const
+{
+    return Frame1->isVisible() && m_campoCorrente != 0 && !pctLayOut->isVisible();
+}
+
 bool EleVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
 {
     if (!Frame1->isVisible()) return false;
+    if (codiceTasto == kTastoInvio && !invioDelloSchermo()) return false;
     switch (codiceTasto) {
     case kTastoHome:
         vaiA(1);
@@ -540,7 +547,9 @@ bool EleVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
         return true;
     case kTastoInvio:
         if (m_campoCorrente == 6) {
-            ProssimoCampo(Txt[6]);
+            // On as Tab from the control that has the focus, which may be a button after the box.
+            QWidget *fuoco = QApplication::focusWidget();
+            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[6]);
             return true;
         }
         [[fallthrough]];

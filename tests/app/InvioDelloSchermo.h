@@ -2,7 +2,8 @@
 // The screens whose own keys give Enter a use whatever has the focus: on to the next box (as Down
 // or as Tab, by the box entered last), the list's row in the list mode, the colour dialog from the
 // colour sample. Enter presses no focused button there. On every other screen Enter on a focused
-// button is its click.
+// button is its click as the screen opens; the clients by last visit take Enter themselves only
+// once a date box was entered (their states are in the sweep's own table).
 #include "ui/RegistroSchermi.h"
 
 #include <QString>
@@ -13,22 +14,27 @@ namespace testapp
 {
 
 inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
-    nivaro::Schermo::GesCliC,      // a month box toggled, then on as Down; as Tab from December
-    nivaro::Schermo::GesTabel,     // the list's row in the list mode, else as Tab
-    nivaro::Schermo::GesCaus,      // the grid's row in the grid mode, Down in boxes 1-2, else Tab
-    nivaro::Schermo::GesLocalita,  // as "&CONFERMA" in the list mode, else as Tab
-    nivaro::Schermo::AggTpMan,     // as Tab from the code box, as Down from the other boxes
-    nivaro::Schermo::AggCateg,     // Tab, Down or the colour dialog, by the box entered last
-    nivaro::Schermo::GesCategorie, // the editor on the grid's row from the grid, else as Tab
-    nivaro::Schermo::AggGruppi,    // as the category editor
-    nivaro::Schermo::GesGruppi,    // the list's row in the list mode, else as Tab
-    nivaro::Schermo::AggAzion,     // as the category editor
-    nivaro::Schermo::GesAzioni,    // the list's row in the list mode, else as Tab
-    nivaro::Schermo::AggNazioni,   // as Tab from the code box and the last box, else as Down
-    nivaro::Schermo::AggPerco,     // on to the next control
-    nivaro::Schermo::frmPRT,       // on to the next control
-    nivaro::Schermo::EleMFee,      // to the next date box, as Down
-    nivaro::Schermo::SitCliente,   // a Tab, Down in the boxes, the grid's row; not with the two below
+    nivaro::Schermo::GesCliC,        // a month box toggled, then on as Down; as Tab from December
+    nivaro::Schermo::GesTabel,       // the list's row in the list mode, else as Tab
+    nivaro::Schermo::GesCaus,        // the grid's row in the grid mode, Down in boxes 1-2, else Tab
+    nivaro::Schermo::GesLocalita,    // as "&CONFERMA" in the list mode, else as Tab
+    nivaro::Schermo::AggTpMan,       // as Tab from the code box, as Down from the other boxes
+    nivaro::Schermo::AggCateg,       // Tab, Down or the colour dialog, by the box entered last
+    nivaro::Schermo::GesCategorie,   // the editor on the grid's row from the grid, else as Tab
+    nivaro::Schermo::AggGruppi,      // as the category editor
+    nivaro::Schermo::GesGruppi,      // the list's row in the list mode, else as Tab
+    nivaro::Schermo::AggAzion,       // as the category editor
+    nivaro::Schermo::GesAzioni,      // the list's row in the list mode, else as Tab
+    nivaro::Schermo::AggNazioni,     // as Tab from the code box and the last box, else as Down
+    nivaro::Schermo::AggPerco,       // on to the next control
+    nivaro::Schermo::frmPRT,         // on to the next control
+    nivaro::Schermo::EleMFee,        // to the next date box, as Down
+    nivaro::Schermo::SitCliente,     // a Tab, Down in the boxes, the grid's row; not with the two below
+    nivaro::Schermo::GesPerformance, // as Tab, the next cell in the grid
+    nivaro::Schermo::PersClAu,       // as Tab
+    nivaro::Schermo::Pensioni,       // Down in the boxes, else as Tab; not with the print choices
+    nivaro::Schermo::EleCMProdotto,  // by the field entered last: as Tab, or to the next field
+    nivaro::Schermo::MovxProd,       // as Tab from a button while a box was entered last
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.
@@ -39,6 +45,7 @@ struct PannelloSenzaInvio {
 inline constexpr PannelloSenzaInvio kPannelliSenzaInvio[] = {
     {nivaro::Schermo::SitCliente, "pctStampe"},
     {nivaro::Schermo::SitCliente, "pctNoteMand"},
+    {nivaro::Schermo::Pensioni, "Picture1"},
 };
 
 // The screen, with the panel `pannello` shown (none: the screen as it opens), uses Enter itself.

@@ -14,10 +14,12 @@
 #include "ui/PannelloFlottante.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/Schermata.h"
+#include "ui/TastiAccesso.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -202,6 +204,56 @@ TEST_F(InvioSulBottoneTest, InvioSuOgniBottoneDiOgniSchermo)
     EXPECT_GE(propri, 30);
 }
 
+// On the screens whose own keys use Enter, a button a letter shared with another control selected
+// is still acted by Enter, once: the letter only selects, and Enter is the act it waits for.
+TEST_F(InvioSulBottoneTest, InvioSulBottoneSceltoDaUnaLetteraCondivisa)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    testsupport::FakeLauncher lanciatore;
+    int casi = 0;
+    for (const Schermo quale : testapp::kInvioDelloSchermo) {
+        // Each button with a letter another shown control shares, and its turn in the round.
+        std::vector<std::pair<QKeySequence, qsizetype>> scelte;
+        {
+            Risposte zitto;
+            Record r = apriRecord(quale, -1);
+            if (!r.s) continue;
+            for (QAbstractButton *b : r.s->findChildren<QAbstractButton *>()) {
+                if (b->window() != r.s || !Premibile(b) || !b->isVisible() || !b->isEnabled()) continue;
+                const QKeySequence k = QKeySequence::mnemonic(b->text());
+                if (k.isEmpty()) continue;
+                const QList<QObject *> giro = ControlliConLettera(r.s, k);
+                if (giro.size() > 1 && giro.contains(b)) scelte.emplace_back(k, giro.indexOf(b));
+            }
+            chiudi(r, aperte);
+        }
+        for (const auto &[k, turno] : scelte) {
+            SCOPED_TRACE(NomeSchermo(quale).toStdString() + " " + k.toString().toStdString() + " #" +
+                         std::to_string(turno));
+            Risposte risposte;
+            Record r = apriRecord(quale, -1);
+            ASSERT_TRUE(r.s);
+            auto *scelto = qobject_cast<QAbstractButton *>(ControlliConLettera(r.s, k).at(turno));
+            ASSERT_TRUE(scelto);
+            QSignalSpy clic(scelto, &QAbstractButton::clicked);
+            const QKeyCombination c = k[0];
+            for (qsizetype i = 0; i <= turno; ++i) {
+                QTest::keyClick(r.s->windowHandle(), c.key(), c.keyboardModifiers());
+                QApplication::processEvents();
+            }
+            ASSERT_EQ(QApplication::focusWidget(), scelto) << "the letter did not select the button";
+            EXPECT_EQ(clic.count(), 0) << "the shared letter acted";
+            Invio();
+            ++casi;
+            EXPECT_EQ(clic.count(), 1) << "Enter did not act on the button the letter selected";
+            risposte.procedi = true;
+            chiudi(r, aperte);
+        }
+    }
+    std::cout << "buttons selected by a shared letter: " << casi << '\n';
+    EXPECT_GE(casi, 1);
+}
+
 // One state of a screen: how it is opened and brought there, the button the focus goes to, and
 // what Enter then leaves.
 struct Stato {
@@ -356,6 +408,39 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          [](Schermata &s) { Entra(s, "Txt3"); },
          "cmdUscita",
          FuocoA("Txt4")},
+        // The client record, December entered last: on as Tab from the control that has the focus.
+        {Schermo::GesCliC,
+         "client shown, December entered last, \"&USCITA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt49"); },
+         "CmdI1",
+         FuocoA("CmdI2")},
+        // The default limits: as Tab off the grid.
+        {Schermo::GesPerformance, "\"&USCITA\"", {}, {}, "Cmdc0", Avanti("Cmdc0")},
+        {Schermo::GesPerformance, "\"&CONFERMA\"", {}, {}, "Cmdc1", Avanti("Cmdc1")},
+        // The automatic personalisation: as Tab.
+        {Schermo::PersClAu, "\"&ELABORA\"", {}, {}, "Command1_0", Avanti("Command1_0")},
+        {Schermo::PersClAu, "\"&USCITA\"", {}, {}, "Command1_1", Avanti("Command1_1")},
+        // The pension funds: as Tab from a button (the panels' cases are with the panels' exits).
+        {Schermo::Pensioni, "\"&USCITA\"", {}, {}, "CmdRp", Avanti("CmdRp")},
+        // The average costs: by the field entered last, whatever has the focus.
+        {Schermo::EleCMProdotto, "\"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
+        {Schermo::EleCMProdotto, "\"&?\"", {}, {}, "cmdElabora", Avanti("cmdElabora")},
+        // The clients by last visit: by the date box entered last, whatever has the focus.
+        {Schermo::EleVisit,
+         "the \"Dal\" month entered last, \"&USCITA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt_2"); },
+         "Command1_0",
+         FuocoA("Txt_3")},
+        {Schermo::EleVisit,
+         "the \"al\" year entered last, \"&ESTRAI\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt_6"); },
+         "Command1_1",
+         Avanti("Command1_1")},
+        // The movements per product: as Tab while a box was entered last.
+        {Schermo::MovxProd, "the product box entered last, \"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
         {Schermo::EleMFee,
          "the last date box entered last, \"&AGGIORNA\"",
          {},

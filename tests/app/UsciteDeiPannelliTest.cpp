@@ -311,15 +311,15 @@ TEST_F(UsciteDeiPannelliTest, OgniViaAllUscitaChiedeSoloQuandoSiPerdeQualcosa)
         std::cout << "  not reached: " << n.toStdString() << '\n';
     EXPECT_GE(parti.size(), 14u);
     EXPECT_GE(chiesti, 7 * 6);
-    // Enter is no way out of the situation's memo and account-number panels, whose screen moves on
-    // with it there.
-    EXPECT_GE(ripristinati, 7 * 6 - 2);
+    // Enter is no way out of the situation's memo and account-number panels nor of the pensions'
+    // notes and save panels, whose screens move on with it there.
+    EXPECT_GE(ripristinati, 7 * 6 - 4);
 }
 
 // Enter on the focused exit of a part: its click where the screen gives Enter no use while the
-// part is shown (the situation's print options, the pensions' notes panel); on the situation's
-// memo and account-number panels Enter moves on as Tab, and on the mandate-type editor's headings
-// frame it goes on from the heading entered last: the part stays.
+// part is shown (the situation's and the pensions' print options); on the situation's memo and
+// account-number panels and the pensions' notes and save panels Enter moves on as Tab, and on the
+// mandate-type editor's headings frame it goes on from the heading entered last: the part stays.
 TEST_F(UsciteDeiPannelliTest, InvioSullUscitaComeLoDaLoSchermo)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
@@ -328,7 +328,9 @@ TEST_F(UsciteDeiPannelliTest, InvioSullUscitaComeLoDaLoSchermo)
         bool chiude;
     } casi[] = {
         {{Schermo::SitCliente, QStringLiteral("pctStampe"), {}, {}}, true},
-        {{Schermo::Pensioni, QStringLiteral("pctNoteMand"), {}, {}}, true},
+        {{Schermo::Pensioni, QStringLiteral("Picture1"), {}, {}}, true},
+        {{Schermo::Pensioni, QStringLiteral("pctNoteMand"), {}, {}}, false},
+        {{Schermo::Pensioni, QStringLiteral("pctMemo"), {}, {}}, false},
         {{Schermo::SitCliente, QStringLiteral("pctMemo"), {}, {}}, false},
         {{Schermo::SitCliente, QStringLiteral("pctNumeCC"), {}, {}}, false},
         {kRiquadri[0], false},

@@ -428,6 +428,39 @@ TEST_F(SchermiLimiti, ConfermaScriveGliScostamentiSoloInModo1)
               QStringList{"8"});
 }
 
+// Off the grid Enter and the down arrow are Tab, the up arrow Shift+Tab, whatever has the focus:
+// Enter on a focused button presses nothing, and the arrows leave a box and a button alike.
+TEST_F(SchermiLimiti, FuoriDallaGrigliaInvioEGiuSonoTabESuTornaIndietro)
+{
+    GesPerformance s(libro.db.dati(), true);
+    s.show();
+    s.activateWindow();
+    QApplication::processEvents();
+    QPushButton *conferma = s.bottone(1);
+    QLineEdit *minimo = s.scostamento(1);
+    QLineEdit *massimo = s.scostamento(2);
+    const struct {
+        QWidget *da;
+        Qt::Key tasto;
+    } casi[] = {{conferma, Qt::Key_Return}, {conferma, Qt::Key_Down}, {conferma, Qt::Key_Up},
+                {minimo, Qt::Key_Return},   {minimo, Qt::Key_Down},   {massimo, Qt::Key_Up}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.da->objectName().toStdString() + " " + std::to_string(int(c.tasto)));
+        c.da->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.da);
+        QWidget *atteso = c.tasto == Qt::Key_Up ? c.da->previousInFocusChain() : c.da->nextInFocusChain();
+        while (atteso != c.da && !(atteso->isVisible() && atteso->isEnabled() &&
+                                   (atteso->focusPolicy() & Qt::TabFocus) && atteso->window() == &s))
+            atteso = c.tasto == Qt::Key_Up ? atteso->previousInFocusChain() : atteso->nextInFocusChain();
+        QTest::keyClick(c.da, c.tasto);
+        QApplication::processEvents();
+        EXPECT_TRUE(s.isVisible()) << "the key pressed the button";
+        EXPECT_EQ(QApplication::focusWidget(), atteso);
+    }
+    s.reject();
+}
+
 // A limit the grid refuses, still in its cell as "&CONFERMA" is pressed: the refusal is said once,
 // and the screen stays with nothing written (neither the limit nor the deviations).
 TEST_F(SchermiLimiti, ConfermaSiFermaSuUnLimiteRifiutato)

@@ -18,15 +18,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <array>
@@ -64,7 +67,8 @@ class Prova : public Schermata
     }
 };
 
-class TastiTest : public ::testing::Test
+// The screen shown and active, the focus in its box.
+template <class S> class TastiDi : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -75,7 +79,10 @@ class TastiTest : public ::testing::Test
     }
     testsupport::Installazione inst;
     testsupport::FakeLauncher lanciatore;
-    Prova p;
+    S p;
+};
+class TastiTest : public TastiDi<Prova>
+{
 };
 
 TEST_F(TastiTest, F2PremeUscitaConOgniModificatoreTranneCtrlAlt)
@@ -718,3 +725,80 @@ TEST(LettereCondivise, UnaSceltaLasciataPerUnAltroControlloNonAgisceAllInvio)
 }
 
 } // namespace
+
+// Enter held on a button that opened a menu (or a box, or another screen): its repeats reach the
+// new window and act on nothing there; held in the window it was pressed in, it goes on as before.
+TEST_F(TastiTest, LeRipetizioniDiUnInvioTenutoNonAgisconoNellaFinestraCheHaAperto)
+{
+    auto *barra = new QMenuBar(&p);
+    QMenu *menu = barra->addMenu(QStringLiteral("&Stampe"));
+    QAction *prima = menu->addAction(QStringLiteral("&Situazione"));
+    QSignalSpy eseguita(prima, &QAction::triggered);
+    QObject::connect(p.uscita, &QPushButton::clicked, barra,
+                     [barra, menu] { barra->setActiveAction(menu->menuAction()); });
+    p.uscita->setFocus();
+    const auto invio = [](QWidget *dove, bool ripetuto) {
+        QKeyEvent giu(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), ripetuto);
+        QApplication::sendEvent(dove, &giu);
+        QApplication::processEvents();
+    };
+    invio(p.uscita, false);
+    ASSERT_EQ(p.uscite, 1);
+    QWidget *tendina = QApplication::activePopupWidget();
+    ASSERT_EQ(tendina, menu);
+    for (int i = 0; i < 3; ++i)
+        invio(tendina, true);
+    EXPECT_EQ(eseguita.count(), 0) << "the held Enter ran the menu's item";
+    EXPECT_EQ(p.uscite, 1);
+    menu->close();
+    // Held in a box of the screen itself, the repeats reach the box.
+    int visti = 0;
+    QObject::connect(p.box, &QLineEdit::returnPressed, &p, [&visti] { ++visti; });
+    p.box->setFocus();
+    invio(p.box, false);
+    invio(p.box, true);
+    EXPECT_EQ(visti, 2);
+}
+
+// A screen whose own keys take Enter whatever has the focus, with a menu bar.
+class ProvaConMenu : public Prova
+{
+  public:
+    ProvaConMenu()
+    {
+        barra = new QMenuBar(this);
+        voce = barra->addAction(QStringLiteral("&Elenco"));
+        layout()->setMenuBar(barra);
+    }
+    QMenuBar *barra = nullptr;
+    QAction *voce = nullptr;
+    int inviiPropri = 0;
+
+  protected:
+    bool invioDelloSchermo() const override { return true; }
+    bool tastiSchermo(QKeyEvent *, int codice, int) override
+    {
+        if (codice != 13) return false;
+        ++inviiPropri;
+        return true;
+    }
+};
+
+// The menu bar reached by the keyboard (Alt, then the arrows) keeps its keys: Enter runs the
+// item it shows selected, not the screen's own use of Enter.
+class BarraDaTastiera : public TastiDi<ProvaConMenu>
+{
+};
+
+TEST_F(BarraDaTastiera, InvioEsegueLaVoceEvidenziata)
+{
+    QSignalSpy eseguita(p.voce, &QAction::triggered);
+    QTest::keyClick(p.box, Qt::Key_Alt);
+    QApplication::processEvents();
+    if (QApplication::focusWidget() != p.barra) GTEST_SKIP() << "this style does not reach the bar by Alt";
+    ASSERT_EQ(p.barra->activeAction(), p.voce);
+    QTest::keyClick(p.barra, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(eseguita.count(), 1) << "Enter on the bar's item did not run it";
+    EXPECT_EQ(p.inviiPropri, 0) << "the screen took the bar's Enter";
+}

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -104,6 +105,24 @@ void roomForTitle(QMessageBox &box)
                   grid->columnCount());
 }
 
+// A box is answered by an Enter pressed while it shows: the repeats of an Enter held since before
+// it opened (on the button that asked) would press its default button unseen.
+class NoHeldKeys final : public QObject
+{
+  public:
+    explicit NoHeldKeys(QWidget &box) : QObject(&box) { box.installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The box makes its buttons and fields when it is shown: they are watched from then on.
+        if (event->type() == QEvent::Show && watched == parent())
+            for (QWidget *child : static_cast<QWidget *>(watched)->findChildren<QWidget *>())
+                child->installEventFilter(this);
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        return key->isAutoRepeat() && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    }
+};
+
 class QtDialogService final : public DialogService
 {
   public:
@@ -172,6 +191,7 @@ class QtDialogService final : public DialogService
             for (const B &b : set)
                 if (b.answer == escape) box.setEscapeButton(b.qt);
         roomForTitle(box);
+        new NoHeldKeys(box);
         markBoxOver(owner, &box);
         box.exec();
         handBack(owner);
@@ -190,6 +210,7 @@ class QtDialogService final : public DialogService
         box.setTextValue(info.defaultText);
         box.setOkButtonText(buttonText(QMessageBox::Ok));
         box.setCancelButtonText(buttonText(QMessageBox::Cancel));
+        new NoHeldKeys(box);
         markBoxOver(owner, &box);
         const int result = box.exec();
         handBack(owner);

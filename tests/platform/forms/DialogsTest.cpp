@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -229,4 +230,40 @@ TEST(Dialogs, EscapeAnswersCancelOrNo)
                   c.answer);
         EXPECT_FALSE(aperta);
     }
+}
+
+// Enter held on the button that asked: its repeats reach the box, and answer nothing; the box
+// waits for a key pressed while it shows. A held Enter on "&ELIMINA" must not confirm the deletion.
+TEST(Dialogs, AHeldEnterAnswersNoBox)
+{
+    testsupport::BoxVeri veri;
+    bool aperta = false;
+    QTimer::singleShot(0, [&aperta] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QWidget *fuoco = QApplication::focusWidget();
+        QWidget *dove = fuoco && box->isAncestorOf(fuoco) ? fuoco : box;
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent ripetuto(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QApplication::sendEvent(dove, &ripetuto);
+            QApplication::processEvents();
+        }
+        aperta = box->isVisible();
+        if (aperta) QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE?"), vbYesNo + vbDefaultButton1), vbNo);
+    EXPECT_TRUE(aperta) << "the held key answered the box";
+}
+
+// A fresh Enter in the box still answers it with its default button.
+TEST(Dialogs, EnterPressedInTheBoxAnswersIt)
+{
+    testsupport::BoxVeri veri;
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QWidget *fuoco = QApplication::focusWidget();
+        QTest::keyClick(fuoco && box->isAncestorOf(fuoco) ? fuoco : box, Qt::Key_Return);
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE?"), vbYesNo + vbDefaultButton1), vbYes);
 }
