@@ -17,6 +17,9 @@ inline std::int32_t gCodCliente = 0;
 // took the client (code, name, list, pick, another screen's hand-over), the read that showed him
 // gives it, so a write under him goes only under that row.
 inline long long gCliIdentita = 0;
+// Set by the client record while a screen it opens works on its client still being typed (no row
+// yet), so that screen tells him as not stored rather than deleted.
+inline bool gCliNonMemorizzato = false;
 inline vb::FixedString<35> gCliRagsoc;
 inline vb::FixedString<35> gCliRagsocEstesa;
 inline vb::FixedString<35> gCliIndirizzo;

@@ -33,8 +33,4 @@ QString MessaggioClienteCancellato(const dao::Database &db, std::int32_t codice,
 // which the client record knows; a check never infers it from a missing row.
 QString MessaggioClienteNonMemorizzato(std::int32_t codice);
 
-// Set by the client record while a screen it opens works on its client still being typed (no row
-// yet), so that screen tells him as not stored rather than deleted.
-inline bool gCliNonMemorizzato = false;
-
 } // namespace nivaro

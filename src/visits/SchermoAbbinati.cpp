@@ -3,7 +3,6 @@
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
-#include "data/RigaCliente.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/MsgBox.h"
@@ -111,7 +110,7 @@ void SchermoAbbinati::carica()
     for (;;) {
         try {
             // A client still being typed has no row of his own, whatever row took his code since.
-            m_corrente = gCliNonMemorizzato ? visite::ClienteLetto{gCodCliente, 0, true}
+            m_corrente = gCliNonMemorizzato ? visite::ClienteLetto{gCodCliente, 0}
                                             : visite::LeggiCliente(gDbDati, gCodCliente);
             m_letto = leggiNumero();
             m_caricato = true;

@@ -6,6 +6,7 @@
 #include "visits/SchermiVisite.h"
 
 #include "data/AmbienteDati.h"
+#include "data/GlobaliDati.h"
 #include "data/RigaCliente.h"
 #include "platform/forms/Twips.h"
 #include "platform/vb/MsgBox.h"

@@ -147,9 +147,7 @@ void clienteRiletto(const dao::Database &dati, const ClienteLetto &cliente)
     if (cliente.riga <= 0 ||
         !RigaComeMostrata(dati, QStringLiteral("Clienti"), {QStringLiteral("CliCodice")},
                           {intero(cliente.codice)}, {QStringLiteral("rowid")}, {dao::Value(cliente.riga)}))
-        throw vb::Error(3197, cliente.nonMemorizzato
-                                  ? MessaggioClienteNonMemorizzato(cliente.codice)
-                                  : MessaggioClienteCancellato(dati, cliente.codice, cliente.riga));
+        throw vb::Error(3197, MessaggioClienteCancellato(dati, cliente.codice, cliente.riga));
 }
 
 // The client's row of `tabella` (his pair or group) is no longer the one read (`riga`; 0: none was).

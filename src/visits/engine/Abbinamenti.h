@@ -27,8 +27,6 @@ struct RigaCliente {
 struct ClienteLetto {
     std::int32_t codice = 0;
     long long riga = 0;
-    // The client record's client still being typed (no row by design): told as not yet stored.
-    bool nonMemorizzato = false;
 };
 ClienteLetto LeggiCliente(const dao::Database &dati, std::int32_t codice);
 

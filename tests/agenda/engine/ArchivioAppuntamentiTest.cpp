@@ -5,7 +5,6 @@
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
 #include "data/GlobaliDati.h"
-#include "data/RigaCliente.h"
 #include "support/Libro.h"
 
 #include <QStringList>
