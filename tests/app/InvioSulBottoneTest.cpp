@@ -12,12 +12,14 @@
 #include "support/FakeLauncher.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
+#include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/Schermata.h"
 #include "ui/TastiAccesso.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -32,6 +34,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,8 +264,9 @@ struct Stato {
     const char *nome;
     std::function<void(Schermo)> apertura;    // the opener's hand-over; none: the defaults
     std::function<void(Schermata &)> prepara; // the user's steps before the button
-    const char *bottone;                      // by object name
+    const char *bottone;                      // by object name; none: Enter on what the steps focused
     std::function<void(Schermata *, Risposte &)> esito;
+    int clic = 0; // the clicks Enter gives the button: 1 where the screen leaves Enter to it then
 };
 
 void Entra(Schermata &s, const char *nome)
@@ -299,6 +303,61 @@ auto Avanti(const char *bottone)
         EXPECT_NE(Fuoco(), bottone) << "the focus stayed on the button";
         EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
     };
+}
+
+// The limits editor's steps and outcomes.
+// The text typed into the box, left where it is.
+void Scrivi(Schermata &s, const char *nome, const char *testo)
+{
+    Entra(s, nome);
+    testapp::digita(QString::fromLatin1(testo));
+    QApplication::processEvents();
+}
+
+// Free, with nobody personalised: the box that says so as the screen opens is no outcome of Enter.
+auto SenzaPersonalizzati(std::function<void(Schermata *, Risposte &)> esito)
+{
+    return [esito](Schermata *s, Risposte &r) {
+        r.messaggi.removeAll(QStringLiteral("Nessun cliente con personalizzazione"));
+        esito(s, r);
+    };
+}
+
+// Client 200 was checked and computed, as leaving his code by Down does: his name, the grids with
+// the focus.
+void Calcolato(Schermata *s, Risposte &r)
+{
+    ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+    auto *nome = s->findChild<QLineEdit *>(QStringLiteral("Txt2"));
+    auto *griglie = s->findChild<QWidget *>(QStringLiteral("Picture1"));
+    auto *mandati = s->findChild<QWidget *>(QStringLiteral("TDBGrid1_0"));
+    ASSERT_TRUE(nome && griglie && mandati);
+    EXPECT_EQ(nome->text().trimmed(), "ROSSI MARIO");
+    EXPECT_TRUE(griglie->isVisible()) << "not computed";
+    EXPECT_TRUE(mandati->isAncestorOf(QApplication::focusWidget())) << Fuoco();
+    EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Handed over with a free range of dates: the date boxes are open to typing.
+void DateLibere(Schermo)
+{
+    gTipoPeriodo = kRangeDate;
+}
+
+// Free, with a free range of dates.
+void LiberoDateLibere(Schermo)
+{
+    gCodCliente = 0;
+    gTipoPeriodoUltimo = kRangeDate;
+}
+
+// Free, with client 200 personalised.
+void ConPersonalizzato(Schermo)
+{
+    gCodCliente = 0;
+    gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 200"));
+    gDbDati.execute(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) "
+                                   "VALUES (200, '   z', -2, 38000)"));
 }
 
 TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
@@ -447,6 +506,78 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          [](Schermata &s) { Entra(s, "Txt6"); },
          "cmdAggiorna",
          FuocoA("Txt1")},
+        // The limits editor: on as Down from the box entered last (checked as Down leaves it),
+        // the list's row while the list is shown; once a grid had the focus, or with every box
+        // locked, the button's click.
+        {Schermo::PersPort,
+         "handed over, free dates, the start day entered as it opens, \"&USCITA\"",
+         DateLibere,
+         {},
+         "Command1_0",
+         FuocoA("Txt4")},
+        {Schermo::PersPort, "handed over, free dates, the end year entered last, \"&USCITA\"", DateLibere,
+         [](Schermata &s) { Entra(s, "Txt8"); }, "Command1_0", FuocoA("Txt3")},
+        {Schermo::PersPort,
+         "handed over, every box locked, \"&USCITA\"",
+         {},
+         {},
+         "Command1_0",
+         [](Schermata *s, Risposte &) { EXPECT_FALSE(s && s->isVisible()) << "the screen stayed"; },
+         1},
+        {Schermo::PersPort,
+         "free, as it opens, \"&USCITA\"",
+         senzaCliente,
+         {},
+         "Command1_0",
+         SenzaPersonalizzati(FuocoA("Txt2"))},
+        {Schermo::PersPort, "free, free dates, the start day entered last, the start date's \">\"",
+         LiberoDateLibere, [](Schermata &s) { Entra(s, "Txt3"); }, "cmdData0",
+         SenzaPersonalizzati(FuocoA("Txt4"))},
+        {Schermo::PersPort, "free, free dates, day 32 typed, refused and left for \"&USCITA\"",
+         LiberoDateLibere, [](Schermata &s) { Scrivi(s, "Txt3", "32"); }, "Command1_0",
+         SenzaPersonalizzati([](Schermata *s, Risposte &r) {
+             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+             // Once as the full box moved on, once as Enter leaves it again.
+             EXPECT_EQ(r.messaggi.join(QStringLiteral(" | ")).toStdString(),
+                       "GIORNO INIZIALE ERRATO | GIORNO INIZIALE ERRATO");
+             EXPECT_EQ(Fuoco(), "Txt3");
+         })},
+        {Schermo::PersPort, "free, client 200 typed and not left, \"&USCITA\"", senzaCliente,
+         [](Schermata &s) { Scrivi(s, "Txt1", "200"); }, "Command1_0", SenzaPersonalizzati(Calcolato)},
+        {Schermo::PersPort,
+         "free, client 200 computed, the mandates grid entered last, the start date's \">\"", senzaCliente,
+         [](Schermata &s) {
+             Scrivi(s, "Txt1", "200");
+             testapp::premi(QApplication::focusWidget(), Qt::Key_Down);
+             for (int i = 0; i < 3; ++i)
+                 QApplication::processEvents();
+             Entra(s, "TDBGrid1_0");
+         },
+         "cmdData0",
+         [](Schermata *s, Risposte &r) {
+             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+             EXPECT_EQ(r.scelte, 1) << "no date picker";
+         },
+         1},
+        {Schermo::PersPort, "free, the list of personalised clients shown", ConPersonalizzato,
+         [](Schermata &s) {
+             auto *elenco = s.findChild<QAction *>(QStringLiteral("MuElenco"));
+             ASSERT_TRUE(elenco);
+             elenco->trigger();
+             QApplication::processEvents();
+             Entra(s, "ListCli");
+         },
+         nullptr,
+         [](Schermata *s, Risposte &r) {
+             gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 200"));
+             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+             auto *lista = s->findChild<QWidget *>(QStringLiteral("ListCli"));
+             auto *codice = s->findChild<QLineEdit *>(QStringLiteral("Txt1"));
+             ASSERT_TRUE(lista && codice);
+             EXPECT_FALSE(lista->isVisible());
+             EXPECT_EQ(codice->text(), "200") << "the list's row not taken";
+             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+         }},
     };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
@@ -455,14 +586,18 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
         Record r = apriRecord(st.schermo, -1);
         ASSERT_TRUE(r.s);
         if (st.prepara) st.prepara(*r.s);
-        auto *bottone = r.s->findChild<QAbstractButton *>(QString::fromLatin1(st.bottone));
-        ASSERT_TRUE(bottone);
-        ASSERT_TRUE(bottone->isVisible());
-        ASSERT_TRUE(FuocoSul(bottone, risposte))
-            << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
-        QSignalSpy clic(bottone, &QAbstractButton::clicked);
+        std::optional<QSignalSpy> clic;
+        if (st.bottone) {
+            auto *bottone = r.s->findChild<QAbstractButton *>(QString::fromLatin1(st.bottone));
+            ASSERT_TRUE(bottone);
+            ASSERT_TRUE(bottone->isVisible());
+            ASSERT_TRUE(FuocoSul(bottone, risposte))
+                << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
+            clic.emplace(bottone, &QAbstractButton::clicked);
+        }
         Invio();
-        EXPECT_EQ(clic.count(), 0) << "Enter pressed the focused button";
+        EXPECT_EQ(clic ? int(clic->count()) : 0, st.clic)
+            << (st.clic ? "Enter did not click the focused button" : "Enter pressed the focused button");
         st.esito(r.s.data(), risposte);
         risposte.procedi = true;
         chiudi(r, aperte);
