@@ -3,7 +3,9 @@
 // or as Tab, by the box entered last), the list's row in the list mode, the colour dialog from the
 // colour sample. Enter presses no focused button there. On every other screen Enter on a focused
 // button is its click as the screen opens; the clients by last visit take Enter themselves only
-// once a date box was entered (their states are in the sweep's own table).
+// once a date box was entered (their states are in the sweep's own table). The limits editor, as
+// the sweep opens it (a client handed over, a preset period), has no box open to typing and leaves
+// Enter to the button; its states with a box open are in that table too.
 #include "ui/RegistroSchermi.h"
 
 #include <QString>
