@@ -360,6 +360,46 @@ void ConPersonalizzato(Schermo)
                                    "VALUES (200, '   z', -2, 38000)"));
 }
 
+// The client search's month box shown selected (green); empty when none.
+std::string MeseVerde(Schermata &s)
+{
+    std::string verdi;
+    for (int i = 13; i <= 24; ++i) {
+        auto *mese = s.findChild<QLineEdit *>(QStringLiteral("Btxt%1").arg(i));
+        if (mese && mese->palette().color(QPalette::Base) == QColor(0, 255, 0))
+            verdi += mese->objectName().toStdString();
+    }
+    return verdi;
+}
+
+// The client search lists ROSSI alone, 200 on the first row, the current one.
+void TrovaRossi(Schermata &s)
+{
+    for (int i = 1; i <= 12; ++i) {
+        auto *box = s.findChild<QLineEdit *>(QStringLiteral("Btxt%1").arg(i));
+        ASSERT_TRUE(box);
+        box->setText(i == 3 ? QStringLiteral("ROSSI") : QStringLiteral(" "));
+    }
+    auto *esegui = s.findChild<QAbstractButton *>(QStringLiteral("CmdR2"));
+    auto *griglia = s.findChild<grid::TextGrid *>(QStringLiteral("GridRic"));
+    ASSERT_TRUE(esegui && griglia);
+    esegui->click();
+    QApplication::processEvents();
+    ASSERT_EQ(griglia->Rows(), 2);
+    ASSERT_EQ(griglia->TextMatrix(1, 0).trimmed(), "200");
+    griglia->setRow(1);
+}
+
+// The row's client was picked and the screen closed, with no box shown.
+auto ClienteScelto(int codice)
+{
+    return [codice](Schermata *s, Risposte &r) {
+        EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
+        EXPECT_EQ(gCodCliente, codice);
+        EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+    };
+}
+
 TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
@@ -578,6 +618,70 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
              EXPECT_EQ(codice->text(), "200") << "the list's row not taken";
              EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
          }},
+        // The client search: the grid's row while the grid was entered last, else on from the box
+        // entered last as Down (a month toggled first, as Tab after "DIC"), whatever has the focus.
+        {Schermo::ChkCli,
+         "box 1 entered as it opens, \"&USCITA\"",
+         {},
+         [](Schermata &) { ASSERT_EQ(Fuoco(), "Btxt1"); },
+         "CmdR0",
+         FuocoA("Btxt2")},
+        {Schermo::ChkCli,
+         "\"Nome\" entered last, \"&ESEGUI\"",
+         {},
+         [](Schermata &s) { Entra(s, "Btxt3"); },
+         "CmdR2",
+         FuocoA("Btxt4")},
+        {Schermo::ChkCli,
+         "\"Nome\" entered last, the check \"Abbin.\"",
+         {},
+         [](Schermata &s) { Entra(s, "Btxt3"); },
+         "chkAbbin",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("Btxt4")(s, r);
+             auto *abbinati = s->findChild<QAbstractButton *>(QStringLiteral("chkAbbin"));
+             ASSERT_TRUE(abbinati);
+             EXPECT_FALSE(abbinati->isChecked()) << "the check was ticked";
+         }},
+        {Schermo::ChkCli,
+         "\"MAR\" entered last, \"&STAMPA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Btxt15"); },
+         "CmdR3",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("Btxt16")(s, r);
+             EXPECT_EQ(MeseVerde(*s), "Btxt15") << "the month was not toggled";
+         }},
+        {Schermo::ChkCli,
+         "\"DIC\" entered last, \"&ESEGUI\"",
+         {},
+         [](Schermata &s) { Entra(s, "Btxt24"); },
+         "CmdR2",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("CmdR3")(s, r);
+             EXPECT_EQ(MeseVerde(*s), "") << "December was toggled";
+         }},
+        {Schermo::ChkCli,
+         "ROSSI found, the grid entered on his row, \"&ESEGUI\"",
+         {},
+         [](Schermata &s) {
+             TrovaRossi(s);
+             Entra(s, "GridRic");
+         },
+         "CmdR2",
+         ClienteScelto(200)},
+        {Schermo::ChkCli,
+         "ROSSI found, the nations' list left for \"&ESEGUI\"",
+         {},
+         [](Schermata &s) {
+             TrovaRossi(s);
+             Entra(s, "Btxt6");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+             QApplication::processEvents();
+             ASSERT_EQ(Fuoco(), "Lista1");
+         },
+         "CmdR2",
+         ClienteScelto(200)},
     };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
