@@ -3,6 +3,8 @@
 // Enter presses no button and does that; on every other screen it is the button's click. Then
 // screen by screen and state by state, what that use of Enter leaves: the box the focus goes to,
 // the row taken, the dialog opened, the screen kept.
+#include "agenda/EleAppun.h"
+#include "agenda/GAgenda.h"
 #include "app/InvioDelloSchermo.h"
 #include "app/SchermiSulLibro.h"
 #include "common/Globali.h"
@@ -263,6 +265,7 @@ struct Stato {
     std::function<void(Schermata &)> prepara; // the user's steps before the button
     const char *bottone;                      // by object name
     std::function<void(Schermata *, Risposte &)> esito;
+    bool premuto = false; // the screen gives Enter no rule then: it is the button's click
 };
 
 void Entra(Schermata &s, const char *nome)
@@ -447,6 +450,103 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          [](Schermata &s) { Entra(s, "Txt6"); },
          "cmdAggiorna",
          FuocoA("Txt1")},
+        // The appointment list: on from the box entered last, or the interventions pane's current
+        // row; the column panel leaves Enter to its buttons. The planner moves on only from a
+        // focused box: a button keeps its click.
+        {Schermo::EleAppun,
+         "the first day's month entered last, \"&USCITA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt_2"); },
+         "CmdR_0",
+         FuocoA("Txt_3")},
+        {Schermo::EleAppun,
+         "the last day's year entered last, \"&AGGIORNA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt_6"); },
+         "CmdR_1",
+         FuocoA("Txt_1")},
+        {Schermo::EleAppun,
+         "a new appointment, the note entered last, \"&CONFERMA\"",
+         {},
+         [](Schermata &s) {
+             static_cast<EleAppun &>(s).Mu_new->trigger();
+             Entra(s, "Txt_17");
+         },
+         "cmdCli_1",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("Txt_18")(s, r);
+             EXPECT_TRUE(static_cast<EleAppun *>(s)->pctGest->isVisible()) << "the panel closed";
+         }},
+        {Schermo::EleAppun,
+         "a new appointment, the reason entered last, the panel's \"&USCITA\"",
+         {},
+         [](Schermata &s) {
+             static_cast<EleAppun &>(s).Mu_new->trigger();
+             Entra(s, "Txt_18");
+         },
+         "cmdCli_0",
+         [](Schermata *s, Risposte &r) {
+             Avanti("cmdCli_0")(s, r);
+             EXPECT_TRUE(static_cast<EleAppun *>(s)->pctGest->isVisible()) << "the panel closed";
+         }},
+        {Schermo::EleAppun,
+         "the interventions pane on its first row, \"&INTERVENTI\"",
+         {},
+         [](Schermata &s) {
+             auto &elenco = static_cast<EleAppun &>(s);
+             elenco.Mu_new->trigger();
+             Entra(s, "Txt_16");
+             QTest::keyClick(elenco.Txt[16], Qt::Key_F4);
+             QApplication::processEvents();
+             ASSERT_TRUE(elenco.pctAzioni->isVisible());
+         },
+         "cmzAzioni_1",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("Txt_18")(s, r);
+             auto *elenco = static_cast<EleAppun *>(s);
+             EXPECT_FALSE(elenco->pctAzioni->isVisible()) << "the pane stayed";
+             EXPECT_EQ(elenco->Txt[16]->text(), "I1");
+             EXPECT_EQ(elenco->Txt[17]->text(), "PRIMO");
+         }},
+        {Schermo::EleAppun,
+         "the column panel, \"&ABBANDONA\"",
+         {},
+         [](Schermata &s) { static_cast<EleAppun &>(s).Mu_lay->trigger(); },
+         "Command1_1",
+         [](Schermata *s, Risposte &r) {
+             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+             EXPECT_FALSE(static_cast<EleAppun *>(s)->pctColonne->isVisible()) << "the panel stayed";
+             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+         },
+         true},
+        {Schermo::GAgenda,
+         "a new appointment, the note entered last, the panel's \"&USCITA\"",
+         {},
+         [](Schermata &s) {
+             static_cast<GAgenda &>(s).NuovoAppuntamento();
+             Entra(s, "Txt9");
+         },
+         "cmdCli1",
+         [](Schermata *s, Risposte &r) {
+             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+             EXPECT_FALSE(static_cast<GAgenda *>(s)->pctGest->isVisible()) << "the panel stayed";
+             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+         },
+         true},
+        {Schermo::GAgenda,
+         "a new appointment, the reason entered last, \"&CONFERMA\"",
+         {},
+         [](Schermata &s) {
+             static_cast<GAgenda &>(s).NuovoAppuntamento();
+             Entra(s, "Txt10");
+         },
+         "cmdCli0",
+         [](Schermata *s, Risposte &r) {
+             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+             EXPECT_FALSE(static_cast<GAgenda *>(s)->pctGest->isVisible()) << "the panel stayed";
+             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+         },
+         true},
     };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
@@ -462,7 +562,10 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
             << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
         QSignalSpy clic(bottone, &QAbstractButton::clicked);
         Invio();
-        EXPECT_EQ(clic.count(), 0) << "Enter pressed the focused button";
+        if (st.premuto)
+            EXPECT_EQ(clic.count(), 1) << "Enter did not click the focused button";
+        else
+            EXPECT_EQ(clic.count(), 0) << "Enter pressed the focused button";
         st.esito(r.s.data(), risposte);
         risposte.procedi = true;
         chiudi(r, aperte);
