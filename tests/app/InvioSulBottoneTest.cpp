@@ -304,6 +304,45 @@ auto Avanti(const char *bottone)
     };
 }
 
+// The panel `pannello` closed, and the screen stayed with no box shown.
+auto Chiuso(const char *pannello)
+{
+    return [pannello](Schermata *s, Risposte &r) {
+        ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+        auto *p = s->findChild<QWidget *>(QString::fromLatin1(pannello));
+        ASSERT_TRUE(p) << pannello;
+        EXPECT_FALSE(p->isVisible()) << "the panel stayed";
+        EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+    };
+}
+
+// The appointment list's entry panel on a new appointment, the box `casella` entered.
+auto NuovoInElenco(const char *casella)
+{
+    return [casella](Schermata &s) {
+        static_cast<EleAppun &>(s).Mu_new->trigger();
+        Entra(s, casella);
+    };
+}
+
+// What `esito` checks, and the appointment list's entry panel still shown.
+template <typename Esito> auto PannelloAperto(Esito esito)
+{
+    return [esito](Schermata *s, Risposte &r) {
+        esito(s, r);
+        EXPECT_TRUE(static_cast<EleAppun *>(s)->pctGest->isVisible()) << "the panel closed";
+    };
+}
+
+// The planner's panel on a new appointment, the box `casella` entered.
+auto NuovoInAgenda(const char *casella)
+{
+    return [casella](Schermata &s) {
+        static_cast<GAgenda &>(s).NuovoAppuntamento();
+        Entra(s, casella);
+    };
+}
+
 TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
@@ -468,37 +507,23 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
         {Schermo::EleAppun,
          "a new appointment, the note entered last, \"&CONFERMA\"",
          {},
-         [](Schermata &s) {
-             static_cast<EleAppun &>(s).Mu_new->trigger();
-             Entra(s, "Txt_17");
-         },
+         NuovoInElenco("Txt_17"),
          "cmdCli_1",
-         [](Schermata *s, Risposte &r) {
-             FuocoA("Txt_18")(s, r);
-             EXPECT_TRUE(static_cast<EleAppun *>(s)->pctGest->isVisible()) << "the panel closed";
-         }},
+         PannelloAperto(FuocoA("Txt_18"))},
         {Schermo::EleAppun,
          "a new appointment, the reason entered last, the panel's \"&USCITA\"",
          {},
-         [](Schermata &s) {
-             static_cast<EleAppun &>(s).Mu_new->trigger();
-             Entra(s, "Txt_18");
-         },
+         NuovoInElenco("Txt_18"),
          "cmdCli_0",
-         [](Schermata *s, Risposte &r) {
-             Avanti("cmdCli_0")(s, r);
-             EXPECT_TRUE(static_cast<EleAppun *>(s)->pctGest->isVisible()) << "the panel closed";
-         }},
+         PannelloAperto(Avanti("cmdCli_0"))},
         {Schermo::EleAppun,
          "the interventions pane on its first row, \"&INTERVENTI\"",
          {},
          [](Schermata &s) {
-             auto &elenco = static_cast<EleAppun &>(s);
-             elenco.Mu_new->trigger();
-             Entra(s, "Txt_16");
-             QTest::keyClick(elenco.Txt[16], Qt::Key_F4);
+             NuovoInElenco("Txt_16")(s);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
              QApplication::processEvents();
-             ASSERT_TRUE(elenco.pctAzioni->isVisible());
+             ASSERT_TRUE(static_cast<EleAppun &>(s).pctAzioni->isVisible());
          },
          "cmzAzioni_1",
          [](Schermata *s, Risposte &r) {
@@ -513,39 +538,21 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          {},
          [](Schermata &s) { static_cast<EleAppun &>(s).Mu_lay->trigger(); },
          "Command1_1",
-         [](Schermata *s, Risposte &r) {
-             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
-             EXPECT_FALSE(static_cast<EleAppun *>(s)->pctColonne->isVisible()) << "the panel stayed";
-             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
-         },
+         Chiuso("pctColonne"),
          true},
         {Schermo::GAgenda,
          "a new appointment, the note entered last, the panel's \"&USCITA\"",
          {},
-         [](Schermata &s) {
-             static_cast<GAgenda &>(s).NuovoAppuntamento();
-             Entra(s, "Txt9");
-         },
+         NuovoInAgenda("Txt9"),
          "cmdCli1",
-         [](Schermata *s, Risposte &r) {
-             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
-             EXPECT_FALSE(static_cast<GAgenda *>(s)->pctGest->isVisible()) << "the panel stayed";
-             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
-         },
+         Chiuso("pctGest"),
          true},
         {Schermo::GAgenda,
          "a new appointment, the reason entered last, \"&CONFERMA\"",
          {},
-         [](Schermata &s) {
-             static_cast<GAgenda &>(s).NuovoAppuntamento();
-             Entra(s, "Txt10");
-         },
+         NuovoInAgenda("Txt10"),
          "cmdCli0",
-         [](Schermata *s, Risposte &r) {
-             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
-             EXPECT_FALSE(static_cast<GAgenda *>(s)->pctGest->isVisible()) << "the panel stayed";
-             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
-         },
+         Chiuso("pctGest"),
          true},
     };
     for (const Stato &st : stati) {
