@@ -38,6 +38,7 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::EleCMProdotto,  // by the field entered last: as Tab, or to the next field
     nivaro::Schermo::MovxProd,       // as Tab from a button while a box was entered last
     nivaro::Schermo::ChkCli,         // the grid's row, else on from the box entered last as Down
+    nivaro::Schermo::EleAppun,       // as Down from the box entered last, as Tab from the reason
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.
@@ -49,6 +50,7 @@ inline constexpr PannelloSenzaInvio kPannelliSenzaInvio[] = {
     {nivaro::Schermo::SitCliente, "pctStampe"},
     {nivaro::Schermo::SitCliente, "pctNoteMand"},
     {nivaro::Schermo::Pensioni, "Picture1"},
+    {nivaro::Schermo::EleAppun, "pctColonne"},
 };
 
 // The screen, with the panel `pannello` shown (none: the screen as it opens), uses Enter itself.

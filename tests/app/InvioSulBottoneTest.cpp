@@ -3,6 +3,8 @@
 // Enter presses no button and does that; on every other screen it is the button's click. Then
 // screen by screen and state by state, what that use of Enter leaves: the box the focus goes to,
 // the row taken, the dialog opened, the screen kept.
+#include "agenda/EleAppun.h"
+#include "agenda/GAgenda.h"
 #include "app/InvioDelloSchermo.h"
 #include "app/SchermiSulLibro.h"
 #include "common/Globali.h"
@@ -396,7 +398,42 @@ auto ClienteScelto(int codice)
     return [codice](Schermata *s, Risposte &r) {
         EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
         EXPECT_EQ(gCodCliente, codice);
+// The panel `pannello` closed, and the screen stayed with no box shown.
+auto Chiuso(const char *pannello)
+{
+    return [pannello](Schermata *s, Risposte &r) {
+        ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+        auto *p = s->findChild<QWidget *>(QString::fromLatin1(pannello));
+        ASSERT_TRUE(p) << pannello;
+        EXPECT_FALSE(p->isVisible()) << "the panel stayed";
         EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+    };
+}
+
+// The appointment list's entry panel on a new appointment, the box `casella` entered.
+auto NuovoInElenco(const char *casella)
+{
+    return [casella](Schermata &s) {
+        static_cast<EleAppun &>(s).Mu_new->trigger();
+        Entra(s, casella);
+    };
+}
+
+// What `esito` checks, and the appointment list's entry panel still shown.
+template <typename Esito> auto PannelloAperto(Esito esito)
+{
+    return [esito](Schermata *s, Risposte &r) {
+        esito(s, r);
+        EXPECT_TRUE(static_cast<EleAppun *>(s)->pctGest->isVisible()) << "the panel closed";
+    };
+}
+
+// The planner's panel on a new appointment, the box `casella` entered.
+auto NuovoInAgenda(const char *casella)
+{
+    return [casella](Schermata &s) {
+        static_cast<GAgenda &>(s).NuovoAppuntamento();
+        Entra(s, casella);
     };
 }
 
@@ -682,6 +719,71 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          },
          "CmdR2",
          ClienteScelto(200)},
+        // The appointment list: on from the box entered last, or the interventions pane's current
+        // row; the column panel leaves Enter to its buttons. The planner moves on only from a
+        // focused box: a button keeps its click.
+        {Schermo::EleAppun,
+         "the first day's month entered last, \"&USCITA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt_2"); },
+         "CmdR_0",
+         FuocoA("Txt_3")},
+        {Schermo::EleAppun,
+         "the last day's year entered last, \"&AGGIORNA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt_6"); },
+         "CmdR_1",
+         FuocoA("Txt_1")},
+        {Schermo::EleAppun,
+         "a new appointment, the note entered last, \"&CONFERMA\"",
+         {},
+         NuovoInElenco("Txt_17"),
+         "cmdCli_1",
+         PannelloAperto(FuocoA("Txt_18"))},
+        {Schermo::EleAppun,
+         "a new appointment, the reason entered last, the panel's \"&USCITA\"",
+         {},
+         NuovoInElenco("Txt_18"),
+         "cmdCli_0",
+         PannelloAperto(Avanti("cmdCli_0"))},
+        {Schermo::EleAppun,
+         "the interventions pane on its first row, \"&INTERVENTI\"",
+         {},
+         [](Schermata &s) {
+             NuovoInElenco("Txt_16")(s);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+             QApplication::processEvents();
+             ASSERT_TRUE(static_cast<EleAppun &>(s).pctAzioni->isVisible());
+         },
+         "cmzAzioni_1",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("Txt_18")(s, r);
+             auto *elenco = static_cast<EleAppun *>(s);
+             EXPECT_FALSE(elenco->pctAzioni->isVisible()) << "the pane stayed";
+             EXPECT_EQ(elenco->Txt[16]->text(), "I1");
+             EXPECT_EQ(elenco->Txt[17]->text(), "PRIMO");
+         }},
+        {Schermo::EleAppun,
+         "the column panel, \"&ABBANDONA\"",
+         {},
+         [](Schermata &s) { static_cast<EleAppun &>(s).Mu_lay->trigger(); },
+         "Command1_1",
+         Chiuso("pctColonne"),
+         1},
+        {Schermo::GAgenda,
+         "a new appointment, the note entered last, the panel's \"&USCITA\"",
+         {},
+         NuovoInAgenda("Txt9"),
+         "cmdCli1",
+         Chiuso("pctGest"),
+         1},
+        {Schermo::GAgenda,
+         "a new appointment, the reason entered last, \"&CONFERMA\"",
+         {},
+         NuovoInAgenda("Txt10"),
+         "cmdCli0",
+         Chiuso("pctGest"),
+         1},
     };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
