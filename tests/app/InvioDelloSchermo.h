@@ -37,6 +37,7 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::Pensioni,       // Down in the boxes, else as Tab; not with the print choices
     nivaro::Schermo::EleCMProdotto,  // by the field entered last: as Tab, or to the next field
     nivaro::Schermo::MovxProd,       // as Tab from a button while a box was entered last
+    nivaro::Schermo::SitAnnua,       // as Tab, or to the other client box from the code box
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.
