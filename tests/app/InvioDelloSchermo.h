@@ -39,6 +39,7 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::MovxProd,       // as Tab from a button while a box was entered last
     nivaro::Schermo::ChkCli,         // the grid's row, else on from the box entered last as Down
     nivaro::Schermo::EleAppun,       // as Down from the box entered last, as Tab from the reason
+    nivaro::Schermo::SitAnnua,       // as Tab, or to the other client box from the code box
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.

@@ -307,6 +307,14 @@ auto Avanti(const char *bottone)
     };
 }
 
+// The file dialog opened, and the screen stayed with no box shown.
+void FinestraDeiFile(Schermata *s, Risposte &r)
+{
+    ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+    EXPECT_EQ(r.scelte, 1) << "no file dialog";
+    EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+}
+
 // The limits editor's steps and outcomes.
 // The text typed into the box, left where it is.
 void Scrivi(Schermata &s, const char *nome, const char *testo)
@@ -784,6 +792,38 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          "cmdCli0",
          Chiuso("pctGest"),
          1},
+        // The year-by-year situation and the saved situations viewer: by the client box entered
+        // last, as Tab (the net/gross choice, the name box) or to the other box as Down.
+        {Schermo::SitAnnua,
+         "client handed over, the net/gross choice current, \"&USCITA\"",
+         {},
+         {},
+         "CmdRp0",
+         FuocoA("CmdRp1")},
+        {Schermo::SitAnnua, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
+        {Schermo::SitAnnua, "no client, the name box entered last, \"&USCITA\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "Txt2"); }, "CmdRp0", FuocoA("CmdRp2")},
+        {Schermo::SitAnnua, "no client, the net/gross choice entered last, \"&TIPO ELENCO\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "Combo1"); }, "CmdRp2", Avanti("CmdRp2")},
+        {Schermo::SitCliSt, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
+        {Schermo::SitCliSt, "no client, the name box entered last, \"&FILES\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "Txt2"); }, "CmdFile", FuocoA("cmdExcel")},
+        // The viewer with no client box current (the list entered last, a client just found by
+        // his code): the button's click.
+        {Schermo::SitCliSt, "no client, the list entered last, \"&FILES\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "cmbNome"); }, "CmdFile", FinestraDeiFile, 1},
+        {Schermo::SitCliSt, "no client, client 200 typed in the code box and found, \"&FILES\"", senzaCliente,
+         [](Schermata &s) {
+             Scrivi(s, "Txt1", "200");
+             Entra(s, "Txt2");
+             QApplication::processEvents();
+             auto *nome = s.findChild<QLineEdit *>(QStringLiteral("Txt2"));
+             ASSERT_TRUE(nome);
+             ASSERT_EQ(nome->text(), QStringLiteral("ROSSI MARIO")) << "client 200 not found";
+         },
+         "CmdFile", FinestraDeiFile, 1},
     };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
