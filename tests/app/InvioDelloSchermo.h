@@ -35,6 +35,10 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::Pensioni,       // Down in the boxes, else as Tab; not with the print choices
     nivaro::Schermo::EleCMProdotto,  // by the field entered last: as Tab, or to the next field
     nivaro::Schermo::MovxProd,       // as Tab from a button while a box was entered last
+    // The movement entry, the movement maintenance and the movement search: by the box entered last.
+    nivaro::Schermo::AggMovCl, // the holders' row from the list, as Tab after box 17, else as Down
+    nivaro::Schermo::GesMovim, // the same
+    nivaro::Schermo::ChkMov,   // the grid's line in the grid mode, as Tab after the end year, else Down
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.
