@@ -40,6 +40,10 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::ChkCli,         // the grid's row, else on from the box entered last as Down
     nivaro::Schermo::EleAppun,       // as Down from the box entered last, as Tab from the reason
     nivaro::Schermo::SitAnnua,       // as Tab, or to the other client box from the code box
+    // The movement entry, the movement maintenance and the movement search: by the box entered last.
+    nivaro::Schermo::AggMovCl, // the holders' row from the list, as Tab after box 17, else as Down
+    nivaro::Schermo::GesMovim, // the same
+    nivaro::Schermo::ChkMov,   // the grid's line in the grid mode, as Tab after the end year, else Down
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.

@@ -828,6 +828,58 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
              ASSERT_EQ(nome->text(), QStringLiteral("ROSSI MARIO")) << "client 200 not found";
          },
          "CmdFile", FinestraDeiFile, 1},
+        // The movement entry, the movement maintenance and the movement search: on from the box
+        // entered last, whatever has the focus; the search's grid mode picks the grid's line.
+        {Schermo::AggMovCl,
+         "the expenses entered last, \"&CONFERMA \"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt12"); },
+         "CmdI2",
+         FuocoA("Txt13")},
+        {Schermo::AggMovCl,
+         "the promoter's share entered last, \"&CONFERMA \"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt17"); },
+         "CmdI2",
+         FuocoA("CmdI4")},
+        {Schermo::GesMovim,
+         "empty, the movement code entered last, \"&CONFERMA\"",
+         [](Schermo) { gNumMovimento = 0; },
+         {},
+         "CmdI0",
+         FuocoA("Txt2")},
+        {Schermo::GesMovim, "empty, the promoter's share entered last, \"&CONFERMA\"",
+         [](Schermo) { gNumMovimento = 0; }, [](Schermata &s) { Entra(s, "Txt17"); }, "CmdI0",
+         FuocoA("CmdI2")},
+        {Schermo::ChkMov, "the mandate box entered last, \"&?\"", {}, {}, "CmdR2", FuocoA("Txt2")},
+        {Schermo::ChkMov,
+         "the end year entered last, \"&?\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt11"); },
+         "CmdR2",
+         FuocoA("CmdR0")},
+        {Schermo::ChkMov,
+         "grid mode, \"&USCITA\"",
+         {},
+         [](Schermata &s) {
+             for (const char *data : {"Txt6", "Txt7", "Txt8"})
+                 s.findChild<QLineEdit *>(QString::fromLatin1(data))->setText(QStringLiteral(" "));
+             auto *cerca = s.findChild<QAbstractButton *>(QStringLiteral("CmdR2"));
+             auto *seleziona = s.findChild<QAbstractButton *>(QStringLiteral("CmdR1"));
+             ASSERT_TRUE(cerca && seleziona);
+             cerca->click();
+             QApplication::processEvents();
+             ASSERT_TRUE(seleziona->isVisible()) << "nothing found";
+             seleziona->click();
+             QApplication::processEvents();
+             ASSERT_EQ(Fuoco(), "Grid1");
+         },
+         "CmdR0",
+         [](Schermata *s, Risposte &r) {
+             EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
+             EXPECT_EQ(gNumMovimento, 1) << "the grid's line not picked";
+             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+         }},
     };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
