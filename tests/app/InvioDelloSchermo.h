@@ -35,6 +35,11 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::Pensioni,       // Down in the boxes, else as Tab; not with the print choices
     nivaro::Schermo::EleCMProdotto,  // by the field entered last: as Tab, or to the next field
     nivaro::Schermo::MovxProd,       // as Tab from a button while a box was entered last
+    // The two copies: as Down from the box entered last, as Tab after the last one; the movement
+    // copy not with its mandate list entered last. (The visit log takes Enter only while its entry
+    // panel is shown: its states are in the sweep's own table.)
+    nivaro::Schermo::CopiaMan,
+    nivaro::Schermo::CopiaMov,
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.

@@ -263,6 +263,7 @@ struct Stato {
     std::function<void(Schermata &)> prepara; // the user's steps before the button
     const char *bottone;                      // by object name
     std::function<void(Schermata *, Risposte &)> esito;
+    bool premuto = false; // the screen gives Enter no rule then: it is the button's click
 };
 
 void Entra(Schermata &s, const char *nome)
@@ -273,6 +274,21 @@ void Entra(Schermata &s, const char *nome)
     QApplication::processEvents();
     QWidget *fuoco = QApplication::focusWidget();
     ASSERT_TRUE(fuoco && (fuoco == w || w->isAncestorOf(fuoco))) << nome;
+}
+
+// A click on the screen's control `nome`.
+void Clic(Schermata &s, const char *nome)
+{
+    auto *b = s.findChild<QAbstractButton *>(QString::fromLatin1(nome));
+    ASSERT_TRUE(b) << nome;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+bool Mostrato(const Schermata &s, const char *nome)
+{
+    const auto *w = s.findChild<QWidget *>(QString::fromLatin1(nome));
+    return w && w->isVisible();
 }
 
 std::string Fuoco()
@@ -305,6 +321,15 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
     const auto senzaCliente = [](Schermo) { gCodCliente = 0; };
+    // The copies list the book's payment, valued at the index after it.
+    const auto periodoCopia = [](Schermo) {
+        gDataDal = testsupport::D - 10;
+        gDataAl = testsupport::D + 200;
+    };
+    const auto investito = [periodoCopia](Schermo quale) {
+        periodoCopia(quale);
+        gParametro = 1;
+    };
     const auto categoria = [](Schermo quale) {
         if (quale == Schermo::AggCateg) gCodiceScelto = QStringLiteral("AZIONARI");
     };
@@ -447,6 +472,72 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          [](Schermata &s) { Entra(s, "Txt6"); },
          "cmdAggiorna",
          FuocoA("Txt1")},
+        // The two copies and the visit log: as Down from the box entered last, as Tab after the last
+        // one, whatever has the focus; not with the movement copy's mandate list entered last, nor
+        // on the visit log with its entry panel hidden.
+        {Schermo::CopiaMan,
+         "no client, the code box entered last, \"&USCITA\"",
+         senzaCliente,
+         {},
+         "CmdRp",
+         FuocoA("Txt2")},
+        {Schermo::CopiaMan, "the end month entered last, \"&USCITA\"", periodoCopia,
+         [](Schermata &s) { Entra(s, "Txt4"); }, "CmdRp", FuocoA("Txt5")},
+        {Schermo::CopiaMan, "invested, the net/gross box entered last, \"&DUPLICA\"", investito,
+         [](Schermata &s) { Entra(s, "Combo1"); }, "cmdCopia", FuocoA("Txt3")},
+        {Schermo::CopiaMan, "invested, the registration year entered last, \"&Inverti\"", investito,
+         [](Schermata &s) { Entra(s, "Txt11"); }, "cmdInverti", Avanti("cmdInverti")},
+        {Schermo::CopiaMov, "the target's code entered last, \"&USCITA\"", periodoCopia,
+         [](Schermata &s) { Entra(s, "Txt9"); }, "CmdRp", FuocoA("Txt10")},
+        {Schermo::CopiaMov, "the suffix entered last, \"&DUPLICA\"", periodoCopia,
+         [](Schermata &s) { Entra(s, "Txt11"); }, "cmdCopia", Avanti("cmdCopia")},
+        {Schermo::CopiaMov, "the mandate list entered last, \"&USCITA\"", periodoCopia,
+         [](Schermata &s) { Entra(s, "cmbMandati"); }, "CmdRp",
+         [](Schermata *s, Risposte &r) {
+             EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
+             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+         },
+         true},
+        {Schermo::GesVisit,
+         "a new visit, its year entered last, \"&CONFERMA\"",
+         {},
+         [](Schermata &s) {
+             Clic(s, "cmdCli_4");
+             Entra(s, "Txt_3");
+         },
+         "cmdCli_2",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("Txt_4")(s, r);
+             EXPECT_TRUE(Mostrato(*s, "pctModifica")) << "the panel closed";
+         }},
+        {Schermo::GesVisit,
+         "a new visit, the last box entered last, the panel's \"&ESCI\"",
+         {},
+         [](Schermata &s) {
+             Clic(s, "cmdCli_4");
+             Entra(s, "Txt_13");
+         },
+         "Command1",
+         [](Schermata *s, Risposte &r) {
+             Avanti("Command1")(s, r);
+             EXPECT_TRUE(Mostrato(*s, "pctModifica")) << "the panel closed";
+         }},
+        {Schermo::GesVisit,
+         "a new visit left by the panel's \"&ESCI\", \"&INSERISCI\"",
+         {},
+         [](Schermata &s) {
+             Clic(s, "cmdCli_4");
+             Entra(s, "Txt_2");
+             Clic(s, "Command1");
+             ASSERT_FALSE(Mostrato(s, "pctModifica"));
+         },
+         "cmdCli_4",
+         [](Schermata *s, Risposte &r) {
+             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+             EXPECT_TRUE(Mostrato(*s, "pctModifica")) << "no new visit";
+             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+         },
+         true},
     };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
@@ -462,7 +553,10 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
             << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
         QSignalSpy clic(bottone, &QAbstractButton::clicked);
         Invio();
-        EXPECT_EQ(clic.count(), 0) << "Enter pressed the focused button";
+        if (st.premuto)
+            EXPECT_EQ(clic.count(), 1) << "Enter did not click the focused button";
+        else
+            EXPECT_EQ(clic.count(), 0) << "Enter pressed the focused button";
         st.esito(r.s.data(), risposte);
         risposte.procedi = true;
         chiudi(r, aperte);

@@ -204,6 +204,32 @@ TEST_F(CopiaManTest, MarksAndTheMovementList)
     EXPECT_EQ(segni(), (QStringList{" ", " ", " "}));
 }
 
+// Enter counts as Down from the box entered last wherever the focus is: on the list, whose
+// mandate cell a double click opens, it goes on to the next box and opens nothing.
+TEST_F(CopiaManTest, EnterOnTheListGoesOnFromTheBoxEnteredLast)
+{
+    apriSchermo(0, 5);
+    testsupport::ScriptedDialogs box;
+    int liste = 0;
+    box.onModal(QStringLiteral("EleMovCl"), [&liste](QDialog &d) {
+        ++liste;
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    schermo->Txt[9]->setFocus();
+    eventi();
+    grid::TextGrid *g = schermo->Grid1;
+    const QPoint p = g->cellRect(2, 1).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+    eventi();
+    ASSERT_TRUE(g->hasFocus());
+    QTest::keyClick(g, Qt::Key_Return);
+    eventi();
+    EXPECT_TRUE(schermo->Txt[10]->hasFocus());
+    EXPECT_EQ(liste, 0);
+    EXPECT_TRUE(box.boxes().empty());
+}
+
 TEST_F(CopiaManTest, WhichBoxesRebuildTheList)
 {
     apriSchermo(0, 5);
