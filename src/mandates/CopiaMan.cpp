@@ -549,7 +549,10 @@ bool CopiaMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     const int corrente = casellaSeguita();
     // Enter steps on from the box that last got the focus whatever has it now (a button, the list,
     // the net/gross box); Up and Down step the boxes from a box.
-    if (codiceTasto == kTastoInvio) return tastoCaselle(codiceTasto, m_campoAttivo);
+    if (codiceTasto == kTastoInvio) {
+        riprendiCasella();
+        return tastoCaselle(codiceTasto, m_campoAttivo);
+    }
     if ((codiceTasto == kTastoHome || corrente > 0) && tastoCaselle(codiceTasto, corrente)) return true;
     return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
 }

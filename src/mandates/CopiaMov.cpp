@@ -517,6 +517,7 @@ bool CopiaMov::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     casellaSeguita();
     // The keys step on from the box that last got the focus, whatever has it now; the mandate list
     // entered last keeps its own keys, until a box is entered again.
+    if (codiceTasto == kTastoInvio && m_campoAttivo != 0) riprendiCasella();
     if (m_campoAttivo != 0 && tastoCaselle(codiceTasto, m_campoAttivo)) return true;
     if (codiceTasto == kTastoInvio && cmbMandati->hasFocus()) {
         ProssimoCampo(cmbMandati);

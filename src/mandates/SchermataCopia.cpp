@@ -16,6 +16,7 @@
 #include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -234,6 +235,15 @@ void SchermataCopia::nessunaCasellaDa(QWidget *controllo)
 {
     m_senzaCasella.push_back(controllo);
     controllo->installEventFilter(this);
+}
+
+void SchermataCopia::riprendiCasella()
+{
+    if (m_campoAttivo < 1 || casellaConFuoco() > 0 || !SenzaControllo(QApplication::focusWidget())) return;
+    QLineEdit *box = Txt[std::size_t(m_campoAttivo)];
+    if (!box->isVisible() || !box->isEnabled()) return;
+    const CampoTesto::SospendiControlli sospesi;
+    box->setFocus();
 }
 
 bool SchermataCopia::eventFilter(QObject *oggetto, QEvent *evento)

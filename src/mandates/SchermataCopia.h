@@ -86,6 +86,10 @@ class SchermataCopia : public Schermata
     int casellaSeguita();
     // A control that, getting the focus, leaves no box current (a list the keys then leave alone).
     void nessunaCasellaDa(QWidget *controllo);
+    // A press on a button that checks nothing (the exit, a date button) left the current box
+    // unchecked: the focus goes back into it, unchecked, so that Enter steps on from the box and
+    // leaving it checks it, as Down from the box does.
+    void riprendiCasella();
 
     // The list emptied to one blank row; then `righe` rows under the headings with the mandate
     // column as wide as the longest code, filled without drawing until mostraGriglia.

@@ -654,6 +654,13 @@ bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
 {
     if (!pctModifica->isVisible()) return false;
     if (codiceTasto == kTastoInvio) {
+        // A press on a button that checks nothing left the box entered last unchecked: the focus
+        // goes back into it, unchecked, so that moving on leaves it, and checks it, as Down does.
+        if (QLineEdit *box = m_campoCorrente > 0 ? Txt[std::size_t(m_campoCorrente)] : nullptr;
+            box && !box->hasFocus() && SenzaControllo(QApplication::focusWidget()) && box->isEnabled()) {
+            const CampoTesto::SospendiControlli sospesi;
+            box->setFocus();
+        }
         // As Down from the box entered last; after the last box on as Tab from the control that
         // has the focus, which may be a button after the box.
         if (m_campoCorrente == visite::kCaselleVisita) {

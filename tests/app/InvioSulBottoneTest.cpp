@@ -291,6 +291,15 @@ bool Mostrato(const Schermata &s, const char *nome)
     return w && w->isVisible();
 }
 
+// The box `nome` entered and its text replaced, as typing does without leaving it.
+void Scrivi(Schermata &s, const char *nome, const char *testo)
+{
+    Entra(s, nome);
+    auto *box = s.findChild<QLineEdit *>(QString::fromLatin1(nome));
+    ASSERT_TRUE(box) << nome;
+    box->setText(QString::fromLatin1(testo));
+}
+
 std::string Fuoco()
 {
     QWidget *f = QApplication::focusWidget();
@@ -304,6 +313,16 @@ auto FuocoA(const char *nome)
         ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
         EXPECT_EQ(Fuoco(), nome);
         EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+    };
+}
+
+// The box entered last was checked as leaving it does: its error shown, the focus back on it.
+auto Errore(const char *messaggio, const char *box)
+{
+    return [messaggio, box](Schermata *s, Risposte &r) {
+        ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+        EXPECT_EQ(r.messaggi, QStringList{QString::fromLatin1(messaggio)});
+        EXPECT_EQ(Fuoco(), box);
     };
 }
 
@@ -483,6 +502,8 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          FuocoA("Txt2")},
         {Schermo::CopiaMan, "the end month entered last, \"&USCITA\"", periodoCopia,
          [](Schermata &s) { Entra(s, "Txt4"); }, "CmdRp", FuocoA("Txt5")},
+        {Schermo::CopiaMan, "a wrong end month entered last, \"&USCITA\"", periodoCopia,
+         [](Schermata &s) { Scrivi(s, "Txt4", "13"); }, "CmdRp", Errore("MESE INIZIALE ERRATO", "Txt4")},
         {Schermo::CopiaMan, "invested, the net/gross box entered last, \"&DUPLICA\"", investito,
          [](Schermata &s) { Entra(s, "Combo1"); }, "cmdCopia", FuocoA("Txt3")},
         {Schermo::CopiaMan, "invested, the registration year entered last, \"&Inverti\"", investito,
@@ -510,6 +531,15 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
              FuocoA("Txt_4")(s, r);
              EXPECT_TRUE(Mostrato(*s, "pctModifica")) << "the panel closed";
          }},
+        {Schermo::GesVisit,
+         "a new visit, a wrong month entered last, \"&CONFERMA\"",
+         {},
+         [](Schermata &s) {
+             Clic(s, "cmdCli_4");
+             Scrivi(s, "Txt_2", "13");
+         },
+         "cmdCli_2",
+         Errore("MESE VISITA ERRATO", "Txt_2")},
         {Schermo::GesVisit,
          "a new visit, the last box entered last, the panel's \"&ESCI\"",
          {},
