@@ -316,6 +316,24 @@ auto FuocoA(const char *nome)
     };
 }
 
+// A new visit on the visit log's entry panel, the box `nome` entered.
+auto NuovaVisita(const char *nome)
+{
+    return [nome](Schermata &s) {
+        Clic(s, "cmdCli_4");
+        Entra(s, nome);
+    };
+}
+
+// `esito`, and the visit log's entry panel still shown.
+auto PannelloVisita(std::function<void(Schermata *, Risposte &)> esito)
+{
+    return [esito](Schermata *s, Risposte &r) {
+        esito(s, r);
+        EXPECT_TRUE(s && Mostrato(*s, "pctModifica")) << "the panel closed";
+    };
+}
+
 // The box entered last was checked as leaving it does: its error shown, the focus back on it.
 auto Errore(const char *messaggio, const char *box)
 {
@@ -522,42 +540,29 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
         {Schermo::GesVisit,
          "a new visit, its year entered last, \"&CONFERMA\"",
          {},
-         [](Schermata &s) {
-             Clic(s, "cmdCli_4");
-             Entra(s, "Txt_3");
-         },
+         NuovaVisita("Txt_3"),
          "cmdCli_2",
-         [](Schermata *s, Risposte &r) {
-             FuocoA("Txt_4")(s, r);
-             EXPECT_TRUE(Mostrato(*s, "pctModifica")) << "the panel closed";
-         }},
+         PannelloVisita(FuocoA("Txt_4"))},
         {Schermo::GesVisit,
          "a new visit, a wrong month entered last, \"&CONFERMA\"",
          {},
          [](Schermata &s) {
-             Clic(s, "cmdCli_4");
+             NuovaVisita("Txt_2")(s);
              Scrivi(s, "Txt_2", "13");
          },
          "cmdCli_2",
-         Errore("MESE VISITA ERRATO", "Txt_2")},
+         PannelloVisita(Errore("MESE VISITA ERRATO", "Txt_2"))},
         {Schermo::GesVisit,
          "a new visit, the last box entered last, the panel's \"&ESCI\"",
          {},
-         [](Schermata &s) {
-             Clic(s, "cmdCli_4");
-             Entra(s, "Txt_13");
-         },
+         NuovaVisita("Txt_13"),
          "Command1",
-         [](Schermata *s, Risposte &r) {
-             Avanti("Command1")(s, r);
-             EXPECT_TRUE(Mostrato(*s, "pctModifica")) << "the panel closed";
-         }},
+         PannelloVisita(Avanti("Command1"))},
         {Schermo::GesVisit,
          "a new visit left by the panel's \"&ESCI\", \"&INSERISCI\"",
          {},
          [](Schermata &s) {
-             Clic(s, "cmdCli_4");
-             Entra(s, "Txt_2");
+             NuovaVisita("Txt_2")(s);
              Clic(s, "Command1");
              ASSERT_FALSE(Mostrato(s, "pctModifica"));
          },

@@ -202,31 +202,18 @@ TEST_F(CopiaManTest, MarksAndTheMovementList)
     EXPECT_TRUE(box.boxes().empty());
     EXPECT_TRUE(schermo->Grid1->isVisible());
     EXPECT_EQ(segni(), (QStringList{" ", " ", " "}));
-}
 
-// Enter counts as Down from the box entered last wherever the focus is: on the list, whose
-// mandate cell a double click opens, it goes on to the next box and opens nothing.
-TEST_F(CopiaManTest, EnterOnTheListGoesOnFromTheBoxEnteredLast)
-{
-    apriSchermo(0, 5);
-    testsupport::ScriptedDialogs box;
-    int liste = 0;
-    box.onModal(QStringLiteral("EleMovCl"), [&liste](QDialog &d) {
-        ++liste;
-        d.reject();
-        return int(QDialog::Rejected);
-    });
+    // Enter on the list counts as Down from the box entered last: it opens nothing.
     schermo->Txt[9]->setFocus();
     eventi();
-    grid::TextGrid *g = schermo->Grid1;
-    const QPoint p = g->cellRect(2, 1).center();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseClick(schermo->Grid1->viewport(), Qt::LeftButton, {},
+                      schermo->Grid1->cellRect(2, 1).center());
     eventi();
-    ASSERT_TRUE(g->hasFocus());
-    QTest::keyClick(g, Qt::Key_Return);
+    ASSERT_TRUE(schermo->Grid1->hasFocus());
+    QTest::keyClick(schermo->Grid1, Qt::Key_Return);
     eventi();
     EXPECT_TRUE(schermo->Txt[10]->hasFocus());
-    EXPECT_EQ(liste, 0);
+    EXPECT_EQ(liste, 1);
     EXPECT_TRUE(box.boxes().empty());
 }
 
