@@ -35,6 +35,10 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::Pensioni,       // Down in the boxes, else as Tab; not with the print choices
     nivaro::Schermo::EleCMProdotto,  // by the field entered last: as Tab, or to the next field
     nivaro::Schermo::MovxProd,       // as Tab from a button while a box was entered last
+    // The product catalogue, the exchange rates and the client holdings.
+    nivaro::Schermo::GesProd,     // the list's row from the list, Down in the detail's boxes, else as Tab
+    nivaro::Schermo::GesCambi,    // by the date box entered last, until the grid has had the focus
+    nivaro::Schermo::PersCliente, // by the box entered last: as Down, as Tab after the last one
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.
