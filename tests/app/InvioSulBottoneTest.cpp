@@ -398,6 +398,10 @@ auto ClienteScelto(int codice)
     return [codice](Schermata *s, Risposte &r) {
         EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
         EXPECT_EQ(gCodCliente, codice);
+        EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+    };
+}
+
 // The panel `pannello` closed, and the screen stayed with no box shown.
 auto Chiuso(const char *pannello)
 {
