@@ -882,6 +882,29 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
                  EXPECT_EQ(elenco->Txt[17]->text(), "PRIMO");
              }},
             {Schermo::EleAppun,
+             "an empty catalogue, the interventions pane, its \"&USCITA\" reached from \"&INTERVENTI\"",
+             {},
+             [](Schermata &s) {
+                 gDbVisite.execute(QStringLiteral("DELETE FROM TabAzioni"), {}, true);
+                 NuovoInElenco("Txt_16")(s);
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+                 QApplication::processEvents();
+                 ASSERT_TRUE(static_cast<EleAppun &>(s).pctAzioni->isVisible());
+                 Entra(s, "cmzAzioni_1");
+                 Entra(s, "cmzAzioni_0");
+             },
+             nullptr,
+             [](Schermata *s, Risposte &r) {
+                 gDbVisite.execute(
+                     QStringLiteral(
+                         "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('I1', 'PRIMO')"),
+                     {}, true);
+                 ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+                 EXPECT_FALSE(static_cast<EleAppun *>(s)->pctAzioni->isVisible())
+                     << "the pane's exit was not clicked";
+                 EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+             }},
+            {Schermo::EleAppun,
              "the column panel, \"&ABBANDONA\"",
              {},
              [](Schermata &s) { static_cast<EleAppun &>(s).Mu_lay->trigger(); },
