@@ -445,8 +445,13 @@ void SitCliSt::controllaCampo(int n)
 
 bool SitCliSt::analizzaClienteCasella()
 {
-    // The box that changed is checked as leaving it would.
+    // The box that changed is checked as leaving it would; but a press on "&USCITA" or "&ELIMINA"
+    // leaves a box unchecked, so the box entered last stays current for Enter.
+    QWidget *fuoco = QApplication::focusWidget();
+    const bool senzaControllo = fuoco == CmdRp[0] || fuoco == CmdRp[1];
+    const int corrente = m_casellaCorrente;
     const int esito = clienteDellaCasella(CasellaClienteCambiata(Txt[1], Txt[2], clienteSchermo()));
+    if (senzaControllo && esito == 0) m_casellaCorrente = corrente;
     if (esito < 0) Txt[2]->setFocus();
     if (esito != 0) return false;
     ElencaSituazioni();

@@ -958,6 +958,12 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
                  ASSERT_EQ(nome->text(), QStringLiteral("ROSSI MARIO")) << "client 200 not found";
              },
              "CmdFile", FinestraDeiFile, 1},
+            // A client typed and not left, looked up for the button the mouse went to: "&ELIMINA"
+            // leaves the code box unchecked and current, "&FILES" leaves it as a check would.
+            {Schermo::SitCliSt, "no client, client 200 typed and not left, \"&ELIMINA\"", senzaCliente,
+             [](Schermata &s) { Scrivi(s, "Txt1", "200"); }, "CmdRp1", FuocoA("Txt2")},
+            {Schermo::SitCliSt, "no client, client 200 typed and not left, \"&FILES\"", senzaCliente,
+             [](Schermata &s) { Scrivi(s, "Txt1", "200"); }, "CmdFile", FinestraDeiFile, 1},
             // The movement entry, the movement maintenance and the movement search: on from the box
             // entered last, whatever has the focus; the search's grid mode picks the grid's line.
             {Schermo::AggMovCl,

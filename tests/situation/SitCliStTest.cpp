@@ -236,6 +236,37 @@ TEST_F(SitCliStTest, ATypedClientIsListedBeforeAChoiceAndNoneOfThePreviousClient
     EXPECT_TRUE(box.boxes().empty());
 }
 
+// A code typed and left for an exit by a press the mouse slid off (the box unchecked): Enter goes
+// on from the code box to the name box, whichever of the two exits the press was on; it asks about
+// no deletion and closes nothing.
+TEST_F(SitCliStTest, EnterAfterAPressSlidOffAnExitGoesOnFromTheCodeBox)
+{
+    const QString file = scrivi(QString(), giorno(2006, 1, 15), situazione(QStringLiteral("NUOVA"), 2));
+    for (int uscita : {1, 0}) {
+        SCOPED_TRACE(uscita);
+        gCodCliente = 0;
+        testsupport::ScriptedDialogs box;
+        SitCliSt s;
+        s.setTipo(QStringLiteral("SxC"));
+        testapp::attiva(s);
+        s.Txt[1]->setFocus(Qt::MouseFocusReason);
+        s.Txt[1]->selectAll();
+        testapp::digita(QStringLiteral("123"));
+        QPushButton *b = s.CmdRp[std::size_t(uscita)];
+        QTest::mousePress(b, Qt::LeftButton);
+        QTest::mouseMove(b, QPoint(-20, -20));
+        QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+        QApplication::processEvents();
+        ASSERT_TRUE(b->hasFocus());
+        QTest::keyClick(b, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(s.isVisible());
+        EXPECT_TRUE(s.Txt[2]->hasFocus());
+        EXPECT_TRUE(box.boxes().empty());
+        EXPECT_TRUE(QFile::exists(file));
+    }
+}
+
 // Client 123 deleted: his saved situations of both kinds go with him, another client's stay.
 TEST_F(SitCliStTest, TheClientsSavedSituationsGoWithHisDeletion)
 {
