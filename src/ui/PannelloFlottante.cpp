@@ -4,6 +4,7 @@
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -107,6 +108,11 @@ void PannelloFlottante::apri()
     // does the rest of its screen (its menu bar, the frames around the base), up to the window,
     // so that no key and no click of the screen acts under the panel.
     if (m_disattivati.empty()) {
+        // The focus leaves the screen's controls at once: as each is disabled in turn it would pass
+        // the focus to the next, and a box it went through would take that for the user entering it.
+        if (QWidget *fuoco = QApplication::focusWidget();
+            fuoco && fuoco->window() == window() && fuoco != this && !isAncestorOf(fuoco))
+            fuoco->clearFocus();
         QWidget *dentro = this;
         for (QWidget *su = parentWidget(); su; dentro = su, su = su->parentWidget()) {
             for (QObject *o : su->children()) {
