@@ -263,6 +263,7 @@ struct Stato {
     std::function<void(Schermata &)> prepara; // the user's steps before the button
     const char *bottone;                      // by object name
     std::function<void(Schermata *, Risposte &)> esito;
+    int clic = 0; // 1 where the screen gives Enter no use in that state: the button's click
 };
 
 void Entra(Schermata &s, const char *nome)
@@ -301,10 +302,49 @@ auto Avanti(const char *bottone)
     };
 }
 
+// The button `nome` clicked with the mouse.
+void Clicca(Schermata &s, const char *nome)
+{
+    auto *b = s.findChild<QAbstractButton *>(QString::fromLatin1(nome));
+    ASSERT_TRUE(b) << nome;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+// The floating panel `nome` opened as its menu item opens it.
+void ApriPannello(Schermata &s, const char *nome)
+{
+    auto *p = s.findChild<PannelloFlottante *>(QString::fromLatin1(nome));
+    ASSERT_TRUE(p) << nome;
+    p->apri();
+    QApplication::processEvents();
+}
+
+// The button closed the panel or frame `nome`, and the screen stayed with no box shown.
+auto Chiuso(const char *nome)
+{
+    return [nome](Schermata *s, Risposte &r) {
+        ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+        auto *w = s->findChild<QWidget *>(QString::fromLatin1(nome));
+        ASSERT_TRUE(w) << nome;
+        EXPECT_FALSE(w->isVisible()) << nome << " stayed";
+        EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+    };
+}
+
 TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
     const auto senzaCliente = [](Schermo) { gCodCliente = 0; };
+    // The pensions' date boxes take the opener's period, or are locked under the proposed one.
+    const auto periodoChiamante = [](Schermo) {
+        gDataDal = std::int32_t(testsupport::D - 10);
+        gDataAl = std::int32_t(testsupport::D + 100);
+    };
+    const auto periodoProposto = [](Schermo) {
+        gDataDal = 0;
+        gDataAl = 0;
+    };
     const auto categoria = [](Schermo quale) {
         if (quale == Schermo::AggCateg) gCodiceScelto = QStringLiteral("AZIONARI");
     };
@@ -421,8 +461,6 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
         // The automatic personalisation: as Tab.
         {Schermo::PersClAu, "\"&ELABORA\"", {}, {}, "Command1_0", Avanti("Command1_0")},
         {Schermo::PersClAu, "\"&USCITA\"", {}, {}, "Command1_1", Avanti("Command1_1")},
-        // The pension funds: as Tab from a button (the panels' cases are with the panels' exits).
-        {Schermo::Pensioni, "\"&USCITA\"", {}, {}, "CmdRp", Avanti("CmdRp")},
         // The average costs: by the field entered last, whatever has the focus.
         {Schermo::EleCMProdotto, "\"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
         {Schermo::EleCMProdotto, "\"&?\"", {}, {}, "cmdElabora", Avanti("cmdElabora")},
@@ -447,6 +485,94 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          [](Schermata &s) { Entra(s, "Txt6"); },
          "cmdAggiorna",
          FuocoA("Txt1")},
+        // The pension funds, the movements per product and the clients by last visit: Enter by the
+        // box entered last from every control, panels included; the button's click where they give
+        // Enter no use (the pensions' print choices, after the products' net/gross list, before the
+        // clients' date boxes).
+        {Schermo::Pensioni,
+         "as it opens on the proposed period, every box locked, \"&USCITA\"",
+         periodoProposto,
+         {},
+         "CmdRp",
+         FuocoA("CmdRp")},
+        {Schermo::Pensioni,
+         "as it opens on the opener's period, \"&USCITA\"",
+         periodoChiamante,
+         {},
+         "CmdRp",
+         FuocoA("Txt4")},
+        {Schermo::Pensioni, "the from-month entered last, \"&USCITA\"", periodoChiamante,
+         [](Schermata &s) { Entra(s, "Txt4"); }, "CmdRp", FuocoA("Txt5")},
+        {Schermo::Pensioni, "the to-year entered last, \"&USCITA\"", periodoChiamante,
+         [](Schermata &s) { Entra(s, "Txt8"); }, "CmdRp", FuocoA("Txt3")},
+        {Schermo::Pensioni, "the net/gross list entered last, \"&USCITA\"", periodoChiamante,
+         [](Schermata &s) { Entra(s, "Combo1"); }, "CmdRp", Avanti("CmdRp")},
+        {Schermo::Pensioni,
+         "the save panel shown, its \"&USCITA\"",
+         {},
+         [](Schermata &s) { ApriPannello(s, "pctMemo"); },
+         "cmdMemo1",
+         [](Schermata *s, Risposte &r) {
+             Avanti("cmdMemo1")(s, r);
+             EXPECT_TRUE(s->findChild<QWidget *>(QStringLiteral("pctMemo"))->isVisible())
+                 << "the panel closed";
+         }},
+        {Schermo::Pensioni,
+         "the print choices shown, their \"&USCITA\"",
+         {},
+         [](Schermata &s) {
+             Entra(s, "Txt4");
+             ApriPannello(s, "Picture1");
+         },
+         "PrtNO",
+         Chiuso("Picture1"),
+         1},
+        {Schermo::MovxProd,
+         "the to-year entered last, \"&ESTRAI\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt7"); },
+         "CmdRp2",
+         Avanti("CmdRp2")},
+        {Schermo::MovxProd,
+         "the net/gross list entered last, the print panel's \"&ANNULLA\"",
+         {},
+         [](Schermata &s) {
+             Clicca(s, "CmdRp1");
+             Entra(s, "Combo1");
+         },
+         "cmdPRT1",
+         Chiuso("FramePrt"),
+         1},
+        {Schermo::EleVisit,
+         "the \"Dal\" month entered last, the layout panel's \"&CONFERMA\"",
+         {},
+         [](Schermata &s) {
+             Entra(s, "Txt_2");
+             Clicca(s, "Command1_3");
+         },
+         "CmdLayOut_0",
+         [](Schermata *s, Risposte &r) {
+             // The next date box lies under the panel, which keeps the screen's controls: nothing moves.
+             FuocoA("CmdLayOut_0")(s, r);
+             EXPECT_TRUE(s->findChild<QWidget *>(QStringLiteral("pctLayOut"))->isVisible())
+                 << "the panel closed";
+         }},
+        {Schermo::EleVisit,
+         "the \"al\" year entered last, the layout panel's \"&CONFERMA\"",
+         {},
+         [](Schermata &s) {
+             Entra(s, "Txt_6");
+             Clicca(s, "Command1_3");
+         },
+         "CmdLayOut_0",
+         FuocoA("CmdLayOut_1")},
+        {Schermo::EleVisit,
+         "no date box entered, the layout panel's \"&USCITA\"",
+         {},
+         [](Schermata &s) { Clicca(s, "Command1_3"); },
+         "CmdLayOut_1",
+         Chiuso("pctLayOut"),
+         1},
     };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
@@ -462,7 +588,7 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
             << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
         QSignalSpy clic(bottone, &QAbstractButton::clicked);
         Invio();
-        EXPECT_EQ(clic.count(), 0) << "Enter pressed the focused button";
+        EXPECT_EQ(clic.count(), st.clic) << "Enter pressed the focused button, or did not";
         st.esito(r.s.data(), risposte);
         risposte.procedi = true;
         chiudi(r, aperte);
