@@ -332,6 +332,18 @@ auto Chiuso(const char *nome)
     };
 }
 
+// As `esito`, and the panel `nome` stayed open.
+auto Aperto(const char *nome, std::function<void(Schermata *, Risposte &)> esito)
+{
+    return [nome, esito](Schermata *s, Risposte &r) {
+        esito(s, r);
+        ASSERT_TRUE(s);
+        auto *w = s->findChild<QWidget *>(QString::fromLatin1(nome));
+        ASSERT_TRUE(w) << nome;
+        EXPECT_TRUE(w->isVisible()) << nome << " closed";
+    };
+}
+
 TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
@@ -344,6 +356,13 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
     const auto periodoProposto = [](Schermo) {
         gDataDal = 0;
         gDataAl = 0;
+    };
+    // The clients' layout panel opened with the date box `box` entered last.
+    const auto layoutDopo = [](const char *box) {
+        return [box](Schermata &s) {
+            Entra(s, box);
+            Clicca(s, "Command1_3");
+        };
     };
     const auto categoria = [](Schermo quale) {
         if (quale == Schermo::AggCateg) gCodiceScelto = QStringLiteral("AZIONARI");
@@ -512,11 +531,7 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          {},
          [](Schermata &s) { ApriPannello(s, "pctMemo"); },
          "cmdMemo1",
-         [](Schermata *s, Risposte &r) {
-             Avanti("cmdMemo1")(s, r);
-             EXPECT_TRUE(s->findChild<QWidget *>(QStringLiteral("pctMemo"))->isVisible())
-                 << "the panel closed";
-         }},
+         Aperto("pctMemo", Avanti("cmdMemo1"))},
         {Schermo::Pensioni,
          "the print choices shown, their \"&USCITA\"",
          {},
@@ -546,26 +561,16 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
         {Schermo::EleVisit,
          "the \"Dal\" month entered last, the layout panel's \"&CONFERMA\"",
          {},
-         [](Schermata &s) {
-             Entra(s, "Txt_2");
-             Clicca(s, "Command1_3");
-         },
+         layoutDopo("Txt_2"),
          "CmdLayOut_0",
-         [](Schermata *s, Risposte &r) {
-             // The next date box lies under the panel, which keeps the screen's controls: nothing moves.
-             FuocoA("CmdLayOut_0")(s, r);
-             EXPECT_TRUE(s->findChild<QWidget *>(QStringLiteral("pctLayOut"))->isVisible())
-                 << "the panel closed";
-         }},
+         // The next date box lies under the panel, which keeps the screen's controls: nothing moves.
+         Aperto("pctLayOut", FuocoA("CmdLayOut_0"))},
         {Schermo::EleVisit,
          "the \"al\" year entered last, the layout panel's \"&CONFERMA\"",
          {},
-         [](Schermata &s) {
-             Entra(s, "Txt_6");
-             Clicca(s, "Command1_3");
-         },
+         layoutDopo("Txt_6"),
          "CmdLayOut_0",
-         FuocoA("CmdLayOut_1")},
+         Aperto("pctLayOut", FuocoA("CmdLayOut_1"))},
         {Schermo::EleVisit,
          "no date box entered, the layout panel's \"&USCITA\"",
          {},
