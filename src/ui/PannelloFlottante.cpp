@@ -108,21 +108,25 @@ void PannelloFlottante::apri()
     // does the rest of its screen (its menu bar, the frames around the base), up to the window,
     // so that no key and no click of the screen acts under the panel.
     if (m_disattivati.empty()) {
-        // The focus leaves the screen's controls at once: as each is disabled in turn it would pass
-        // the focus to the next, and a box it went through would take that for the user entering it.
-        if (QWidget *fuoco = QApplication::focusWidget();
-            fuoco && fuoco->window() == window() && fuoco != this && !isAncestorOf(fuoco))
-            fuoco->clearFocus();
         QWidget *dentro = this;
         for (QWidget *su = parentWidget(); su; dentro = su, su = su->parentWidget()) {
             for (QObject *o : su->children()) {
                 auto *w = qobject_cast<QWidget *>(o);
                 if (!w || w == dentro || w->isWindow() || !w->isEnabled()) continue;
-                w->setEnabled(false);
                 m_disattivati.emplace_back(w);
             }
             if (su->isWindow() || qobject_cast<Schermata *>(su)) break;
         }
+        // The focus leaves those controls at once: disabled in turn, each would pass it to the next,
+        // and a box it went through would take that for the user entering it.
+        if (QWidget *fuoco = QApplication::focusWidget())
+            for (const QPointer<QWidget> &w : m_disattivati)
+                if (w && (w == fuoco || w->isAncestorOf(fuoco))) {
+                    fuoco->clearFocus();
+                    break;
+                }
+        for (const QPointer<QWidget> &w : m_disattivati)
+            if (w) w->setEnabled(false);
     }
     dentroBase();
     show();
