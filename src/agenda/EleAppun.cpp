@@ -671,10 +671,17 @@ bool EleAppun::eventFilter(QObject *oggetto, QEvent *evento)
     return Schermata::eventFilter(oggetto, evento);
 }
 
+bool EleAppun::invioDelloSchermo() const
+{
+    if (pctColonne->isVisible()) return false;
+    return pctAzioni->conRigaCorrente() || !TDBGrid1->isAncestorOf(QApplication::focusWidget());
+}
+
 bool EleAppun::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     // The panel's F2 is its own "&ABBANDONA"; the screen's keys rest meanwhile.
     if (pctColonne->isVisible()) return false;
+    if (codiceTasto == kTastoInvio && pctAzioni->prendiCorrente()) return true;
     if (codiceTasto == kTastoHome) {
         // With the entry panel open its first box that takes the focus: the client code, or the
         // day when the client is locked.
@@ -692,14 +699,22 @@ bool EleAppun::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     int campo = 0;
     for (int n = 1; n < int(Txt.size()); ++n)
         if (fuoco && fuoco == Txt[std::size_t(n)]) campo = n;
+    // Enter goes on from the box entered last whatever has the focus now, a button after it
+    // included; the arrows only from a box.
+    if (codiceTasto == kTastoInvio && campo == 0) campo = m_campoCorrente;
     if (campo == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
     const auto puo = [this](int n) { return n < int(Txt.size()) && disponibile(n); };
+    if (codiceTasto == kTastoInvio && campo == 18) {
+        // The box itself goes on as Tab; from another control, on as Tab from that control.
+        if (fuoco == Txt[18]) return false;
+        if (fuoco && isAncestorOf(fuoco)) ProssimoCampo(fuoco);
+        return true;
+    }
     int verso = 0;
-    if (codiceTasto == kTastoInvio && campo == 18) return false;
     if (codiceTasto == kTastoInvio || codiceTasto == kTastoGiu) verso = CampoSuccessivoElenco(campo, puo);
     if (codiceTasto == kTastoSu) verso = CampoPrecedenteElenco(campo, puo);
     if (verso == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    Txt[std::size_t(verso)]->setFocus(Qt::TabFocusReason);
+    if (puo(verso)) Txt[std::size_t(verso)]->setFocus(Qt::TabFocusReason);
     return true;
 }
 

@@ -66,6 +66,10 @@ class EleAppun : public Schermata
     using PannelloAppuntamento = std::function<void(EleAppun &, int modo)>;
     static void ImpostaPannelloAppuntamento(PannelloAppuntamento pannello);
 
+    // Enter goes on from the box entered last, or takes the interventions pane's current row,
+    // whatever has the focus; the column panel leaves it to its buttons.
+    bool invioDelloSchermo() const override;
+
     bool caricamentoFallito() const { return m_caricamentoFallito; }
     bool unCliente() const { return m_clienteIniziale != 0; }
     int numeroRighe() const { return m_numeroRighe; }

@@ -90,6 +90,19 @@ void RiquadroInterventi::mostra()
     if (Data2->rowCount() > 0 && TDBGrid2->row() < 0) TDBGrid2->setCurrentCell(0, 0);
 }
 
+bool RiquadroInterventi::conRigaCorrente() const
+{
+    const int riga = TDBGrid2->row();
+    return isVisible() && riga >= 0 && riga < Data2->rowCount();
+}
+
+bool RiquadroInterventi::prendiCorrente()
+{
+    if (!conRigaCorrente()) return false;
+    prendi(TDBGrid2->row());
+    return true;
+}
+
 void RiquadroInterventi::prendi(int riga)
 {
     // An empty grid takes nothing.

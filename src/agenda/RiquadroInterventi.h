@@ -36,6 +36,10 @@ class RiquadroInterventi : public PannelloFlottante
     bool leggi();
     // Shows the pane where it was placed, with the focus on its grid's current row.
     void mostra();
+    // The pane is shown and its grid has a current row.
+    bool conRigaCorrente() const;
+    // Takes the grid's current row, wherever the focus is; false when the pane shows none.
+    bool prendiCorrente();
 
   signals:
     // A row taken: its code, its description and its colour.

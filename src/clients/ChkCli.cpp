@@ -27,6 +27,7 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -419,16 +420,16 @@ void ChkCli::chiudiLista(int casella)
             vb::Trim(lista->currentItem()->text().left(kCaselle[casella].lunghezza)));
     lista->hide();
     m_inLista = false;
-    m_inGriglia = false;
+    // The grid flag raised as the list opened stays up until a criterion box gets the focus.
     m_listaAperta = 0;
 }
 
 void ChkCli::casellaEntrata(int casella)
 {
-    if (m_inBottone) return;
-    m_casella = casella;
     CmdR[1]->setText(QStringLiteral("&SELEZIONA"));
     m_inGriglia = false;
+    // A box a pressed button sends the focus to does not become the current one.
+    if (!m_inBottone) m_casella = casella;
 }
 
 void ChkCli::casellaLasciata(int casella)
@@ -448,7 +449,21 @@ void ChkCli::vaiA(int casella)
     if (casella < 1) casella = 24;
     if (casella > 24) casella = 1;
     Btxt[std::size_t(casella)]->setFocus();
-    if (casella > 12) m_casella = casella;
+    // The keys' own step: the box is the current one even while a button's press is pending.
+    m_casella = casella;
+}
+
+int ChkCli::casellaConFuoco() const
+{
+    for (int i = 1; i <= 24; ++i)
+        if (Btxt[std::size_t(i)]->hasFocus()) return i;
+    return 0;
+}
+
+int ChkCli::casellaCorrente() const
+{
+    const int attuale = casellaConFuoco();
+    return attuale != 0 ? attuale : m_casella;
 }
 
 void ChkCli::premiSeleziona()
@@ -521,6 +536,13 @@ void ChkCli::esporta()
     EsportaFlexExcel(*GridRic, kChiaveLayout);
 }
 
+bool ChkCli::invioDelloSchermo() const
+{
+    // Enter picks the grid's row, returns from a fixed list or goes on from the box entered last,
+    // whatever has the focus: only before any box was entered does it press a focused button.
+    return m_inGriglia || m_inLista || casellaCorrente() != 0;
+}
+
 bool ChkCli::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     if (m_inLista || m_inGriglia) {
@@ -528,15 +550,29 @@ bool ChkCli::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
             Btxt[std::size_t(m_listaAperta)]->setFocus();
             return true;
         }
-        if (m_inGriglia && !m_inLista && codiceTasto == kTastoInvio && GridRic->hasFocus()) {
+        if (m_inGriglia && !m_inLista && codiceTasto == kTastoInvio) {
             ScegliCliente();
             return true;
         }
         return Schermata::tastiSchermo(evento, codiceTasto, shift);
     }
-    int attuale = 0;
-    for (int i = 1; i <= 24; ++i)
-        if (Btxt[std::size_t(i)]->hasFocus()) attuale = i;
+    if (codiceTasto == kTastoInvio) {
+        const int corrente = casellaCorrente();
+        if (corrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+        if (corrente == 24) {
+            // On as Tab from the control that has the focus, which may be a button after the box.
+            QWidget *fuoco = QApplication::focusWidget();
+            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Btxt[24]);
+            return true;
+        }
+        if (corrente > 12) {
+            CambiaMese(corrente);
+            // The search may have taken a while; the focus still goes on.
+        }
+        vaiA(corrente + 1);
+        return true;
+    }
+    const int attuale = casellaConFuoco();
     if (attuale == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
     switch (codiceTasto) {
     case kTastoHome:
@@ -544,17 +580,6 @@ bool ChkCli::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         return true;
     case kTastoF4:
         if (attuale <= 12) CampoTesto::di(Btxt[std::size_t(attuale)])->apriRicerca();
-        return true;
-    case kTastoInvio:
-        if (attuale == 24) {
-            ProssimoCampo(Btxt[24]);
-            return true;
-        }
-        if (attuale > 12) {
-            CambiaMese(attuale);
-            // The search may have taken a while; the focus still goes on.
-        }
-        vaiA(attuale + 1);
         return true;
     case kTastoSu:
         vaiA(attuale - 1);

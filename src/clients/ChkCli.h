@@ -54,6 +54,7 @@ class ChkCli : public Schermata
     std::array<QListWidget *, 4> Lista{};
 
   protected:
+    bool invioDelloSchermo() const override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     bool event(QEvent *evento) override;
@@ -70,13 +71,17 @@ class ChkCli : public Schermata
     void casellaEntrata(int casella);
     void casellaLasciata(int casella);
     void vaiA(int casella);
+    // The criterion box that has the focus; 0 when none has it.
+    int casellaConFuoco() const;
+    // That box, else the one that had the focus last; 0 before any.
+    int casellaCorrente() const;
     void premiSeleziona();
     void esci();
     void attivata();
     void stampa(const QString &chiave);
     void esporta();
 
-    int m_casella = 1;
+    int m_casella = 0; // the criterion box entered last
     int m_mese = 0;
     clienti::OrdineAnagrafiche m_ordine;
     clienti::Istruzione m_ultima;

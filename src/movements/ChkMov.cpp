@@ -687,9 +687,10 @@ bool ChkMov::tastiSchermo(QKeyEvent *, int codiceTasto, int)
         if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_corrente)])) c->apriRicerca();
         return true;
     case kTastoInvio:
-        if (!casella) return false;
-        if (fuoco == Txt[11]) {
-            ProssimoCampo(fuoco);
+        // On from the box entered last, from wherever the focus is (a button, the grid): a Tab
+        // after the end year, else as Down.
+        if (m_corrente == 11 || fuoco == Txt[11]) {
+            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[11]);
             return true;
         }
         vaiA(CampoSuccessivo(m_corrente));

@@ -661,16 +661,18 @@ bool MascheraMovimento::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
     // The shared handler may have taken the key.
     if (codiceTasto == 0) return false;
     const int tasto = evento->key();
+    const bool invio = tasto == Qt::Key_Return || tasto == Qt::Key_Enter;
     QWidget *fuoco = QApplication::focusWidget();
     if (fuoco == Lista) {
-        if (tasto != Qt::Key_Return && tasto != Qt::Key_Enter) return false;
+        if (!invio) return false;
         m_corrente = 3;
         prendiRiga(Lista->currentRow());
         return true;
     }
     const bool casella = std::find(Txt.begin() + 1, Txt.end(), fuoco) != Txt.end() || fuoco == ValQuote ||
                          fuoco == NumQuote || fuoco == Check1;
-    if (!casella) return false;
+    // Enter goes on from the box entered last from wherever the focus is, a button included.
+    if (!casella && !invio) return false;
     switch (tasto) {
     case Qt::Key_F4:
         // The box that has the keyboard: it may have got it back from a message box without being
@@ -681,8 +683,9 @@ bool MascheraMovimento::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (fuoco == Txt[17]) {
-            ProssimoCampo(fuoco);
+        if (m_corrente == kCaselle || fuoco == Txt[kCaselle]) {
+            // As Tab from the control that has the focus, which may be a button after the box.
+            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[kCaselle]);
             return true;
         }
         [[fallthrough]];

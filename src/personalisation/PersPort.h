@@ -113,6 +113,9 @@ class PersPort : public Schermata
     bool event(QEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    // The list's row while the list is shown; else, until a grid has the focus, on from the box
+    // entered last to the next one open to typing.
+    bool invioDelloSchermo() const override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;

@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTableView>
+#include <algorithm>
 #include <array>
 
 namespace nivaro
@@ -280,6 +281,9 @@ bool PersPort::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     if (ListCli->isVisible()) {
         if (codiceTasto == kTastoInvio) {
+            // As its double click, whatever has the focus: the list is left for box 1, and
+            // leaving it takes its row.
+            ListCli->setFocus();
             Txt[1]->setFocus();
             return true;
         }
@@ -304,7 +308,24 @@ bool PersPort::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
             mCampoAttivo = i;
             boxAttivo = true;
         }
-    if (!boxAttivo) return false;
+    if (!boxAttivo) {
+        if (codiceTasto != kTastoInvio || !invioDelloSchermo()) return false;
+        // Enter on another control (a button, the net/gross choice) is Down from the box entered
+        // last: the focus goes back into it, unchecked, and moves on from there, so that the box
+        // is left, and checked, as Down leaves it (a press on a button had left it unchecked).
+        QLineEdit *lasciato = Txt[std::size_t(mCampoAttivo)];
+        if (lasciato->isEnabled()) {
+            const std::int32_t entrata = mCodiceEntrata[std::size_t(mCampoAttivo)];
+            const int campo = mCampoAttivo;
+            {
+                CampoTesto::SospendiControlli sospesi;
+                lasciato->setFocus();
+            }
+            // Back in the box it has not been entered anew: its client is still the one it had.
+            mCodiceEntrata[std::size_t(campo)] = entrata;
+            mCampoAttivo = campo;
+        }
+    }
     if (codiceTasto == kTastoF4) {
         RicercaCampo();
         return true;
@@ -318,6 +339,14 @@ bool PersPort::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         return true;
     }
     return false;
+}
+
+bool PersPort::invioDelloSchermo() const
+{
+    if (ListCli->isVisible()) return true;
+    // Every box locked (a handed-over client, a preset period): Down has no box to go to.
+    return mCampoAttivo != 0 &&
+           std::any_of(Txt.begin() + 1, Txt.end(), [](const QLineEdit *box) { return box->isEnabled(); });
 }
 
 } // namespace nivaro

@@ -14,6 +14,7 @@
 #include "platform/vb/Strings.h"
 #include "reports/EsportaExcel.h"
 #include "reports/Gstampe.h"
+#include "situation/DueCaselleCliente.h"
 #include "ui/Avvisi.h"
 #include "ui/CampiControllo.h"
 #include "ui/CampoTesto.h"
@@ -24,6 +25,7 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -179,6 +181,8 @@ SitAnnua::SitAnnua(QWidget *parent) : Schermata(QStringLiteral("SitAnnua"), pare
     connect(cmdExcel, &QToolButton::clicked, this, &SitAnnua::EsportaFoglio);
     connect(Combo1, &QComboBox::activated, this, &SitAnnua::nettoLordoScelto);
     Combo1->installEventFilter(this);
+    Txt[1]->installEventFilter(this);
+    Txt[2]->installEventFilter(this);
     connect(Check1, &QCheckBox::clicked, this, [this] {
         gMarriage = Check1->isChecked();
         if (m_inCaricamento || !codiceNumerico()) return;
@@ -222,6 +226,7 @@ void SitAnnua::carica()
     Txt[2]->clear();
     gValorePrecedente.clear();
     gParametro = 0;
+    m_casellaCorrente = 1;
     m_marriageIniziale = gMarriage;
     m_mostraChiusiIniziale = gMostraChiusi;
     impostaTitolo();
@@ -464,10 +469,22 @@ bool SitAnnua::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         Txt[1]->setFocus();
         return true;
     }
-    // Up and Down go to the other client box: with two boxes, both directions wrap to it.
+    if (codiceTasto == kTastoInvio) {
+        // From whatever has the focus, a button included: on as Tab from the net/gross choice and
+        // the name box, else to the other client box as Down.
+        if (m_casellaCorrente == 1) {
+            CasellaClienteVicina(Txt, 1);
+        } else {
+            QWidget *fuoco = QApplication::focusWidget();
+            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco
+                          : m_casellaCorrente == 0     ? static_cast<QWidget *>(Combo1)
+                                                       : Txt[2]);
+        }
+        return true;
+    }
+    // Up and Down from a client box go to the other one.
     if ((codiceTasto == kTastoSu || codiceTasto == kTastoGiu) && (Txt[1]->hasFocus() || Txt[2]->hasFocus())) {
-        QLineEdit *altro = Txt[1]->hasFocus() ? Txt[2] : Txt[1];
-        if (altro->isEnabled()) altro->setFocus();
+        CasellaClienteVicina(Txt, Txt[1]->hasFocus() ? 1 : 2);
         return true;
     }
     return Schermata::tastiSchermo(evento, codiceTasto, shift);
@@ -484,7 +501,10 @@ bool SitAnnua::eventFilter(QObject *oggetto, QEvent *evento)
     } else if (oggetto == Combo1 && evento->type() == QEvent::FocusOut) {
         nettoLordoScelto();
     } else if (oggetto == Combo1 && evento->type() == QEvent::FocusIn) {
+        m_casellaCorrente = 0;
         gNettoLordo = Combo1->currentText().left(1);
+    } else if (evento->type() == QEvent::FocusIn && (oggetto == Txt[1] || oggetto == Txt[2])) {
+        m_casellaCorrente = oggetto == Txt[1] ? 1 : 2;
     }
     return Schermata::eventFilter(oggetto, evento);
 }

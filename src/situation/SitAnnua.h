@@ -60,6 +60,8 @@ class SitAnnua : public Schermata
     void showEvent(QShowEvent *evento) override;
     void done(int risultato) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    // Enter always goes by the box entered last, whatever has the focus.
+    bool invioDelloSchermo() const override { return true; }
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     QSize dimensioneContenuto() const override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }
@@ -84,6 +86,8 @@ class SitAnnua : public Schermata
     std::int32_t m_primoMovimento = 0;
     std::int32_t m_fineAnni = 0;
     bool m_inCaricamento = false;
+    // The box entered last: 0 the net/gross choice, 1 the client code, 2 the client name.
+    int m_casellaCorrente = 1;
     bool m_caricata = false;
     bool m_marriageIniziale = false;
     std::uint8_t m_mostraChiusiIniziale = 0;

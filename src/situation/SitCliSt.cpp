@@ -12,6 +12,7 @@
 #include "platform/vb/Format.h"
 #include "platform/vb/Numbers.h"
 #include "platform/vb/Strings.h"
+#include "situation/DueCaselleCliente.h"
 #include "ui/Avvisi.h"
 #include "ui/CampiControllo.h"
 #include "ui/CampoTesto.h"
@@ -22,6 +23,7 @@
 #include "ui/FileCliente.h"
 #include "ui/TastiForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -152,6 +154,9 @@ SitCliSt::SitCliSt(QWidget *parent) : Schermata(QStringLiteral("SitCliSt"), pare
     connect(CmdRp[1], &QPushButton::clicked, this, &SitCliSt::Elimina);
     connect(CmdFile, &QPushButton::clicked, this, &SitCliSt::ApriFiles);
     connect(cmdExcel, &QToolButton::clicked, this, &SitCliSt::ApriFoglio);
+    for (QWidget *w :
+         {static_cast<QWidget *>(Txt[1]), static_cast<QWidget *>(Txt[2]), static_cast<QWidget *>(cmbNome)})
+        w->installEventFilter(this);
     connect(cmbNome, &QComboBox::activated, this, [this] {
         if (!m_inCaricamento) LeggiSituazione();
     });
@@ -190,13 +195,34 @@ void SitCliSt::showEvent(QShowEvent *evento)
 
 bool SitCliSt::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    // Up and Down go to the other client box: with two boxes, both directions wrap to it.
+    if (codiceTasto == kTastoInvio && m_casellaCorrente != 0) {
+        // From whatever has the focus, a button included: on as Tab from the name box, to the
+        // name box as Down from the code box.
+        if (m_casellaCorrente == 1) {
+            CasellaClienteVicina(Txt, 1);
+        } else {
+            QWidget *fuoco = QApplication::focusWidget();
+            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[2]);
+        }
+        return true;
+    }
+    // Up and Down from a client box go to the other one.
     if ((codiceTasto == kTastoSu || codiceTasto == kTastoGiu) && (Txt[1]->hasFocus() || Txt[2]->hasFocus())) {
-        QLineEdit *altro = Txt[1]->hasFocus() ? Txt[2] : Txt[1];
-        if (altro->isEnabled()) altro->setFocus();
+        CasellaClienteVicina(Txt, Txt[1]->hasFocus() ? 1 : 2);
         return true;
     }
     return Schermata::tastiSchermo(evento, codiceTasto, shift);
+}
+
+bool SitCliSt::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn) {
+        if (oggetto == Txt[1] || oggetto == Txt[2])
+            m_casellaCorrente = oggetto == Txt[1] ? 1 : 2;
+        else if (oggetto == cmbNome)
+            m_casellaCorrente = 0;
+    }
+    return Schermata::eventFilter(oggetto, evento);
 }
 
 void SitCliSt::ElencaSituazioni()
@@ -386,7 +412,10 @@ int SitCliSt::clienteDellaCasella(int n)
     gCodCliente = 0;
     if (!testo.isEmpty()) {
         if (n == 1) {
-            if (ClienteDaCodice(testo, Txt[2], intero) == EsitoCliente::NonTrovato) esito = 1;
+            const EsitoCliente e = ClienteDaCodice(testo, Txt[2], intero);
+            if (e == EsitoCliente::NonTrovato) esito = 1;
+            // A client found by his code leaves no box current: Enter on a button is its click.
+            if (e == EsitoCliente::Preso) m_casellaCorrente = 0;
         } else {
             const EsitoCliente e = ClienteDaNome(testo, Txt[1], Txt[2], intero);
             if (e == EsitoCliente::NonTrovato)

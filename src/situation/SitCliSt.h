@@ -55,6 +55,9 @@ class SitCliSt : public Schermata
   protected:
     void showEvent(QShowEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    // Enter goes by the client box entered last, whatever has the focus, while one is current.
+    bool invioDelloSchermo() const override { return m_casellaCorrente != 0; }
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
@@ -74,6 +77,9 @@ class SitCliSt : public Schermata
     std::vector<VoceSituazione> m_voci;
     bool m_inCaricamento = false;
     bool m_aperta = false;
+    // The client box entered last (1 the code, 2 the name); 0 none: the list entered since, or a
+    // client just found by his code.
+    int m_casellaCorrente = 0;
 };
 
 } // namespace nivaro

@@ -4,7 +4,8 @@
 // colour sample. Enter presses no focused button there. On every other screen Enter on a focused
 // button is its click as the screen opens; the clients by last visit take Enter themselves only
 // once a date box was entered, their layout panel shown or not (their states are in the sweep's own
-// table).
+// table). The limits editor, as the sweep opens it (a client handed over, a preset period), has no
+// box open to typing and leaves Enter to the button; its states with a box open are in that table too.
 #include "ui/RegistroSchermi.h"
 
 #include <QString>
@@ -36,6 +37,13 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::Pensioni,       // Down by the box entered last, or Tab; not with the print choices
     nivaro::Schermo::EleCMProdotto,  // by the field entered last: as Tab, or to the next field
     nivaro::Schermo::MovxProd,       // as Tab from any control while a box was entered last
+    nivaro::Schermo::ChkCli,         // the grid's row, else on from the box entered last as Down
+    nivaro::Schermo::EleAppun,       // as Down from the box entered last, as Tab from the reason
+    nivaro::Schermo::SitAnnua,       // as Tab, or to the other client box from the code box
+    // The movement entry, the movement maintenance and the movement search: by the box entered last.
+    nivaro::Schermo::AggMovCl, // the holders' row from the list, as Tab after box 17, else as Down
+    nivaro::Schermo::GesMovim, // the same
+    nivaro::Schermo::ChkMov,   // the grid's line in the grid mode, as Tab after the end year, else Down
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.
@@ -47,6 +55,7 @@ inline constexpr PannelloSenzaInvio kPannelliSenzaInvio[] = {
     {nivaro::Schermo::SitCliente, "pctStampe"},
     {nivaro::Schermo::SitCliente, "pctNoteMand"},
     {nivaro::Schermo::Pensioni, "Picture1"},
+    {nivaro::Schermo::EleAppun, "pctColonne"},
 };
 
 // The screen, with the panel `pannello` shown (none: the screen as it opens), uses Enter itself.

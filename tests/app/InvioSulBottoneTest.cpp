@@ -3,6 +3,8 @@
 // Enter presses no button and does that; on every other screen it is the button's click. Then
 // screen by screen and state by state, what that use of Enter leaves: the box the focus goes to,
 // the row taken, the dialog opened, the screen kept.
+#include "agenda/EleAppun.h"
+#include "agenda/GAgenda.h"
 #include "app/InvioDelloSchermo.h"
 #include "app/SchermiSulLibro.h"
 #include "common/Globali.h"
@@ -12,12 +14,14 @@
 #include "support/FakeLauncher.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
+#include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/Schermata.h"
 #include "ui/TastiAccesso.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -32,6 +36,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,9 +266,9 @@ struct Stato {
     const char *nome;
     std::function<void(Schermo)> apertura;    // the opener's hand-over; none: the defaults
     std::function<void(Schermata &)> prepara; // the user's steps before the button
-    const char *bottone;                      // by object name
+    const char *bottone;                      // by object name; none: Enter on what the steps focused
     std::function<void(Schermata *, Risposte &)> esito;
-    int clic = 0; // 1 where the screen gives Enter no use in that state: the button's click
+    int clic = 0; // the clicks Enter gives the button: 1 where the screen leaves Enter to it then
 };
 
 void Entra(Schermata &s, const char *nome)
@@ -320,15 +325,145 @@ void ApriPannello(Schermata &s, const char *nome)
     QApplication::processEvents();
 }
 
-// The button closed the panel or frame `nome`, and the screen stayed with no box shown.
-auto Chiuso(const char *nome)
+// The file dialog opened, and the screen stayed with no box shown.
+void FinestraDeiFile(Schermata *s, Risposte &r)
 {
-    return [nome](Schermata *s, Risposte &r) {
-        ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
-        auto *w = s->findChild<QWidget *>(QString::fromLatin1(nome));
-        ASSERT_TRUE(w) << nome;
-        EXPECT_FALSE(w->isVisible()) << nome << " stayed";
+    ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+    EXPECT_EQ(r.scelte, 1) << "no file dialog";
+    EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The limits editor's steps and outcomes.
+// The text typed into the box, left where it is.
+void Scrivi(Schermata &s, const char *nome, const char *testo)
+{
+    Entra(s, nome);
+    testapp::digita(QString::fromLatin1(testo));
+    QApplication::processEvents();
+}
+
+// Free, with nobody personalised: the box that says so as the screen opens is no outcome of Enter.
+auto SenzaPersonalizzati(std::function<void(Schermata *, Risposte &)> esito)
+{
+    return [esito](Schermata *s, Risposte &r) {
+        r.messaggi.removeAll(QStringLiteral("Nessun cliente con personalizzazione"));
+        esito(s, r);
+    };
+}
+
+// Client 200 was checked and computed, as leaving his code by Down does: his name, the grids with
+// the focus.
+void Calcolato(Schermata *s, Risposte &r)
+{
+    ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+    auto *nome = s->findChild<QLineEdit *>(QStringLiteral("Txt2"));
+    auto *griglie = s->findChild<QWidget *>(QStringLiteral("Picture1"));
+    auto *mandati = s->findChild<QWidget *>(QStringLiteral("TDBGrid1_0"));
+    ASSERT_TRUE(nome && griglie && mandati);
+    EXPECT_EQ(nome->text().trimmed(), "ROSSI MARIO");
+    EXPECT_TRUE(griglie->isVisible()) << "not computed";
+    EXPECT_TRUE(mandati->isAncestorOf(QApplication::focusWidget())) << Fuoco();
+    EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Handed over with a free range of dates: the date boxes are open to typing.
+void DateLibere(Schermo)
+{
+    gTipoPeriodo = kRangeDate;
+}
+
+// Free, with a free range of dates.
+void LiberoDateLibere(Schermo)
+{
+    gCodCliente = 0;
+    gTipoPeriodoUltimo = kRangeDate;
+}
+
+// Free, with client 200 personalised.
+void ConPersonalizzato(Schermo)
+{
+    gCodCliente = 0;
+    gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 200"));
+    gDbDati.execute(QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) "
+                                   "VALUES (200, '   z', -2, 38000)"));
+}
+
+// The client search's month box shown selected (green); empty when none.
+std::string MeseVerde(Schermata &s)
+{
+    std::string verdi;
+    for (int i = 13; i <= 24; ++i) {
+        auto *mese = s.findChild<QLineEdit *>(QStringLiteral("Btxt%1").arg(i));
+        if (mese && mese->palette().color(QPalette::Base) == QColor(0, 255, 0))
+            verdi += mese->objectName().toStdString();
+    }
+    return verdi;
+}
+
+// The client search lists ROSSI alone, 200 on the first row, the current one.
+void TrovaRossi(Schermata &s)
+{
+    for (int i = 1; i <= 12; ++i) {
+        auto *box = s.findChild<QLineEdit *>(QStringLiteral("Btxt%1").arg(i));
+        ASSERT_TRUE(box);
+        box->setText(i == 3 ? QStringLiteral("ROSSI") : QStringLiteral(" "));
+    }
+    auto *esegui = s.findChild<QAbstractButton *>(QStringLiteral("CmdR2"));
+    auto *griglia = s.findChild<grid::TextGrid *>(QStringLiteral("GridRic"));
+    ASSERT_TRUE(esegui && griglia);
+    esegui->click();
+    QApplication::processEvents();
+    ASSERT_EQ(griglia->Rows(), 2);
+    ASSERT_EQ(griglia->TextMatrix(1, 0).trimmed(), "200");
+    griglia->setRow(1);
+}
+
+// The row's client was picked and the screen closed, with no box shown.
+auto ClienteScelto(int codice)
+{
+    return [codice](Schermata *s, Risposte &r) {
+        EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
+        EXPECT_EQ(gCodCliente, codice);
         EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+    };
+}
+
+// The panel `pannello` closed, and the screen stayed with no box shown.
+auto Chiuso(const char *pannello)
+{
+    return [pannello](Schermata *s, Risposte &r) {
+        ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+        auto *p = s->findChild<QWidget *>(QString::fromLatin1(pannello));
+        ASSERT_TRUE(p) << pannello;
+        EXPECT_FALSE(p->isVisible()) << "the panel stayed";
+        EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+    };
+}
+
+// The appointment list's entry panel on a new appointment, the box `casella` entered.
+auto NuovoInElenco(const char *casella)
+{
+    return [casella](Schermata &s) {
+        static_cast<EleAppun &>(s).Mu_new->trigger();
+        Entra(s, casella);
+    };
+}
+
+// What `esito` checks, and the appointment list's entry panel still shown.
+template <typename Esito> auto PannelloAperto(Esito esito)
+{
+    return [esito](Schermata *s, Risposte &r) {
+        esito(s, r);
+        EXPECT_TRUE(static_cast<EleAppun *>(s)->pctGest->isVisible()) << "the panel closed";
+    };
+}
+
+// The planner's panel on a new appointment, the box `casella` entered.
+auto NuovoInAgenda(const char *casella)
+{
+    return [casella](Schermata &s) {
+        static_cast<GAgenda &>(s).NuovoAppuntamento();
+        Entra(s, casella);
     };
 }
 
@@ -578,6 +713,291 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          "CmdLayOut_1",
          Chiuso("pctLayOut"),
          1},
+        // The limits editor: on as Down from the box entered last (checked as Down leaves it),
+        // the list's row while the list is shown; once a grid had the focus, or with every box
+        // locked, the button's click.
+        {Schermo::PersPort,
+         "handed over, free dates, the start day entered as it opens, \"&USCITA\"",
+         DateLibere,
+         {},
+         "Command1_0",
+         FuocoA("Txt4")},
+        {Schermo::PersPort, "handed over, free dates, the end year entered last, \"&USCITA\"", DateLibere,
+         [](Schermata &s) { Entra(s, "Txt8"); }, "Command1_0", FuocoA("Txt3")},
+        {Schermo::PersPort,
+         "handed over, every box locked, \"&USCITA\"",
+         {},
+         {},
+         "Command1_0",
+         [](Schermata *s, Risposte &) { EXPECT_FALSE(s && s->isVisible()) << "the screen stayed"; },
+         1},
+        {Schermo::PersPort,
+         "free, as it opens, \"&USCITA\"",
+         senzaCliente,
+         {},
+         "Command1_0",
+         SenzaPersonalizzati(FuocoA("Txt2"))},
+        {Schermo::PersPort, "free, free dates, the start day entered last, the start date's \">\"",
+         LiberoDateLibere, [](Schermata &s) { Entra(s, "Txt3"); }, "cmdData0",
+         SenzaPersonalizzati(FuocoA("Txt4"))},
+        {Schermo::PersPort, "free, free dates, day 32 typed, refused and left for \"&USCITA\"",
+         LiberoDateLibere, [](Schermata &s) { Scrivi(s, "Txt3", "32"); }, "Command1_0",
+         SenzaPersonalizzati([](Schermata *s, Risposte &r) {
+             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+             // Once as the full box moved on, once as Enter leaves it again.
+             EXPECT_EQ(r.messaggi.join(QStringLiteral(" | ")).toStdString(),
+                       "GIORNO INIZIALE ERRATO | GIORNO INIZIALE ERRATO");
+             EXPECT_EQ(Fuoco(), "Txt3");
+         })},
+        {Schermo::PersPort, "free, client 200 typed and not left, \"&USCITA\"", senzaCliente,
+         [](Schermata &s) { Scrivi(s, "Txt1", "200"); }, "Command1_0", SenzaPersonalizzati(Calcolato)},
+        {Schermo::PersPort,
+         "free, client 200 computed, the mandates grid entered last, the start date's \">\"", senzaCliente,
+         [](Schermata &s) {
+             Scrivi(s, "Txt1", "200");
+             testapp::premi(QApplication::focusWidget(), Qt::Key_Down);
+             for (int i = 0; i < 3; ++i)
+                 QApplication::processEvents();
+             Entra(s, "TDBGrid1_0");
+         },
+         "cmdData0",
+         [](Schermata *s, Risposte &r) {
+             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+             EXPECT_EQ(r.scelte, 1) << "no date picker";
+         },
+         1},
+        {Schermo::PersPort, "free, the list of personalised clients shown", ConPersonalizzato,
+         [](Schermata &s) {
+             auto *elenco = s.findChild<QAction *>(QStringLiteral("MuElenco"));
+             ASSERT_TRUE(elenco);
+             elenco->trigger();
+             QApplication::processEvents();
+             Entra(s, "ListCli");
+         },
+         nullptr,
+         [](Schermata *s, Risposte &r) {
+             gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 200"));
+             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+             auto *lista = s->findChild<QWidget *>(QStringLiteral("ListCli"));
+             auto *codice = s->findChild<QLineEdit *>(QStringLiteral("Txt1"));
+             ASSERT_TRUE(lista && codice);
+             EXPECT_FALSE(lista->isVisible());
+             EXPECT_EQ(codice->text(), "200") << "the list's row not taken";
+             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+         }},
+        // The client search: the grid's row while the grid was entered last, else on from the box
+        // entered last as Down (a month toggled first, as Tab after "DIC"), whatever has the focus.
+        {Schermo::ChkCli,
+         "box 1 entered as it opens, \"&USCITA\"",
+         {},
+         [](Schermata &) { ASSERT_EQ(Fuoco(), "Btxt1"); },
+         "CmdR0",
+         FuocoA("Btxt2")},
+        {Schermo::ChkCli,
+         "\"Nome\" entered last, \"&ESEGUI\"",
+         {},
+         [](Schermata &s) { Entra(s, "Btxt3"); },
+         "CmdR2",
+         FuocoA("Btxt4")},
+        {Schermo::ChkCli,
+         "\"Nome\" entered last, the check \"Abbin.\"",
+         {},
+         [](Schermata &s) { Entra(s, "Btxt3"); },
+         "chkAbbin",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("Btxt4")(s, r);
+             auto *abbinati = s->findChild<QAbstractButton *>(QStringLiteral("chkAbbin"));
+             ASSERT_TRUE(abbinati);
+             EXPECT_FALSE(abbinati->isChecked()) << "the check was ticked";
+         }},
+        {Schermo::ChkCli,
+         "\"MAR\" entered last, \"&STAMPA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Btxt15"); },
+         "CmdR3",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("Btxt16")(s, r);
+             EXPECT_EQ(MeseVerde(*s), "Btxt15") << "the month was not toggled";
+         }},
+        {Schermo::ChkCli,
+         "\"DIC\" entered last, \"&ESEGUI\"",
+         {},
+         [](Schermata &s) { Entra(s, "Btxt24"); },
+         "CmdR2",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("CmdR3")(s, r);
+             EXPECT_EQ(MeseVerde(*s), "") << "December was toggled";
+         }},
+        {Schermo::ChkCli,
+         "ROSSI found, the grid entered on his row, \"&ESEGUI\"",
+         {},
+         [](Schermata &s) {
+             TrovaRossi(s);
+             Entra(s, "GridRic");
+         },
+         "CmdR2",
+         ClienteScelto(200)},
+        {Schermo::ChkCli,
+         "ROSSI found, the nations' list left for \"&ESEGUI\"",
+         {},
+         [](Schermata &s) {
+             TrovaRossi(s);
+             Entra(s, "Btxt6");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+             QApplication::processEvents();
+             ASSERT_EQ(Fuoco(), "Lista1");
+         },
+         "CmdR2",
+         ClienteScelto(200)},
+        // The appointment list: on from the box entered last, or the interventions pane's current
+        // row; the column panel leaves Enter to its buttons. The planner moves on only from a
+        // focused box: a button keeps its click.
+        {Schermo::EleAppun,
+         "the first day's month entered last, \"&USCITA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt_2"); },
+         "CmdR_0",
+         FuocoA("Txt_3")},
+        {Schermo::EleAppun,
+         "the last day's year entered last, \"&AGGIORNA\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt_6"); },
+         "CmdR_1",
+         FuocoA("Txt_1")},
+        {Schermo::EleAppun,
+         "a new appointment, the note entered last, \"&CONFERMA\"",
+         {},
+         NuovoInElenco("Txt_17"),
+         "cmdCli_1",
+         PannelloAperto(FuocoA("Txt_18"))},
+        {Schermo::EleAppun,
+         "a new appointment, the reason entered last, the panel's \"&USCITA\"",
+         {},
+         NuovoInElenco("Txt_18"),
+         "cmdCli_0",
+         PannelloAperto(Avanti("cmdCli_0"))},
+        {Schermo::EleAppun,
+         "the interventions pane on its first row, \"&INTERVENTI\"",
+         {},
+         [](Schermata &s) {
+             NuovoInElenco("Txt_16")(s);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+             QApplication::processEvents();
+             ASSERT_TRUE(static_cast<EleAppun &>(s).pctAzioni->isVisible());
+         },
+         "cmzAzioni_1",
+         [](Schermata *s, Risposte &r) {
+             FuocoA("Txt_18")(s, r);
+             auto *elenco = static_cast<EleAppun *>(s);
+             EXPECT_FALSE(elenco->pctAzioni->isVisible()) << "the pane stayed";
+             EXPECT_EQ(elenco->Txt[16]->text(), "I1");
+             EXPECT_EQ(elenco->Txt[17]->text(), "PRIMO");
+         }},
+        {Schermo::EleAppun,
+         "the column panel, \"&ABBANDONA\"",
+         {},
+         [](Schermata &s) { static_cast<EleAppun &>(s).Mu_lay->trigger(); },
+         "Command1_1",
+         Chiuso("pctColonne"),
+         1},
+        {Schermo::GAgenda,
+         "a new appointment, the note entered last, the panel's \"&USCITA\"",
+         {},
+         NuovoInAgenda("Txt9"),
+         "cmdCli1",
+         Chiuso("pctGest"),
+         1},
+        {Schermo::GAgenda,
+         "a new appointment, the reason entered last, \"&CONFERMA\"",
+         {},
+         NuovoInAgenda("Txt10"),
+         "cmdCli0",
+         Chiuso("pctGest"),
+         1},
+        // The year-by-year situation and the saved situations viewer: by the client box entered
+        // last, as Tab (the net/gross choice, the name box) or to the other box as Down.
+        {Schermo::SitAnnua,
+         "client handed over, the net/gross choice current, \"&USCITA\"",
+         {},
+         {},
+         "CmdRp0",
+         FuocoA("CmdRp1")},
+        {Schermo::SitAnnua, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
+        {Schermo::SitAnnua, "no client, the name box entered last, \"&USCITA\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "Txt2"); }, "CmdRp0", FuocoA("CmdRp2")},
+        {Schermo::SitAnnua, "no client, the net/gross choice entered last, \"&TIPO ELENCO\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "Combo1"); }, "CmdRp2", Avanti("CmdRp2")},
+        {Schermo::SitCliSt, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
+        {Schermo::SitCliSt, "no client, the name box entered last, \"&FILES\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "Txt2"); }, "CmdFile", FuocoA("cmdExcel")},
+        // The viewer with no client box current (the list entered last, a client just found by
+        // his code): the button's click.
+        {Schermo::SitCliSt, "no client, the list entered last, \"&FILES\"", senzaCliente,
+         [](Schermata &s) { Entra(s, "cmbNome"); }, "CmdFile", FinestraDeiFile, 1},
+        {Schermo::SitCliSt, "no client, client 200 typed in the code box and found, \"&FILES\"", senzaCliente,
+         [](Schermata &s) {
+             Scrivi(s, "Txt1", "200");
+             Entra(s, "Txt2");
+             QApplication::processEvents();
+             auto *nome = s.findChild<QLineEdit *>(QStringLiteral("Txt2"));
+             ASSERT_TRUE(nome);
+             ASSERT_EQ(nome->text(), QStringLiteral("ROSSI MARIO")) << "client 200 not found";
+         },
+         "CmdFile", FinestraDeiFile, 1},
+        // The movement entry, the movement maintenance and the movement search: on from the box
+        // entered last, whatever has the focus; the search's grid mode picks the grid's line.
+        {Schermo::AggMovCl,
+         "the expenses entered last, \"&CONFERMA \"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt12"); },
+         "CmdI2",
+         FuocoA("Txt13")},
+        {Schermo::AggMovCl,
+         "the promoter's share entered last, \"&CONFERMA \"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt17"); },
+         "CmdI2",
+         FuocoA("CmdI4")},
+        {Schermo::GesMovim,
+         "empty, the movement code entered last, \"&CONFERMA\"",
+         [](Schermo) { gNumMovimento = 0; },
+         {},
+         "CmdI0",
+         FuocoA("Txt2")},
+        {Schermo::GesMovim, "empty, the promoter's share entered last, \"&CONFERMA\"",
+         [](Schermo) { gNumMovimento = 0; }, [](Schermata &s) { Entra(s, "Txt17"); }, "CmdI0",
+         FuocoA("CmdI2")},
+        {Schermo::ChkMov, "the mandate box entered last, \"&?\"", {}, {}, "CmdR2", FuocoA("Txt2")},
+        {Schermo::ChkMov,
+         "the end year entered last, \"&?\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt11"); },
+         "CmdR2",
+         FuocoA("CmdR0")},
+        {Schermo::ChkMov,
+         "grid mode, \"&USCITA\"",
+         {},
+         [](Schermata &s) {
+             for (const char *data : {"Txt6", "Txt7", "Txt8"})
+                 s.findChild<QLineEdit *>(QString::fromLatin1(data))->setText(QStringLiteral(" "));
+             auto *cerca = s.findChild<QAbstractButton *>(QStringLiteral("CmdR2"));
+             auto *seleziona = s.findChild<QAbstractButton *>(QStringLiteral("CmdR1"));
+             ASSERT_TRUE(cerca && seleziona);
+             cerca->click();
+             QApplication::processEvents();
+             ASSERT_TRUE(seleziona->isVisible()) << "nothing found";
+             seleziona->click();
+             QApplication::processEvents();
+             ASSERT_EQ(Fuoco(), "Grid1");
+         },
+         "CmdR0",
+         [](Schermata *s, Risposte &r) {
+             EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
+             EXPECT_EQ(gNumMovimento, 1) << "the grid's line not picked";
+             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+         }},
     };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
@@ -586,14 +1006,18 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
         Record r = apriRecord(st.schermo, -1);
         ASSERT_TRUE(r.s);
         if (st.prepara) st.prepara(*r.s);
-        auto *bottone = r.s->findChild<QAbstractButton *>(QString::fromLatin1(st.bottone));
-        ASSERT_TRUE(bottone);
-        ASSERT_TRUE(bottone->isVisible());
-        ASSERT_TRUE(FuocoSul(bottone, risposte))
-            << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
-        QSignalSpy clic(bottone, &QAbstractButton::clicked);
+        std::optional<QSignalSpy> clic;
+        if (st.bottone) {
+            auto *bottone = r.s->findChild<QAbstractButton *>(QString::fromLatin1(st.bottone));
+            ASSERT_TRUE(bottone);
+            ASSERT_TRUE(bottone->isVisible());
+            ASSERT_TRUE(FuocoSul(bottone, risposte))
+                << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
+            clic.emplace(bottone, &QAbstractButton::clicked);
+        }
         Invio();
-        EXPECT_EQ(clic.count(), st.clic) << "Enter pressed the focused button, or did not";
+        EXPECT_EQ(clic ? int(clic->count()) : 0, st.clic)
+            << (st.clic ? "Enter did not click the focused button" : "Enter pressed the focused button");
         st.esito(r.s.data(), risposte);
         risposte.procedi = true;
         chiudi(r, aperte);

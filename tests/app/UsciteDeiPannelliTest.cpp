@@ -311,9 +311,10 @@ TEST_F(UsciteDeiPannelliTest, OgniViaAllUscitaChiedeSoloQuandoSiPerdeQualcosa)
         std::cout << "  not reached: " << n.toStdString() << '\n';
     EXPECT_GE(parti.size(), 14u);
     EXPECT_GE(chiesti, 7 * 6);
-    // Enter is no way out of the situation's memo and account-number panels nor of the pensions'
-    // notes and save panels, whose screens move on with it there.
-    EXPECT_GE(ripristinati, 7 * 6 - 4);
+    // Enter is no way out of the situation's memo and account-number panels, of the pensions'
+    // notes and save panels nor of the appointment list's entry panel, whose screens move on with
+    // it there.
+    EXPECT_GE(ripristinati, 7 * 6 - 5);
 }
 
 // Enter on the focused exit of a part: its click where the screen gives Enter no use while the
@@ -360,8 +361,8 @@ TEST_F(UsciteDeiPannelliTest, InvioSullUscitaComeLoDaLoSchermo)
 }
 
 // The appointment list's entry panel, opened by its menu's letter: a note typed, Tab up to the
-// panel's exit, Enter. The exit's own action asks; No keeps the panel and the note, and the
-// program's end then asks too.
+// panel's exit, Enter. Enter goes on from the reason, the box entered last, as Tab: the panel and
+// the note stay with no question, and the program's end then asks.
 TEST_F(UsciteDeiPannelliTest, InvioSullUscitaDelPannelloNonPerdeIlNuovoAppuntamento)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
@@ -390,8 +391,8 @@ TEST_F(UsciteDeiPannelliTest, InvioSullUscitaDelPannelloNonPerdeIlNuovoAppuntame
     risposte.messaggi.clear();
     QTest::keyClick(pannello->uscita(), Qt::Key_Return);
     QApplication::processEvents();
-    EXPECT_EQ(risposte.messaggi.count(kDomanda), 1)
-        << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(risposte.messaggi.isEmpty()) << risposte.messaggi.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_NE(QApplication::focusWidget(), pannello->uscita()) << "the focus stayed on the exit";
     EXPECT_TRUE(pannello->isVisible());
     EXPECT_EQ(testapp::Testo(nota), testo);
     risposte.messaggi.clear();

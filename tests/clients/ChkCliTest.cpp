@@ -262,6 +262,29 @@ TEST_F(ChkCliTest, ListeFisseETastiDelGiro)
     EXPECT_EQ(schermo->criteri().mese, 0);
 }
 
+// "&RICERCA" pressed with the mouse from the grid sends the focus to "P.I.": the grid is left
+// behind, and Enter there goes on to the next box instead of picking the grid's row.
+TEST_F(ChkCliTest, RicercaDallaGrigliaEInvioNelleCaselle)
+{
+    apriSchermo();
+    schermo->Btxt[2]->setText(QStringLiteral(" "));
+    schermo->Btxt[3]->setText(QStringLiteral("ROSSI"));
+    schermo->CmdR[2]->click();
+    ASSERT_EQ(codici(), (QStringList{"1", "2"}));
+    schermo->GridRic->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(schermo->CmdR[1]->text(), "&RICERCA");
+    QTest::mouseClick(schermo->CmdR[1], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(schermo->Btxt[1]->hasFocus());
+    EXPECT_EQ(schermo->CmdR[1]->text(), "&SELEZIONA");
+    QTest::keyClick(schermo->Btxt[1], Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(schermo->isVisible()) << "a client was picked";
+    EXPECT_EQ(gCodCliente, 0);
+    EXPECT_TRUE(schermo->Btxt[2]->hasFocus());
+}
+
 } // namespace
 
 // "&ESEGUI" and "&ETICHETTE" share Alt+E, "&SELEZIONA" and "&STAMPA" Alt+S: each press only takes

@@ -372,6 +372,15 @@ TEST_F(ChkMovTest, HeaderSortAndPickInTheGrid)
     attendi();
     EXPECT_EQ(schermo->colonnaOrdine(), 0);
 
+    // Outside the grid mode Enter in the grid picks nothing: it goes on from the box entered last
+    // (the product, the name having been left by Tab), as Down does.
+    g->setFocus(Qt::MouseFocusReason);
+    attendi();
+    ASSERT_FALSE(schermo->inGriglia());
+    tasto(g, Qt::Key_Return);
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_EQ(fuoco(), txt(4));
+
     // "&X SELEZIONA" moves into the grid; Enter picks the current line and closes.
     QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->cellRect(0, 1).center());
     attendi();

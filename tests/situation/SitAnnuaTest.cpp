@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -256,6 +257,29 @@ TEST_F(SitAnnuaTest, WithoutAClientNothingShowsUntilOneIsTyped)
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(box.lastBox().prompt, QStringLiteral("CLIENTE NON CODIFICATO"));
+}
+
+// Enter goes by the box entered last: from the code box to the name box, on as Tab from the name
+// box and from the net/gross choice.
+TEST_F(SitAnnuaTest, EnterGoesOnByTheBoxEnteredLast)
+{
+    testsupport::ScriptedDialogs box;
+    SitAnnua s;
+    mostra(s);
+    const struct {
+        QWidget *entrato;
+        QWidget *dopo;
+    } casi[] = {{s.Txt[1], s.Txt[2]}, {s.Txt[2], s.Combo1}, {s.Combo1, s.chkTotali}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.entrato->objectName().toStdString());
+        c.entrato->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(c.entrato->hasFocus());
+        QTest::keyClick(c.entrato, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(c.dopo->hasFocus());
+    }
+    EXPECT_TRUE(box.boxes().empty());
 }
 
 TEST_F(SitAnnuaTest, AClientTypedAndNotLeftIsLookedUpBeforeAChoiceRebuilds)

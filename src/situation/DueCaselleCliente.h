@@ -1,0 +1,14 @@
+#pragma once
+// The moves between the two client boxes of the yearly situation and the saved situations viewer.
+#include <array>
+
+class QLineEdit;
+
+namespace nivaro
+{
+
+// Up or Down from client box `da` (1 the code, 2 the name) to the next enabled one, wrapping round
+// the two: the other box, or `da` itself when only that one is enabled; nothing when neither is.
+void CasellaClienteVicina(const std::array<QLineEdit *, 3> &txt, int da);
+
+} // namespace nivaro
