@@ -110,6 +110,7 @@ CopiaMan::CopiaMan(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMan"),
     lbSul->setObjectName(QStringLiteral("lbSul"));
     Combo1 = new QComboBox(pctNewCli);
     Combo1->setObjectName(QStringLiteral("Combo1"));
+    nessunaCasellaDa(Combo1);
     connect(Combo1, &QComboBox::activated, this, [this](int i) {
         if (m_aggiornando || i == gLordo) return;
         gLordo = static_cast<std::int16_t>(i);
@@ -546,7 +547,12 @@ void CopiaMan::dopoControllo(int n, bool cambiato)
 bool CopiaMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     const int corrente = casellaSeguita();
-    // Up, Down and Enter step the boxes only from a box.
+    // Enter steps on from the box that last got the focus whatever has it now (a button, the list,
+    // the net/gross box); Up and Down step the boxes from a box.
+    if (codiceTasto == kTastoInvio) {
+        riprendiCasella();
+        return tastoCaselle(codiceTasto, m_campoAttivo);
+    }
     if ((codiceTasto == kTastoHome || corrente > 0) && tastoCaselle(codiceTasto, corrente)) return true;
     return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
 }

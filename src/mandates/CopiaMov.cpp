@@ -84,6 +84,7 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
     cmbMandati->setObjectName(QStringLiteral("cmbMandati"));
     cmbMandati->setFont(fisso);
     cmbMandati->setMinimumWidth(forms::twipsToPixels(2970, this));
+    nessunaCasellaDa(cmbMandati);
     connect(cmbMandati, &QComboBox::activated, this, [this] {
         if (!m_aggiornando) CaricaMovimenti();
     });
@@ -513,10 +514,15 @@ void CopiaMov::doppioClick(int riga)
 
 bool CopiaMov::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    const int corrente = casellaSeguita();
-    // The mandate list keeps its own keys, until a box is entered again.
-    if (cmbMandati->hasFocus()) m_campoAttivo = 0;
-    if (m_campoAttivo != 0 && tastoCaselle(codiceTasto, corrente)) return true;
+    casellaSeguita();
+    // The keys step on from the box that last got the focus, whatever has it now; the mandate list
+    // entered last keeps its own keys, until a box is entered again.
+    if (codiceTasto == kTastoInvio && m_campoAttivo != 0) riprendiCasella();
+    if (m_campoAttivo != 0 && tastoCaselle(codiceTasto, m_campoAttivo)) return true;
+    if (codiceTasto == kTastoInvio && cmbMandati->hasFocus()) {
+        ProssimoCampo(cmbMandati);
+        return true;
+    }
     return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
 }
 

@@ -16,6 +16,8 @@
 #include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +50,7 @@ QLineEdit *SchermataCopia::creaCasella(QWidget *genitore, int i, int lunghezza, 
     box->setFont(CarattereCopia());
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(lunghezza + 2, QLatin1Char('0'))));
     Txt[std::size_t(i)] = box;
+    box->installEventFilter(this);
     CampoTesto *campo = CampoTesto::applica(box, maiuscole ? Filtro::Maiuscole : Filtro::Cifre);
     campo->impostaInvioAvanza(false);
     if (controllata) campo->impostaControlloUscita([this, i] { controllaCampo(i); });
@@ -226,6 +229,32 @@ int SchermataCopia::casellaSeguita()
     const int corrente = casellaConFuoco();
     if (corrente > 0) m_campoAttivo = corrente;
     return corrente;
+}
+
+void SchermataCopia::nessunaCasellaDa(QWidget *controllo)
+{
+    m_senzaCasella.push_back(controllo);
+    controllo->installEventFilter(this);
+}
+
+void SchermataCopia::riprendiCasella()
+{
+    if (m_campoAttivo < 1 || casellaConFuoco() > 0 || !SenzaControllo(QApplication::focusWidget())) return;
+    QLineEdit *box = Txt[std::size_t(m_campoAttivo)];
+    if (!box->isVisible() || !box->isEnabled()) return;
+    const CampoTesto::SospendiControlli sospesi;
+    box->setFocus();
+}
+
+bool SchermataCopia::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn) {
+        for (int i = 1; i <= kCaselle; ++i)
+            if (oggetto == Txt[std::size_t(i)]) m_campoAttivo = i;
+        if (std::find(m_senzaCasella.begin(), m_senzaCasella.end(), oggetto) != m_senzaCasella.end())
+            m_campoAttivo = 0;
+    }
+    return Schermata::eventFilter(oggetto, evento);
 }
 
 void SchermataCopia::svuotaGriglia()

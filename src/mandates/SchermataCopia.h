@@ -84,6 +84,12 @@ class SchermataCopia : public Schermata
     bool tastoCaselle(int codiceTasto, int corrente);
     // The box with the focus, remembered as the current one when there is one.
     int casellaSeguita();
+    // A control that, getting the focus, leaves no box current (a list the keys then leave alone).
+    void nessunaCasellaDa(QWidget *controllo);
+    // A press on a button that checks nothing (the exit, a date button) left the current box
+    // unchecked: the focus goes back into it, unchecked, so that Enter steps on from the box and
+    // leaving it checks it, as Down from the box does.
+    void riprendiCasella();
 
     // The list emptied to one blank row; then `righe` rows under the headings with the mandate
     // column as wide as the longest code, filled without drawing until mostraGriglia.
@@ -124,6 +130,8 @@ class SchermataCopia : public Schermata
     // The screen filled the first time it shows.
     virtual void carica() = 0;
     void showEvent(QShowEvent *evento) override;
+    // The box that last got the focus is the current one, until a control that leaves none gets it.
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
     virtual int erroreDi(int n) = 0;
     // The box an error sends the focus back to.
     virtual int casellaErrore(int errore) const = 0;
@@ -133,7 +141,7 @@ class SchermataCopia : public Schermata
     bool m_caricata = false; // filled at its first show
     bool m_aggiornando = false;
     bool m_dopoErrore = false;
-    int m_campoAttivo = 1;
+    int m_campoAttivo = 1; // the current box; 0: none
     int m_xMouse = 0;
 
   private:
@@ -141,6 +149,7 @@ class SchermataCopia : public Schermata
     long long m_identitaDestinazione = 0;
     int m_primaNelPannello;
     std::vector<QString> m_errori;
+    std::vector<QWidget *> m_senzaCasella; // controls whose focus leaves no box current
     QVBoxLayout *m_righe = nullptr;
 };
 

@@ -30,6 +30,7 @@
 #include "visits/StampaVisite.h"
 #include "visits/engine/CopiaVisite.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -644,9 +645,32 @@ void GesVisit::scegliData(int primo)
     m_inCaricamento = false;
 }
 
+bool GesVisit::invioDelloSchermo() const
+{
+    return pctModifica->isVisible();
+}
+
 bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
 {
     if (!pctModifica->isVisible()) return false;
+    if (codiceTasto == kTastoInvio) {
+        // A press on a button that checks nothing left the box entered last unchecked: the focus
+        // goes back into it, unchecked, so that moving on leaves it, and checks it, as Down does.
+        if (QLineEdit *box = m_campoCorrente > 0 ? Txt[std::size_t(m_campoCorrente)] : nullptr;
+            box && !box->hasFocus() && SenzaControllo(QApplication::focusWidget()) && box->isEnabled()) {
+            const CampoTesto::SospendiControlli sospesi;
+            box->setFocus();
+        }
+        // As Down from the box entered last; after the last box on as Tab from the control that
+        // has the focus, which may be a button after the box.
+        if (m_campoCorrente == visite::kCaselleVisita) {
+            QWidget *fuoco = QApplication::focusWidget();
+            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[std::size_t(m_campoCorrente)]);
+        } else {
+            vaiA(m_campoCorrente + 1);
+        }
+        return true;
+    }
     int corrente = 0;
     for (int i = 1; i <= visite::kCaselleVisita; ++i)
         if (Txt[std::size_t(i)]->hasFocus()) corrente = i;
@@ -655,12 +679,6 @@ bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
     case kTastoHome:
         vaiA(1);
         return true;
-    case kTastoInvio:
-        if (corrente == visite::kCaselleVisita) {
-            ProssimoCampo(Txt[std::size_t(corrente)]);
-            return true;
-        }
-        [[fallthrough]];
     case kTastoGiu:
         vaiA(corrente == visite::kCaselleVisita ? 1 : corrente + 1);
         return true;

@@ -72,6 +72,9 @@ class GesVisit : public Schermata
     void apriMovimenti(int riga);
 
   protected:
+    // While the entry panel is shown Enter goes on from the box entered last, whatever has the
+    // focus: it presses no focused button then.
+    bool invioDelloSchermo() const override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     bool event(QEvent *evento) override;

@@ -44,6 +44,11 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::AggMovCl, // the holders' row from the list, as Tab after box 17, else as Down
     nivaro::Schermo::GesMovim, // the same
     nivaro::Schermo::ChkMov,   // the grid's line in the grid mode, as Tab after the end year, else Down
+    // The two copies: as Down from the box entered last, as Tab after the last one; the movement
+    // copy not with its mandate list entered last. (The visit log takes Enter only while its entry
+    // panel is shown: its states are in the sweep's own table.)
+    nivaro::Schermo::CopiaMan,
+    nivaro::Schermo::CopiaMov,
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.

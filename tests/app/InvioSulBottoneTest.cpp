@@ -281,6 +281,30 @@ void Entra(Schermata &s, const char *nome)
     ASSERT_TRUE(fuoco && (fuoco == w || w->isAncestorOf(fuoco))) << nome;
 }
 
+// A click on the screen's control `nome`.
+void Clic(Schermata &s, const char *nome)
+{
+    auto *b = s.findChild<QAbstractButton *>(QString::fromLatin1(nome));
+    ASSERT_TRUE(b) << nome;
+    QTest::mouseClick(b, Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+bool Mostrato(const Schermata &s, const char *nome)
+{
+    const auto *w = s.findChild<QWidget *>(QString::fromLatin1(nome));
+    return w && w->isVisible();
+}
+
+// The box `nome` entered and its text replaced at once, as a paste does, without leaving it.
+void Sostituisci(Schermata &s, const char *nome, const char *testo)
+{
+    Entra(s, nome);
+    auto *box = s.findChild<QLineEdit *>(QString::fromLatin1(nome));
+    ASSERT_TRUE(box) << nome;
+    box->setText(QString::fromLatin1(testo));
+}
+
 std::string Fuoco()
 {
     QWidget *f = QApplication::focusWidget();
@@ -297,6 +321,34 @@ auto FuocoA(const char *nome)
     };
 }
 
+// A new visit on the visit log's entry panel, the box `nome` entered.
+auto NuovaVisita(const char *nome)
+{
+    return [nome](Schermata &s) {
+        Clic(s, "cmdCli_4");
+        Entra(s, nome);
+    };
+}
+
+// `esito`, and the visit log's entry panel still shown.
+auto PannelloVisita(std::function<void(Schermata *, Risposte &)> esito)
+{
+    return [esito](Schermata *s, Risposte &r) {
+        esito(s, r);
+        EXPECT_TRUE(s && Mostrato(*s, "pctModifica")) << "the panel closed";
+    };
+}
+
+// The box entered last was checked as leaving it does: its error shown, the focus back on it.
+auto Errore(const char *messaggio, const char *box)
+{
+    return [messaggio, box](Schermata *s, Risposte &r) {
+        ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+        EXPECT_EQ(r.messaggi, QStringList{QString::fromLatin1(messaggio)});
+        EXPECT_EQ(Fuoco(), box);
+    };
+}
+
 // The focus moved on from the button as Tab moves it, and the screen stayed with no box shown.
 auto Avanti(const char *bottone)
 {
@@ -305,24 +357,6 @@ auto Avanti(const char *bottone)
         EXPECT_NE(Fuoco(), bottone) << "the focus stayed on the button";
         EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
     };
-}
-
-// The button `nome` clicked with the mouse.
-void Clicca(Schermata &s, const char *nome)
-{
-    auto *b = s.findChild<QAbstractButton *>(QString::fromLatin1(nome));
-    ASSERT_TRUE(b) << nome;
-    QTest::mouseClick(b, Qt::LeftButton);
-    QApplication::processEvents();
-}
-
-// The floating panel `nome` opened as its menu item opens it.
-void ApriPannello(Schermata &s, const char *nome)
-{
-    auto *p = s.findChild<PannelloFlottante *>(QString::fromLatin1(nome));
-    ASSERT_TRUE(p) << nome;
-    p->apri();
-    QApplication::processEvents();
 }
 
 // The file dialog opened, and the screen stayed with no box shown.
@@ -467,6 +501,15 @@ auto NuovoInAgenda(const char *casella)
     };
 }
 
+// The floating panel `nome` opened as its menu item opens it.
+void ApriPannello(Schermata &s, const char *nome)
+{
+    auto *p = s.findChild<PannelloFlottante *>(QString::fromLatin1(nome));
+    ASSERT_TRUE(p) << nome;
+    p->apri();
+    QApplication::processEvents();
+}
+
 // As `esito`, and the panel `nome` stayed open.
 auto Aperto(const char *nome, std::function<void(Schermata *, Risposte &)> esito)
 {
@@ -496,149 +539,516 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
     const auto layoutDopo = [](const char *box) {
         return [box](Schermata &s) {
             Entra(s, box);
-            Clicca(s, "Command1_3");
+            Clic(s, "Command1_3");
         };
+    };
+    // The copies list the book's payment, valued at the index after it.
+    const auto periodoCopia = [](Schermo) {
+        gDataDal = testsupport::D - 10;
+        gDataAl = testsupport::D + 200;
+    };
+    const auto investito = [periodoCopia](Schermo quale) {
+        periodoCopia(quale);
+        gParametro = 1;
     };
     const auto categoria = [](Schermo quale) {
         if (quale == Schermo::AggCateg) gCodiceScelto = QStringLiteral("AZIONARI");
     };
-    const std::vector<Stato> stati = {
-        // The client record: Enter goes on from the box entered last, as Down.
-        {Schermo::GesCliC,
-         "client shown, \"Cod. Fiscale\" entered last, \"&USCITA\"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt1"); },
-         "CmdI1",
-         FuocoA("Txt2")},
-        {Schermo::GesCliC,
-         "client shown, \"Cod. Fiscale\" entered last, \"&ELIMINA\"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt1"); },
-         "CmdI2",
-         FuocoA("Txt2")},
-        {Schermo::GesCliC,
-         "no client, the code box entered last, \"&USCITA\"",
-         senzaCliente,
-         {},
-         "CmdI1",
-         FuocoA("Txt1")},
-        // The category editor: by the box entered last.
-        {Schermo::AggCateg, "the code box entered last, \"&USCITA\"", {}, {}, "Cmdv0", Avanti("Cmdv0")},
-        {Schermo::AggCateg, "a category shown, \"Totalizzatore\" entered last, \"&CONFERMA\"", categoria,
-         [](Schermata &s) { Entra(s, "Btxt1"); }, "Cmdv1", FuocoA("Btxt2")},
-        {Schermo::AggCateg, "a category shown, the colour sample entered last, \"&CONFERMA\"", categoria,
-         [](Schermata &s) { Entra(s, "Btxt2"); }, "Cmdv1",
-         [](Schermata *s, Risposte &r) {
-             ASSERT_TRUE(s && s->isVisible()) << "saved and closed";
-             EXPECT_EQ(r.scelte, 1) << "no colour dialog";
-         }},
-        // The group editor: the same.
-        {Schermo::AggGruppi, "the code box entered last, \"&USCITA\"", {}, {}, "Cmdv0", Avanti("Cmdv0")},
-        // The mandate types: as Tab from the code box, as Down among the headings.
-        {Schermo::AggTpMan, "the code box entered last, \"&USCITA\"", {}, {}, "Cmdv0", Avanti("Cmdv0")},
-        {Schermo::AggTpMan,
-         "headings shown, the first entered last, the headings' \"&USCITA\"",
-         {},
-         [](Schermata &s) {
-             auto *titoli = s.findChild<QAbstractButton *>(QStringLiteral("Command2"));
-             ASSERT_TRUE(titoli);
-             QTest::mouseClick(titoli, Qt::LeftButton);
-             QApplication::processEvents();
-             Entra(s, "Txt4");
-         },
-         "cmdTitoli0",
-         [](Schermata *s, Risposte &r) {
-             FuocoA("Txt5")(s, r);
-             auto *riquadro = s->findChild<QWidget *>(QStringLiteral("Picture1"));
-             ASSERT_TRUE(riquadro);
-             EXPECT_TRUE(riquadro->isVisible()) << "the headings closed";
-         }},
-        // The code-table picker: the list's row in the list mode, else as Tab.
-        {Schermo::GesTabel, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
-        {Schermo::GesTabel,
-         "list mode, \"&USCITA\"",
-         {},
-         [](Schermata &s) {
-             auto *lista = s.findChild<QListWidget *>(QStringLiteral("Lista"));
-             ASSERT_TRUE(lista);
-             ASSERT_GE(lista->count(), 1);
-             lista->setCurrentRow(0);
-             Entra(s, "Lista");
-         },
-         "cmdRt2",
-         [](Schermata *s, Risposte &r) {
-             FuocoA("CodTab")(s, r);
-             auto *codice = s->findChild<QLineEdit *>(QStringLiteral("CodTab"));
-             ASSERT_TRUE(codice);
-             EXPECT_EQ(codice->text().trimmed(), "A1") << "the list's row not taken";
-         }},
-        // The causals: as Tab off the grid and the boxes.
-        {Schermo::GesCaus, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
-        // The localities: as "&CONFERMA" in the list mode, else as Tab.
-        {Schermo::GesLocalita, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
-        {Schermo::GesLocalita, "list mode on the first locality of ROMA, \"&USCITA\"",
-         [](Schermo) { gCodLocalita = "ROMA"; },
-         [](Schermata &s) {
-             Entra(s, "Grid1");
-             auto *lista = s.findChild<grid::TextGrid *>(QStringLiteral("Grid1"));
-             ASSERT_TRUE(lista);
-             ASSERT_GE(lista->Rows(), 3) << "ROMA not listed";
-             lista->setRow(2);
-             gCapLocalita.clear();
-         },
-         "cmdRt2",
-         [](Schermata *s, Risposte &) {
-             EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
-             EXPECT_TRUE(gCodLocalita.startsWith(QStringLiteral("ROMA"))) << "the row not taken";
-             EXPECT_FALSE(gCapLocalita.trimmed().isEmpty()) << "the row not taken";
-         }},
-        // The category list and the group picker: as Tab off their lists.
-        {Schermo::GesCategorie, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
-        {Schermo::GesGruppi, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
-        // The management fees: to the next date box as Down, whichever control has the focus.
-        {Schermo::EleMFee,
-         "the third date box entered last, \"&USCITA\"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt3"); },
-         "cmdUscita",
-         FuocoA("Txt4")},
-        // The client record, December entered last: on as Tab from the control that has the focus.
-        {Schermo::GesCliC,
-         "client shown, December entered last, \"&USCITA\"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt49"); },
-         "CmdI1",
-         FuocoA("CmdI2")},
-        // The default limits: as Tab off the grid.
-        {Schermo::GesPerformance, "\"&USCITA\"", {}, {}, "Cmdc0", Avanti("Cmdc0")},
-        {Schermo::GesPerformance, "\"&CONFERMA\"", {}, {}, "Cmdc1", Avanti("Cmdc1")},
-        // The automatic personalisation: as Tab.
-        {Schermo::PersClAu, "\"&ELABORA\"", {}, {}, "Command1_0", Avanti("Command1_0")},
-        {Schermo::PersClAu, "\"&USCITA\"", {}, {}, "Command1_1", Avanti("Command1_1")},
-        // The average costs: by the field entered last, whatever has the focus.
-        {Schermo::EleCMProdotto, "\"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
-        {Schermo::EleCMProdotto, "\"&?\"", {}, {}, "cmdElabora", Avanti("cmdElabora")},
-        // The clients by last visit: by the date box entered last, whatever has the focus.
-        {Schermo::EleVisit,
-         "the \"Dal\" month entered last, \"&USCITA\"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt_2"); },
-         "Command1_0",
-         FuocoA("Txt_3")},
-        {Schermo::EleVisit,
-         "the \"al\" year entered last, \"&ESTRAI\"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt_6"); },
-         "Command1_1",
-         Avanti("Command1_1")},
-        // The movements per product: as Tab while a box was entered last.
-        {Schermo::MovxProd, "the product box entered last, \"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
-        {Schermo::EleMFee,
-         "the last date box entered last, \"&AGGIORNA\"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt6"); },
-         "cmdAggiorna",
-         FuocoA("Txt1")},
+    const std::vector<Stato> stati =
+        {
+            // The client record: Enter goes on from the box entered last, as Down.
+            {Schermo::GesCliC,
+             "client shown, \"Cod. Fiscale\" entered last, \"&USCITA\"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt1"); },
+             "CmdI1",
+             FuocoA("Txt2")},
+            {Schermo::GesCliC,
+             "client shown, \"Cod. Fiscale\" entered last, \"&ELIMINA\"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt1"); },
+             "CmdI2",
+             FuocoA("Txt2")},
+            {Schermo::GesCliC,
+             "no client, the code box entered last, \"&USCITA\"",
+             senzaCliente,
+             {},
+             "CmdI1",
+             FuocoA("Txt1")},
+            // The category editor: by the box entered last.
+            {Schermo::AggCateg, "the code box entered last, \"&USCITA\"", {}, {}, "Cmdv0", Avanti("Cmdv0")},
+            {Schermo::AggCateg, "a category shown, \"Totalizzatore\" entered last, \"&CONFERMA\"", categoria,
+             [](Schermata &s) { Entra(s, "Btxt1"); }, "Cmdv1", FuocoA("Btxt2")},
+            {Schermo::AggCateg, "a category shown, the colour sample entered last, \"&CONFERMA\"", categoria,
+             [](Schermata &s) { Entra(s, "Btxt2"); }, "Cmdv1",
+             [](Schermata *s, Risposte &r) {
+                 ASSERT_TRUE(s && s->isVisible()) << "saved and closed";
+                 EXPECT_EQ(r.scelte, 1) << "no colour dialog";
+             }},
+            // The group editor: the same.
+            {Schermo::AggGruppi, "the code box entered last, \"&USCITA\"", {}, {}, "Cmdv0", Avanti("Cmdv0")},
+            // The mandate types: as Tab from the code box, as Down among the headings.
+            {Schermo::AggTpMan, "the code box entered last, \"&USCITA\"", {}, {}, "Cmdv0", Avanti("Cmdv0")},
+            {Schermo::AggTpMan,
+             "headings shown, the first entered last, the headings' \"&USCITA\"",
+             {},
+             [](Schermata &s) {
+                 auto *titoli = s.findChild<QAbstractButton *>(QStringLiteral("Command2"));
+                 ASSERT_TRUE(titoli);
+                 QTest::mouseClick(titoli, Qt::LeftButton);
+                 QApplication::processEvents();
+                 Entra(s, "Txt4");
+             },
+             "cmdTitoli0",
+             [](Schermata *s, Risposte &r) {
+                 FuocoA("Txt5")(s, r);
+                 auto *riquadro = s->findChild<QWidget *>(QStringLiteral("Picture1"));
+                 ASSERT_TRUE(riquadro);
+                 EXPECT_TRUE(riquadro->isVisible()) << "the headings closed";
+             }},
+            // The code-table picker: the list's row in the list mode, else as Tab.
+            {Schermo::GesTabel, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
+            {Schermo::GesTabel,
+             "list mode, \"&USCITA\"",
+             {},
+             [](Schermata &s) {
+                 auto *lista = s.findChild<QListWidget *>(QStringLiteral("Lista"));
+                 ASSERT_TRUE(lista);
+                 ASSERT_GE(lista->count(), 1);
+                 lista->setCurrentRow(0);
+                 Entra(s, "Lista");
+             },
+             "cmdRt2",
+             [](Schermata *s, Risposte &r) {
+                 FuocoA("CodTab")(s, r);
+                 auto *codice = s->findChild<QLineEdit *>(QStringLiteral("CodTab"));
+                 ASSERT_TRUE(codice);
+                 EXPECT_EQ(codice->text().trimmed(), "A1") << "the list's row not taken";
+             }},
+            // The causals: as Tab off the grid and the boxes.
+            {Schermo::GesCaus, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
+            // The localities: as "&CONFERMA" in the list mode, else as Tab.
+            {Schermo::GesLocalita, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
+            {Schermo::GesLocalita, "list mode on the first locality of ROMA, \"&USCITA\"",
+             [](Schermo) { gCodLocalita = "ROMA"; },
+             [](Schermata &s) {
+                 Entra(s, "Grid1");
+                 auto *lista = s.findChild<grid::TextGrid *>(QStringLiteral("Grid1"));
+                 ASSERT_TRUE(lista);
+                 ASSERT_GE(lista->Rows(), 3) << "ROMA not listed";
+                 lista->setRow(2);
+                 gCapLocalita.clear();
+             },
+             "cmdRt2",
+             [](Schermata *s, Risposte &) {
+                 EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
+                 EXPECT_TRUE(gCodLocalita.startsWith(QStringLiteral("ROMA"))) << "the row not taken";
+                 EXPECT_FALSE(gCapLocalita.trimmed().isEmpty()) << "the row not taken";
+             }},
+            // The category list and the group picker: as Tab off their lists.
+            {Schermo::GesCategorie, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
+            {Schermo::GesGruppi, "searching, \"&USCITA\"", {}, {}, "cmdRt2", Avanti("cmdRt2")},
+            // The management fees: to the next date box as Down, whichever control has the focus.
+            {Schermo::EleMFee,
+             "the third date box entered last, \"&USCITA\"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt3"); },
+             "cmdUscita",
+             FuocoA("Txt4")},
+            // The client record, December entered last: on as Tab from the control that has the focus.
+            {Schermo::GesCliC,
+             "client shown, December entered last, \"&USCITA\"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt49"); },
+             "CmdI1",
+             FuocoA("CmdI2")},
+            // The default limits: as Tab off the grid.
+            {Schermo::GesPerformance, "\"&USCITA\"", {}, {}, "Cmdc0", Avanti("Cmdc0")},
+            {Schermo::GesPerformance, "\"&CONFERMA\"", {}, {}, "Cmdc1", Avanti("Cmdc1")},
+            // The automatic personalisation: as Tab.
+            {Schermo::PersClAu, "\"&ELABORA\"", {}, {}, "Command1_0", Avanti("Command1_0")},
+            {Schermo::PersClAu, "\"&USCITA\"", {}, {}, "Command1_1", Avanti("Command1_1")},
+            // The average costs: by the field entered last, whatever has the focus.
+            {Schermo::EleCMProdotto, "\"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
+            {Schermo::EleCMProdotto, "\"&?\"", {}, {}, "cmdElabora", Avanti("cmdElabora")},
+            // The clients by last visit: by the date box entered last, whatever has the focus.
+            {Schermo::EleVisit,
+             "the \"Dal\" month entered last, \"&USCITA\"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt_2"); },
+             "Command1_0",
+             FuocoA("Txt_3")},
+            {Schermo::EleVisit,
+             "the \"al\" year entered last, \"&ESTRAI\"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt_6"); },
+             "Command1_1",
+             Avanti("Command1_1")},
+            // The movements per product: as Tab while a box was entered last.
+            {Schermo::MovxProd,
+             "the product box entered last, \"&USCITA\"",
+             {},
+             {},
+             "CmdRp0",
+             Avanti("CmdRp0")},
+            {Schermo::EleMFee,
+             "the last date box entered last, \"&AGGIORNA\"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt6"); },
+             "cmdAggiorna",
+             FuocoA("Txt1")},
+            // The limits editor: on as Down from the box entered last (checked as Down leaves it),
+            // the list's row while the list is shown; once a grid had the focus, or with every box
+            // locked, the button's click.
+            {Schermo::PersPort,
+             "handed over, free dates, the start day entered as it opens, \"&USCITA\"",
+             DateLibere,
+             {},
+             "Command1_0",
+             FuocoA("Txt4")},
+            {Schermo::PersPort, "handed over, free dates, the end year entered last, \"&USCITA\"", DateLibere,
+             [](Schermata &s) { Entra(s, "Txt8"); }, "Command1_0", FuocoA("Txt3")},
+            {Schermo::PersPort,
+             "handed over, every box locked, \"&USCITA\"",
+             {},
+             {},
+             "Command1_0",
+             [](Schermata *s, Risposte &) { EXPECT_FALSE(s && s->isVisible()) << "the screen stayed"; },
+             1},
+            {Schermo::PersPort,
+             "free, as it opens, \"&USCITA\"",
+             senzaCliente,
+             {},
+             "Command1_0",
+             SenzaPersonalizzati(FuocoA("Txt2"))},
+            {Schermo::PersPort, "free, free dates, the start day entered last, the start date's \">\"",
+             LiberoDateLibere, [](Schermata &s) { Entra(s, "Txt3"); }, "cmdData0",
+             SenzaPersonalizzati(FuocoA("Txt4"))},
+            {Schermo::PersPort, "free, free dates, day 32 typed, refused and left for \"&USCITA\"",
+             LiberoDateLibere, [](Schermata &s) { Scrivi(s, "Txt3", "32"); }, "Command1_0",
+             SenzaPersonalizzati([](Schermata *s, Risposte &r) {
+                 ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+                 // Once as the full box moved on, once as Enter leaves it again.
+                 EXPECT_EQ(r.messaggi.join(QStringLiteral(" | ")).toStdString(),
+                           "GIORNO INIZIALE ERRATO | GIORNO INIZIALE ERRATO");
+                 EXPECT_EQ(Fuoco(), "Txt3");
+             })},
+            {Schermo::PersPort, "free, client 200 typed and not left, \"&USCITA\"", senzaCliente,
+             [](Schermata &s) { Scrivi(s, "Txt1", "200"); }, "Command1_0", SenzaPersonalizzati(Calcolato)},
+            {Schermo::PersPort,
+             "free, client 200 computed, the mandates grid entered last, the start date's \">\"",
+             senzaCliente,
+             [](Schermata &s) {
+                 Scrivi(s, "Txt1", "200");
+                 testapp::premi(QApplication::focusWidget(), Qt::Key_Down);
+                 for (int i = 0; i < 3; ++i)
+                     QApplication::processEvents();
+                 Entra(s, "TDBGrid1_0");
+             },
+             "cmdData0",
+             [](Schermata *s, Risposte &r) {
+                 ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+                 EXPECT_EQ(r.scelte, 1) << "no date picker";
+             },
+             1},
+            {Schermo::PersPort, "free, the list of personalised clients shown", ConPersonalizzato,
+             [](Schermata &s) {
+                 auto *elenco = s.findChild<QAction *>(QStringLiteral("MuElenco"));
+                 ASSERT_TRUE(elenco);
+                 elenco->trigger();
+                 QApplication::processEvents();
+                 Entra(s, "ListCli");
+             },
+             nullptr,
+             [](Schermata *s, Risposte &r) {
+                 gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 200"));
+                 ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+                 auto *lista = s->findChild<QWidget *>(QStringLiteral("ListCli"));
+                 auto *codice = s->findChild<QLineEdit *>(QStringLiteral("Txt1"));
+                 ASSERT_TRUE(lista && codice);
+                 EXPECT_FALSE(lista->isVisible());
+                 EXPECT_EQ(codice->text(), "200") << "the list's row not taken";
+                 EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+             }},
+            // The client search: the grid's row while the grid was entered last, else on from the box
+            // entered last as Down (a month toggled first, as Tab after "DIC"), whatever has the focus.
+            {Schermo::ChkCli,
+             "box 1 entered as it opens, \"&USCITA\"",
+             {},
+             [](Schermata &) { ASSERT_EQ(Fuoco(), "Btxt1"); },
+             "CmdR0",
+             FuocoA("Btxt2")},
+            {Schermo::ChkCli,
+             "\"Nome\" entered last, \"&ESEGUI\"",
+             {},
+             [](Schermata &s) { Entra(s, "Btxt3"); },
+             "CmdR2",
+             FuocoA("Btxt4")},
+            {Schermo::ChkCli,
+             "\"Nome\" entered last, the check \"Abbin.\"",
+             {},
+             [](Schermata &s) { Entra(s, "Btxt3"); },
+             "chkAbbin",
+             [](Schermata *s, Risposte &r) {
+                 FuocoA("Btxt4")(s, r);
+                 auto *abbinati = s->findChild<QAbstractButton *>(QStringLiteral("chkAbbin"));
+                 ASSERT_TRUE(abbinati);
+                 EXPECT_FALSE(abbinati->isChecked()) << "the check was ticked";
+             }},
+            {Schermo::ChkCli,
+             "\"MAR\" entered last, \"&STAMPA\"",
+             {},
+             [](Schermata &s) { Entra(s, "Btxt15"); },
+             "CmdR3",
+             [](Schermata *s, Risposte &r) {
+                 FuocoA("Btxt16")(s, r);
+                 EXPECT_EQ(MeseVerde(*s), "Btxt15") << "the month was not toggled";
+             }},
+            {Schermo::ChkCli,
+             "\"DIC\" entered last, \"&ESEGUI\"",
+             {},
+             [](Schermata &s) { Entra(s, "Btxt24"); },
+             "CmdR2",
+             [](Schermata *s, Risposte &r) {
+                 FuocoA("CmdR3")(s, r);
+                 EXPECT_EQ(MeseVerde(*s), "") << "December was toggled";
+             }},
+            {Schermo::ChkCli,
+             "ROSSI found, the grid entered on his row, \"&ESEGUI\"",
+             {},
+             [](Schermata &s) {
+                 TrovaRossi(s);
+                 Entra(s, "GridRic");
+             },
+             "CmdR2",
+             ClienteScelto(200)},
+            {Schermo::ChkCli,
+             "ROSSI found, the nations' list left for \"&ESEGUI\"",
+             {},
+             [](Schermata &s) {
+                 TrovaRossi(s);
+                 Entra(s, "Btxt6");
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+                 QApplication::processEvents();
+                 ASSERT_EQ(Fuoco(), "Lista1");
+             },
+             "CmdR2",
+             ClienteScelto(200)},
+            // The appointment list: on from the box entered last, or the interventions pane's current
+            // row; the column panel leaves Enter to its buttons. The planner moves on only from a
+            // focused box: a button keeps its click.
+            {Schermo::EleAppun,
+             "the first day's month entered last, \"&USCITA\"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt_2"); },
+             "CmdR_0",
+             FuocoA("Txt_3")},
+            {Schermo::EleAppun,
+             "the last day's year entered last, \"&AGGIORNA\"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt_6"); },
+             "CmdR_1",
+             FuocoA("Txt_1")},
+            {Schermo::EleAppun,
+             "a new appointment, the note entered last, \"&CONFERMA\"",
+             {},
+             NuovoInElenco("Txt_17"),
+             "cmdCli_1",
+             PannelloAperto(FuocoA("Txt_18"))},
+            {Schermo::EleAppun,
+             "a new appointment, the reason entered last, the panel's \"&USCITA\"",
+             {},
+             NuovoInElenco("Txt_18"),
+             "cmdCli_0",
+             PannelloAperto(Avanti("cmdCli_0"))},
+            {Schermo::EleAppun,
+             "the interventions pane on its first row, \"&INTERVENTI\"",
+             {},
+             [](Schermata &s) {
+                 NuovoInElenco("Txt_16")(s);
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+                 QApplication::processEvents();
+                 ASSERT_TRUE(static_cast<EleAppun &>(s).pctAzioni->isVisible());
+             },
+             "cmzAzioni_1",
+             [](Schermata *s, Risposte &r) {
+                 FuocoA("Txt_18")(s, r);
+                 auto *elenco = static_cast<EleAppun *>(s);
+                 EXPECT_FALSE(elenco->pctAzioni->isVisible()) << "the pane stayed";
+                 EXPECT_EQ(elenco->Txt[16]->text(), "I1");
+                 EXPECT_EQ(elenco->Txt[17]->text(), "PRIMO");
+             }},
+            {Schermo::EleAppun,
+             "the column panel, \"&ABBANDONA\"",
+             {},
+             [](Schermata &s) { static_cast<EleAppun &>(s).Mu_lay->trigger(); },
+             "Command1_1",
+             Chiuso("pctColonne"),
+             1},
+            {Schermo::GAgenda,
+             "a new appointment, the note entered last, the panel's \"&USCITA\"",
+             {},
+             NuovoInAgenda("Txt9"),
+             "cmdCli1",
+             Chiuso("pctGest"),
+             1},
+            {Schermo::GAgenda,
+             "a new appointment, the reason entered last, \"&CONFERMA\"",
+             {},
+             NuovoInAgenda("Txt10"),
+             "cmdCli0",
+             Chiuso("pctGest"),
+             1},
+            // The year-by-year situation and the saved situations viewer: by the client box entered
+            // last, as Tab (the net/gross choice, the name box) or to the other box as Down.
+            {Schermo::SitAnnua,
+             "client handed over, the net/gross choice current, \"&USCITA\"",
+             {},
+             {},
+             "CmdRp0",
+             FuocoA("CmdRp1")},
+            {Schermo::SitAnnua, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
+             [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
+            {Schermo::SitAnnua, "no client, the name box entered last, \"&USCITA\"", senzaCliente,
+             [](Schermata &s) { Entra(s, "Txt2"); }, "CmdRp0", FuocoA("CmdRp2")},
+            {Schermo::SitAnnua, "no client, the net/gross choice entered last, \"&TIPO ELENCO\"",
+             senzaCliente, [](Schermata &s) { Entra(s, "Combo1"); }, "CmdRp2", Avanti("CmdRp2")},
+            {Schermo::SitCliSt, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
+             [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
+            {Schermo::SitCliSt, "no client, the name box entered last, \"&FILES\"", senzaCliente,
+             [](Schermata &s) { Entra(s, "Txt2"); }, "CmdFile", FuocoA("cmdExcel")},
+            // The viewer with no client box current (the list entered last, a client just found by
+            // his code): the button's click.
+            {Schermo::SitCliSt, "no client, the list entered last, \"&FILES\"", senzaCliente,
+             [](Schermata &s) { Entra(s, "cmbNome"); }, "CmdFile", FinestraDeiFile, 1},
+            {Schermo::SitCliSt, "no client, client 200 typed in the code box and found, \"&FILES\"",
+             senzaCliente,
+             [](Schermata &s) {
+                 Scrivi(s, "Txt1", "200");
+                 Entra(s, "Txt2");
+                 QApplication::processEvents();
+                 auto *nome = s.findChild<QLineEdit *>(QStringLiteral("Txt2"));
+                 ASSERT_TRUE(nome);
+                 ASSERT_EQ(nome->text(), QStringLiteral("ROSSI MARIO")) << "client 200 not found";
+             },
+             "CmdFile", FinestraDeiFile, 1},
+            // The movement entry, the movement maintenance and the movement search: on from the box
+            // entered last, whatever has the focus; the search's grid mode picks the grid's line.
+            {Schermo::AggMovCl,
+             "the expenses entered last, \"&CONFERMA \"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt12"); },
+             "CmdI2",
+             FuocoA("Txt13")},
+            {Schermo::AggMovCl,
+             "the promoter's share entered last, \"&CONFERMA \"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt17"); },
+             "CmdI2",
+             FuocoA("CmdI4")},
+            {Schermo::GesMovim,
+             "empty, the movement code entered last, \"&CONFERMA\"",
+             [](Schermo) { gNumMovimento = 0; },
+             {},
+             "CmdI0",
+             FuocoA("Txt2")},
+            {Schermo::GesMovim, "empty, the promoter's share entered last, \"&CONFERMA\"",
+             [](Schermo) { gNumMovimento = 0; }, [](Schermata &s) { Entra(s, "Txt17"); }, "CmdI0",
+             FuocoA("CmdI2")},
+            {Schermo::ChkMov, "the mandate box entered last, \"&?\"", {}, {}, "CmdR2", FuocoA("Txt2")},
+            {Schermo::ChkMov,
+             "the end year entered last, \"&?\"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt11"); },
+             "CmdR2",
+             FuocoA("CmdR0")},
+            {Schermo::ChkMov,
+             "grid mode, \"&USCITA\"",
+             {},
+             [](Schermata &s) {
+                 for (const char *data : {"Txt6", "Txt7", "Txt8"})
+                     s.findChild<QLineEdit *>(QString::fromLatin1(data))->setText(QStringLiteral(" "));
+                 auto *cerca = s.findChild<QAbstractButton *>(QStringLiteral("CmdR2"));
+                 auto *seleziona = s.findChild<QAbstractButton *>(QStringLiteral("CmdR1"));
+                 ASSERT_TRUE(cerca && seleziona);
+                 cerca->click();
+                 QApplication::processEvents();
+                 ASSERT_TRUE(seleziona->isVisible()) << "nothing found";
+                 seleziona->click();
+                 QApplication::processEvents();
+                 ASSERT_EQ(Fuoco(), "Grid1");
+             },
+             "CmdR0",
+             [](Schermata *s, Risposte &r) {
+                 EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
+                 EXPECT_EQ(gNumMovimento, 1) << "the grid's line not picked";
+                 EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+             }},
+            // The two copies and the visit log: as Down from the box entered last, as Tab after the last
+            // one, whatever has the focus; not with the movement copy's mandate list entered last, nor
+            // on the visit log with its entry panel hidden.
+            {Schermo::CopiaMan,
+             "no client, the code box entered last, \"&USCITA\"",
+             senzaCliente,
+             {},
+             "CmdRp",
+             FuocoA("Txt2")},
+            {Schermo::CopiaMan, "the end month entered last, \"&USCITA\"", periodoCopia,
+             [](Schermata &s) { Entra(s, "Txt4"); }, "CmdRp", FuocoA("Txt5")},
+            {Schermo::CopiaMan, "a wrong end month entered last, \"&USCITA\"", periodoCopia,
+             [](Schermata &s) { Sostituisci(s, "Txt4", "13"); }, "CmdRp",
+             Errore("MESE INIZIALE ERRATO", "Txt4")},
+            {Schermo::CopiaMan, "invested, the net/gross box entered last, \"&DUPLICA\"", investito,
+             [](Schermata &s) { Entra(s, "Combo1"); }, "cmdCopia", FuocoA("Txt3")},
+            {Schermo::CopiaMan, "invested, the registration year entered last, \"&Inverti\"", investito,
+             [](Schermata &s) { Entra(s, "Txt11"); }, "cmdInverti", Avanti("cmdInverti")},
+            {Schermo::CopiaMov, "the target's code entered last, \"&USCITA\"", periodoCopia,
+             [](Schermata &s) { Entra(s, "Txt9"); }, "CmdRp", FuocoA("Txt10")},
+            {Schermo::CopiaMov, "the suffix entered last, \"&DUPLICA\"", periodoCopia,
+             [](Schermata &s) { Entra(s, "Txt11"); }, "cmdCopia", Avanti("cmdCopia")},
+            {Schermo::CopiaMov, "the mandate list entered last, \"&USCITA\"", periodoCopia,
+             [](Schermata &s) { Entra(s, "cmbMandati"); }, "CmdRp",
+             [](Schermata *s, Risposte &r) {
+                 EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
+                 EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+             },
+             1},
+            {Schermo::GesVisit,
+             "a new visit, its year entered last, \"&CONFERMA\"",
+             {},
+             NuovaVisita("Txt_3"),
+             "cmdCli_2",
+             PannelloVisita(FuocoA("Txt_4"))},
+            {Schermo::GesVisit,
+             "a new visit, a wrong month entered last, \"&CONFERMA\"",
+             {},
+             [](Schermata &s) {
+                 NuovaVisita("Txt_2")(s);
+                 Sostituisci(s, "Txt_2", "13");
+             },
+             "cmdCli_2",
+             PannelloVisita(Errore("MESE VISITA ERRATO", "Txt_2"))},
+            {Schermo::GesVisit,
+             "a new visit, the last box entered last, the panel's \"&ESCI\"",
+             {},
+             NuovaVisita("Txt_13"),
+             "Command1",
+             PannelloVisita(Avanti("Command1"))},
+            {Schermo::GesVisit,
+             "a new visit left by the panel's \"&ESCI\", \"&INSERISCI\"",
+             {},
+             [](Schermata &s) {
+                 NuovaVisita("Txt_2")(s);
+                 Clic(s, "Command1");
+                 ASSERT_FALSE(Mostrato(s, "pctModifica"));
+             },
+             "cmdCli_4",
+             [](Schermata *s, Risposte &r) {
+                 ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+                 EXPECT_TRUE(Mostrato(*s, "pctModifica")) << "no new visit";
+                 EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+             },
+             1},
         // The pension funds, the movements per product and the clients by last visit: Enter by the
         // box entered last from every control, panels included; the button's click where they give
         // Enter no use (the pensions' print choices, after the products' net/gross list, before the
@@ -687,7 +1097,7 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
          "the net/gross list entered last, the print panel's \"&ANNULLA\"",
          {},
          [](Schermata &s) {
-             Clicca(s, "CmdRp1");
+             Clic(s, "CmdRp1");
              Entra(s, "Combo1");
          },
          "cmdPRT1",
@@ -709,296 +1119,11 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
         {Schermo::EleVisit,
          "no date box entered, the layout panel's \"&USCITA\"",
          {},
-         [](Schermata &s) { Clicca(s, "Command1_3"); },
+         [](Schermata &s) { Clic(s, "Command1_3"); },
          "CmdLayOut_1",
          Chiuso("pctLayOut"),
          1},
-        // The limits editor: on as Down from the box entered last (checked as Down leaves it),
-        // the list's row while the list is shown; once a grid had the focus, or with every box
-        // locked, the button's click.
-        {Schermo::PersPort,
-         "handed over, free dates, the start day entered as it opens, \"&USCITA\"",
-         DateLibere,
-         {},
-         "Command1_0",
-         FuocoA("Txt4")},
-        {Schermo::PersPort, "handed over, free dates, the end year entered last, \"&USCITA\"", DateLibere,
-         [](Schermata &s) { Entra(s, "Txt8"); }, "Command1_0", FuocoA("Txt3")},
-        {Schermo::PersPort,
-         "handed over, every box locked, \"&USCITA\"",
-         {},
-         {},
-         "Command1_0",
-         [](Schermata *s, Risposte &) { EXPECT_FALSE(s && s->isVisible()) << "the screen stayed"; },
-         1},
-        {Schermo::PersPort,
-         "free, as it opens, \"&USCITA\"",
-         senzaCliente,
-         {},
-         "Command1_0",
-         SenzaPersonalizzati(FuocoA("Txt2"))},
-        {Schermo::PersPort, "free, free dates, the start day entered last, the start date's \">\"",
-         LiberoDateLibere, [](Schermata &s) { Entra(s, "Txt3"); }, "cmdData0",
-         SenzaPersonalizzati(FuocoA("Txt4"))},
-        {Schermo::PersPort, "free, free dates, day 32 typed, refused and left for \"&USCITA\"",
-         LiberoDateLibere, [](Schermata &s) { Scrivi(s, "Txt3", "32"); }, "Command1_0",
-         SenzaPersonalizzati([](Schermata *s, Risposte &r) {
-             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
-             // Once as the full box moved on, once as Enter leaves it again.
-             EXPECT_EQ(r.messaggi.join(QStringLiteral(" | ")).toStdString(),
-                       "GIORNO INIZIALE ERRATO | GIORNO INIZIALE ERRATO");
-             EXPECT_EQ(Fuoco(), "Txt3");
-         })},
-        {Schermo::PersPort, "free, client 200 typed and not left, \"&USCITA\"", senzaCliente,
-         [](Schermata &s) { Scrivi(s, "Txt1", "200"); }, "Command1_0", SenzaPersonalizzati(Calcolato)},
-        {Schermo::PersPort,
-         "free, client 200 computed, the mandates grid entered last, the start date's \">\"", senzaCliente,
-         [](Schermata &s) {
-             Scrivi(s, "Txt1", "200");
-             testapp::premi(QApplication::focusWidget(), Qt::Key_Down);
-             for (int i = 0; i < 3; ++i)
-                 QApplication::processEvents();
-             Entra(s, "TDBGrid1_0");
-         },
-         "cmdData0",
-         [](Schermata *s, Risposte &r) {
-             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
-             EXPECT_EQ(r.scelte, 1) << "no date picker";
-         },
-         1},
-        {Schermo::PersPort, "free, the list of personalised clients shown", ConPersonalizzato,
-         [](Schermata &s) {
-             auto *elenco = s.findChild<QAction *>(QStringLiteral("MuElenco"));
-             ASSERT_TRUE(elenco);
-             elenco->trigger();
-             QApplication::processEvents();
-             Entra(s, "ListCli");
-         },
-         nullptr,
-         [](Schermata *s, Risposte &r) {
-             gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 200"));
-             ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
-             auto *lista = s->findChild<QWidget *>(QStringLiteral("ListCli"));
-             auto *codice = s->findChild<QLineEdit *>(QStringLiteral("Txt1"));
-             ASSERT_TRUE(lista && codice);
-             EXPECT_FALSE(lista->isVisible());
-             EXPECT_EQ(codice->text(), "200") << "the list's row not taken";
-             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
-         }},
-        // The client search: the grid's row while the grid was entered last, else on from the box
-        // entered last as Down (a month toggled first, as Tab after "DIC"), whatever has the focus.
-        {Schermo::ChkCli,
-         "box 1 entered as it opens, \"&USCITA\"",
-         {},
-         [](Schermata &) { ASSERT_EQ(Fuoco(), "Btxt1"); },
-         "CmdR0",
-         FuocoA("Btxt2")},
-        {Schermo::ChkCli,
-         "\"Nome\" entered last, \"&ESEGUI\"",
-         {},
-         [](Schermata &s) { Entra(s, "Btxt3"); },
-         "CmdR2",
-         FuocoA("Btxt4")},
-        {Schermo::ChkCli,
-         "\"Nome\" entered last, the check \"Abbin.\"",
-         {},
-         [](Schermata &s) { Entra(s, "Btxt3"); },
-         "chkAbbin",
-         [](Schermata *s, Risposte &r) {
-             FuocoA("Btxt4")(s, r);
-             auto *abbinati = s->findChild<QAbstractButton *>(QStringLiteral("chkAbbin"));
-             ASSERT_TRUE(abbinati);
-             EXPECT_FALSE(abbinati->isChecked()) << "the check was ticked";
-         }},
-        {Schermo::ChkCli,
-         "\"MAR\" entered last, \"&STAMPA\"",
-         {},
-         [](Schermata &s) { Entra(s, "Btxt15"); },
-         "CmdR3",
-         [](Schermata *s, Risposte &r) {
-             FuocoA("Btxt16")(s, r);
-             EXPECT_EQ(MeseVerde(*s), "Btxt15") << "the month was not toggled";
-         }},
-        {Schermo::ChkCli,
-         "\"DIC\" entered last, \"&ESEGUI\"",
-         {},
-         [](Schermata &s) { Entra(s, "Btxt24"); },
-         "CmdR2",
-         [](Schermata *s, Risposte &r) {
-             FuocoA("CmdR3")(s, r);
-             EXPECT_EQ(MeseVerde(*s), "") << "December was toggled";
-         }},
-        {Schermo::ChkCli,
-         "ROSSI found, the grid entered on his row, \"&ESEGUI\"",
-         {},
-         [](Schermata &s) {
-             TrovaRossi(s);
-             Entra(s, "GridRic");
-         },
-         "CmdR2",
-         ClienteScelto(200)},
-        {Schermo::ChkCli,
-         "ROSSI found, the nations' list left for \"&ESEGUI\"",
-         {},
-         [](Schermata &s) {
-             TrovaRossi(s);
-             Entra(s, "Btxt6");
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
-             QApplication::processEvents();
-             ASSERT_EQ(Fuoco(), "Lista1");
-         },
-         "CmdR2",
-         ClienteScelto(200)},
-        // The appointment list: on from the box entered last, or the interventions pane's current
-        // row; the column panel leaves Enter to its buttons. The planner moves on only from a
-        // focused box: a button keeps its click.
-        {Schermo::EleAppun,
-         "the first day's month entered last, \"&USCITA\"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt_2"); },
-         "CmdR_0",
-         FuocoA("Txt_3")},
-        {Schermo::EleAppun,
-         "the last day's year entered last, \"&AGGIORNA\"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt_6"); },
-         "CmdR_1",
-         FuocoA("Txt_1")},
-        {Schermo::EleAppun,
-         "a new appointment, the note entered last, \"&CONFERMA\"",
-         {},
-         NuovoInElenco("Txt_17"),
-         "cmdCli_1",
-         PannelloAperto(FuocoA("Txt_18"))},
-        {Schermo::EleAppun,
-         "a new appointment, the reason entered last, the panel's \"&USCITA\"",
-         {},
-         NuovoInElenco("Txt_18"),
-         "cmdCli_0",
-         PannelloAperto(Avanti("cmdCli_0"))},
-        {Schermo::EleAppun,
-         "the interventions pane on its first row, \"&INTERVENTI\"",
-         {},
-         [](Schermata &s) {
-             NuovoInElenco("Txt_16")(s);
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
-             QApplication::processEvents();
-             ASSERT_TRUE(static_cast<EleAppun &>(s).pctAzioni->isVisible());
-         },
-         "cmzAzioni_1",
-         [](Schermata *s, Risposte &r) {
-             FuocoA("Txt_18")(s, r);
-             auto *elenco = static_cast<EleAppun *>(s);
-             EXPECT_FALSE(elenco->pctAzioni->isVisible()) << "the pane stayed";
-             EXPECT_EQ(elenco->Txt[16]->text(), "I1");
-             EXPECT_EQ(elenco->Txt[17]->text(), "PRIMO");
-         }},
-        {Schermo::EleAppun,
-         "the column panel, \"&ABBANDONA\"",
-         {},
-         [](Schermata &s) { static_cast<EleAppun &>(s).Mu_lay->trigger(); },
-         "Command1_1",
-         Chiuso("pctColonne"),
-         1},
-        {Schermo::GAgenda,
-         "a new appointment, the note entered last, the panel's \"&USCITA\"",
-         {},
-         NuovoInAgenda("Txt9"),
-         "cmdCli1",
-         Chiuso("pctGest"),
-         1},
-        {Schermo::GAgenda,
-         "a new appointment, the reason entered last, \"&CONFERMA\"",
-         {},
-         NuovoInAgenda("Txt10"),
-         "cmdCli0",
-         Chiuso("pctGest"),
-         1},
-        // The year-by-year situation and the saved situations viewer: by the client box entered
-        // last, as Tab (the net/gross choice, the name box) or to the other box as Down.
-        {Schermo::SitAnnua,
-         "client handed over, the net/gross choice current, \"&USCITA\"",
-         {},
-         {},
-         "CmdRp0",
-         FuocoA("CmdRp1")},
-        {Schermo::SitAnnua, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
-         [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
-        {Schermo::SitAnnua, "no client, the name box entered last, \"&USCITA\"", senzaCliente,
-         [](Schermata &s) { Entra(s, "Txt2"); }, "CmdRp0", FuocoA("CmdRp2")},
-        {Schermo::SitAnnua, "no client, the net/gross choice entered last, \"&TIPO ELENCO\"", senzaCliente,
-         [](Schermata &s) { Entra(s, "Combo1"); }, "CmdRp2", Avanti("CmdRp2")},
-        {Schermo::SitCliSt, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
-         [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
-        {Schermo::SitCliSt, "no client, the name box entered last, \"&FILES\"", senzaCliente,
-         [](Schermata &s) { Entra(s, "Txt2"); }, "CmdFile", FuocoA("cmdExcel")},
-        // The viewer with no client box current (the list entered last, a client just found by
-        // his code): the button's click.
-        {Schermo::SitCliSt, "no client, the list entered last, \"&FILES\"", senzaCliente,
-         [](Schermata &s) { Entra(s, "cmbNome"); }, "CmdFile", FinestraDeiFile, 1},
-        {Schermo::SitCliSt, "no client, client 200 typed in the code box and found, \"&FILES\"", senzaCliente,
-         [](Schermata &s) {
-             Scrivi(s, "Txt1", "200");
-             Entra(s, "Txt2");
-             QApplication::processEvents();
-             auto *nome = s.findChild<QLineEdit *>(QStringLiteral("Txt2"));
-             ASSERT_TRUE(nome);
-             ASSERT_EQ(nome->text(), QStringLiteral("ROSSI MARIO")) << "client 200 not found";
-         },
-         "CmdFile", FinestraDeiFile, 1},
-        // The movement entry, the movement maintenance and the movement search: on from the box
-        // entered last, whatever has the focus; the search's grid mode picks the grid's line.
-        {Schermo::AggMovCl,
-         "the expenses entered last, \"&CONFERMA \"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt12"); },
-         "CmdI2",
-         FuocoA("Txt13")},
-        {Schermo::AggMovCl,
-         "the promoter's share entered last, \"&CONFERMA \"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt17"); },
-         "CmdI2",
-         FuocoA("CmdI4")},
-        {Schermo::GesMovim,
-         "empty, the movement code entered last, \"&CONFERMA\"",
-         [](Schermo) { gNumMovimento = 0; },
-         {},
-         "CmdI0",
-         FuocoA("Txt2")},
-        {Schermo::GesMovim, "empty, the promoter's share entered last, \"&CONFERMA\"",
-         [](Schermo) { gNumMovimento = 0; }, [](Schermata &s) { Entra(s, "Txt17"); }, "CmdI0",
-         FuocoA("CmdI2")},
-        {Schermo::ChkMov, "the mandate box entered last, \"&?\"", {}, {}, "CmdR2", FuocoA("Txt2")},
-        {Schermo::ChkMov,
-         "the end year entered last, \"&?\"",
-         {},
-         [](Schermata &s) { Entra(s, "Txt11"); },
-         "CmdR2",
-         FuocoA("CmdR0")},
-        {Schermo::ChkMov,
-         "grid mode, \"&USCITA\"",
-         {},
-         [](Schermata &s) {
-             for (const char *data : {"Txt6", "Txt7", "Txt8"})
-                 s.findChild<QLineEdit *>(QString::fromLatin1(data))->setText(QStringLiteral(" "));
-             auto *cerca = s.findChild<QAbstractButton *>(QStringLiteral("CmdR2"));
-             auto *seleziona = s.findChild<QAbstractButton *>(QStringLiteral("CmdR1"));
-             ASSERT_TRUE(cerca && seleziona);
-             cerca->click();
-             QApplication::processEvents();
-             ASSERT_TRUE(seleziona->isVisible()) << "nothing found";
-             seleziona->click();
-             QApplication::processEvents();
-             ASSERT_EQ(Fuoco(), "Grid1");
-         },
-         "CmdR0",
-         [](Schermata *s, Risposte &r) {
-             EXPECT_FALSE(s && s->isVisible()) << "the screen stayed";
-             EXPECT_EQ(gNumMovimento, 1) << "the grid's line not picked";
-             EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
-         }},
-    };
+        };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);
         stato = st.apertura;

@@ -202,6 +202,19 @@ TEST_F(CopiaManTest, MarksAndTheMovementList)
     EXPECT_TRUE(box.boxes().empty());
     EXPECT_TRUE(schermo->Grid1->isVisible());
     EXPECT_EQ(segni(), (QStringList{" ", " ", " "}));
+
+    // Enter on the list counts as Down from the box entered last: it opens nothing.
+    schermo->Txt[9]->setFocus();
+    eventi();
+    QTest::mouseClick(schermo->Grid1->viewport(), Qt::LeftButton, {},
+                      schermo->Grid1->cellRect(2, 1).center());
+    eventi();
+    ASSERT_TRUE(schermo->Grid1->hasFocus());
+    QTest::keyClick(schermo->Grid1, Qt::Key_Return);
+    eventi();
+    EXPECT_TRUE(schermo->Txt[10]->hasFocus());
+    EXPECT_EQ(liste, 1);
+    EXPECT_TRUE(box.boxes().empty());
 }
 
 TEST_F(CopiaManTest, WhichBoxesRebuildTheList)

@@ -148,6 +148,25 @@ TEST_F(CopiaMovTest, OpenedWithAClientListsItsMovements)
     fotografa(*schermo, QStringLiteral("copiamov_mandato"));
 }
 
+// Enter on the mandate list moves on as Tab does (past the date buttons, which Enter would press,
+// to "&USCITA"); a box entered again makes Enter count as Down.
+TEST_F(CopiaMovTest, EnterOnTheMandateListMovesOnAsTab)
+{
+    apriSchermo(5);
+    schermo->cmbMandati->setFocus(Qt::MouseFocusReason);
+    eventi();
+    QTest::keyClick(schermo->cmbMandati, Qt::Key_Return);
+    eventi();
+    EXPECT_TRUE(schermo->CmdRp->hasFocus());
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_EQ(schermo->cmbMandati->currentIndex(), 0);
+    schermo->Txt[6]->setFocus();
+    eventi();
+    QTest::keyClick(schermo->Txt[6], Qt::Key_Return);
+    eventi();
+    EXPECT_TRUE(schermo->Txt[7]->hasFocus());
+}
+
 TEST_F(CopiaMovTest, ThePeriodOfAList)
 {
     apriSchermo(0);
