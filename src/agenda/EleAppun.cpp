@@ -674,7 +674,11 @@ bool EleAppun::eventFilter(QObject *oggetto, QEvent *evento)
 bool EleAppun::invioDelloSchermo() const
 {
     if (pctColonne->isVisible()) return false;
-    return pctAzioni->conRigaCorrente() || !TDBGrid1->isAncestorOf(QApplication::focusWidget());
+    if (pctAzioni->conRigaCorrente()) return true;
+    // The pane with no row to take rests the boxes beneath it: no box for Enter to go on to, and its
+    // buttons keep their click.
+    if (pctAzioni->isVisible()) return false;
+    return !TDBGrid1->isAncestorOf(QApplication::focusWidget());
 }
 
 bool EleAppun::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)

@@ -67,7 +67,7 @@ class EleAppun : public Schermata
     static void ImpostaPannelloAppuntamento(PannelloAppuntamento pannello);
 
     // Enter goes on from the box entered last, or takes the interventions pane's current row,
-    // whatever has the focus; the column panel leaves it to its buttons.
+    // whatever has the focus; the column panel, and the pane with no row, leave it to their buttons.
     bool invioDelloSchermo() const override;
 
     bool caricamentoFallito() const { return m_caricamentoFallito; }

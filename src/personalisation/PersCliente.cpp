@@ -107,6 +107,7 @@ PersCliente::PersCliente(QWidget *parent) : Schermata(QStringLiteral("PersClient
         box->setFont(fisso);
         box->setFixedWidth(box->fontMetrics().horizontalAdvance(QString(lunghezze[i] + 2, QLatin1Char('0'))));
         Txt[std::size_t(i)] = box;
+        box->installEventFilter(this);
         CampoTesto *campo = CampoTesto::applica(box, i == 2 ? Filtro::Maiuscole : Filtro::Cifre);
         campo->impostaControlloUscita([this, i] { controllaCampo(i); });
         connect(box, &QLineEdit::textEdited, this, [this] {
@@ -518,15 +519,33 @@ void PersCliente::vaiAlCampo()
     if (Txt[std::size_t(m_campoAttivo)]->isEnabled()) Txt[std::size_t(m_campoAttivo)]->setFocus();
 }
 
+bool PersCliente::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn)
+        for (int i = 1; i <= 8; ++i)
+            if (oggetto == Txt[std::size_t(i)]) m_campoAttivo = i;
+    return Schermata::eventFilter(oggetto, evento);
+}
+
 bool PersCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    for (int i = 1; i <= 8; ++i)
-        if (Txt[std::size_t(i)]->hasFocus()) m_campoAttivo = i;
     if (codiceTasto == kTastoHome) {
         Txt[1]->setFocus();
         return true;
     }
-    // Enter moves on through the entry boxes' own handling.
+    if (codiceTasto == kTastoInvio) {
+        QWidget *fuoco = QApplication::focusWidget();
+        // A box moves on by its own Enter.
+        if (std::find(Txt.begin() + 1, Txt.end(), fuoco) != Txt.end()) return false;
+        // Anywhere else, as Tab from the focused control after the last box, else as Down.
+        if (m_campoAttivo == 8) {
+            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[8]);
+            return true;
+        }
+        campoSuccessivo();
+        vaiAlCampo();
+        return true;
+    }
     if (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
         if (codiceTasto == kTastoSu)
             campoPrecedente();

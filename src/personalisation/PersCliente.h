@@ -59,11 +59,15 @@ class PersCliente : public Schermata
 
   protected:
     void showEvent(QShowEvent *evento) override;
+    // Enter always moves on, by the box entered last, whatever has the focus (a button, the grid):
+    // as Tab after the last date box, else to the next box. A focused button is not pressed by it.
+    bool invioDelloSchermo() const override { return true; }
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
     void clienteCancellato() override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
   private:
     void carica();
@@ -85,7 +89,7 @@ class PersCliente : public Schermata
     std::vector<std::array<QString, 12>> m_celle; // the rows of the last fill, as shown
     bool m_aggiornando = false;
     bool m_caricata = false;
-    int m_campoAttivo = 1;
+    int m_campoAttivo = 1; // the box that has, or last had, the focus
     int m_xMouse = 0;
 };
 

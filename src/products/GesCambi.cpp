@@ -98,6 +98,7 @@ GesCambi::GesCambi(QWidget *parent) : Schermata(QStringLiteral("GesCambi"), pare
     tdbgCambi->setKeyFilter([](int, QChar c) { return CarattereDecimale(c); });
     tdbgCambi->setDropHook([this](const grid::DataGrid::DropInfo &info) { return trascina(info); });
     tdbgCambi->splitView(0)->viewport()->installEventFilter(this);
+    tdbgCambi->splitView(0)->installEventFilter(this);
     connect(tdbgCambi, &grid::DataGrid::activated, this, [this](int riga, int colonna) {
         if (m_modo != 3) return;
         tdbgCambi->setCurrentCell(riga, colonna);
@@ -135,6 +136,7 @@ void GesCambi::costruisci()
         barra->addWidget(box);
         // The day whose rates show.
         SoloRicerca(box);
+        box->installEventFilter(this);
         Txt[std::size_t(i)] = box;
     }
     auto *frecce = new QWidget(this);
@@ -223,6 +225,7 @@ void GesCambi::ChiudiCambi()
 void GesCambi::PulisciVideo()
 {
     gParametro = 0;
+    m_casella = 1;
     for (int i = 1; i <= 3; ++i)
         Txt[std::size_t(i)]->setText(QStringLiteral(" "));
 }
@@ -556,7 +559,12 @@ void GesCambi::done(int risultato)
     Schermata::done(risultato);
 }
 
-bool GesCambi::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
+bool GesCambi::invioDelloSchermo() const
+{
+    return m_casella > 0 && Txt[std::size_t(m_casella)]->isEnabled();
+}
+
+bool GesCambi::tastiSchermo(QKeyEvent *, int codiceTasto, int)
 {
     QWidget *fuoco = QApplication::focusWidget();
     if (fuoco && tdbgCambi->isAncestorOf(fuoco)) {
@@ -571,28 +579,33 @@ bool GesCambi::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
         if (r >= 0 && r + 1 < m_righe.rows()) tdbgCambi->setCurrentCell(r + 1, std::max(0, tdbgCambi->col()));
         return true;
     }
-    int box = 0;
-    for (int i = 1; i <= 3; ++i)
-        if (fuoco == Txt[std::size_t(i)]) box = i;
-    if (box > 0 && codiceTasto == kTastoInvio) {
-        if (box == 3)
-            tdbgCambi->setFocus(Qt::TabFocusReason);
-        else
-            Txt[std::size_t(box + 1)]->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    if (box > 0 && (codiceTasto == kTastoGiu || codiceTasto == kTastoSu)) {
-        const int verso = codiceTasto == kTastoGiu ? 1 : -1;
-        Txt[std::size_t((box - 1 + verso + 3) % 3 + 1)]->setFocus(Qt::TabFocusReason);
-        return true;
+    // The box entered last, also when the focus went on from it to a button.
+    if (invioDelloSchermo()) {
+        if (codiceTasto == kTastoInvio) {
+            if (m_casella == 3)
+                tdbgCambi->setFocus(Qt::TabFocusReason);
+            else
+                Txt[std::size_t(m_casella + 1)]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (codiceTasto == kTastoGiu || codiceTasto == kTastoSu) {
+            const int verso = codiceTasto == kTastoGiu ? 1 : -1;
+            Txt[std::size_t((m_casella - 1 + verso + 3) % 3 + 1)]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
     }
     // Enter typed outside the grid does nothing else.
-    Q_UNUSED(evento);
     return codiceTasto == kTastoInvio;
 }
 
 bool GesCambi::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (evento->type() == QEvent::FocusIn) {
+        for (int i = 1; i <= 3; ++i)
+            if (oggetto == Txt[std::size_t(i)]) m_casella = i;
+        // No date box is current once the grid has had the focus.
+        if (tdbgCambi && oggetto == tdbgCambi->splitView(0)) m_casella = 0;
+    }
     if (evento->type() == QEvent::MouseButtonPress && tdbgCambi &&
         oggetto == tdbgCambi->splitView(0)->viewport()) {
         auto *mouse = static_cast<QMouseEvent *>(evento);

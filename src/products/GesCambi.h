@@ -62,6 +62,9 @@ class GesCambi : public Schermata
     void showEvent(QShowEvent *evento) override;
     void done(int risultato) override;
     bool modificheNonConfermate() override;
+    // Enter goes by the date box entered last, whatever has the focus (a button after it too):
+    // not once the grid has had the focus since, nor while the boxes are locked.
+    bool invioDelloSchermo() const override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
@@ -94,6 +97,8 @@ class GesCambi : public Schermata
     long m_giorno = 0;
     bool m_caricamento = false;
     bool m_uscita = false; // leaving: a date box being left skips its check
+    // The date box entered last (1 day, 2 month, 3 year); 0 once the grid has taken the focus.
+    int m_casella = 1;
     dao::Recordset m_cambi;
     grid::VariantMatrix m_righe;
     grid::ArrayGridModel *m_modello = nullptr;

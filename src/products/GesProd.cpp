@@ -574,7 +574,7 @@ bool GesProd::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
         return true;
     }
     if (codiceTasto == kTastoInvio) {
-        if (qobject_cast<QPushButton *>(fuoco)) return false;
+        // A button too: on as Tab from it.
         ProssimoCampo(fuoco ? fuoco : this);
         return true;
     }

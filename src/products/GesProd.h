@@ -98,6 +98,9 @@ class GesProd : public Schermata
     ModelloRipartizione *Data1 = nullptr;
 
   protected:
+    // Enter always has a use here, whatever has the focus: the list's row from the list, the next
+    // box as Down from a detail box, else on as Tab. A focused button is not pressed by it.
+    bool invioDelloSchermo() const override { return true; }
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;

@@ -47,8 +47,11 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     // The two copies: as Down from the box entered last, as Tab after the last one; the movement
     // copy not with its mandate list entered last. (The visit log takes Enter only while its entry
     // panel is shown: its states are in the sweep's own table.)
-    nivaro::Schermo::CopiaMan,
-    nivaro::Schermo::CopiaMov,
+    nivaro::Schermo::CopiaMan, nivaro::Schermo::CopiaMov,
+    // The product catalogue, the exchange rates and the client holdings.
+    nivaro::Schermo::GesProd,     // the list's row from the list, Down in the detail's boxes, else as Tab
+    nivaro::Schermo::GesCambi,    // by the date box entered last, until the grid has had the focus
+    nivaro::Schermo::PersCliente, // by the box entered last: as Down, as Tab after the last one
 };
 
 // The panels of those screens that leave Enter to the focused button while they are shown.

@@ -14,6 +14,7 @@
 #include "support/FakeLauncher.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PannelloFlottante.h"
+#include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/Schermata.h"
@@ -501,6 +502,43 @@ auto NuovoInAgenda(const char *casella)
     };
 }
 
+// The product catalogue, the exchange rates and the client holdings, as their openers hand them
+// over. The catalogue opened as `azione` hands it over (2 and 3: straight on P1's detail; P1, with no
+// price-index setting, is listed with the closed ones).
+auto Catalogo(int azione)
+{
+    return [azione](Schermo quale) {
+        if (quale != Schermo::GesProd) return;
+        StatoGesProd() = {};
+        StatoGesProd().azione = azione;
+        if (azione < 2) return;
+        StatoGesProd().codProd = QStringLiteral("P1");
+        StatoGesProd().ancheClose = 1;
+    };
+}
+// The catalogue's settings outlive the screen: the case's outcome puts them back as they start.
+auto CatalogoRimesso(std::function<void(Schermata *, Risposte &)> esito)
+{
+    return [esito](Schermata *s, Risposte &r) {
+        esito(s, r);
+        StatoGesProd() = {};
+    };
+}
+// The client holdings with the period's dates open to typing (the opening's period locks them).
+void DateAperte(Schermo quale)
+{
+    if (quale == Schermo::PersCliente) gTipoPeriodoUltimo = kRangeDate;
+}
+// The exchange rates opened in `modo` (3: to pick, read-only, the date boxes locked).
+auto Cambi(int modo)
+{
+    return [modo](Schermo quale) {
+        if (quale != Schermo::GesCambi) return;
+        gModoCambi = std::uint8_t(modo);
+        gParametro = std::int16_t(modo == 3 ? 1 : 0);
+    };
+}
+
 // The floating panel `nome` opened as its menu item opens it.
 void ApriPannello(Schermata &s, const char *nome)
 {
@@ -879,6 +917,29 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
                  EXPECT_EQ(elenco->Txt[17]->text(), "PRIMO");
              }},
             {Schermo::EleAppun,
+             "an empty catalogue, the interventions pane, its \"&USCITA\" reached from \"&INTERVENTI\"",
+             {},
+             [](Schermata &s) {
+                 gDbVisite.execute(QStringLiteral("DELETE FROM TabAzioni"), {}, true);
+                 NuovoInElenco("Txt_16")(s);
+                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+                 QApplication::processEvents();
+                 ASSERT_TRUE(static_cast<EleAppun &>(s).pctAzioni->isVisible());
+                 Entra(s, "cmzAzioni_1");
+                 Entra(s, "cmzAzioni_0");
+             },
+             nullptr,
+             [](Schermata *s, Risposte &r) {
+                 gDbVisite.execute(
+                     QStringLiteral(
+                         "INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('I1', 'PRIMO')"),
+                     {}, true);
+                 ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+                 EXPECT_FALSE(static_cast<EleAppun *>(s)->pctAzioni->isVisible())
+                     << "the pane's exit was not clicked";
+                 EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+             }},
+            {Schermo::EleAppun,
              "the column panel, \"&ABBANDONA\"",
              {},
              [](Schermata &s) { static_cast<EleAppun &>(s).Mu_lay->trigger(); },
@@ -1049,6 +1110,59 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
                  EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
              },
              1},
+            // The product catalogue: as Tab from a button, in the list to pick or to manage and in the
+            // detail (Down only from the detail box that has the focus).
+            {Schermo::GesProd,
+             "list to pick, \"&USCITA\"",
+             Catalogo(0),
+             {},
+             "cmdRt2",
+             CatalogoRimesso(Avanti("cmdRt2"))},
+            {Schermo::GesProd,
+             "list to manage, \"&USCITA\"",
+             Catalogo(1),
+             {},
+             "cmdRt2",
+             CatalogoRimesso(Avanti("cmdRt2"))},
+            {Schermo::GesProd, "P1's detail, a box entered last, \"&USCITA\"", Catalogo(3),
+             [](Schermata &s) { Entra(s, "Txt6"); }, "CmdT1", CatalogoRimesso(Avanti("CmdT1"))},
+            {Schermo::GesProd, "P1's detail, a box entered last, \"&CONFERMA\"", Catalogo(3),
+             [](Schermata &s) { Entra(s, "Txt6"); }, "CmdT0", CatalogoRimesso(Avanti("CmdT0"))},
+            // The exchange rates: by the date box entered last, as Down; the year's to the grid.
+            {Schermo::GesCambi, "the month box entered last, \"&MONETE\"", Cambi(2),
+             [](Schermata &s) { Entra(s, "Txt2"); }, "CmdRp2", FuocoA("Txt3")},
+            {Schermo::GesCambi, "the year box entered last, \"&USCITA\"", Cambi(2),
+             [](Schermata &s) { Entra(s, "Txt3"); }, "CmdRp0",
+             [](Schermata *s, Risposte &r) {
+                 ASSERT_TRUE(s && s->isVisible()) << "the screen closed";
+                 auto *griglia = s->findChild<QWidget *>(QStringLiteral("tdbgCambi"));
+                 ASSERT_TRUE(griglia);
+                 EXPECT_TRUE(griglia->isAncestorOf(QApplication::focusWidget())) << Fuoco();
+                 EXPECT_TRUE(r.messaggi.isEmpty()) << r.messaggi.join(QStringLiteral(" | ")).toStdString();
+             }},
+            {Schermo::GesCambi,
+             "to pick, the boxes unlocked by a day back, the day entered last, \"&USCITA\"", Cambi(3),
+             [](Schermata &s) {
+                 auto *indietro = s.findChild<QAbstractButton *>(QStringLiteral("imgDown"));
+                 ASSERT_TRUE(indietro);
+                 QTest::mouseClick(indietro, Qt::LeftButton);
+                 QApplication::processEvents();
+                 Entra(s, "Txt1");
+             },
+             "CmdRp0", FuocoA("Txt2")},
+            // The client holdings: by the box entered last, as Down (past the locked dates), and as Tab
+            // after the last one.
+            {Schermo::PersCliente, "as it opens, \"&USCITA\"", {}, {}, "CmdRp0", FuocoA("Txt2")},
+            {Schermo::PersCliente,
+             "the name entered last, the dates locked, \"&USCITA\"",
+             {},
+             [](Schermata &s) { Entra(s, "Txt2"); },
+             "CmdRp0",
+             FuocoA("Txt1")},
+            {Schermo::PersCliente, "the start year entered last, \"&USCITA\"", DateAperte,
+             [](Schermata &s) { Entra(s, "Txt5"); }, "CmdRp0", FuocoA("Txt6")},
+            {Schermo::PersCliente, "the end year entered last, the end date's \">\"", DateAperte,
+             [](Schermata &s) { Entra(s, "Txt8"); }, "cmdData1", FuocoA("CmdRp0")},
         // The pension funds, the movements per product and the clients by last visit: Enter by the
         // box entered last from every control, panels included; the button's click where they give
         // Enter no use (the pensions' print choices, after the products' net/gross list, before the

@@ -32,6 +32,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -415,6 +416,34 @@ TEST_F(PersClienteTest, DoubleClickOnAMandateOpensItsMovements)
     EXPECT_GT(al, 0);
     EXPECT_EQ(gCodMandato, QStringLiteral("M1"));
     EXPECT_EQ(gCodCliente, 123);
+}
+
+// Enter on the grid moves on from the box entered last, as Down does there: it opens no mandate.
+TEST_F(PersClienteTest, EnterOnTheGridMovesOnFromTheBoxEnteredLast)
+{
+    testsupport::ScriptedDialogs box;
+    int aperti = 0;
+    box.onModal(QStringLiteral("EleMovCl"), [&](QDialog &) {
+        ++aperti;
+        return 0;
+    });
+    PersCliente s;
+    testapp::attiva(s);
+    scrivi(s, 1, QStringLiteral("123"), 2);
+    ASSERT_TRUE(s.Grid1->isVisible());
+    // The mouse on the first mandate, as a double click there would be.
+    const QRect cella = s.Grid1->cellRect(2, 1);
+    ASSERT_FALSE(cella.isEmpty());
+    QTest::mouseClick(s.Grid1->viewport(), Qt::LeftButton, Qt::NoModifier, cella.center());
+    QApplication::processEvents();
+    ASSERT_TRUE(s.Grid1->hasFocus() || s.Grid1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(aperti, 0);
+    // The period locks the dates: after the name comes the code again.
+    ASSERT_FALSE(s.Txt[3]->isEnabled());
+    EXPECT_TRUE(s.Txt[1]->hasFocus());
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -607,6 +608,47 @@ TEST_F(GesCambiTest, ArrowsAndEnterMoveRoundTheDateBoxes)
         EXPECT_TRUE(g->Txt[std::size_t(p.box)]->hasFocus()) << p.box;
     }
     EXPECT_EQ(dialoghi.boxes().size(), 0u);
+}
+
+// From a button the keys go by the date box entered last, as from that box; once the grid has had
+// the focus since, and while the boxes are locked to pick, Enter is the focused button's click.
+TEST_F(GesCambiTest, KeysOnAButtonGoByTheDateBoxEnteredLastUntilTheGridHadTheFocus)
+{
+    const struct {
+        const char *nome;
+        int modo;
+        int entrato;  // the date box entered before the button; 0 none
+        bool griglia; // the grid took the focus after it
+        Qt::Key tasto;
+        int box; // the box the focus goes to; 0: the button is pressed
+    } casi[] = {
+        {"the day box, Enter: as Down", 2, 1, false, Qt::Key_Return, 2},
+        {"the month box, Down", 2, 2, false, Qt::Key_Down, 3},
+        {"the day box, Up round to the year", 2, 1, false, Qt::Key_Up, 3},
+        {"the grid since the month box, Enter", 2, 2, true, Qt::Key_Return, 0},
+        {"the boxes locked to pick, Enter", 3, 0, true, Qt::Key_Return, 0},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        auto g = apri(c.modo, c.modo == 3 ? 1 : 0);
+        if (c.entrato > 0) g->Txt[std::size_t(c.entrato)]->setFocus(Qt::MouseFocusReason);
+        if (c.griglia) g->tdbgCambi->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QPushButton *uscita = g->CmdRp[0];
+        uscita->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(uscita->hasFocus());
+        QSignalSpy clic(uscita, &QAbstractButton::clicked);
+        tasto(c.tasto);
+        if (c.box == 0) {
+            EXPECT_EQ(clic.count(), 1);
+            EXPECT_FALSE(g->isVisible());
+        } else {
+            EXPECT_EQ(clic.count(), 0);
+            EXPECT_TRUE(g->Txt[std::size_t(c.box)]->hasFocus());
+        }
+        EXPECT_EQ(dialoghi.boxes().size(), 0u);
+    }
 }
 
 TEST_F(GesCambiTest, DraggingARowStoresTheNewOrderAtOnce)
