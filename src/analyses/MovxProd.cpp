@@ -30,7 +30,6 @@
 #include "ui/TastiForm.h"
 #include "valuation/SaldoCliente.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -639,17 +638,17 @@ bool MovxProd::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
             return segnaRiga(QStringLiteral("S")), true;
         if (testo == QStringLiteral(" ") || ctrlC) return segnaRiga(QStringLiteral(" ")), true;
     }
-    if (m_campoCorrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    // From a button Enter is Tab.
-    if (auto *b = qobject_cast<QAbstractButton *>(fuoco);
-        codiceTasto == kTastoInvio && shift == 0 && b && isAncestorOf(b)) {
-        ProssimoCampo(b);
-        return true;
+    if (codiceTasto == kTastoInvio && shift == 0 && fuoco && isAncestorOf(fuoco)) {
+        // While a box was entered last Enter is Tab from whatever has the focus. After the net/gross
+        // list it moves nothing: a focused button is pressed, and the grid opens no row by it.
+        if (m_campoCorrente != 0) {
+            ProssimoCampo(fuoco);
+            return true;
+        }
+        if (TDBGrid1->isAncestorOf(fuoco) && !TDBGrid1->isEditing()) return true;
     }
+    if (m_campoCorrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
     switch (codiceTasto) {
-    case kTastoInvio:
-        spostaCampo(1);
-        return true;
     case kTastoF4:
         if (m_campoCorrente == 1) RicercaProdotto();
         return true;

@@ -78,8 +78,8 @@ class MovxProd : public Schermata
   protected:
     bool event(QEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    // Enter moves on while a box was entered last (the net/gross list not current), whatever has
-    // the focus: a focused button is not pressed by it then.
+    // Enter moves on as Tab while a box was entered last (the net/gross list not current),
+    // whatever has the focus: a focused button is not pressed by it then.
     bool invioDelloSchermo() const override { return m_campoCorrente != 0; }
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     void resizeEvent(QResizeEvent *evento) override;

@@ -209,6 +209,9 @@ void Pensioni::costruisci()
     pctNoteMand = new PannelloDatiBase(pctBase);
     pctNoteMand->riceviModifiche = [this] { RiceviModifiche(); };
     pctNoteMand->dopoChiusura = [this] { Grid1->setFocus(); };
+    for (int i = 1; i <= 17; ++i)
+        casella(i)->installEventFilter(this);
+    Combo1->installEventFilter(this);
 }
 
 void Pensioni::costruisciMenu()

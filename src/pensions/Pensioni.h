@@ -140,6 +140,8 @@ class Pensioni : public Schermata
     // choices are shown: there it is the focused button's click.
     bool invioDelloSchermo() const override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    // The box entered last, and the net/gross list taking the focus.
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
@@ -180,12 +182,19 @@ class Pensioni : public Schermata
     void controllaData(int casella);
     void calendario(int indice);
     void nettoLordo();
+    // Enter by the box entered last: on to the next box that can take the focus, as Tab after the
+    // last amount of the base data or after the net/gross list.
+    void invio();
+    // Box 1 to 17: the client and period boxes, then the base-data panel's notes and amounts.
+    QWidget *casella(int indice) const;
     void mostraEta();
     bool senzaCliente() const;
 
     // The client's record when the figures were fixed for him: what a saved situation names.
     void fissaFigure(std::int32_t codice);
     long long m_identitaCliente = 0;
+    // The box (1 to 17) entered last; 0 while the net/gross list had the focus last.
+    int m_campoCorrente = 1;
     StatoPensioni m_s;
     dao::Recordset m_rsFondi;
     QString m_titolo;

@@ -22,10 +22,10 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -130,12 +130,50 @@ bool Pensioni::invioDelloSchermo() const
     return !Picture1 || Picture1->isHidden();
 }
 
+QWidget *Pensioni::casella(int indice) const
+{
+    if (indice <= 8) return Txt[std::size_t(indice)];
+    if (indice == 9) return pctNoteMand->TxtNote;
+    return pctNoteMand->TxtImporti[std::size_t(indice - 10)];
+}
+
+void Pensioni::invio()
+{
+    QWidget *fuoco = QApplication::focusWidget();
+    if (pctMemo->isVisible() || m_campoCorrente == 0 || m_campoCorrente == 17) {
+        ProssimoCampo(fuoco);
+        return;
+    }
+    // Round from the last box to the first, past those disabled or hidden (the base data's boxes
+    // while their panel is closed, the screen's while it is open); none: the focus stays.
+    for (int k = 1; k < 17; ++k) {
+        const int i = (m_campoCorrente - 1 + k) % 17 + 1;
+        QWidget *box = casella(i);
+        if (box->isEnabled() && box->isVisible()) {
+            m_campoCorrente = i;
+            box->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool Pensioni::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn) {
+        if (oggetto == Combo1) m_campoCorrente = 0;
+        for (int i = 1; i <= 17; ++i)
+            if (oggetto == casella(i)) m_campoCorrente = i;
+    }
+    return Schermata::eventFilter(oggetto, evento);
+}
+
 bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    // Enter on a focused button (of the screen, the notes or the save panel) is Tab.
+    // Enter goes by the box entered last whatever has the focus (a box, the grids, the net/gross
+    // list, a button), the save panel's included; the print choices leave it to the control.
     if (codiceTasto == kTastoInvio && shift == 0 && invioDelloSchermo())
-        if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); b && isAncestorOf(b)) {
-            ProssimoCampo(b);
+        if (QWidget *fuoco = QApplication::focusWidget(); fuoco && isAncestorOf(fuoco)) {
+            invio();
             return true;
         }
     if (pctNoteMand->isVisible() || pctMemo->isVisible() || Picture1->isVisible())

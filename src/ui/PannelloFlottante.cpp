@@ -4,6 +4,7 @@
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -112,11 +113,20 @@ void PannelloFlottante::apri()
             for (QObject *o : su->children()) {
                 auto *w = qobject_cast<QWidget *>(o);
                 if (!w || w == dentro || w->isWindow() || !w->isEnabled()) continue;
-                w->setEnabled(false);
                 m_disattivati.emplace_back(w);
             }
             if (su->isWindow() || qobject_cast<Schermata *>(su)) break;
         }
+        // The focus leaves those controls at once: disabled in turn, each would pass it to the next,
+        // and a box it went through would take that for the user entering it.
+        if (QWidget *fuoco = QApplication::focusWidget())
+            for (const QPointer<QWidget> &w : m_disattivati)
+                if (w && (w == fuoco || w->isAncestorOf(fuoco))) {
+                    fuoco->clearFocus();
+                    break;
+                }
+        for (const QPointer<QWidget> &w : m_disattivati)
+            if (w) w->setEnabled(false);
     }
     dentroBase();
     show();

@@ -522,7 +522,9 @@ void EleVisit::StampaElenco()
 
 void EleVisit::vaiA(int indice)
 {
-    if (indice < 1 || indice > 6) return;
+    // Under the layout panel the boxes take no focus (the panel keeps the screen's controls while it
+    // shows): the current box and the focus stay.
+    if (indice < 1 || indice > 6 || !Txt[std::size_t(indice)]->isEnabled()) return;
     m_campoCorrente = indice;
     Txt[std::size_t(indice)]->setFocus(Qt::OtherFocusReason);
     Txt[std::size_t(indice)]->selectAll();
@@ -530,7 +532,7 @@ void EleVisit::vaiA(int indice)
 
 bool EleVisit::invioDelloSchermo() const
 {
-    return Frame1->isVisible() && m_campoCorrente != 0 && !pctLayOut->isVisible();
+    return Frame1->isVisible() && m_campoCorrente != 0;
 }
 
 bool EleVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)

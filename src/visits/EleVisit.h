@@ -60,8 +60,8 @@ class EleVisit : public Schermata
     void StampaElenco();
 
   protected:
-    // Enter goes by the date box entered last while the period is shown, whatever has the focus;
-    // the layout panel's buttons keep it.
+    // Enter goes by the date box entered last while the period is shown, whatever has the focus,
+    // the layout panel's buttons included; before any date box it presses the focused button.
     bool invioDelloSchermo() const override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

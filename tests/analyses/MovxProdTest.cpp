@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 
 using namespace nivaro;
 using testsupport::D;
@@ -293,6 +294,48 @@ TEST_F(MovxProdTest, DoubleClickOpensTheMandatesMovementsWhenSortedByMandateElse
     EXPECT_EQ(viste[1].mandato, QStringLiteral("M1"));
     // The period's movements of M1 and its opening position.
     EXPECT_GE(viste[1].movimenti, 4);
+}
+
+// While a box was entered last Enter is Tab from every control: from the to-year past its date
+// button, off the grid without opening the row's situation. Once the net/gross list had the focus
+// Enter moves nothing and the grid opens no row by it.
+TEST_F(MovxProdTest, EnterIsTabWhileABoxWasEnteredLastAndNothingAfterTheNetGrossList)
+{
+    for (Schermo sc : {Schermo::SitCliente, Schermo::EleMovCl})
+        Schermi().registra(sc, [sc](QWidget *g) { return new Schermata(NomeSchermo(sc), g); });
+    testsupport::ScriptedDialogs box;
+    int aperti = 0;
+    box.onModal(QStringLiteral("SitCliente"), [&aperti](QDialog &) {
+        ++aperti;
+        return int(QDialog::Accepted);
+    });
+    MovxProd s;
+    apri(s);
+    QWidget *griglia = s.TDBGrid1->splitView(0);
+    const struct {
+        const char *nome;
+        QWidget *entrato, *su, *fuoco;
+    } casi[] = {
+        {"the to-year, Enter on it", s.Txt[7], s.Txt[7], s.Option1[0]},
+        {"the from-month, Enter on the grid", s.Txt[3], griglia, s.Txt[2]},
+        {"the list, Enter on it", s.Combo1, s.Combo1, s.Combo1},
+        {"the list, Enter on the grid", s.Combo1, griglia, griglia},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        if (c.entrato == s.Combo1) s.CmdRp[1]->click();
+        c.entrato->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        s.TDBGrid1->setCurrentCell(0, 2);
+        c.su->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(c.su, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.fuoco);
+        s.FramePrt->hide();
+    }
+    EXPECT_EQ(aperti, 0) << "Enter opened a row";
+    EXPECT_TRUE(box.boxes().empty());
 }
 
 TEST_F(MovxProdTest, F7SwitchesTheDisplayCurrencyExtractsAgainAndSaysSo)

@@ -3,9 +3,9 @@
 // or as Tab, by the box entered last), the list's row in the list mode, the colour dialog from the
 // colour sample. Enter presses no focused button there. On every other screen Enter on a focused
 // button is its click as the screen opens; the clients by last visit take Enter themselves only
-// once a date box was entered (their states are in the sweep's own table). The limits editor, as
-// the sweep opens it (a client handed over, a preset period), has no box open to typing and leaves
-// Enter to the button; its states with a box open are in that table too.
+// once a date box was entered, their layout panel shown or not (their states are in the sweep's own
+// table). The limits editor, as the sweep opens it (a client handed over, a preset period), has no
+// box open to typing and leaves Enter to the button; its states with a box open are in that table too.
 #include "ui/RegistroSchermi.h"
 
 #include <QString>
@@ -34,9 +34,9 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::SitCliente,     // a Tab, Down in the boxes, the grid's row; not with the two below
     nivaro::Schermo::GesPerformance, // as Tab, the next cell in the grid
     nivaro::Schermo::PersClAu,       // as Tab
-    nivaro::Schermo::Pensioni,       // Down in the boxes, else as Tab; not with the print choices
+    nivaro::Schermo::Pensioni,       // Down by the box entered last, or Tab; not with the print choices
     nivaro::Schermo::EleCMProdotto,  // by the field entered last: as Tab, or to the next field
-    nivaro::Schermo::MovxProd,       // as Tab from a button while a box was entered last
+    nivaro::Schermo::MovxProd,       // as Tab from any control while a box was entered last
     nivaro::Schermo::ChkCli,         // the grid's row, else on from the box entered last as Down
     nivaro::Schermo::EleAppun,       // as Down from the box entered last, as Tab from the reason
     nivaro::Schermo::SitAnnua,       // as Tab, or to the other client box from the code box

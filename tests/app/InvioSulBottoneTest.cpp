@@ -539,10 +539,47 @@ auto Cambi(int modo)
     };
 }
 
+// The floating panel `nome` opened as its menu item opens it.
+void ApriPannello(Schermata &s, const char *nome)
+{
+    auto *p = s.findChild<PannelloFlottante *>(QString::fromLatin1(nome));
+    ASSERT_TRUE(p) << nome;
+    p->apri();
+    QApplication::processEvents();
+}
+
+// As `esito`, and the panel `nome` stayed open.
+auto Aperto(const char *nome, std::function<void(Schermata *, Risposte &)> esito)
+{
+    return [nome, esito](Schermata *s, Risposte &r) {
+        esito(s, r);
+        ASSERT_TRUE(s);
+        auto *w = s->findChild<QWidget *>(QString::fromLatin1(nome));
+        ASSERT_TRUE(w) << nome;
+        EXPECT_TRUE(w->isVisible()) << nome << " closed";
+    };
+}
+
 TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
     const auto senzaCliente = [](Schermo) { gCodCliente = 0; };
+    // The pensions' date boxes take the opener's period, or are locked under the proposed one.
+    const auto periodoChiamante = [](Schermo) {
+        gDataDal = std::int32_t(testsupport::D - 10);
+        gDataAl = std::int32_t(testsupport::D + 100);
+    };
+    const auto periodoProposto = [](Schermo) {
+        gDataDal = 0;
+        gDataAl = 0;
+    };
+    // The clients' layout panel opened with the date box `box` entered last.
+    const auto layoutDopo = [](const char *box) {
+        return [box](Schermata &s) {
+            Entra(s, box);
+            Clic(s, "Command1_3");
+        };
+    };
     // The copies list the book's payment, valued at the index after it.
     const auto periodoCopia = [](Schermo) {
         gDataDal = testsupport::D - 10;
@@ -669,8 +706,6 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
             // The automatic personalisation: as Tab.
             {Schermo::PersClAu, "\"&ELABORA\"", {}, {}, "Command1_0", Avanti("Command1_0")},
             {Schermo::PersClAu, "\"&USCITA\"", {}, {}, "Command1_1", Avanti("Command1_1")},
-            // The pension funds: as Tab from a button (the panels' cases are with the panels' exits).
-            {Schermo::Pensioni, "\"&USCITA\"", {}, {}, "CmdRp", Avanti("CmdRp")},
             // The average costs: by the field entered last, whatever has the focus.
             {Schermo::EleCMProdotto, "\"&USCITA\"", {}, {}, "CmdRp0", Avanti("CmdRp0")},
             {Schermo::EleCMProdotto, "\"&?\"", {}, {}, "cmdElabora", Avanti("cmdElabora")},
@@ -1134,6 +1169,80 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
              [](Schermata &s) { Entra(s, "Txt5"); }, "CmdRp0", FuocoA("Txt6")},
             {Schermo::PersCliente, "the end year entered last, the end date's \">\"", DateAperte,
              [](Schermata &s) { Entra(s, "Txt8"); }, "cmdData1", FuocoA("CmdRp0")},
+        // The pension funds, the movements per product and the clients by last visit: Enter by the
+        // box entered last from every control, panels included; the button's click where they give
+        // Enter no use (the pensions' print choices, after the products' net/gross list, before the
+        // clients' date boxes).
+        {Schermo::Pensioni,
+         "as it opens on the proposed period, every box locked, \"&USCITA\"",
+         periodoProposto,
+         {},
+         "CmdRp",
+         FuocoA("CmdRp")},
+        {Schermo::Pensioni,
+         "as it opens on the opener's period, \"&USCITA\"",
+         periodoChiamante,
+         {},
+         "CmdRp",
+         FuocoA("Txt4")},
+        {Schermo::Pensioni, "the from-month entered last, \"&USCITA\"", periodoChiamante,
+         [](Schermata &s) { Entra(s, "Txt4"); }, "CmdRp", FuocoA("Txt5")},
+        {Schermo::Pensioni, "the to-year entered last, \"&USCITA\"", periodoChiamante,
+         [](Schermata &s) { Entra(s, "Txt8"); }, "CmdRp", FuocoA("Txt3")},
+        {Schermo::Pensioni, "the net/gross list entered last, \"&USCITA\"", periodoChiamante,
+         [](Schermata &s) { Entra(s, "Combo1"); }, "CmdRp", Avanti("CmdRp")},
+        {Schermo::Pensioni,
+         "the save panel shown, its \"&USCITA\"",
+         {},
+         [](Schermata &s) { ApriPannello(s, "pctMemo"); },
+         "cmdMemo1",
+         Aperto("pctMemo", Avanti("cmdMemo1"))},
+        {Schermo::Pensioni,
+         "the print choices shown, their \"&USCITA\"",
+         {},
+         [](Schermata &s) {
+             Entra(s, "Txt4");
+             ApriPannello(s, "Picture1");
+         },
+         "PrtNO",
+         Chiuso("Picture1"),
+         1},
+        {Schermo::MovxProd,
+         "the to-year entered last, \"&ESTRAI\"",
+         {},
+         [](Schermata &s) { Entra(s, "Txt7"); },
+         "CmdRp2",
+         Avanti("CmdRp2")},
+        {Schermo::MovxProd,
+         "the net/gross list entered last, the print panel's \"&ANNULLA\"",
+         {},
+         [](Schermata &s) {
+             Clic(s, "CmdRp1");
+             Entra(s, "Combo1");
+         },
+         "cmdPRT1",
+         Chiuso("FramePrt"),
+         1},
+        {Schermo::EleVisit,
+         "the \"Dal\" month entered last, the layout panel's \"&CONFERMA\"",
+         {},
+         layoutDopo("Txt_2"),
+         "CmdLayOut_0",
+         // The next date box lies under the panel, which keeps the screen's controls: nothing moves.
+         Aperto("pctLayOut", FuocoA("CmdLayOut_0"))},
+        {Schermo::EleVisit,
+         "the \"al\" year entered last, the layout panel's \"&CONFERMA\"",
+         {},
+         layoutDopo("Txt_6"),
+         "CmdLayOut_0",
+         Aperto("pctLayOut", FuocoA("CmdLayOut_1"))},
+        {Schermo::EleVisit,
+         "no date box entered, the layout panel's \"&USCITA\"",
+         {},
+         [](Schermata &s) { Clic(s, "Command1_3"); },
+         "CmdLayOut_1",
+         Chiuso("pctLayOut"),
+         1},
         };
     for (const Stato &st : stati) {
         SCOPED_TRACE(NomeSchermo(st.schermo).toStdString() + ", " + st.nome);

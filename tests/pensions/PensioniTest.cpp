@@ -543,6 +543,47 @@ TEST_F(PensioniTest, UpAndDownStepThroughTheBoxesThatTakeTheFocus)
     EXPECT_EQ(righe("MovPensione"), 0) << "moving through unchanged boxes starts nothing";
 }
 
+// Enter goes by the box entered last from the grid and the net/gross list too: on to the next box
+// (round past the client's boxes, disabled under the opener's client), as Tab once the list had the
+// focus; on the grid it opens no fund. With the print choices shown it moves nothing.
+TEST_F(PensioniTest, EnterGoesByTheBoxEnteredLastFromTheGridAndTheList)
+{
+    auto p = daSituazione();
+    const int riga = righeFondi(*p).at(0);
+    const struct {
+        const char *nome;
+        QWidget *entrato, *su, *fuoco;
+    } casi[] = {
+        {"the from-month, Enter on the grid", p->Txt[4], p->Grid1, p->Txt[5]},
+        {"the to-year, Enter on the grid", p->Txt[8], p->Grid1, p->Txt[3]},
+        {"the list, Enter on it", p->Combo1, p->Combo1, p->CheckClose},
+        {"the list, Enter on the grid", p->Combo1, p->Grid1, p->Txt[3]},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        c.entrato->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        // The grid on a fund's name, which its double click opens.
+        p->Grid1->setRow(riga);
+        p->Grid1->setCol(p->stato().layout.colFondo);
+        c.su->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(c.su, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.fuoco);
+        EXPECT_FALSE(p->pctNoteMand->isVisible()) << "Enter opened the fund's base data";
+    }
+    p->Picture1->apri();
+    p->Combo2->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(p->Combo2, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), p->Combo2);
+    EXPECT_TRUE(p->Picture1->isVisible());
+    EXPECT_TRUE(dialoghi.boxes().empty());
+    EXPECT_EQ(righe("MovPensione"), 0) << "moving through unchanged boxes starts nothing";
+}
+
 TEST_F(PensioniTest, NetOrGrossRevaluesWithoutExtracting)
 {
     auto p = daSituazione();

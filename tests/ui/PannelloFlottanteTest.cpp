@@ -102,6 +102,30 @@ TEST_F(PannelloFlottanteTest, PlacedInTwipsWithTheBaseDisabledWhileShown)
     EXPECT_TRUE(p.box->isEnabled());
 }
 
+// Opening takes the focus off the screen's controls at once: it passes through none of them on
+// its way out, where a box would take it for the user entering it.
+TEST_F(PannelloFlottanteTest, OpeningPassesTheFocusThroughNoControlOfTheScreen)
+{
+    struct Entrate : QObject {
+        int n = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::FocusIn) ++n;
+            return false;
+        }
+    } entrate;
+    p.box->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(p.box->hasFocus());
+    p.esci->installEventFilter(&entrate);
+    p.pannello->apri();
+    QApplication::processEvents();
+    EXPECT_EQ(entrate.n, 0) << "the focus went through the screen's exit";
+    EXPECT_FALSE(p.box->hasFocus());
+    EXPECT_FALSE(p.esci->hasFocus());
+    p.esci->removeEventFilter(&entrate);
+}
+
 TEST_F(PannelloFlottanteTest, CentredOrClampedToTheBase)
 {
     const QSize base = p.base->size();

@@ -465,6 +465,40 @@ TEST_F(EleVisitTest, TheLayoutPanelStoresAndRebuildsOnANewBalance)
     EXPECT_TRUE(schermo->isVisible());
 }
 
+// Under the layout panel Enter goes by the date box entered last. The next date box lies under the
+// panel, which keeps the screen's controls while it shows: nothing moves, nothing is confirmed, and
+// the panel's choices and the date typed stay for the panel's own buttons.
+TEST_F(EleVisitTest, EnterUnderTheLayoutPanelKeepsItsChoicesAndTheDates)
+{
+    apriSchermo();
+    schermo->Txt[2]->setFocus();
+    QApplication::processEvents();
+    schermo->Txt[2]->setText(QStringLiteral("03"));
+    premi(3);
+    schermo->chkCol[4]->setChecked(true);
+    schermo->optSaldo[1]->setChecked(true);
+    schermo->CmdLayOut[0]->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(schermo->CmdLayOut[0], Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(schermo->pctLayOut->isVisible()) << "Enter confirmed the panel";
+    EXPECT_EQ(QApplication::focusWidget(), schermo->CmdLayOut[0]);
+    EXPECT_EQ(LeggiIni(gPathIni, QStringLiteral("EleVisit"), QStringLiteral("COL4")), "");
+    EXPECT_TRUE(schermo->chkCol[4]->isChecked());
+    EXPECT_TRUE(schermo->optSaldo[1]->isChecked());
+    EXPECT_EQ(schermo->Txt[2]->text(), "03");
+    EXPECT_TRUE(box.boxes().empty());
+    // The panel's own button confirms what was chosen, and the boxes take the focus again.
+    QTest::mouseClick(schermo->CmdLayOut[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(schermo->pctLayOut->isVisible());
+    EXPECT_EQ(LeggiIni(gPathIni, QStringLiteral("EleVisit"), QStringLiteral("COL4")), "1");
+    schermo->Txt[2]->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), schermo->Txt[2]);
+    EXPECT_EQ(schermo->Txt[2]->text(), "03");
+}
+
 class StampaSchermo : public EleVisitTest
 {
   protected:
