@@ -580,6 +580,8 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
             Clic(s, "Command1_3");
         };
     };
+    // The planner opens on the day its opener hands over, whatever an earlier case left there.
+    const auto giornoAgenda = [](Schermo) { gDataDal = std::int32_t(testsupport::D); };
     // The copies list the book's payment, valued at the index after it.
     const auto periodoCopia = [](Schermo) {
         gDataDal = testsupport::D - 10;
@@ -948,14 +950,14 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
              1},
             {Schermo::GAgenda,
              "a new appointment, the note entered last, the panel's \"&USCITA\"",
-             {},
+             giornoAgenda,
              NuovoInAgenda("Txt9"),
              "cmdCli1",
              Chiuso("pctGest"),
              1},
             {Schermo::GAgenda,
              "a new appointment, the reason entered last, \"&CONFERMA\"",
-             {},
+             giornoAgenda,
              NuovoInAgenda("Txt10"),
              "cmdCli0",
              Chiuso("pctGest"),
