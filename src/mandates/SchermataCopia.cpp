@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -239,7 +240,9 @@ void SchermataCopia::nessunaCasellaDa(QWidget *controllo)
 
 void SchermataCopia::riprendiCasella()
 {
-    if (m_campoAttivo < 1 || casellaConFuoco() > 0 || !SenzaControllo(QApplication::focusWidget())) return;
+    if (m_campoAttivo < 1 || !m_lasciataSenzaControllo || casellaConFuoco() > 0 ||
+        !SenzaControllo(QApplication::focusWidget()))
+        return;
     QLineEdit *box = Txt[std::size_t(m_campoAttivo)];
     if (!box->isVisible() || !box->isEnabled()) return;
     const CampoTesto::SospendiControlli sospesi;
@@ -250,9 +253,21 @@ bool SchermataCopia::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (evento->type() == QEvent::FocusIn) {
         for (int i = 1; i <= kCaselle; ++i)
-            if (oggetto == Txt[std::size_t(i)]) m_campoAttivo = i;
+            if (oggetto == Txt[std::size_t(i)]) {
+                m_campoAttivo = i;
+                m_lasciataSenzaControllo = false;
+            }
         if (std::find(m_senzaCasella.begin(), m_senzaCasella.end(), oggetto) != m_senzaCasella.end())
             m_campoAttivo = 0;
+    }
+    // Left by a key, or for a control that checks, the box is checked as it is left: only a box left
+    // for a no-check control otherwise is still to be checked when Enter moves on from it.
+    if (evento->type() == QEvent::FocusOut && m_campoAttivo > 0 &&
+        oggetto == Txt[std::size_t(m_campoAttivo)]) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            m_lasciataSenzaControllo = motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason &&
+                                       SenzaControllo(QApplication::focusWidget());
     }
     return Schermata::eventFilter(oggetto, evento);
 }
@@ -311,6 +326,7 @@ int SchermataCopia::casellaConFuoco() const
 
 bool SchermataCopia::controllaCampo(int n)
 {
+    m_lasciataSenzaControllo = false;
     if (gParametro > 0 || gInRicerca || m_dopoErrore) return false;
     const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
     m_aggiornando = true;

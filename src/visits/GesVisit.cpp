@@ -31,6 +31,7 @@
 #include "visits/engine/CopiaVisite.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -605,10 +606,12 @@ void GesVisit::entrato(int indice)
 {
     gParametro = 0;
     m_campoCorrente = indice;
+    m_lasciatoSenzaControllo = false;
 }
 
 void GesVisit::lasciato(int indice)
 {
+    m_lasciatoSenzaControllo = false;
     if (gParametro > 0 || !pctModifica->isVisible()) return;
     if (const int errore = visite::ControllaCampoVisita(indice, testi())) segnalaErrore(errore);
 }
@@ -656,8 +659,10 @@ bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
     if (codiceTasto == kTastoInvio) {
         // A press on a button that checks nothing left the box entered last unchecked: the focus
         // goes back into it, unchecked, so that moving on leaves it, and checks it, as Down does.
+        // A box already checked (left by a key) is not entered again.
         if (QLineEdit *box = m_campoCorrente > 0 ? Txt[std::size_t(m_campoCorrente)] : nullptr;
-            box && !box->hasFocus() && SenzaControllo(QApplication::focusWidget()) && box->isEnabled()) {
+            box && m_lasciatoSenzaControllo && !box->hasFocus() &&
+            SenzaControllo(QApplication::focusWidget()) && box->isEnabled()) {
             const CampoTesto::SospendiControlli sospesi;
             box->setFocus();
         }
@@ -695,6 +700,14 @@ bool GesVisit::eventFilter(QObject *oggetto, QEvent *evento)
     if (evento->type() == QEvent::FocusIn) {
         for (int i = 1; i <= visite::kCaselleVisita; ++i)
             if (oggetto == Txt[std::size_t(i)]) entrato(i);
+    }
+    // Left by a key, or for a control that checks, the box is checked as it is left.
+    if (evento->type() == QEvent::FocusOut && m_campoCorrente > 0 &&
+        oggetto == Txt[std::size_t(m_campoCorrente)]) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            m_lasciatoSenzaControllo = motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason &&
+                                       SenzaControllo(QApplication::focusWidget());
     }
     if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) suggerimento(oggetto);
     return Schermata::eventFilter(oggetto, evento);

@@ -566,3 +566,41 @@ TEST_F(CopiaManTest, AnUnknownClientAfterACopyGoesBackToTheCodeBox)
 }
 
 } // namespace
+
+// The registration year left by a key (full, or Tab) is checked then, and the list rebuilt once:
+// Enter on the control the focus went to moves on from it as Tab, without leaving the year again,
+// so the marks made on the rebuilt list stay and the focus does not come back.
+TEST_F(CopiaManTest, EnterAfterTheLastBoxWasLeftByAKeyMovesOnWithoutCheckingItAgain)
+{
+    const struct {
+        const char *nome;
+        const char *anno;
+        bool tab;
+        const char *dove, *poi;
+    } casi[] = {{"full year", "2023", false, "CmdRp", "cmdCopia"},
+                {"Tab", "23", true, "cmdData", "cmdDataReg"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo(0, 5);
+        testsupport::ScriptedDialogs box;
+        QLineEdit *anno = schermo->Txt[11];
+        anno->setFocus();
+        eventi();
+        anno->selectAll();
+        QTest::keyClicks(anno, QString::fromLatin1(c.anno));
+        if (c.tab) QTest::keyClick(anno, Qt::Key_Tab);
+        eventi();
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), c.dove);
+        // A change to the work table shows only if the list is read again.
+        gDbWork.execute(
+            QStringLiteral("UPDATE MovPersCli SET MovQuote = MovQuote * 2 WHERE MovMandato = 'M3'"));
+        schermo->Option1[0]->click();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        eventi();
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.poi);
+        EXPECT_EQ(cella(3, 6), "       10,000") << "the list was made again";
+        EXPECT_EQ(segni(), (QStringList{"S", "S", "S"}));
+        EXPECT_TRUE(box.boxes().empty());
+        schermo.reset();
+    }
+}

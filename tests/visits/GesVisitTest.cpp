@@ -752,3 +752,24 @@ TEST_F(GesVisitTest, AVisitOpenedOrInsertedIsNoWorkToConfirm)
 }
 
 } // namespace
+
+// The last box left by a key for the visit date's ">" was checked then: Enter there moves on from
+// the button as Tab, and does not bring the focus back to it.
+TEST_F(GesVisitTest, EnterAfterTheLastBoxWasLeftByAKeyMovesOnFromTheButton)
+{
+    for (const bool tab : {false, true}) {
+        SCOPED_TRACE(tab ? "Tab" : "full box");
+        apriSchermo();
+        premi(4);
+        digitaSu(13, tab ? QStringLiteral("5") : QStringLiteral("12345678"));
+        if (tab) QTest::keyClick(txt(13), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), schermo->cmdData);
+        QTest::keyClick(schermo->cmdData, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), schermo->cmdDataSld);
+        EXPECT_TRUE(schermo->pctModifica->isVisible());
+        EXPECT_TRUE(box.boxes().empty());
+        schermo.reset();
+    }
+}
