@@ -329,9 +329,16 @@ bool SchermataCopia::controllaCampo(int n)
     m_lasciataSenzaControllo = false;
     if (gParametro > 0 || gInRicerca || m_dopoErrore) return false;
     const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
+    const QWidget *fuoco = QApplication::focusWidget();
     m_aggiornando = true;
     const int errore = erroreDi(n);
     m_aggiornando = false;
+    // A check that sends the focus on to a button ("&DUPLICA", "&USCITA") keeps its box the current
+    // one, checked: the box the focus passed through on its way there was never current.
+    if (errore == 0 && QApplication::focusWidget() != fuoco && casellaConFuoco() == 0) {
+        m_campoAttivo = n;
+        m_lasciataSenzaControllo = false;
+    }
     if (errore > 0) {
         gParametro = 0;
         ErroreCampoCopia(*this, errore, testoErrore(errore), Txt[std::size_t(casellaErrore(errore))],

@@ -604,3 +604,19 @@ TEST_F(CopiaManTest, EnterAfterTheLastBoxWasLeftByAKeyMovesOnWithoutCheckingItAg
         schermo.reset();
     }
 }
+
+// The target's code checked sends the focus to "&DUPLICA" with the code's box still the current
+// one: Enter there goes on to the target's name, as Down from the code, and copies nothing.
+TEST_F(CopiaManTest, EnterOnTheCopyAfterTheTargetsCodeGoesToItsName)
+{
+    apriSchermo(0, 5);
+    testsupport::ScriptedDialogs box;
+    doppioClick(1, 3);
+    digita(6, QStringLiteral("40"));
+    ASSERT_TRUE(schermo->cmdCopia->hasFocus());
+    QTest::keyClick(schermo->cmdCopia, Qt::Key_Return);
+    eventi();
+    EXPECT_TRUE(schermo->Txt[7]->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 3);
+    EXPECT_TRUE(box.boxes().empty());
+}

@@ -415,3 +415,19 @@ TEST_F(CopiaMovTest, OneMandateWithoutATargetMakesANewClient)
 }
 
 } // namespace
+
+// The target's code checked sends the focus to "&DUPLICA" with the code's box still the current
+// one: Enter there goes on to the target's name, as Down from the code, and copies nothing.
+TEST_F(CopiaMovTest, EnterOnTheCopyAfterTheTargetsCodeGoesToItsName)
+{
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    const int movimenti = conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti"));
+    digita(9, QStringLiteral("40"));
+    ASSERT_TRUE(schermo->cmdCopia->hasFocus());
+    QTest::keyClick(schermo->cmdCopia, Qt::Key_Return);
+    eventi();
+    EXPECT_TRUE(schermo->Txt[10]->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), movimenti);
+    EXPECT_TRUE(box.boxes().empty());
+}
