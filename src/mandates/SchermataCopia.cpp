@@ -15,6 +15,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
+#include "ui/UscitaSenzaControllo.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -262,13 +263,9 @@ bool SchermataCopia::eventFilter(QObject *oggetto, QEvent *evento)
     }
     // Left by a key, or for a control that checks, the box is checked as it is left: only a box left
     // for a no-check control otherwise is still to be checked when Enter moves on from it.
-    if (evento->type() == QEvent::FocusOut && m_campoAttivo > 0 &&
-        oggetto == Txt[std::size_t(m_campoAttivo)]) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-            m_lasciataSenzaControllo = motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason &&
-                                       SenzaControllo(QApplication::focusWidget());
-    }
+    if (evento->type() == QEvent::FocusOut && m_campoAttivo > 0 && oggetto == Txt[std::size_t(m_campoAttivo)])
+        if (const auto senza = LasciataSenzaControllo(*static_cast<QFocusEvent *>(evento)))
+            m_lasciataSenzaControllo = *senza;
     return Schermata::eventFilter(oggetto, evento);
 }
 

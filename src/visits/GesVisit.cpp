@@ -27,6 +27,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
+#include "ui/UscitaSenzaControllo.h"
 #include "visits/StampaVisite.h"
 #include "visits/engine/CopiaVisite.h"
 
@@ -703,12 +704,9 @@ bool GesVisit::eventFilter(QObject *oggetto, QEvent *evento)
     }
     // Left by a key, or for a control that checks, the box is checked as it is left.
     if (evento->type() == QEvent::FocusOut && m_campoCorrente > 0 &&
-        oggetto == Txt[std::size_t(m_campoCorrente)]) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
-            m_lasciatoSenzaControllo = motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason &&
-                                       SenzaControllo(QApplication::focusWidget());
-    }
+        oggetto == Txt[std::size_t(m_campoCorrente)])
+        if (const auto senza = LasciataSenzaControllo(*static_cast<QFocusEvent *>(evento)))
+            m_lasciatoSenzaControllo = *senza;
     if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) suggerimento(oggetto);
     return Schermata::eventFilter(oggetto, evento);
 }
