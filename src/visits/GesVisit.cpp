@@ -660,8 +660,11 @@ bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
     if (codiceTasto == kTastoInvio) {
         // A press on a button that checks nothing left the box entered last unchecked: the focus
         // goes back into it, unchecked, so that moving on leaves it, and checks it, as Down does.
-        // A box already checked (left by a key) is not entered again.
-        if (QLineEdit *box = m_campoCorrente > 0 ? Txt[std::size_t(m_campoCorrente)] : nullptr;
+        // A box already checked (left by a key) is not entered again, nor the last one, which has
+        // no check and from which Enter moves on as Tab from the control that has the focus.
+        if (QLineEdit *box = m_campoCorrente > 0 && m_campoCorrente < visite::kCaselleVisita
+                                 ? Txt[std::size_t(m_campoCorrente)]
+                                 : nullptr;
             box && m_lasciatoSenzaControllo && !box->hasFocus() &&
             SenzaControllo(QApplication::focusWidget()) && box->isEnabled()) {
             const CampoTesto::SospendiControlli sospesi;

@@ -773,3 +773,24 @@ TEST_F(GesVisitTest, EnterAfterTheLastBoxWasLeftByAKeyMovesOnFromTheButton)
         schermo.reset();
     }
 }
+
+// The last box left by a press on "&USCITA" (let go off it): Enter moves on as Tab from the button,
+// not from the box, which has no check to run.
+TEST_F(GesVisitTest, EnterAfterTheLastBoxMovesOnFromTheButtonThePressLeftItFor)
+{
+    apriSchermo();
+    premi(4);
+    txt(13)->setFocus();
+    QApplication::processEvents();
+    QTest::mousePress(bottone(0), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseRelease(bottone(0), Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), bottone(0));
+    QTest::keyClick(bottone(0), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), bottone(1));
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_TRUE(schermo->pctModifica->isVisible());
+    EXPECT_TRUE(box.boxes().empty());
+}
