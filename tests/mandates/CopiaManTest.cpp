@@ -620,3 +620,34 @@ TEST_F(CopiaManTest, EnterOnTheCopyAfterTheTargetsCodeGoesToItsName)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 3);
     EXPECT_TRUE(box.boxes().empty());
 }
+
+// The end date picked with its ">" from the end day made the list again: marks made on it stay when
+// a press on "&USCITA", let go off it, is followed by Enter, which goes on from the day unchanged.
+TEST_F(CopiaManTest, EnterAfterADatePickedKeepsTheMarks)
+{
+    apriSchermo(0, 5);
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("Datario"), [](QDialog &) {
+        gDataScelta = vb::DateSerial(2023, 11, 30);
+        return int(QDialog::Accepted);
+    });
+    schermo->Txt[3]->setFocus();
+    eventi();
+    QTest::mouseClick(schermo->cmdData, Qt::LeftButton);
+    eventi();
+    ASSERT_EQ(schermo->Txt[3]->text(), "30");
+    ASSERT_TRUE(schermo->Grid1->isVisible());
+    QTest::mouseClick(schermo->Option1[0], Qt::LeftButton);
+    eventi();
+    ASSERT_EQ(segni(), (QStringList{"S", "S", "S"}));
+    QTest::mousePress(schermo->CmdRp, Qt::LeftButton);
+    eventi();
+    QTest::mouseRelease(schermo->CmdRp, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+    eventi();
+    ASSERT_TRUE(schermo->CmdRp->hasFocus());
+    QTest::keyClick(schermo->CmdRp, Qt::Key_Return);
+    eventi();
+    EXPECT_TRUE(schermo->Txt[4]->hasFocus());
+    EXPECT_EQ(segni(), (QStringList{"S", "S", "S"})) << "the list was made again";
+    EXPECT_TRUE(box.boxes().empty());
+}
