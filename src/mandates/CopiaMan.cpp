@@ -490,6 +490,9 @@ void CopiaMan::sceltaData(int base)
     m_aggiornando = true;
     ScriviTripla(Txt[std::size_t(base)], Txt[std::size_t(base + 1)], Txt[std::size_t(base + 2)], *scelta);
     m_aggiornando = false;
+    // The list is made for the date picked: a box left with it later has nothing to make again.
+    for (int i = base; i < base + 3; ++i)
+        CampoTesto::di(Txt[std::size_t(i)])->ricordaValore();
     if (scelta->day() == prima.day()) return;
     if (base == 3) EstraiMovimenti();
     RiempiGriglia();

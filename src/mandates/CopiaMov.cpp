@@ -98,6 +98,8 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
     cmbNewMand = new QComboBox(pctNewCli);
     cmbNewMand->setObjectName(QStringLiteral("cmbNewMand"));
     cmbNewMand->setEditable(true);
+    // The list holds the client's mandates only: a code typed is the target as typed, never an item.
+    cmbNewMand->setInsertPolicy(QComboBox::NoInsert);
     cmbNewMand->setFont(fisso);
     cmbNewMand->setMinimumWidth(forms::twipsToPixels(2220, this));
     lbCoda = new QLabel(QStringLiteral("o accoda"), pctNewCli);
@@ -523,6 +525,8 @@ bool CopiaMov::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         ProssimoCampo(cmbMandati);
         return true;
     }
+    // Elsewhere Enter, which no focused button took, does nothing: on the grid it is no double click.
+    if (codiceTasto == kTastoInvio) return true;
     return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
 }
 

@@ -88,7 +88,7 @@ class SchermataCopia : public Schermata
     void nessunaCasellaDa(QWidget *controllo);
     // A press on a button that checks nothing (the exit, a date button) left the current box
     // unchecked: the focus goes back into it, unchecked, so that Enter steps on from the box and
-    // leaving it checks it, as Down from the box does.
+    // leaving it checks it, as Down from the box does. A box already checked is not entered again.
     void riprendiCasella();
 
     // The list emptied to one blank row; then `righe` rows under the headings with the mandate
@@ -142,6 +142,8 @@ class SchermataCopia : public Schermata
     bool m_aggiornando = false;
     bool m_dopoErrore = false;
     int m_campoAttivo = 1; // the current box; 0: none
+    // The current box was left for a no-check control (a mouse press on it) and not checked since.
+    bool m_lasciataSenzaControllo = false;
     int m_xMouse = 0;
 
   private:

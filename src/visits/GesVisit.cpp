@@ -27,10 +27,12 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
+#include "ui/UscitaSenzaControllo.h"
 #include "visits/StampaVisite.h"
 #include "visits/engine/CopiaVisite.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -605,10 +607,12 @@ void GesVisit::entrato(int indice)
 {
     gParametro = 0;
     m_campoCorrente = indice;
+    m_lasciatoSenzaControllo = false;
 }
 
 void GesVisit::lasciato(int indice)
 {
+    m_lasciatoSenzaControllo = false;
     if (gParametro > 0 || !pctModifica->isVisible()) return;
     if (const int errore = visite::ControllaCampoVisita(indice, testi())) segnalaErrore(errore);
 }
@@ -656,8 +660,13 @@ bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
     if (codiceTasto == kTastoInvio) {
         // A press on a button that checks nothing left the box entered last unchecked: the focus
         // goes back into it, unchecked, so that moving on leaves it, and checks it, as Down does.
-        if (QLineEdit *box = m_campoCorrente > 0 ? Txt[std::size_t(m_campoCorrente)] : nullptr;
-            box && !box->hasFocus() && SenzaControllo(QApplication::focusWidget()) && box->isEnabled()) {
+        // A box already checked (left by a key) is not entered again, nor the last one, which has
+        // no check and from which Enter moves on as Tab from the control that has the focus.
+        if (QLineEdit *box = m_campoCorrente > 0 && m_campoCorrente < visite::kCaselleVisita
+                                 ? Txt[std::size_t(m_campoCorrente)]
+                                 : nullptr;
+            box && m_lasciatoSenzaControllo && !box->hasFocus() &&
+            SenzaControllo(QApplication::focusWidget()) && box->isEnabled()) {
             const CampoTesto::SospendiControlli sospesi;
             box->setFocus();
         }
@@ -696,6 +705,11 @@ bool GesVisit::eventFilter(QObject *oggetto, QEvent *evento)
         for (int i = 1; i <= visite::kCaselleVisita; ++i)
             if (oggetto == Txt[std::size_t(i)]) entrato(i);
     }
+    // Left by a key, or for a control that checks, the box is checked as it is left.
+    if (evento->type() == QEvent::FocusOut && m_campoCorrente > 0 &&
+        oggetto == Txt[std::size_t(m_campoCorrente)])
+        if (const auto senza = LasciataSenzaControllo(*static_cast<QFocusEvent *>(evento)))
+            m_lasciatoSenzaControllo = *senza;
     if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) suggerimento(oggetto);
     return Schermata::eventFilter(oggetto, evento);
 }

@@ -566,3 +566,88 @@ TEST_F(CopiaManTest, AnUnknownClientAfterACopyGoesBackToTheCodeBox)
 }
 
 } // namespace
+
+// The registration year left by a key (full, or Tab) is checked then, and the list rebuilt once:
+// Enter on the control the focus went to moves on from it as Tab, without leaving the year again,
+// so the marks made on the rebuilt list stay and the focus does not come back.
+TEST_F(CopiaManTest, EnterAfterTheLastBoxWasLeftByAKeyMovesOnWithoutCheckingItAgain)
+{
+    const struct {
+        const char *nome;
+        const char *anno;
+        bool tab;
+        const char *dove, *poi;
+    } casi[] = {{"full year", "2023", false, "CmdRp", "cmdCopia"},
+                {"Tab", "23", true, "cmdData", "cmdDataReg"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo(0, 5);
+        testsupport::ScriptedDialogs box;
+        QLineEdit *anno = schermo->Txt[11];
+        anno->setFocus();
+        eventi();
+        anno->selectAll();
+        QTest::keyClicks(anno, QString::fromLatin1(c.anno));
+        if (c.tab) QTest::keyClick(anno, Qt::Key_Tab);
+        eventi();
+        ASSERT_EQ(QApplication::focusWidget()->objectName(), c.dove);
+        // A change to the work table shows only if the list is read again.
+        gDbWork.execute(
+            QStringLiteral("UPDATE MovPersCli SET MovQuote = MovQuote * 2 WHERE MovMandato = 'M3'"));
+        schermo->Option1[0]->click();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        eventi();
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), c.poi);
+        EXPECT_EQ(cella(3, 6), "       10,000") << "the list was made again";
+        EXPECT_EQ(segni(), (QStringList{"S", "S", "S"}));
+        EXPECT_TRUE(box.boxes().empty());
+        schermo.reset();
+    }
+}
+
+// The target's code checked sends the focus to "&DUPLICA" with the code's box still the current
+// one: Enter there goes on to the target's name, as Down from the code, and copies nothing.
+TEST_F(CopiaManTest, EnterOnTheCopyAfterTheTargetsCodeGoesToItsName)
+{
+    apriSchermo(0, 5);
+    testsupport::ScriptedDialogs box;
+    doppioClick(1, 3);
+    digita(6, QStringLiteral("40"));
+    ASSERT_TRUE(schermo->cmdCopia->hasFocus());
+    QTest::keyClick(schermo->cmdCopia, Qt::Key_Return);
+    eventi();
+    EXPECT_TRUE(schermo->Txt[7]->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 3);
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+// The end date picked with its ">" from the end day made the list again: marks made on it stay when
+// a press on "&USCITA", let go off it, is followed by Enter, which goes on from the day unchanged.
+TEST_F(CopiaManTest, EnterAfterADatePickedKeepsTheMarks)
+{
+    apriSchermo(0, 5);
+    testsupport::ScriptedDialogs box;
+    box.onModal(QStringLiteral("Datario"), [](QDialog &) {
+        gDataScelta = vb::DateSerial(2023, 11, 30);
+        return int(QDialog::Accepted);
+    });
+    schermo->Txt[3]->setFocus();
+    eventi();
+    QTest::mouseClick(schermo->cmdData, Qt::LeftButton);
+    eventi();
+    ASSERT_EQ(schermo->Txt[3]->text(), "30");
+    ASSERT_TRUE(schermo->Grid1->isVisible());
+    QTest::mouseClick(schermo->Option1[0], Qt::LeftButton);
+    eventi();
+    ASSERT_EQ(segni(), (QStringList{"S", "S", "S"}));
+    QTest::mousePress(schermo->CmdRp, Qt::LeftButton);
+    eventi();
+    QTest::mouseRelease(schermo->CmdRp, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+    eventi();
+    ASSERT_TRUE(schermo->CmdRp->hasFocus());
+    QTest::keyClick(schermo->CmdRp, Qt::Key_Return);
+    eventi();
+    EXPECT_TRUE(schermo->Txt[4]->hasFocus());
+    EXPECT_EQ(segni(), (QStringList{"S", "S", "S"})) << "the list was made again";
+    EXPECT_TRUE(box.boxes().empty());
+}

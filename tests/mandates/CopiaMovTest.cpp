@@ -415,3 +415,68 @@ TEST_F(CopiaMovTest, OneMandateWithoutATargetMakesANewClient)
 }
 
 } // namespace
+
+// The target's code checked sends the focus to "&DUPLICA" with the code's box still the current
+// one: Enter there goes on to the target's name, as Down from the code, and copies nothing.
+TEST_F(CopiaMovTest, EnterOnTheCopyAfterTheTargetsCodeGoesToItsName)
+{
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    const int movimenti = conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti"));
+    digita(9, QStringLiteral("40"));
+    ASSERT_TRUE(schermo->cmdCopia->hasFocus());
+    QTest::keyClick(schermo->cmdCopia, Qt::Key_Return);
+    eventi();
+    EXPECT_TRUE(schermo->Txt[10]->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), movimenti);
+    EXPECT_TRUE(box.boxes().empty());
+}
+
+// With the mandate list entered last Enter moves on from the list only: on the grid, even on the
+// product a press fell on, it opens nothing (a double click does).
+TEST_F(CopiaMovTest, EnterOnTheGridAfterTheMandateListOpensNothing)
+{
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    int aperti = 0;
+    box.onModal(QStringLiteral("EleCMProdotto"), [&aperti](QDialog &d) {
+        ++aperti;
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    schermo->cmbMandati->setFocus(Qt::MouseFocusReason);
+    eventi();
+    grid::TextGrid *g = schermo->Grid1;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(1, 3).center());
+    eventi();
+    ASSERT_TRUE(g->hasFocus());
+    QTest::keyClick(g, Qt::Key_Return);
+    eventi();
+    EXPECT_EQ(aperti, 0);
+    EXPECT_TRUE(schermo->isVisible());
+}
+
+// A target mandate typed with the mandate list entered last, then Enter: the typed code stays the
+// target (Enter adds nothing to the list), and a code no mandate has is refused, nothing copied.
+TEST_F(CopiaMovTest, EnterOnATypedTargetMandateKeepsItTheTarget)
+{
+    apriSchermo(5);
+    testsupport::ScriptedDialogs box;
+    schermo->cmbMandati->setFocus(Qt::MouseFocusReason);
+    scegliMandato(1);
+    const int voci = schermo->cmbNewMand->count();
+    QLineEdit *scritto = schermo->cmbNewMand->lineEdit();
+    QTest::mouseClick(scritto, Qt::LeftButton);
+    eventi();
+    ASSERT_TRUE(schermo->cmbNewMand->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NONCE"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    eventi();
+    EXPECT_EQ(schermo->cmbNewMand->count(), voci);
+    box.answer(vb::vbOK);
+    duplica();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "MANDATO DI DESTINAZIONE INESISTENTE");
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 5);
+    EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Clienti")), 3);
+}

@@ -752,3 +752,45 @@ TEST_F(GesVisitTest, AVisitOpenedOrInsertedIsNoWorkToConfirm)
 }
 
 } // namespace
+
+// The last box left by a key for the visit date's ">" was checked then: Enter there moves on from
+// the button as Tab, and does not bring the focus back to it.
+TEST_F(GesVisitTest, EnterAfterTheLastBoxWasLeftByAKeyMovesOnFromTheButton)
+{
+    for (const bool tab : {false, true}) {
+        SCOPED_TRACE(tab ? "Tab" : "full box");
+        apriSchermo();
+        premi(4);
+        digitaSu(13, tab ? QStringLiteral("5") : QStringLiteral("12345678"));
+        if (tab) QTest::keyClick(txt(13), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), schermo->cmdData);
+        QTest::keyClick(schermo->cmdData, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), schermo->cmdDataSld);
+        EXPECT_TRUE(schermo->pctModifica->isVisible());
+        EXPECT_TRUE(box.boxes().empty());
+        schermo.reset();
+    }
+}
+
+// The last box left by a press on "&USCITA" (let go off it): Enter moves on as Tab from the button,
+// not from the box, which has no check to run.
+TEST_F(GesVisitTest, EnterAfterTheLastBoxMovesOnFromTheButtonThePressLeftItFor)
+{
+    apriSchermo();
+    premi(4);
+    txt(13)->setFocus();
+    QApplication::processEvents();
+    QTest::mousePress(bottone(0), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseRelease(bottone(0), Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), bottone(0));
+    QTest::keyClick(bottone(0), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), bottone(1));
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_TRUE(schermo->pctModifica->isVisible());
+    EXPECT_TRUE(box.boxes().empty());
+}
