@@ -25,7 +25,6 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -484,14 +483,7 @@ bool SitAnnua::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         return true;
     }
     // Up and Down from a client box, or from a button after one, go to the other one.
-    const int da = Txt[1]->hasFocus()                                             ? 1
-                   : Txt[2]->hasFocus()                                           ? 2
-                   : qobject_cast<QAbstractButton *>(QApplication::focusWidget()) ? m_casellaCorrente
-                                                                                  : 0;
-    if ((codiceTasto == kTastoSu || codiceTasto == kTastoGiu) && da != 0) {
-        CasellaClienteVicina(Txt, da);
-        return true;
-    }
+    if (FrecciaTraCaselleCliente(Txt, m_casellaCorrente, codiceTasto)) return true;
     return Schermata::tastiSchermo(evento, codiceTasto, shift);
 }
 

@@ -2,6 +2,7 @@
 // has the focus: the focus goes to the box before or after that one, which is left and checked as
 // the arrow leaves it from inside; where no box is current the arrows move nothing.
 #include "agenda/EleAppun.h"
+#include "app/ConsegneDellApertura.h"
 #include "app/SchermiSulLibro.h"
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
@@ -111,15 +112,7 @@ class FrecceDelloSchermoTest : public testapp::SchermiSulLibro
 TEST_F(FrecceDelloSchermoTest, SuEGiuSulBottoneDalloSchermoInOgniStato)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
-    const auto senzaCliente = [](Schermo) { gCodCliente = 0; };
-    const auto periodoCopia = [](Schermo) {
-        gDataDal = testsupport::D - 10;
-        gDataAl = testsupport::D + 200;
-    };
-    const auto investito = [periodoCopia](Schermo quale) {
-        periodoCopia(quale);
-        gParametro = 1;
-    };
+    using testapp::Investito, testapp::PeriodoCopia, testapp::SenzaCliente;
     const auto dateLibere = [](Schermo) { gTipoPeriodo = kRangeDate; };
     const auto liberoDateLibere = [](Schermo) {
         gCodCliente = 0;
@@ -150,19 +143,19 @@ TEST_F(FrecceDelloSchermoTest, SuEGiuSulBottoneDalloSchermoInOgniStato)
          "Txt4",
          "Txt7"},
         // The movement copy: by the box entered last; with the mandate list entered last, nothing.
-        {Schermo::CopiaMov, "the target's code entered last, \"&USCITA\"", periodoCopia, entra("Txt9"),
+        {Schermo::CopiaMov, "the target's code entered last, \"&USCITA\"", PeriodoCopia, entra("Txt9"),
          "CmdRp", "Txt11", "Txt10"},
-        {Schermo::CopiaMov, "an unknown target's code entered last, \"&USCITA\"", periodoCopia,
+        {Schermo::CopiaMov, "an unknown target's code entered last, \"&USCITA\"", PeriodoCopia,
          [](Schermata &s) { Incolla(s, "Txt9", "999"); }, "CmdRp", "Txt9", "Txt9",
          "CODICE NUOVO CLIENTE INESISTENTE"},
-        {Schermo::CopiaMov, "the mandate list entered last, \"&USCITA\"", periodoCopia, entra("cmbMandati"),
+        {Schermo::CopiaMov, "the mandate list entered last, \"&USCITA\"", PeriodoCopia, entra("cmbMandati"),
          "CmdRp", nullptr, nullptr},
         // The mandate copy: by the box entered last; the net/gross box makes none current.
-        {Schermo::CopiaMan, "the end month entered last, \"&USCITA\"", periodoCopia, entra("Txt4"), "CmdRp",
+        {Schermo::CopiaMan, "the end month entered last, \"&USCITA\"", PeriodoCopia, entra("Txt4"), "CmdRp",
          "Txt3", "Txt5"},
-        {Schermo::CopiaMan, "a wrong end month entered last, \"&USCITA\"", periodoCopia,
+        {Schermo::CopiaMan, "a wrong end month entered last, \"&USCITA\"", PeriodoCopia,
          [](Schermata &s) { Incolla(s, "Txt4", "13"); }, "CmdRp", "Txt4", "Txt4", "MESE INIZIALE ERRATO"},
-        {Schermo::CopiaMan, "invested, the net/gross box entered last, \"&DUPLICA\"", investito,
+        {Schermo::CopiaMan, "invested, the net/gross box entered last, \"&DUPLICA\"", Investito,
          entra("Combo1"), "cmdCopia", nullptr, nullptr},
         // The limits editor: by the box entered last, past the locked ones.
         {Schermo::PersPort,
@@ -224,9 +217,9 @@ TEST_F(FrecceDelloSchermoTest, SuEGiuSulBottoneDalloSchermoInOgniStato)
          "Btxt4"},
         // The year-by-year situation and the saved situations: to the other client box; with the
         // net/gross choice current, nothing.
-        {Schermo::SitAnnua, "no client, the code box entered last, \"&USCITA\"", senzaCliente, entra("Txt1"),
+        {Schermo::SitAnnua, "no client, the code box entered last, \"&USCITA\"", SenzaCliente, entra("Txt1"),
          "CmdRp0", "Txt2", "Txt2"},
-        {Schermo::SitCliSt, "no client, the name box entered last, \"&FILES\"", senzaCliente, entra("Txt2"),
+        {Schermo::SitCliSt, "no client, the name box entered last, \"&FILES\"", SenzaCliente, entra("Txt2"),
          "CmdFile", "Txt1", "Txt1"},
         // The visit log's entry panel: by the box entered last.
         {Schermo::GesVisit,
@@ -292,8 +285,8 @@ TEST_F(FrecceDelloSchermoTest, F4SulBottoneCercaPerLaCasellaEntrataPerUltima)
         std::function<void(RisposteEFinestre &)> esito;
     };
     const std::vector<CasoF4> casi = {
-        {Schermo::CopiaMov, "no client, the code box entered last, \"&USCITA\"",
-         [](Schermo) { gCodCliente = 0; }, "Txt1", "CmdRp",
+        {Schermo::CopiaMov, "no client, the code box entered last, \"&USCITA\"", testapp::SenzaCliente,
+         "Txt1", "CmdRp",
          [](RisposteEFinestre &r) { EXPECT_EQ(r.finestre, QStringList{QStringLiteral("ChkCli")}); }},
         {Schermo::ChkCli,
          "the nation entered last, \"&ESEGUI\"",

@@ -5,6 +5,7 @@
 // the row taken, the dialog opened, the screen kept.
 #include "agenda/EleAppun.h"
 #include "agenda/GAgenda.h"
+#include "app/ConsegneDellApertura.h"
 #include "app/InvioDelloSchermo.h"
 #include "app/SchermiSulLibro.h"
 #include "common/Globali.h"
@@ -542,16 +543,9 @@ auto Cambi(int modo)
 TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
-    const auto senzaCliente = [](Schermo) { gCodCliente = 0; };
-    // The copies list the book's payment, valued at the index after it.
-    const auto periodoCopia = [](Schermo) {
-        gDataDal = testsupport::D - 10;
-        gDataAl = testsupport::D + 200;
-    };
-    const auto investito = [periodoCopia](Schermo quale) {
-        periodoCopia(quale);
-        gParametro = 1;
-    };
+    const auto senzaCliente = testapp::SenzaCliente;
+    const auto periodoCopia = testapp::PeriodoCopia;
+    const auto investito = testapp::Investito;
     const auto categoria = [](Schermo quale) {
         if (quale == Schermo::AggCateg) gCodiceScelto = QStringLiteral("AZIONARI");
     };
