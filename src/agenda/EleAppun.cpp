@@ -34,6 +34,7 @@
 #include "ui/SoloTab.h"
 #include "ui/TastiForm.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -704,8 +705,10 @@ bool EleAppun::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     for (int n = 1; n < int(Txt.size()); ++n)
         if (fuoco && fuoco == Txt[std::size_t(n)]) campo = n;
     // Enter goes on from the box entered last whatever has the focus now, a button after it
-    // included; the arrows only from a box.
-    if (codiceTasto == kTastoInvio && campo == 0) campo = m_campoCorrente;
+    // included; the arrows from a box, or from a button off the interventions pane.
+    const bool freccia = (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) &&
+                         qobject_cast<QAbstractButton *>(fuoco) && !pctAzioni->isVisible();
+    if ((codiceTasto == kTastoInvio || freccia) && campo == 0) campo = m_campoCorrente;
     if (campo == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
     const auto puo = [this](int n) { return n < int(Txt.size()) && disponibile(n); };
     if (codiceTasto == kTastoInvio && campo == 18) {

@@ -27,6 +27,7 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -572,7 +573,11 @@ bool ChkCli::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         vaiA(corrente + 1);
         return true;
     }
-    const int attuale = casellaConFuoco();
+    int attuale = casellaConFuoco();
+    // From a button the arrows and the lookup go by the box entered last.
+    if (attuale == 0 && qobject_cast<QAbstractButton *>(QApplication::focusWidget()) &&
+        (codiceTasto == kTastoSu || codiceTasto == kTastoGiu || codiceTasto == kTastoF4))
+        attuale = m_casella;
     if (attuale == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
     switch (codiceTasto) {
     case kTastoHome:

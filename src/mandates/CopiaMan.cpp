@@ -29,6 +29,7 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -551,8 +552,11 @@ bool CopiaMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     const int corrente = casellaSeguita();
     // Enter steps on from the box that last got the focus whatever has it now (a button, the list,
-    // the net/gross box); Up and Down step the boxes from a box.
-    if (codiceTasto == kTastoInvio) {
+    // the net/gross box); Up and Down step the boxes from a box, or from a button after one.
+    const bool frecciaDalBottone = (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) &&
+                                   m_campoAttivo != 0 &&
+                                   qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    if (codiceTasto == kTastoInvio || frecciaDalBottone) {
         riprendiCasella();
         return tastoCaselle(codiceTasto, m_campoAttivo);
     }

@@ -695,12 +695,11 @@ bool ChkMov::tastiSchermo(QKeyEvent *, int codiceTasto, int)
         }
         vaiA(CampoSuccessivo(m_corrente));
         return true;
+    // The arrows too go by the box entered last, wherever the focus is (a button, the grid).
     case kTastoGiu:
-        if (!casella && fuoco != Grid1) return false;
         vaiA(CampoSuccessivo(m_corrente));
         return true;
     case kTastoSu:
-        if (!casella && fuoco != Grid1) return false;
         vaiA(CampoPrecedente(m_corrente));
         return true;
     default:

@@ -19,6 +19,7 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -671,8 +672,11 @@ bool MascheraMovimento::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
     }
     const bool casella = std::find(Txt.begin() + 1, Txt.end(), fuoco) != Txt.end() || fuoco == ValQuote ||
                          fuoco == NumQuote || fuoco == Check1;
-    // Enter goes on from the box entered last from wherever the focus is, a button included.
-    if (!casella && !invio) return false;
+    // Enter goes on from the box entered last from wherever the focus is, a button included; the
+    // arrows from a box or a button.
+    const bool freccia =
+        (tasto == Qt::Key_Up || tasto == Qt::Key_Down) && qobject_cast<QAbstractButton *>(fuoco);
+    if (!casella && !invio && !freccia) return false;
     switch (tasto) {
     case Qt::Key_F4:
         // The box that has the keyboard: it may have got it back from a message box without being

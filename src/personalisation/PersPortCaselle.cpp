@@ -21,6 +21,8 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiForm.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -309,7 +311,11 @@ bool PersPort::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
             boxAttivo = true;
         }
     if (!boxAttivo) {
-        if (codiceTasto != kTastoInvio || !invioDelloSchermo()) return false;
+        // The arrows on a button go by the box entered last too; on the net/gross choice they
+        // stay its own.
+        const bool freccia = (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) &&
+                             qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+        if ((codiceTasto != kTastoInvio && !freccia) || !invioDelloSchermo()) return false;
         // Enter on another control (a button, the net/gross choice) is Down from the box entered
         // last: the focus goes back into it, unchecked, and moves on from there, so that the box
         // is left, and checked, as Down leaves it (a press on a button had left it unchecked).

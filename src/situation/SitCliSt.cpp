@@ -206,11 +206,8 @@ bool SitCliSt::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         }
         return true;
     }
-    // Up and Down from a client box go to the other one.
-    if ((codiceTasto == kTastoSu || codiceTasto == kTastoGiu) && (Txt[1]->hasFocus() || Txt[2]->hasFocus())) {
-        CasellaClienteVicina(Txt, Txt[1]->hasFocus() ? 1 : 2);
-        return true;
-    }
+    // Up and Down from a client box, or from a button after one, go to the other one.
+    if (FrecciaTraCaselleCliente(Txt, m_casellaCorrente, codiceTasto)) return true;
     return Schermata::tastiSchermo(evento, codiceTasto, shift);
 }
 

@@ -31,6 +31,7 @@
 #include "visits/StampaVisite.h"
 #include "visits/engine/CopiaVisite.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
@@ -657,19 +658,22 @@ bool GesVisit::invioDelloSchermo() const
 bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
 {
     if (!pctModifica->isVisible()) return false;
+    // Enter, and the arrows on a button, go by the box entered last.
+    const bool freccia = (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) &&
+                         qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    // A press on a button that checks nothing left the box entered last unchecked: the focus goes
+    // back into it, unchecked, so that moving on leaves it, and checks it, as Down does. A box
+    // already checked (left by a key) is not entered again, nor the last one, which has no check
+    // and from which Enter moves on as Tab from the control that has the focus.
+    if (QLineEdit *box = m_campoCorrente > 0 && m_campoCorrente < visite::kCaselleVisita
+                             ? Txt[std::size_t(m_campoCorrente)]
+                             : nullptr;
+        (codiceTasto == kTastoInvio || freccia) && box && m_lasciatoSenzaControllo && !box->hasFocus() &&
+        SenzaControllo(QApplication::focusWidget()) && box->isEnabled()) {
+        const CampoTesto::SospendiControlli sospesi;
+        box->setFocus();
+    }
     if (codiceTasto == kTastoInvio) {
-        // A press on a button that checks nothing left the box entered last unchecked: the focus
-        // goes back into it, unchecked, so that moving on leaves it, and checks it, as Down does.
-        // A box already checked (left by a key) is not entered again, nor the last one, which has
-        // no check and from which Enter moves on as Tab from the control that has the focus.
-        if (QLineEdit *box = m_campoCorrente > 0 && m_campoCorrente < visite::kCaselleVisita
-                                 ? Txt[std::size_t(m_campoCorrente)]
-                                 : nullptr;
-            box && m_lasciatoSenzaControllo && !box->hasFocus() &&
-            SenzaControllo(QApplication::focusWidget()) && box->isEnabled()) {
-            const CampoTesto::SospendiControlli sospesi;
-            box->setFocus();
-        }
         // As Down from the box entered last; after the last box on as Tab from the control that
         // has the focus, which may be a button after the box.
         if (m_campoCorrente == visite::kCaselleVisita) {
@@ -683,6 +687,7 @@ bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
     int corrente = 0;
     for (int i = 1; i <= visite::kCaselleVisita; ++i)
         if (Txt[std::size_t(i)]->hasFocus()) corrente = i;
+    if (corrente == 0 && freccia) corrente = m_campoCorrente;
     if (corrente == 0) return false;
     switch (codiceTasto) {
     case kTastoHome:

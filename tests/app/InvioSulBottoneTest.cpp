@@ -5,6 +5,7 @@
 // the row taken, the dialog opened, the screen kept.
 #include "agenda/EleAppun.h"
 #include "agenda/GAgenda.h"
+#include "app/ConsegneDellApertura.h"
 #include "app/InvioDelloSchermo.h"
 #include "app/SchermiSulLibro.h"
 #include "common/Globali.h"
@@ -563,7 +564,7 @@ auto Aperto(const char *nome, std::function<void(Schermata *, Risposte &)> esito
 TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
-    const auto senzaCliente = [](Schermo) { gCodCliente = 0; };
+    const auto senzaCliente = testapp::SenzaCliente;
     // The pensions' date boxes take the opener's period, or are locked under the proposed one.
     const auto periodoChiamante = [](Schermo) {
         gDataDal = std::int32_t(testsupport::D - 10);
@@ -582,15 +583,8 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
     };
     // The planner opens on the day its opener hands over, whatever an earlier case left there.
     const auto giornoAgenda = [](Schermo) { gDataDal = std::int32_t(testsupport::D); };
-    // The copies list the book's payment, valued at the index after it.
-    const auto periodoCopia = [](Schermo) {
-        gDataDal = testsupport::D - 10;
-        gDataAl = testsupport::D + 200;
-    };
-    const auto investito = [periodoCopia](Schermo quale) {
-        periodoCopia(quale);
-        gParametro = 1;
-    };
+    const auto periodoCopia = testapp::PeriodoCopia;
+    const auto investito = testapp::Investito;
     const auto categoria = [](Schermo quale) {
         if (quale == Schermo::AggCateg) gCodiceScelto = QStringLiteral("AZIONARI");
     };
