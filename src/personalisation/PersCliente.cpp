@@ -535,9 +535,8 @@ bool PersCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     }
     if (codiceTasto == kTastoInvio) {
         QWidget *fuoco = QApplication::focusWidget();
-        // A box moves on by its own Enter.
-        if (std::find(Txt.begin() + 1, Txt.end(), fuoco) != Txt.end()) return false;
-        // Anywhere else, as Tab from the focused control after the last box, else as Down.
+        // In a box too (its own Enter is Tab, which would land on a button past the locked dates):
+        // as Tab from the focused control after the last box, else as Down.
         if (m_campoAttivo == 8) {
             ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[8]);
             return true;

@@ -600,16 +600,16 @@ bool GesCambi::tastiSchermo(QKeyEvent *, int codiceTasto, int)
 
 bool GesCambi::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    // No grid view when the rates' table did not open: the date boxes are watched all the same.
+    QTableView *vista = tdbgCambi ? tdbgCambi->splitView(0) : nullptr;
     if (evento->type() == QEvent::FocusIn) {
         for (int i = 1; i <= 3; ++i)
             if (oggetto == Txt[std::size_t(i)]) m_casella = i;
         // No date box is current once the grid has had the focus.
-        if (tdbgCambi && oggetto == tdbgCambi->splitView(0)) m_casella = 0;
+        if (vista && oggetto == vista) m_casella = 0;
     }
-    if (evento->type() == QEvent::MouseButtonPress && tdbgCambi &&
-        oggetto == tdbgCambi->splitView(0)->viewport()) {
+    if (evento->type() == QEvent::MouseButtonPress && vista && oggetto == vista->viewport()) {
         auto *mouse = static_cast<QMouseEvent *>(evento);
-        QTableView *vista = tdbgCambi->splitView(0);
         const QModelIndex indice = vista->indexAt(mouse->position().toPoint());
         const bool ctrl = mouse->modifiers() & Qt::ControlModifier;
         // Only a Ctrl press on a row starts a drag; any other press selects as usual.

@@ -616,6 +616,8 @@ bool GesProd::eventFilter(QObject *oggetto, QEvent *evento)
                     if (inDettaglio()) controllaPeriodo();
                 });
             if (oggetto == cmbCateg) categoriaLasciata();
+            // Left without its press (Enter and Tab go on from it), it no longer comes from the list.
+            if (oggetto == cmdRt[1]) m_dallaGriglia = false;
             // The cell's editor taking the focus is still the grid: a reload there would drop what
             // is being typed.
             if (oggetto == TDBGrid1->splitView(0) && !(verso && TDBGrid1->splitView(0)->isAncestorOf(verso)))

@@ -446,6 +446,40 @@ TEST_F(PersClienteTest, EnterOnTheGridMovesOnFromTheBoxEnteredLast)
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
 }
 
+// Enter typed in a box goes on as Down does, past the boxes the period locks; only the last date
+// box goes on as Tab.
+TEST_F(PersClienteTest, EnterInABoxGoesOnAsDownPastTheLockedDates)
+{
+    const struct {
+        const char *nome;
+        bool dateAperte;
+        int box;
+        const char *poi; // the control that has the focus after Enter
+    } casi[] = {
+        {"the name, the dates locked: the code again", false, 2, "Txt1"},
+        {"the code, the dates locked: the name", false, 1, "Txt2"},
+        {"the name, the dates open: the start day", true, 2, "Txt3"},
+        {"the start year: the end day", true, 5, "Txt6"},
+    };
+    const auto periodo = gTipoPeriodoUltimo;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        testsupport::ScriptedDialogs box;
+        gTipoPeriodoUltimo = c.dateAperte ? std::int16_t(kRangeDate) : periodo;
+        PersCliente s;
+        testapp::attiva(s);
+        ASSERT_EQ(s.Txt[3]->isEnabled(), c.dateAperte);
+        s.Txt[std::size_t(c.box)]->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(s.Txt[std::size_t(c.box)], Qt::Key_Return);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.poi));
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    }
+}
+
 } // namespace
 
 // Several names with no list to pick from choose nobody; F4 on the code box opens the client search

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -649,6 +650,24 @@ TEST_F(GesCambiTest, KeysOnAButtonGoByTheDateBoxEnteredLastUntilTheGridHadTheFoc
         }
         EXPECT_EQ(dialoghi.boxes().size(), 0u);
     }
+}
+
+// The rates' table refused at the opening: the dialog, which closes at once, has no grid to look at
+// when a press reaches one of its date boxes first.
+TEST_F(GesCambiTest, APressOnADateBoxWithTheRatesTableRefusedIsHarmless)
+{
+    esegui(QStringLiteral("DROP TABLE TabCambi"));
+    gModoCambi = 2;
+    gParametro = 0;
+    gDataIndice = vb::Date(double(D));
+    dialoghi.answer(vb::vbCancel);
+    GesCambi g;
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().title, "ERRORE IN APERTURA ARCHIVIO Cambi");
+    QMouseEvent premuto(QEvent::MouseButtonPress, QPointF(2, 2), g.Txt[1]->mapToGlobal(QPointF(2, 2)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.Txt[1], &premuto);
+    EXPECT_EQ(dialoghi.boxes().size(), 1u);
 }
 
 TEST_F(GesCambiTest, DraggingARowStoresTheNewOrderAtOnce)

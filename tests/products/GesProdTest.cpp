@@ -198,6 +198,35 @@ TEST_F(GesProdTest, TheArrowsReachTheListAndXSelezionaChoosesItsRow)
     });
 }
 
+// Enter on "&X SELEZIONA" reached from the list goes on as Tab: the button then no longer comes
+// from the list, and a later press of it goes into the list as from anywhere else.
+TEST_F(GesProdTest, XSelezionaLeftByEnterNoLongerChoosesTheRow)
+{
+    PassaggioProdotti p;
+    const PassaggioProdotti fuori = apriCatalogo(p, [&](GesProd &g) {
+        ASSERT_TRUE(g.CodTab->hasFocus());
+        QTest::keyClick(g.CodTab, Qt::Key_Down);
+        QApplication::processEvents();
+        QTableView *vista = g.TDBGrid2->splitView(0);
+        ASSERT_TRUE(vista->hasFocus());
+        ASSERT_GE(g.dataProd->rowCount(), 2);
+        g.cmdRt[1]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(g.cmdRt[1], Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_TRUE(g.isVisible());
+        ASSERT_FALSE(g.cmdRt[1]->hasFocus()) << "Enter stayed on the button";
+        const QString dove =
+            QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        premi(g.cmdRt[1]);
+        EXPECT_TRUE(g.isVisible()) << "the press chose a row, the focus having been on "
+                                   << dove.toStdString();
+        EXPECT_TRUE(vista->hasFocus());
+        esci(g);
+    });
+    EXPECT_TRUE(fuori.codiceScelto.isEmpty()) << fuori.codiceScelto.toStdString();
+}
+
 TEST_F(GesProdTest, CompanyBoxes)
 {
     gFinanziaria = QStringLiteral("RUD");
