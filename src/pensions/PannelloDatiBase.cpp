@@ -13,6 +13,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,6 +154,9 @@ void PannelloDatiBase::apriSu(const QString &titolo, const QString &dataInizio, 
 
 void PannelloDatiBase::chiudiPannello()
 {
+    // The focus leaves the panel before it hides: passed on to the screen's next control on the way
+    // to where the close puts it, it would have a box taken for entered.
+    if (QWidget *fuoco = QApplication::focusWidget(); fuoco && isAncestorOf(fuoco)) fuoco->clearFocus();
     hide();
     if (dopoChiusura) dopoChiusura();
 }

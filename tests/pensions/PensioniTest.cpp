@@ -584,6 +584,34 @@ TEST_F(PensioniTest, EnterGoesByTheBoxEnteredLastFromTheGridAndTheList)
     EXPECT_EQ(righe("MovPensione"), 0) << "moving through unchanged boxes starts nothing";
 }
 
+// The base data close with the focus on the grid; the box the focus passes on its way there is
+// not entered: Enter from the grid goes on from the panel's box entered last, round past the
+// client's boxes to the first period box.
+TEST_F(PensioniTest, EnterAfterTheBaseDataCloseGoesOnFromThePanelsBoxEnteredLast)
+{
+    auto p = daSituazione();
+    const int riga = righeFondi(*p).at(0);
+    for (const bool f2 : {false, true}) {
+        SCOPED_TRACE(f2 ? "F2" : "the exit's click");
+        p->Grid1->setFocus(Qt::MouseFocusReason);
+        doppioClick(*p, riga, p->stato().layout.colFondo);
+        ASSERT_TRUE(p->pctNoteMand->isVisible());
+        p->pctNoteMand->TxtImporti[1]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (f2)
+            QTest::keyClick(p->pctNoteMand->TxtImporti[1], Qt::Key_F2);
+        else
+            QTest::mouseClick(p->pctNoteMand->cmdNoteMand[3], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(p->pctNoteMand->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), p->Grid1);
+        QTest::keyClick(p->Grid1, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), p->Txt[3]);
+    }
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
 TEST_F(PensioniTest, NetOrGrossRevaluesWithoutExtracting)
 {
     auto p = daSituazione();
