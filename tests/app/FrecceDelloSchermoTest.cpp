@@ -288,6 +288,9 @@ TEST_F(FrecceDelloSchermoTest, F4SulBottoneCercaPerLaCasellaEntrataPerUltima)
         {Schermo::CopiaMov, "no client, the code box entered last, \"&USCITA\"", testapp::SenzaCliente,
          "Txt1", "CmdRp",
          [](RisposteEFinestre &r) { EXPECT_EQ(r.finestre, QStringList{QStringLiteral("ChkCli")}); }},
+        {Schermo::CopiaMan, "no client, the code box entered last, \"&USCITA\"", testapp::SenzaCliente,
+         "Txt1", "CmdRp",
+         [](RisposteEFinestre &r) { EXPECT_EQ(r.finestre, QStringList{QStringLiteral("ChkCli")}); }},
         // The target's code has no lookup: F4 does nothing, the focus included.
         {Schermo::CopiaMov, "the target's code entered last, \"&USCITA\"", testapp::PeriodoCopia, "Txt9",
          "CmdRp",
