@@ -327,4 +327,47 @@ TEST_F(FrecceDelloSchermoTest, F4SulBottoneCercaPerLaCasellaEntrataPerUltima)
     }
 }
 
+// Home on a focused button, on the screens whose Home goes to the first box whatever has the focus.
+TEST_F(FrecceDelloSchermoTest, HomeSulBottoneVaAllaPrimaCasella)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    struct CasoHome {
+        Schermo schermo;
+        const char *nome;
+        std::function<void(Schermata &)> prepara;
+        const char *bottone;
+        const char *prima;
+    };
+    const std::vector<CasoHome> casi = {
+        {Schermo::ChkCli, "\"Nome\" entered last, \"&ESEGUI\"", [](Schermata &s) { Entra(s, "Btxt3"); },
+         "CmdR2", "Btxt1"},
+        {Schermo::GesVisit, "a new visit, its year entered last, \"&CONFERMA\"",
+         [](Schermata &s) {
+             s.findChild<QAbstractButton *>(QStringLiteral("cmdCli_4"))->click();
+             QApplication::processEvents();
+             Entra(s, "Txt_3");
+         },
+         "cmdCli_2", "Txt_1"},
+    };
+    for (const CasoHome &c : casi) {
+        SCOPED_TRACE(NomeSchermo(c.schermo).toStdString() + ", " + c.nome);
+        Risposte risposte;
+        Record r = apriRecord(c.schermo, -1);
+        ASSERT_TRUE(r.s);
+        c.prepara(*r.s);
+        QAbstractButton *bottone = nullptr;
+        ASSERT_NO_FATAL_FAILURE(bottone = SulBottone(*r.s, c.bottone, risposte));
+        ASSERT_TRUE(bottone);
+        QSignalSpy clic(bottone, &QAbstractButton::clicked);
+        QTest::keyClick(bottone, Qt::Key_Home);
+        QApplication::processEvents();
+        ASSERT_TRUE(r.s && r.s->isVisible()) << "the screen closed";
+        EXPECT_EQ(clic.count(), 0);
+        EXPECT_EQ(Fuoco(), c.prima);
+        EXPECT_EQ(risposte.messaggi, QStringList{});
+        risposte.procedi = true;
+        chiudi(r, aperte);
+    }
+}
+
 } // namespace frecce
