@@ -272,19 +272,28 @@ TEST_F(FrecceDelloSchermoTest, SuEGiuSulBottoneDalloSchermoInOgniStato)
     }
 }
 
-// F4 on a focused button where the lookup is the one of the box entered last: that lookup runs.
-TEST_F(FrecceDelloSchermoTest, F4SulBottoneCercaPerLaCasellaEntrataPerUltima)
+// F4 and Home on a focused button, where they go by the box entered last: the lookup of that box
+// runs, Home goes to the first box.
+TEST_F(FrecceDelloSchermoTest, F4EHomeSulBottoneDallaCasellaEntrataPerUltima)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
-    struct CasoF4 {
+    struct CasoTasto {
         Schermo schermo;
         const char *nome;
         std::function<void(Schermo)> apertura;
         const char *casella;
         const char *bottone;
         std::function<void(RisposteEFinestre &)> esito;
+        Qt::Key tasto = Qt::Key_F4;
+        std::function<void(Schermata &)> prima = {}; // the user's steps before the box
     };
-    const std::vector<CasoF4> casi = {
+    const auto fuocoSu = [](const char *nome) {
+        return [nome](RisposteEFinestre &r) {
+            EXPECT_EQ(Fuoco(), nome);
+            EXPECT_EQ(r.messaggi, QStringList{});
+        };
+    };
+    const std::vector<CasoTasto> casi = {
         {Schermo::CopiaMov, "no client, the code box entered last, \"&USCITA\"", testapp::SenzaCliente,
          "Txt1", "CmdRp",
          [](RisposteEFinestre &r) { EXPECT_EQ(r.finestre, QStringList{QStringLiteral("ChkCli")}); }},
@@ -304,19 +313,38 @@ TEST_F(FrecceDelloSchermoTest, F4SulBottoneCercaPerLaCasellaEntrataPerUltima)
          "Btxt6",
          "CmdR2",
          [](RisposteEFinestre &) { EXPECT_EQ(Fuoco(), "Lista1"); }},
+        {Schermo::ChkCli,
+         "Home, \"Nome\" entered last, \"&ESEGUI\"",
+         {},
+         "Btxt3",
+         "CmdR2",
+         fuocoSu("Btxt1"),
+         Qt::Key_Home},
+        {Schermo::GesVisit,
+         "Home, a new visit, its year entered last, \"&CONFERMA\"",
+         {},
+         "Txt_3",
+         "cmdCli_2",
+         fuocoSu("Txt_1"),
+         Qt::Key_Home,
+         [](Schermata &s) {
+             s.findChild<QAbstractButton *>(QStringLiteral("cmdCli_4"))->click();
+             QApplication::processEvents();
+         }},
     };
-    for (const CasoF4 &c : casi) {
+    for (const CasoTasto &c : casi) {
         SCOPED_TRACE(NomeSchermo(c.schermo).toStdString() + ", " + c.nome);
         apertura = c.apertura;
         RisposteEFinestre risposte;
         Record r = apriRecord(c.schermo, -1);
         ASSERT_TRUE(r.s);
+        if (c.prima) c.prima(*r.s);
         Entra(*r.s, c.casella);
         QAbstractButton *bottone = nullptr;
         ASSERT_NO_FATAL_FAILURE(bottone = SulBottone(*r.s, c.bottone, risposte));
         ASSERT_TRUE(bottone);
         QSignalSpy clic(bottone, &QAbstractButton::clicked);
-        QTest::keyClick(bottone, Qt::Key_F4);
+        QTest::keyClick(bottone, c.tasto);
         QApplication::processEvents();
         ASSERT_TRUE(r.s && r.s->isVisible()) << "the screen closed";
         EXPECT_EQ(clic.count(), 0);
@@ -324,49 +352,6 @@ TEST_F(FrecceDelloSchermoTest, F4SulBottoneCercaPerLaCasellaEntrataPerUltima)
         risposte.procedi = true;
         chiudi(r, aperte);
         apertura = {};
-    }
-}
-
-// Home on a focused button, on the screens whose Home goes to the first box whatever has the focus.
-TEST_F(FrecceDelloSchermoTest, HomeSulBottoneVaAllaPrimaCasella)
-{
-    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
-    struct CasoHome {
-        Schermo schermo;
-        const char *nome;
-        std::function<void(Schermata &)> prepara;
-        const char *bottone;
-        const char *prima;
-    };
-    const std::vector<CasoHome> casi = {
-        {Schermo::ChkCli, "\"Nome\" entered last, \"&ESEGUI\"", [](Schermata &s) { Entra(s, "Btxt3"); },
-         "CmdR2", "Btxt1"},
-        {Schermo::GesVisit, "a new visit, its year entered last, \"&CONFERMA\"",
-         [](Schermata &s) {
-             s.findChild<QAbstractButton *>(QStringLiteral("cmdCli_4"))->click();
-             QApplication::processEvents();
-             Entra(s, "Txt_3");
-         },
-         "cmdCli_2", "Txt_1"},
-    };
-    for (const CasoHome &c : casi) {
-        SCOPED_TRACE(NomeSchermo(c.schermo).toStdString() + ", " + c.nome);
-        Risposte risposte;
-        Record r = apriRecord(c.schermo, -1);
-        ASSERT_TRUE(r.s);
-        c.prepara(*r.s);
-        QAbstractButton *bottone = nullptr;
-        ASSERT_NO_FATAL_FAILURE(bottone = SulBottone(*r.s, c.bottone, risposte));
-        ASSERT_TRUE(bottone);
-        QSignalSpy clic(bottone, &QAbstractButton::clicked);
-        QTest::keyClick(bottone, Qt::Key_Home);
-        QApplication::processEvents();
-        ASSERT_TRUE(r.s && r.s->isVisible()) << "the screen closed";
-        EXPECT_EQ(clic.count(), 0);
-        EXPECT_EQ(Fuoco(), c.prima);
-        EXPECT_EQ(risposte.messaggi, QStringList{});
-        risposte.procedi = true;
-        chiudi(r, aperte);
     }
 }
 
