@@ -574,9 +574,10 @@ bool ChkCli::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         return true;
     }
     int attuale = casellaConFuoco();
-    // From a button the arrows and the lookup go by the box entered last.
+    // From a button the arrows, Home and the lookup go by the box entered last.
     if (attuale == 0 && qobject_cast<QAbstractButton *>(QApplication::focusWidget()) &&
-        (codiceTasto == kTastoSu || codiceTasto == kTastoGiu || codiceTasto == kTastoF4))
+        (codiceTasto == kTastoSu || codiceTasto == kTastoGiu || codiceTasto == kTastoF4 ||
+         codiceTasto == kTastoHome))
         attuale = m_casella;
     if (attuale == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
     switch (codiceTasto) {

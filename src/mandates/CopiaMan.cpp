@@ -551,6 +551,7 @@ void CopiaMan::dopoControllo(int n, bool cambiato)
 bool CopiaMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     const int corrente = casellaSeguita();
+    if (ricercaFuoriCasella(codiceTasto, corrente)) return true;
     // Enter steps on from the box that last got the focus whatever has it now (a button, the list,
     // the net/gross box); Up and Down step the boxes from a box, or from a button after one.
     const bool frecciaDalBottone = (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) &&

@@ -516,17 +516,13 @@ void CopiaMov::doppioClick(int riga)
 
 bool CopiaMov::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    const bool daCasella = casellaSeguita() > 0;
+    const int corrente = casellaSeguita();
     // The keys step on from the box that last got the focus, whatever has it now, leaving it as
     // from inside; the mandate list entered last keeps its own keys, until a box is entered again.
     const bool passo = codiceTasto == kTastoInvio || codiceTasto == kTastoSu || codiceTasto == kTastoGiu;
-    if (m_campoAttivo != 0 && (passo || codiceTasto == kTastoF4)) riprendiCasella();
+    if (m_campoAttivo != 0 && passo) riprendiCasella();
     if (m_campoAttivo != 0 && tastoCaselle(codiceTasto, m_campoAttivo)) return true;
-    // A box runs its own lookup; from anywhere else, the lookup of the box entered last.
-    if (codiceTasto == kTastoF4 && m_campoAttivo != 0 && !daCasella) {
-        if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_campoAttivo)])) c->apriRicerca();
-        return true;
-    }
+    if (ricercaFuoriCasella(codiceTasto, corrente)) return true;
     if (codiceTasto == kTastoInvio && cmbMandati->hasFocus()) {
         ProssimoCampo(cmbMandati);
         return true;

@@ -233,6 +233,14 @@ int SchermataCopia::casellaSeguita()
     return corrente;
 }
 
+bool SchermataCopia::ricercaFuoriCasella(int codiceTasto, int corrente)
+{
+    if (codiceTasto != kTastoF4 || corrente > 0 || m_campoAttivo == 0) return false;
+    // The focus stays where it is unless the lookup takes a client.
+    if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_campoAttivo)])) c->apriRicerca();
+    return true;
+}
+
 void SchermataCopia::nessunaCasellaDa(QWidget *controllo)
 {
     m_senzaCasella.push_back(controllo);

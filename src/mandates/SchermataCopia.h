@@ -84,6 +84,9 @@ class SchermataCopia : public Schermata
     bool tastoCaselle(int codiceTasto, int corrente);
     // The box with the focus, remembered as the current one when there is one.
     int casellaSeguita();
+    // F4 away from the boxes (`corrente` 0): the lookup of the box entered last, true; a box runs
+    // its own, and with no box current (a list entered last) F4 is left alone.
+    bool ricercaFuoriCasella(int codiceTasto, int corrente);
     // A control that, getting the focus, leaves no box current (a list the keys then leave alone).
     void nessunaCasellaDa(QWidget *controllo);
     // A press on a button that checks nothing (the exit, a date button) left the current box

@@ -658,9 +658,10 @@ bool GesVisit::invioDelloSchermo() const
 bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
 {
     if (!pctModifica->isVisible()) return false;
-    // Enter, and the arrows on a button, go by the box entered last.
-    const bool freccia = (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) &&
-                         qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    // Enter, and the arrows and Home on a button, go by the box entered last.
+    const bool dalBottone =
+        (codiceTasto == kTastoSu || codiceTasto == kTastoGiu || codiceTasto == kTastoHome) &&
+        qobject_cast<QAbstractButton *>(QApplication::focusWidget());
     // A press on a button that checks nothing left the box entered last unchecked: the focus goes
     // back into it, unchecked, so that moving on leaves it, and checks it, as Down does. A box
     // already checked (left by a key) is not entered again, nor the last one, which has no check
@@ -668,7 +669,7 @@ bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
     if (QLineEdit *box = m_campoCorrente > 0 && m_campoCorrente < visite::kCaselleVisita
                              ? Txt[std::size_t(m_campoCorrente)]
                              : nullptr;
-        (codiceTasto == kTastoInvio || freccia) && box && m_lasciatoSenzaControllo && !box->hasFocus() &&
+        (codiceTasto == kTastoInvio || dalBottone) && box && m_lasciatoSenzaControllo && !box->hasFocus() &&
         SenzaControllo(QApplication::focusWidget()) && box->isEnabled()) {
         const CampoTesto::SospendiControlli sospesi;
         box->setFocus();
@@ -687,7 +688,7 @@ bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
     int corrente = 0;
     for (int i = 1; i <= visite::kCaselleVisita; ++i)
         if (Txt[std::size_t(i)]->hasFocus()) corrente = i;
-    if (corrente == 0 && freccia) corrente = m_campoCorrente;
+    if (corrente == 0 && dalBottone) corrente = m_campoCorrente;
     if (corrente == 0) return false;
     switch (codiceTasto) {
     case kTastoHome:

@@ -272,41 +272,79 @@ TEST_F(FrecceDelloSchermoTest, SuEGiuSulBottoneDalloSchermoInOgniStato)
     }
 }
 
-// F4 on a focused button where the lookup is the one of the box entered last: that lookup runs.
-TEST_F(FrecceDelloSchermoTest, F4SulBottoneCercaPerLaCasellaEntrataPerUltima)
+// F4 and Home on a focused button, where they go by the box entered last: the lookup of that box
+// runs, Home goes to the first box.
+TEST_F(FrecceDelloSchermoTest, F4EHomeSulBottoneDallaCasellaEntrataPerUltima)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
-    struct CasoF4 {
+    struct CasoTasto {
         Schermo schermo;
         const char *nome;
         std::function<void(Schermo)> apertura;
         const char *casella;
         const char *bottone;
         std::function<void(RisposteEFinestre &)> esito;
+        Qt::Key tasto = Qt::Key_F4;
+        std::function<void(Schermata &)> prima = {}; // the user's steps before the box
     };
-    const std::vector<CasoF4> casi = {
+    const auto fuocoSu = [](const char *nome) {
+        return [nome](RisposteEFinestre &r) {
+            EXPECT_EQ(Fuoco(), nome);
+            EXPECT_EQ(r.messaggi, QStringList{});
+        };
+    };
+    const std::vector<CasoTasto> casi = {
         {Schermo::CopiaMov, "no client, the code box entered last, \"&USCITA\"", testapp::SenzaCliente,
          "Txt1", "CmdRp",
          [](RisposteEFinestre &r) { EXPECT_EQ(r.finestre, QStringList{QStringLiteral("ChkCli")}); }},
+        {Schermo::CopiaMan, "no client, the code box entered last, \"&USCITA\"", testapp::SenzaCliente,
+         "Txt1", "CmdRp",
+         [](RisposteEFinestre &r) { EXPECT_EQ(r.finestre, QStringList{QStringLiteral("ChkCli")}); }},
+        // The target's code has no lookup: F4 does nothing, the focus included.
+        {Schermo::CopiaMov, "the target's code entered last, \"&USCITA\"", testapp::PeriodoCopia, "Txt9",
+         "CmdRp",
+         [](RisposteEFinestre &r) {
+             EXPECT_EQ(r.finestre, QStringList{});
+             EXPECT_EQ(Fuoco(), "CmdRp");
+         }},
         {Schermo::ChkCli,
          "the nation entered last, \"&ESEGUI\"",
          {},
          "Btxt6",
          "CmdR2",
          [](RisposteEFinestre &) { EXPECT_EQ(Fuoco(), "Lista1"); }},
+        {Schermo::ChkCli,
+         "Home, \"Nome\" entered last, \"&ESEGUI\"",
+         {},
+         "Btxt3",
+         "CmdR2",
+         fuocoSu("Btxt1"),
+         Qt::Key_Home},
+        {Schermo::GesVisit,
+         "Home, a new visit, its year entered last, \"&CONFERMA\"",
+         {},
+         "Txt_3",
+         "cmdCli_2",
+         fuocoSu("Txt_1"),
+         Qt::Key_Home,
+         [](Schermata &s) {
+             s.findChild<QAbstractButton *>(QStringLiteral("cmdCli_4"))->click();
+             QApplication::processEvents();
+         }},
     };
-    for (const CasoF4 &c : casi) {
+    for (const CasoTasto &c : casi) {
         SCOPED_TRACE(NomeSchermo(c.schermo).toStdString() + ", " + c.nome);
         apertura = c.apertura;
         RisposteEFinestre risposte;
         Record r = apriRecord(c.schermo, -1);
         ASSERT_TRUE(r.s);
+        if (c.prima) c.prima(*r.s);
         Entra(*r.s, c.casella);
         QAbstractButton *bottone = nullptr;
         ASSERT_NO_FATAL_FAILURE(bottone = SulBottone(*r.s, c.bottone, risposte));
         ASSERT_TRUE(bottone);
         QSignalSpy clic(bottone, &QAbstractButton::clicked);
-        QTest::keyClick(bottone, Qt::Key_F4);
+        QTest::keyClick(bottone, c.tasto);
         QApplication::processEvents();
         ASSERT_TRUE(r.s && r.s->isVisible()) << "the screen closed";
         EXPECT_EQ(clic.count(), 0);
