@@ -755,6 +755,20 @@ TEST_F(Dettaglio, SplitGridStoresWhatIsTypedInItsEditor)
 // How the user leaves the detail or the screen with a split cell being typed.
 enum class ViaRipartizione { Mouse, F2, Lettera, Chiusura, ChiusuraRidotta, FineNascosta };
 
+// The share of the split's second row clicked and `tasto` typed into it: its editor, open.
+void QuotaInModifica(GesProd &g, char tasto, QWidget *&editor)
+{
+    QTableView *vista = g.TDBGrid1->splitView(0);
+    const QModelIndex quota = vista->model()->index(1, ModelloRipartizione::ColPercentuale);
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(quota).center());
+    QApplication::processEvents();
+    QTest::keyClick(vista, tasto);
+    QApplication::processEvents();
+    editor = QApplication::focusWidget();
+    ASSERT_TRUE(g.TDBGrid1->isEditing());
+    ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+}
+
 const char *NomeVia(ViaRipartizione via)
 {
     switch (via) {
@@ -819,7 +833,6 @@ constexpr ViaRipartizione kVieRipartizione[] = {
 // letter) as by the window's close box and the program's end.
 TEST_F(Dettaglio, ASplitShareBeingTypedIsStoredWhicheverWayTheDetailIsLeft)
 {
-    using C = ModelloRipartizione;
     for (const ViaRipartizione via : kVieRipartizione) {
         SCOPED_TRACE(NomeVia(via));
         esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
@@ -831,15 +844,8 @@ TEST_F(Dettaglio, ASplitShareBeingTypedIsStoredWhicheverWayTheDetailIsLeft)
             scrivi(g.CodTab, QStringLiteral("SPLIT"));
             premi(g.cmdRt[1]);
             ASSERT_TRUE(g.inDettaglio());
-            QTableView *vista = g.TDBGrid1->splitView(0);
-            const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
-            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
-            QApplication::processEvents();
-            QTest::keyClick(vista, '3');
-            QApplication::processEvents();
-            QWidget *editor = QApplication::focusWidget();
-            ASSERT_TRUE(g.TDBGrid1->isEditing());
-            ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+            QWidget *editor = nullptr;
+            ASSERT_NO_FATAL_FAILURE(QuotaInModifica(g, '3', editor));
             QTest::keyClick(editor, '5');
             const bool fine = EsciDallaRipartizione(g, editor, via);
             EXPECT_EQ(conta(QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = "
@@ -865,7 +871,6 @@ TEST_F(Dettaglio, ASplitShareBeingTypedIsStoredWhicheverWayTheDetailIsLeft)
 // detail stays for the correction.
 TEST_F(Dettaglio, ASplitRowStillOpenIsCheckedAsARowLeftWhicheverWayOut)
 {
-    using C = ModelloRipartizione;
     for (const ViaRipartizione via : kVieRipartizione) {
         SCOPED_TRACE(NomeVia(via));
         esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
@@ -876,15 +881,8 @@ TEST_F(Dettaglio, ASplitRowStillOpenIsCheckedAsARowLeftWhicheverWayOut)
             scrivi(g.CodTab, QStringLiteral("SPLIT"));
             premi(g.cmdRt[1]);
             ASSERT_TRUE(g.inDettaglio());
-            QTableView *vista = g.TDBGrid1->splitView(0);
-            const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
-            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
-            QApplication::processEvents();
-            QTest::keyClick(vista, '4');
-            QApplication::processEvents();
-            QWidget *editor = QApplication::focusWidget();
-            ASSERT_TRUE(g.TDBGrid1->isEditing());
-            ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+            QWidget *editor = nullptr;
+            ASSERT_NO_FATAL_FAILURE(QuotaInModifica(g, '4', editor));
             QTest::keyClick(editor, '0');
             const size_t prima = dialoghi.boxes().size();
             dialoghi.answer(vb::vbOK);
@@ -915,7 +913,6 @@ TEST_F(Dettaglio, ASplitRowStillOpenIsCheckedAsARowLeftWhicheverWayOut)
 // refused row; the detail stays with the row for the correction.
 TEST_F(Dettaglio, TheSaveOverASplitRowRefusedSavesNothing)
 {
-    using C = ModelloRipartizione;
     const struct {
         const char *nome;
         std::function<void(GesProd &)> conferma;
@@ -935,15 +932,8 @@ TEST_F(Dettaglio, TheSaveOverASplitRowRefusedSavesNothing)
             premi(g.cmdRt[1]);
             ASSERT_TRUE(g.inDettaglio());
             g.Des2->setText(QStringLiteral("DOPO"));
-            QTableView *vista = g.TDBGrid1->splitView(0);
-            const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
-            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
-            QApplication::processEvents();
-            QTest::keyClick(vista, '4');
-            QApplication::processEvents();
-            QWidget *editor = QApplication::focusWidget();
-            ASSERT_TRUE(g.TDBGrid1->isEditing());
-            ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+            QWidget *editor = nullptr;
+            ASSERT_NO_FATAL_FAILURE(QuotaInModifica(g, '4', editor));
             const size_t prima = dialoghi.boxes().size();
             dialoghi.answer(vb::vbOK);
             via.conferma(g);
@@ -968,7 +958,6 @@ TEST_F(Dettaglio, TheSaveOverASplitRowRefusedSavesNothing)
 // not store. No keeps the detail with the description.
 TEST_F(Dettaglio, TheShareTheExitStoresLeavesTheTypedDescriptionAsked)
 {
-    using C = ModelloRipartizione;
     for (const bool lettera : {false, true}) {
         SCOPED_TRACE(lettera ? "Alt+U" : "click");
         esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
@@ -981,14 +970,8 @@ TEST_F(Dettaglio, TheShareTheExitStoresLeavesTheTypedDescriptionAsked)
             premi(g.cmdRt[1]);
             ASSERT_TRUE(g.inDettaglio());
             scrivi(g.Des2, QStringLiteral("FONDO RINOMINATO"));
-            QTableView *vista = g.TDBGrid1->splitView(0);
-            const QPoint cella = vista->visualRect(vista->model()->index(1, C::ColPercentuale)).center();
-            QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, cella);
-            QApplication::processEvents();
-            QTest::keyClick(vista, '3');
-            QWidget *editor = QApplication::focusWidget();
-            ASSERT_TRUE(g.TDBGrid1->isEditing());
-            ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+            QWidget *editor = nullptr;
+            ASSERT_NO_FATAL_FAILURE(QuotaInModifica(g, '3', editor));
             QTest::keyClick(editor, '0');
             QApplication::processEvents();
             const size_t prima = dialoghi.boxes().size();
