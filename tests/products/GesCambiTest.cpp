@@ -836,7 +836,16 @@ TEST_F(GesCambiTest, MinimumSize)
     EXPECT_GE(g->height(), forms::twipsToPixels(4300, g.get()) - 60);
 }
 
-enum PassoCambi { CambiaCHF, InserisceUSD, CancellaCHF, NonGestisceCHF, InserisceAAA, RifaCHF };
+enum PassoCambi {
+    CambiaCHF,
+    InserisceUSD,
+    CancellaCHF,
+    NonGestisceCHF,
+    InserisceAAA,
+    RifaCHF,
+    RifaBBB,
+    RifaUSD
+};
 
 // Another operator, as a process of his own, on the rates of 15/03/2024.
 class DueOperatoriCambiTest : public GesCambiTest
@@ -861,7 +870,21 @@ class DueOperatoriCambiTest : public GesCambiTest
                  ws.dati().execute("INSERT INTO TabCambi SELECT * FROM temp.Rifatto");
                  ws.dati().execute("DROP TABLE temp.Rifatto");
                  t.commit();
-             }});
+             },
+             rifa("BBB", 2), rifa("USD", 6)});
+    }
+    // The currency of `codice` deleted and another made under its code, in its place in the list.
+    static testsupport::AltroOperatore::Passo rifa(const char *codice, int gestione)
+    {
+        return [codice, gestione](dao::Workspace &ws) {
+            const QString c = QString::fromLatin1(codice);
+            dao::Transaction t(ws);
+            ws.dati().execute(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = ?"), {c});
+            ws.dati().execute(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) "
+                                             "VALUES (?, 'ALTRA VALUTA', 'N', ?)"),
+                              {c, gestione});
+            t.commit();
+        };
     }
     void TearDown() override
     {
@@ -989,6 +1012,59 @@ TEST_F(DueOperatoriCambiTest, LaDomandaNominaLAltroUtenteSoloPerIlSuoCambio)
         premi(g->CmdRp[1]);
         ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
         EXPECT_EQ(dialoghi.lastBox().prompt, QString::fromLatin1(c.domanda));
+    }
+}
+
+// A currency deleted and made again under its code since the grid read it: another row now, also
+// when it is the last one made and its row could be given the place of the one deleted. "&CONFERMA"
+// stores no rate of the day, none under the new currency, and says whose the deletion was: the
+// other operator's named, the user's own (through another screen) not.
+TEST_F(DueOperatoriCambiTest, NessunCambioSiSalvaPerUnaValutaCancellataERifatta)
+{
+    const struct {
+        PassoCambi passo;
+        const char *codice;
+        bool altroOperatore;
+        const char *avviso;
+    } casi[] = {
+        // USD is the last currency made; after it BBB, made again by the case before.
+        {RifaUSD, "USD", true,
+         "LA VALUTA USD E' STATA CANCELLATA DA UN ALTRO UTENTE\n"
+         "MODIFICHE NON SALVATE: LA SUA RIGA E' TOLTA DALL'ELENCO"},
+        {RifaBBB, "BBB", true,
+         "LA VALUTA BBB E' STATA CANCELLATA DA UN ALTRO UTENTE\n"
+         "MODIFICHE NON SALVATE: LA SUA RIGA E' TOLTA DALL'ELENCO"},
+        {RifaBBB, "BBB", false,
+         "LA VALUTA BBB E' STATA CANCELLATA\nMODIFICHE NON SALVATE: LA SUA RIGA E' TOLTA DALL'ELENCO"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.avviso);
+        const QString codice = QString::fromLatin1(c.codice);
+        auto g = apri(2);
+        const int riga = int(codici(*g).indexOf(codice)) + 1;
+        ASSERT_GT(riga, 1);
+        digita(*g, 1, QStringLiteral("1,3"));
+        ASSERT_TRUE(g->tdbgCambi->commitEdit());
+        digita(*g, riga, QStringLiteral("1,5"));
+        ASSERT_TRUE(g->tdbgCambi->commitEdit());
+        if (c.altroOperatore) {
+            ASSERT_EQ(altro->eseguiInPausa(c.passo), QString());
+        } else {
+            esegui(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = ?"), {codice});
+            esegui(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES "
+                                  "(?, 'ALTRA VALUTA', 'N', 2)"),
+                   {codice});
+        }
+        ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabNazioni WHERE Codice = ?"), {codice}), 1);
+
+        const std::size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbOK);
+        premi(g->CmdRp[1]);
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, QString::fromLatin1(c.avviso));
+        EXPECT_EQ(valoreDel(c.codice, D), std::nullopt);
+        EXPECT_EQ(valoreDel("AAA", D), std::nullopt);
+        EXPECT_FALSE(codici(*g).contains(codice));
     }
 }
 

@@ -1251,7 +1251,14 @@ TEST_F(GesIndiciTest, AnOrderThatCannotBeSavedIsReportedAndKeptOnScreen)
     g->reject();
 }
 
-enum PassoPrezzi { CambiaABC, InserisceBCD, CancellaABX, CancellaProdottoBCD };
+enum PassoPrezzi {
+    CambiaABC,
+    InserisceBCD,
+    CancellaABX,
+    CancellaProdottoBCD,
+    RifaProdottoBCD,
+    RifaProdottoZZ9
+};
 
 // Another operator, as a process of his own, on the prices of 12/03/2024.
 class DueOperatoriPrezziTest : public GesIndiciTest
@@ -1267,7 +1274,24 @@ class DueOperatoriPrezziTest : public GesIndiciTest
              scrive("INSERT INTO Indici (IndProdotto, IndData, IndValore, IndMoneta, IndValoreMon) VALUES "
                     "('BCD', 45363, 7, 'EUR', 7)"),
              scrive("DELETE FROM Indici WHERE IndProdotto = 'ABX' AND IndData = 45363"),
-             testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabProdotti WHERE Codice = 'BCD'")});
+             testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabProdotti WHERE Codice = 'BCD'"),
+             rifa("BCD"), rifa("ZZ9")});
+    }
+    // The product of `codice` deleted and another made under its code, as the catalogue would.
+    static testsupport::AltroOperatore::Passo rifa(const char *codice)
+    {
+        return [codice](dao::Workspace &ws) {
+            const QString c = QString::fromLatin1(codice);
+            dao::Transaction t(ws);
+            ws.dati().execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"), {c});
+            ws.dati().execute(
+                QStringLiteral(
+                    "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, NoIndici, Finanziaria, "
+                    "Moneta, Perc1, Perc2) VALUES (?, 'ALTRO PRODOTTO', 'AZIONARI', 0, 'R', 'EUR', "
+                    "1.5, 50)"),
+                {c});
+            t.commit();
+        };
     }
     void TearDown() override
     {
@@ -1369,6 +1393,65 @@ TEST_F(DueOperatoriPrezziTest, NessunPrezzoSiSalvaPerUnProdottoCheUnAltroHaCance
     EXPECT_EQ(prezzoDel12("BCD"), "<nessuno>");
     EXPECT_FALSE(g->righe().qualcunaMarcata());
     g->reject();
+}
+
+// A listed product deleted and made again under its code since the sheet read it: another product
+// now, also when it is the last one made and its row could be given the place of the one deleted.
+// "&CONFERMA" stores no price of the sheet, none under the new product, and says whose the deletion
+// was: the other operator's named, the user's own (through another screen) not.
+TEST_F(DueOperatoriPrezziTest, NessunPrezzoSiSalvaPerUnProdottoCancellatoERifatto)
+{
+    const struct {
+        const char *codice;
+        bool altroOperatore;
+        const char *avviso;
+    } casi[] = {
+        {"BCD", true,
+         "IL PRODOTTO BCD E' STATO CANCELLATO DA UN ALTRO UTENTE\n"
+         "MODIFICHE NON SALVATE: LA SUA RIGA E' TOLTA DALL'ELENCO"},
+        {"ZZ9", true,
+         "IL PRODOTTO ZZ9 E' STATO CANCELLATO DA UN ALTRO UTENTE\n"
+         "MODIFICHE NON SALVATE: LA SUA RIGA E' TOLTA DALL'ELENCO"},
+        {"ZZ9", false,
+         "IL PRODOTTO ZZ9 E' STATO CANCELLATO\nMODIFICHE NON SALVATE: LA SUA RIGA E' TOLTA DALL'ELENCO"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.avviso);
+        const QString codice = QString::fromLatin1(c.codice);
+        // The last product made: its row has the highest identity.
+        prodotto(QStringLiteral("ZZ9"), QStringLiteral("ULTIMO"), QStringLiteral("AZIONARI"), 0,
+                 QStringLiteral("R"));
+        prezzo("ZZ9", vb::kFirstDay, 99);
+        auto g = apri(kModoDatato);
+        ASSERT_EQ(data(*g), "12/03/2024");
+        const int riga = int(codici(*g).indexOf(codice)) + 1;
+        ASSERT_GT(riga, 1);
+        ASSERT_TRUE(digita(*g, 1, QStringLiteral("9")));
+        ASSERT_TRUE(digita(*g, riga, QStringLiteral("8")));
+        if (c.altroOperatore) {
+            ASSERT_EQ(
+                altro->eseguiInPausa(codice == QLatin1String("BCD") ? RifaProdottoBCD : RifaProdottoZZ9),
+                QString());
+        } else {
+            esegui(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = ?"), {codice});
+            prodotto(codice, QStringLiteral("ALTRO PRODOTTO"), QStringLiteral("AZIONARI"), 0,
+                     QStringLiteral("R"));
+        }
+        ASSERT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TabProdotti WHERE Codice = ?"), {codice}), 1);
+
+        const std::size_t prima = dialoghi.boxes().size();
+        dialoghi.answer(vb::vbOK);
+        premi(g->Cmdc[1]);
+        ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+        EXPECT_EQ(dialoghi.lastBox().prompt, QString::fromLatin1(c.avviso));
+        EXPECT_EQ(prezzoDel12(c.codice), "<nessuno>");
+        EXPECT_EQ(prezzoDel12("ABC"), "10.5");
+        EXPECT_FALSE(codici(*g).contains(codice));
+        dialoghi.answer(vb::vbYes);
+        g->reject();
+        esegui(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'ZZ9'"));
+        esegui(QStringLiteral("DELETE FROM Indici WHERE IndProdotto = 'ZZ9'"));
+    }
 }
 
 // A price the user himself wrote since the sheet read it, through another screen of the program
