@@ -416,6 +416,24 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
     // The screens from `primo` to `ultimo`: on the screen's own record and with each panel it
     // opens itself opened, every control with an Alt letter pressed by it and clicked, each on a
     // fresh copy, after the focused box was typed over with a refused and with an accepted value.
+    // The states of a screen to sweep: as it opens (an empty name) and with each panel it keeps
+    // hidden open; none when the screen does not stay open on the sweep's book.
+    std::optional<std::vector<QString>> statiDaSpazzare(Schermo quale)
+    {
+        std::vector<QString> pannelli{QString()};
+        const QList<QPointer<QWidget>> aperte = GiaAperte();
+        Esiti zitto;
+        Record r = apriRecord(quale, -1);
+        const bool aperto = r.s;
+        if (r.s)
+            for (PannelloFlottante *p : r.s->findChildren<PannelloFlottante *>())
+                if (!p->isVisible()) pannelli.push_back(p->objectName());
+        chiudi(r, aperte);
+        rimettiLibro();
+        if (!aperto) return std::nullopt;
+        return pannelli;
+    }
+
     void spazza(Schermo primo, Schermo ultimo, const char *gruppo)
     {
         copiaLibro();
@@ -426,24 +444,13 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
             const Schermo quale = Schermo(n);
             const std::string nomeSchermo = NomeSchermo(quale).toStdString();
             SCOPED_TRACE(nomeSchermo);
-            std::vector<QString> pannelli{QString()};
-            {
-                const QList<QPointer<QWidget>> aperte = GiaAperte();
-                Esiti zitto;
-                Record r = apriRecord(quale, -1);
-                if (!r.s) {
-                    conto.nonRaggiunti.push_back(nomeSchermo + ": does not stay open on the sweep's book");
-                    chiudi(r, aperte);
-                    rimettiLibro();
-                    continue;
-                }
-                for (PannelloFlottante *p : r.s->findChildren<PannelloFlottante *>())
-                    if (!p->isVisible()) pannelli.push_back(p->objectName());
-                chiudi(r, aperte);
-                rimettiLibro();
+            const std::optional<std::vector<QString>> pannelli = statiDaSpazzare(quale);
+            if (!pannelli) {
+                conto.nonRaggiunti.push_back(nomeSchermo + ": does not stay open on the sweep's book");
+                continue;
             }
             conto.schermi.insert(nomeSchermo);
-            for (const QString &pannello : pannelli) {
+            for (const QString &pannello : *pannelli) {
                 std::vector<Lettera> lettere;
                 {
                     const QList<QPointer<QWidget>> aperte = GiaAperte();
@@ -563,21 +570,10 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
             const Schermo quale = Schermo(n);
             const std::string nomeSchermo = NomeSchermo(quale).toStdString();
             SCOPED_TRACE(nomeSchermo);
-            std::vector<QString> pannelli{QString()};
-            {
-                const QList<QPointer<QWidget>> aperte = GiaAperte();
-                Esiti zitto;
-                Record r = apriRecord(quale, -1);
-                if (r.s)
-                    for (PannelloFlottante *p : r.s->findChildren<PannelloFlottante *>())
-                        if (!p->isVisible()) pannelli.push_back(p->objectName());
-                const bool aperto = r.s;
-                chiudi(r, aperte);
-                rimettiLibro();
-                if (!aperto) continue;
-            }
+            const std::optional<std::vector<QString>> pannelli = statiDaSpazzare(quale);
+            if (!pannelli) continue;
             ++schermi;
-            for (const QString &pannello : pannelli) {
+            for (const QString &pannello : *pannelli) {
                 std::vector<QKeySequence> tasti;
                 std::vector<std::pair<QString, int>> nelleTendine; // a menu's name, a letter
                 {
