@@ -115,11 +115,17 @@ bool CreaSeRichiesto(const ClienteSchermo &cliente, const QString &percorso, con
     return true;
 }
 
+// The client sheet's name in a sheets folder: "XK", the code in six digits, ".xls".
+QString NomeFoglioCliente(long codCliente)
+{
+    return QStringLiteral("XK") + SeiCifre(codCliente) + QStringLiteral(".xls");
+}
+
 } // namespace
 
 QString PercorsoFoglioCliente(long codCliente)
 {
-    return gPathFogli + QStringLiteral("XK") + SeiCifre(codCliente) + QStringLiteral(".xls");
+    return gPathFogli + NomeFoglioCliente(codCliente);
 }
 
 SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma)
@@ -608,7 +614,7 @@ QStringList DocumentiCliente(long codCliente)
     if (codCliente < 1) return file;
     const QStringList operatori = operatoriDelLibro();
     for (const QString &fogli : cartelleDegliOperatori(gImpostazioneFogli, gPathFogli, operatori))
-        file << fogli + QStringLiteral("XK") + SeiCifre(codCliente) + QStringLiteral(".xls");
+        file << fogli + NomeFoglioCliente(codCliente);
     for (const QString &testi : cartelleDegliOperatori(gImpostazioneTesti, gPathTesti, operatori)) {
         for (const char *programma : {"EXCEL", "WORD", ""})
             file << testi + NomeSchedaCliente(codCliente, QString::fromLatin1(programma)).nome;

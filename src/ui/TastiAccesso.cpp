@@ -43,6 +43,13 @@ bool DiBarra(const QWidget *w)
     return false;
 }
 
+// A key pressed on its way to a combination (Alt, Shift, Ctrl, Meta): it changes no selection.
+bool Modificatore(int tasto)
+{
+    return tasto == Qt::Key_Alt || tasto == Qt::Key_Shift || tasto == Qt::Key_Control ||
+           tasto == Qt::Key_Meta;
+}
+
 // An Alt letter, as a caption's access key reads.
 bool Lettera(const QKeySequence &tasto)
 {
@@ -177,7 +184,7 @@ class LettereCondivise : public QObject
             return false;
         }
         auto *w = qobject_cast<QWidget *>(oggetto);
-        if (!w || Ambito(w) != Ambito(m_barra)) return false;
+        if (!w || Ambito(w) != Ambito(m_barra) || Modificatore(evento.key())) return false;
         switch (evento.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: {
@@ -199,11 +206,6 @@ class LettereCondivise : public QObject
         case Qt::Key_Escape:
             dimentica();
             return true;
-        case Qt::Key_Alt:
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Meta:
-            return false;
         default:
             // Any other key leaves the bar as it was.
             dimentica();
@@ -217,12 +219,8 @@ class LettereCondivise : public QObject
     bool bottoneScelto(const QKeyEvent &evento)
     {
         const QPointer<QAbstractButton> b = m_bottone;
+        if (Modificatore(evento.key())) return false;
         switch (evento.key()) {
-        case Qt::Key_Alt:
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
-        case Qt::Key_Meta:
-            return false;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (QApplication::focusWidget() != b.data() ||

@@ -43,6 +43,15 @@ QSet<const DataGrid *> &liveGrids()
     return grids;
 }
 
+// The text an open cell editor shows (a list's pick).
+QString editorText(const QWidget *editor)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor)) return line->text();
+    if (const auto *combo = qobject_cast<const QComboBox *>(editor)) return combo->currentText();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(editor)) return spin->text();
+    return {};
+}
+
 // Eats the mouse press under way and its release, then goes; a later press ends it untouched.
 class SwallowPress : public QObject
 {
@@ -184,15 +193,13 @@ class GridDelegate : public QStyledItemDelegate
                 combo->setEditText(testo);
             else
                 combo->setCurrentIndex(std::max(0, i));
-            combo->setProperty(DataGrid::kEditStartValue, combo->currentText());
-            return;
+        } else {
+            QStyledItemDelegate::setEditorData(w, index);
         }
-        QStyledItemDelegate::setEditorData(w, index);
         // What the edit starts from: only a change from it is the user's.
-        if (auto *line = qobject_cast<QLineEdit *>(w))
-            line->setProperty(DataGrid::kEditStartValue, line->text());
-        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
-            spin->setProperty(DataGrid::kEditStartValue, spin->text());
+        if (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+            qobject_cast<QAbstractSpinBox *>(w))
+            w->setProperty(DataGrid::kEditStartValue, editorText(w));
     }
     void updateEditorGeometry(QWidget *w, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override
@@ -292,7 +299,7 @@ class GridView : public QTableView
     {
         // The text a write refused, met again as the user moves to another cell in the same
         // gesture (the press that took the focus from it): refused already, not written twice.
-        if (m_movingCurrent && editor && editor == m_kept && keptText(editor) == m_keptText) {
+        if (m_movingCurrent && editor && editor == m_kept && editorText(editor) == m_keptText) {
             m_refused = editor;
             return;
         }
@@ -321,7 +328,7 @@ class GridView : public QTableView
         }
         // The refused text stays in its cell, and the cell stays the current one.
         m_kept = editor;
-        m_keptText = keptText(editor);
+        m_keptText = editorText(editor);
         m_keptIndex = indexAtEditor(editor);
         editor->setFocus(Qt::OtherFocusReason);
     }
@@ -421,13 +428,6 @@ class GridView : public QTableView
     }
 
   private:
-    static QString keptText(const QWidget *editor)
-    {
-        if (const auto *line = qobject_cast<const QLineEdit *>(editor)) return line->text();
-        if (const auto *combo = qobject_cast<const QComboBox *>(editor)) return combo->currentText();
-        if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(editor)) return spin->text();
-        return {};
-    }
     // The cell an open editor edits: the current one when the editor is on it.
     QPersistentModelIndex indexAtEditor(const QWidget *editor) const
     {
