@@ -562,8 +562,7 @@ bool ChkCli::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         if (corrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
         if (corrente == 24) {
             // On as Tab from the control that has the focus, which may be a button after the box.
-            QWidget *fuoco = QApplication::focusWidget();
-            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Btxt[24]);
+            ProssimoCampoDalFuoco(this, Btxt[24]);
             return true;
         }
         if (corrente > 12) {

@@ -864,8 +864,7 @@ bool GesCliC::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     case kTastoInvio:
         if (m_campoCorrente == clienti::kUltimaCasella) {
             // On as Tab from the control that has the focus, which may be a button after the box.
-            QWidget *fuoco = QApplication::focusWidget();
-            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[std::size_t(clienti::kUltimaCasella)]);
+            ProssimoCampoDalFuoco(this, Txt[std::size_t(clienti::kUltimaCasella)]);
             return true;
         }
         if (m_campoCorrente >= clienti::kPrimoMese) cliccaMese(m_campoCorrente - clienti::kPrimoMese + 1);

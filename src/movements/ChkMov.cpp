@@ -690,7 +690,7 @@ bool ChkMov::tastiSchermo(QKeyEvent *, int codiceTasto, int)
         // On from the box entered last, from wherever the focus is (a button, the grid): a Tab
         // after the end year, else as Down.
         if (m_corrente == 11 || fuoco == Txt[11]) {
-            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[11]);
+            ProssimoCampoDalFuoco(this, Txt[11]);
             return true;
         }
         vaiA(CampoSuccessivo(m_corrente));

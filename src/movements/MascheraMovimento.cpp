@@ -689,7 +689,7 @@ bool MascheraMovimento::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
     case Qt::Key_Enter:
         if (m_corrente == kCaselle || fuoco == Txt[kCaselle]) {
             // As Tab from the control that has the focus, which may be a button after the box.
-            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[kCaselle]);
+            ProssimoCampoDalFuoco(this, Txt[kCaselle]);
             return true;
         }
         [[fallthrough]];

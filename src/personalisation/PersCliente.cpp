@@ -534,11 +534,10 @@ bool PersCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         return true;
     }
     if (codiceTasto == kTastoInvio) {
-        QWidget *fuoco = QApplication::focusWidget();
         // In a box too (its own Enter is Tab, which would land on a button past the locked dates):
         // as Tab from the focused control after the last box, else as Down.
         if (m_campoAttivo == 8) {
-            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[8]);
+            ProssimoCampoDalFuoco(this, Txt[8]);
             return true;
         }
         campoSuccessivo();

@@ -475,10 +475,7 @@ bool SitAnnua::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         if (m_casellaCorrente == 1) {
             CasellaClienteVicina(Txt, 1);
         } else {
-            QWidget *fuoco = QApplication::focusWidget();
-            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco
-                          : m_casellaCorrente == 0     ? static_cast<QWidget *>(Combo1)
-                                                       : Txt[2]);
+            ProssimoCampoDalFuoco(this, m_casellaCorrente == 0 ? static_cast<QWidget *>(Combo1) : Txt[2]);
         }
         return true;
     }

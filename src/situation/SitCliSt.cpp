@@ -201,8 +201,7 @@ bool SitCliSt::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         if (m_casellaCorrente == 1) {
             CasellaClienteVicina(Txt, 1);
         } else {
-            QWidget *fuoco = QApplication::focusWidget();
-            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[2]);
+            ProssimoCampoDalFuoco(this, Txt[2]);
         }
         return true;
     }

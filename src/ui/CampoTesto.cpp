@@ -459,6 +459,12 @@ void CampoPrecedente(QWidget *da)
         }
 }
 
+void ProssimoCampoDalFuoco(const QWidget *schermo, QWidget *altrimenti)
+{
+    QWidget *fuoco = QApplication::focusWidget();
+    ProssimoCampo(fuoco && schermo && schermo->isAncestorOf(fuoco) ? fuoco : altrimenti);
+}
+
 void AvanzaCampo(QLineEdit *box)
 {
     if (!box) return;

@@ -59,6 +59,9 @@ void AvanzaCampo(QLineEdit *box);
 void ProssimoCampo(QWidget *da);
 // Focus to the previous control of the window that takes focus by Tab, as Shift+Tab moves it.
 void CampoPrecedente(QWidget *da);
+// On as Tab from the control that has the focus when it lies in `schermo` (a button after the box
+// entered last, say), else from `altrimenti`.
+void ProssimoCampoDalFuoco(const QWidget *schermo, QWidget *altrimenti);
 // Dragging `titolo` (the panel itself when null) moves the floating panel inside its parent.
 void TrascinaPannello(QWidget *pannello, QWidget *titolo = nullptr);
 

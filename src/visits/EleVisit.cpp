@@ -550,8 +550,7 @@ bool EleVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
     case kTastoInvio:
         if (m_campoCorrente == 6) {
             // On as Tab from the control that has the focus, which may be a button after the box.
-            QWidget *fuoco = QApplication::focusWidget();
-            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[6]);
+            ProssimoCampoDalFuoco(this, Txt[6]);
             return true;
         }
         [[fallthrough]];

@@ -678,8 +678,7 @@ bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
         // As Down from the box entered last; after the last box on as Tab from the control that
         // has the focus, which may be a button after the box.
         if (m_campoCorrente == visite::kCaselleVisita) {
-            QWidget *fuoco = QApplication::focusWidget();
-            ProssimoCampo(fuoco && isAncestorOf(fuoco) ? fuoco : Txt[std::size_t(m_campoCorrente)]);
+            ProssimoCampoDalFuoco(this, Txt[std::size_t(m_campoCorrente)]);
         } else {
             vaiA(m_campoCorrente + 1);
         }
