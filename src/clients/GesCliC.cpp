@@ -237,6 +237,9 @@ void GesCliC::costruisci()
         box->setFont(fisso);
         forms::placeTwips(*box, 120 + (m - 1) * 675, 270, 640, kAltezzaCasella);
         tingiMese(box, false);
+        // Pressed, a month runs its step at once (for a new client the question to store him, and
+        // then every check): the box left is checked once the focus moves on, never under it.
+        SegnaSenzaControllo(box);
         box->installEventFilter(this);
         Txt[std::size_t(i)] = box;
         // The month's colour is the plan the record saves: a click on it is work, except on the record
@@ -421,7 +424,7 @@ void GesCliC::showEvent(QShowEvent *evento)
     QTimer::singleShot(0, this, [this] { Attivazione(); });
 }
 
-void GesCliC::Attivazione(bool diNuovo)
+void GesCliC::Attivazione()
 {
     m_listaAperta = false;
     if (vb::Val(vb::Trim(Txt[0]->text())) == 0) {
@@ -430,11 +433,9 @@ void GesCliC::Attivazione(bool diNuovo)
         SelezionaTesto(Txt[0]);
         MostraPulsanti(false);
     } else {
-        if (!diNuovo) {
-            m_stato = StatoCliente::Esistente;
-            m_attesa = clienti::AttesaSalvataggio::Riga;
-        }
-        MostraCliente(!diNuovo);
+        m_stato = StatoCliente::Esistente;
+        m_attesa = clienti::AttesaSalvataggio::Riga;
+        MostraCliente();
         Txt[0]->setEnabled(false);
         Txt[1]->setFocus();
         MostraPulsanti(true);
