@@ -1,0 +1,242 @@
+// Every screen the client record opens, run for real over three clients: a new one still being
+// typed, a stored one typed into the record (his address changed, not yet confirmed), and a stored
+// one whose row another operator deleted while the record showed him. Only the new client is asked
+// to be stored first; the screen then writes for him as for any stored client, and back from it
+// the record keeps what was typed with nothing to ask.
+#include "agenda/EleAppun.h"
+#include "agenda/SchedaConSchermiCollegati.h"
+#include "platform/forms/Dialogs.h"
+#include "support/AltroOperatore.h"
+#include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
+#include "visits/GesVisit.h"
+#include "visits/SchermiVisite.h"
+#include "visits/SchermoAbbinati.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <functional>
+
+using namespace nivaro;
+
+namespace
+{
+
+constexpr std::int32_t kSocio = 7; // the client paired or grouped with the record's
+
+// The texts a screen shows: its title, its labels and its boxes.
+QStringList testiMostrati(const QWidget &w)
+{
+    QStringList r{w.windowTitle()};
+    for (const QLabel *l : w.findChildren<QLabel *>())
+        if (l->isVisibleTo(&w)) r << l->text();
+    for (const QLineEdit *e : w.findChildren<QLineEdit *>())
+        if (e->isVisibleTo(&w)) r << e->text();
+    return r;
+}
+
+// The pairing or group screen: the partner picked, then the action button.
+int abbinaSocio(QDialog &d, QStringList &mostrati)
+{
+    auto &s = static_cast<SchermoAbbinati &>(d);
+    testapp::attiva(s);
+    mostrati << testiMostrati(s);
+    s.Combo1->setFocus();
+    QApplication::processEvents();
+    s.Combo1->setCurrentIndex(s.Combo1->findData(int(kSocio)));
+    EXPECT_GE(s.Combo1->currentIndex(), 0);
+    s.CmdI[1]->click();
+    QApplication::processEvents();
+    return QDialog::Rejected;
+}
+
+// The visits screen: "&INSERISCI", today's visit as proposed, its "&CONFERMA".
+int inserisciVisita(QDialog &d, QStringList &mostrati)
+{
+    auto &s = static_cast<GesVisit &>(d);
+    testapp::attiva(s);
+    s.cmdCli[4]->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.pctModifica->isVisible());
+    mostrati << testiMostrati(s);
+    s.cmdCli[2]->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(s.pctModifica->isVisible()) << "the visit was not written";
+    return QDialog::Rejected;
+}
+
+// The appointment list: "&Nuovo", the intervention typed, the panel's "&CONFERMA".
+int nuovoAppuntamento(QDialog &d, QStringList &mostrati)
+{
+    auto &s = static_cast<EleAppun &>(d);
+    testapp::attiva(s);
+    s.Mu_new->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.pctGest->isVisible());
+    mostrati << testiMostrati(*s.pctGest);
+    s.Txt[16]->setText(QStringLiteral("VIS"));
+    s.cmdCli[1]->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(s.pctGest->isVisible()) << "the appointment was not written";
+    return QDialog::Rejected;
+}
+
+class SchermiCollegatiDellaSchedaTest : public testclienti::SchedaConSchermiCollegati
+{
+  protected:
+    void SetUp() override
+    {
+        AmbienteScheda::SetUp();
+        altro = testsupport::AltroOperatoreSu(
+            *fx, {testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM Clienti WHERE CliCodice = 42")});
+        apriPerLaScheda();
+        RegistraSchermiAgenda();
+        RegistraSchermiVisite();
+        libro.tipoIntervento("VIS", "VISITA", 255);
+    }
+    void TearDown() override
+    {
+        schermo.reset();
+        nessunBox.reset();
+        altro.reset();
+        AmbienteScheda::TearDown();
+    }
+
+    // The first column of `sql`'s rows on the operational file, for client `codice`.
+    QString codiciDati(const QString &sql, std::int32_t codice)
+    {
+        QStringList r;
+        for (dao::Cursor c = gDbDati.openCursor(sql, {dao::Value(static_cast<long long>(codice))}); !c.eof();
+             c.moveNext())
+            r << c.field(0).toString().trimmed();
+        return r.join(' ');
+    }
+
+    std::unique_ptr<testsupport::AltroOperatore> altro;
+};
+
+TEST_F(SchermiCollegatiDellaSchedaTest, UnClienteNonMemorizzatoEUnoCancellatoSuOgniSchermoCollegato)
+{
+    enum class Scheda { Nuova, Digitata, Cancellata };
+    // The interventions' and the month's reasons' screen: "VISITA" added and confirmed.
+    const auto elencoInterventi = [](QDialog &d, QStringList &mostrati) {
+        mostrati << testiMostrati(d);
+        return aggiungiVisitaEConferma(d);
+    };
+    using Scritto = std::function<QString(std::int32_t)>;
+    const struct Collegato {
+        const char *nome;
+        QString schermo;                          // the screen opened, by its name
+        std::function<QWidget *(GesCliC &)> dove; // what the user presses on the record
+        // What he does there, and what the screen showed him as he did it.
+        std::function<int(QDialog &, QStringList &)> lavoro;
+        Scritto scritto; // what that wrote for the client
+        QString atteso;
+        bool nominato; // the screen names the client
+    } collegati[] = {
+        {"appuntamenti", QStringLiteral("EleAppun"), [](GesCliC &g) { return g.cmdAppuntamenti; },
+         &nuovoAppuntamento,
+         [this](std::int32_t c) {
+             return codici(QStringLiteral("SELECT ApAzione FROM Appuntamenti WHERE ApCliente = ? AND "
+                                          "ApData > 400 AND ApDelete < 'S'"),
+                           c);
+         },
+         QStringLiteral("VIS"), true},
+        {"visite", QStringLiteral("GesVisit"), [](GesCliC &g) { return g.cmdVisite; }, &inserisciVisita,
+         [this](std::int32_t c) {
+             return codici(QStringLiteral("SELECT 'VISITA' FROM VisiteN WHERE VsCliente = ?"), c);
+         },
+         QStringLiteral("VISITA"), true},
+        {"abbinamento", QStringLiteral("Abbinamenti"), [](GesCliC &g) { return g.cmdAbbin; }, &abbinaSocio,
+         [this](std::int32_t c) {
+             return codiciDati(QStringLiteral("SELECT 'ABBINATO' FROM AbbVisite WHERE AbbCliente = ?"), c);
+         },
+         QStringLiteral("ABBINATO"), true},
+        {"gruppo", QStringLiteral("GesTeam"), [](GesCliC &g) { return g.cmdTeam; }, &abbinaSocio,
+         [this](std::int32_t c) {
+             return codiciDati(QStringLiteral("SELECT 'GRUPPO' FROM Squadre WHERE Cliente = ?"), c);
+         },
+         QStringLiteral("GRUPPO"), true},
+        {"interventi", QStringLiteral("InsAzion"), [](GesCliC &g) { return g.cmdAzione; }, elencoInterventi,
+         [this](std::int32_t c) { return interventi(c); }, QStringLiteral("VIS"), true},
+        {"mese", QStringLiteral("InsAssis"),
+         [](GesCliC &g) { return g.Txt[std::size_t(clienti::kPrimoMese)]; }, elencoInterventi,
+         [this](std::int32_t c) { return motiviGennaio(c); }, QStringLiteral("VIS"), false},
+    };
+    for (const Scheda scheda : {Scheda::Nuova, Scheda::Digitata, Scheda::Cancellata})
+        for (const Collegato &collegato : collegati)
+            for (const bool si : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << "scheda " << int(scheda) << ", " << collegato.nome << (si ? ", Si" : ", No"));
+                for (const char *tabella : {"Azioni", "Appuntamenti", "VisiteN"})
+                    esegui(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabella)));
+                esegui(QStringLiteral("DELETE FROM AbbVisite"));
+                esegui(QStringLiteral("DELETE FROM Squadre"));
+                esegui(QStringLiteral("DELETE FROM Clienti"));
+                libro.cliente(42, QStringLiteral("ROSSI MARIO"));
+                libro.cliente(kSocio, QStringLiteral("BIANCHI ANNA"));
+                nessunMese();
+                std::int32_t codice = 42;
+                QString nome = QStringLiteral("ROSSI MARIO");
+                if (scheda == Scheda::Nuova) {
+                    nome = QStringLiteral("NUOVO CLIENTE");
+                    codice = nuovoCliente(nome);
+                } else {
+                    apriPerModificare(42);
+                    txt(5)->setFocus(Qt::MouseFocusReason);
+                    QApplication::processEvents();
+                    txt(5)->selectAll();
+                    QTest::keyClicks(txt(5), QStringLiteral("VIA NUOVA"));
+                    QApplication::processEvents();
+                }
+                if (scheda == Scheda::Cancellata) ASSERT_EQ(altro->eseguiInPausa(0), QString());
+
+                const bool chiede = scheda == Scheda::Nuova;
+                const bool scrive = scheda == Scheda::Digitata || (chiede && si);
+                testsupport::ScriptedDialogs box;
+                if (chiede) box.answer(si ? forms::vbYes : forms::vbNo);
+                if (scheda == Scheda::Cancellata) box.answer(forms::vbOK);
+                QStringList mostrati;
+                box.onModal(collegato.schermo, [&](QDialog &d) {
+                    const int esito = collegato.lavoro(d, mostrati);
+                    if (d.isVisible()) esceConUscita(d);
+                    return esito;
+                });
+                QTest::mouseClick(collegato.dove(*schermo), Qt::LeftButton);
+                QApplication::processEvents();
+
+                QStringList domande;
+                for (const auto &b : box.boxes())
+                    domande << b.prompt;
+                QStringList attese;
+                if (chiede) attese << domandaMemorizzo();
+                if (scheda == Scheda::Cancellata)
+                    attese << QStringLiteral("IL CLIENTE 42 E' STATO CANCELLATO DA UN ALTRO UTENTE");
+                EXPECT_EQ(domande, attese);
+                EXPECT_EQ(box.modalsShown().size(), scrive ? 1u : 0u);
+                EXPECT_FALSE(mostrati.join('|').contains(QStringLiteral("???"))) << mostrati.join('|');
+                if (scrive && collegato.nominato)
+                    EXPECT_TRUE(mostrati.join('|').contains(nome)) << mostrati.join('|');
+
+                // The client and what the screen wrote for him stand together or not at all.
+                EXPECT_EQ(collegato.scritto(codice), scrive ? collegato.atteso : QString());
+                EXPECT_EQ(righeClienti(codice), scheda == Scheda::Cancellata || (chiede && !si) ? 0 : 1);
+                EXPECT_EQ(schermo->mesePianificato(1), QString(collegato.nome) == "mese" && scrive);
+
+                // Back on the record: what was typed is still there, and its save stores it.
+                EXPECT_EQ(txt(3)->text().trimmed(), nome);
+                if (scheda != Scheda::Nuova) EXPECT_EQ(txt(5)->text().trimmed(), "VIA NUOVA");
+                if (scheda == Scheda::Digitata) {
+                    testsupport::ScriptedDialogs conferma;
+                    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+                    QApplication::processEvents();
+                    EXPECT_TRUE(conferma.boxes().empty()) << conferma.lastBox().prompt;
+                    EXPECT_EQ(colonnaSalvata(QStringLiteral("CliIndirizzo"), 42), "VIA NUOVA");
+                    EXPECT_EQ(collegato.scritto(codice), collegato.atteso);
+                }
+                schermo.reset();
+            }
+}
+
+} // namespace
