@@ -66,21 +66,27 @@ class SchedaConSchermiCollegati : public AmbienteScheda
     static int aggiungiVisitaEConferma(QDialog &d)
     {
         auto &s = static_cast<nivaro::ListaInterventi &>(d);
+        if (!aggiungiVisita(s)) return QDialog::Rejected;
+        QTest::mouseClick(s.cmdCli[1], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(s.isVisible()) << "the screen did not write and close";
+        return s.result();
+    }
+
+    static bool aggiungiVisita(nivaro::ListaInterventi &s)
+    {
         testapp::attiva(s);
         int riga = -1;
         for (int i = 0; i < s.Data2->rowCount(); ++i)
             if (s.Data2->value(i, 0).toString().trimmed() == "VIS") riga = i;
         EXPECT_GE(riga, 0);
-        if (riga < 0) return QDialog::Rejected;
+        if (riga < 0) return false;
         QTableView *v = s.TDBGrid2->splitView(0);
         const QPoint p = v->visualRect(s.Data2->index(riga, 1)).center();
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
         QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
         QApplication::processEvents();
-        QTest::mouseClick(s.cmdCli[1], Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_FALSE(s.isVisible()) << "the screen did not write and close";
-        return s.result();
+        return true;
     }
 
     // A screen left by its own "&USCITA".

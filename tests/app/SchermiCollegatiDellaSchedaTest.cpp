@@ -239,4 +239,89 @@ TEST_F(SchermiCollegatiDellaSchedaTest, UnClienteNonMemorizzatoEUnoCancellatoSuO
             }
 }
 
+// The reasons' or the interventions' screen open when another operator deletes the record's
+// client: its refusal names what it holds and says the client is gone once; nothing is written,
+// and the month is shown as stored, grey.
+TEST_F(SchermiCollegatiDellaSchedaTest, RifiutoDiUnoSchermoPerUnClienteCancellatoMentreEAperto)
+{
+    // The reasons' list still holds the reason added, which its exit asks about; the
+    // interventions' list is read again after the refusal.
+    const struct {
+        const char *schermo;
+        const char *voci;
+        bool resta;
+    } casi[] = {{"InsAssis", "Motivi", true}, {"InsAzion", "Interventi", false}};
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.schermo);
+        libro.cliente(42, QStringLiteral("ROSSI MARIO"));
+        nessunMese();
+        apriPerModificare(42);
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        if (caso.resta) box.answer(forms::vbYes);
+        box.onModal(QString::fromLatin1(caso.schermo), [&](QDialog &d) {
+            EXPECT_EQ(altro->eseguiInPausa(0), QString());
+            auto &s = static_cast<ListaInterventi &>(d);
+            if (aggiungiVisita(s)) QTest::mouseClick(s.cmdCli[1], Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_TRUE(s.isVisible());
+            return esceConUscita(d);
+        });
+        const bool mese = QLatin1String(caso.schermo) == QLatin1String("InsAssis");
+        QTest::mouseClick(mese ? static_cast<QWidget *>(txt(clienti::kPrimoMese)) : schermo->cmdAzione,
+                          Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), caso.resta ? 2u : 1u);
+        if (caso.resta) EXPECT_EQ(box.lastBox().prompt, domandaAbbandoni());
+        EXPECT_EQ(box.boxes()[0].prompt, QString::fromLatin1(caso.voci) +
+                                             " non registrati: IL CLIENTE 42 E' STATO CANCELLATO DA UN "
+                                             "ALTRO UTENTE\nNESSUNA MODIFICA SALVATA");
+        EXPECT_FALSE(schermo->mesePianificato(1));
+        EXPECT_EQ(motiviGennaio(42) + interventi(42), "");
+        schermo.reset();
+    }
+}
+
+// A new client's name typed and a grey month pressed at once: one question at a time, the month
+// grey while he is asked about, as for the side buttons the box left is checked once the focus
+// moves on (the namesake question, here), not under the question. Yes stores him and the month
+// turns green with its reason; No leaves everything as it was.
+TEST_F(SchermiCollegatiDellaSchedaTest, UnMeseDiUnClienteNuovoUnaDomandaAllaVolta)
+{
+    for (const bool si : {true, false}) {
+        SCOPED_TRACE(si ? "Si" : "No");
+        esegui(QStringLiteral("DELETE FROM Appuntamenti"));
+        esegui(QStringLiteral("DELETE FROM Clienti"));
+        libro.cliente(42, QStringLiteral("ROSSI MARIO"));
+        const std::int32_t codice = nuovoCliente(QString());
+        txt(3)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(txt(3), QStringLiteral("ROSSI MARIO"));
+        testsupport::AzioneSulBox box;
+        bool verdeAllaDomanda = true;
+        box.azione = [&] { verdeAllaDomanda = schermo->mesePianificato(1); };
+        box.answer(si ? forms::vbYes : forms::vbNo);
+        if (si) box.onModal(QStringLiteral("InsAssis"), &aggiungiVisitaEConferma);
+        QTest::mouseClick(txt(clienti::kPrimoMese), Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt;
+        EXPECT_EQ(box.boxes()[0].prompt, domandaMemorizzo());
+        EXPECT_FALSE(verdeAllaDomanda);
+        EXPECT_EQ(schermo->mesePianificato(1), si);
+        EXPECT_EQ(righeClienti(codice), si ? 1 : 0);
+        EXPECT_EQ(motiviGennaio(codice), si ? "VIS" : "");
+        if (si) EXPECT_EQ(colonnaSalvata(QStringLiteral("CliVisite"), codice).left(1), "S");
+        // On to another box: the name is checked now, on its own.
+        box.answer(forms::vbYes);
+        txt(5)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 2u);
+        EXPECT_EQ(box.lastBox().title, "Clienti omonimi");
+        EXPECT_EQ(txt(3)->text().trimmed(), "ROSSI MARIO");
+        schermo.reset();
+    }
+}
+
 } // namespace
