@@ -381,14 +381,6 @@ class SchedaClienteDueOperatoriTest : public SchedaClienteCollegatiTest
         RegistraSchermiAgenda();
         libro.tipoIntervento("VIS", "VISITA", 255);
     }
-    void TearDown() override
-    {
-        schermo.reset();
-        nessunBox.reset();
-        altro.reset();
-        AmbienteScheda::TearDown();
-    }
-    std::unique_ptr<testsupport::AltroOperatore> altro;
 };
 
 // The next free code taken meanwhile: the client is stored under the next one, as "&INSERISCI"

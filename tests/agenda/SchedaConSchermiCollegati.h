@@ -9,6 +9,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
+#include "support/AltroOperatore.h"
 #include "support/Eventi.h"
 #include "support/Libro.h"
 
@@ -18,6 +19,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 namespace testclienti
 {
@@ -35,6 +37,14 @@ class SchedaConSchermiCollegati : public AmbienteScheda
     }
 
   protected:
+    void TearDown() override
+    {
+        schermo.reset();
+        nessunBox.reset();
+        altro.reset();
+        AmbienteScheda::TearDown();
+    }
+
     // Client 42 with no month planned.
     void nessunMese()
     {
@@ -124,12 +134,13 @@ class SchedaConSchermiCollegati : public AmbienteScheda
                                      "ORDER BY AzCodice"),
                       codice);
     }
-    // The first column of `sql`'s rows on the visits file, for client `codice`, joined by blanks.
-    QString codici(const QString &sql, std::int32_t codice)
+    // The first column of `sql`'s rows on `db` (the visits file), for client `codice`, joined by
+    // blanks.
+    QString codici(const QString &sql, std::int32_t codice, const dao::Database &db = nivaro::gDbVisite)
     {
         QStringList r;
-        for (dao::Cursor c = nivaro::gDbVisite.openCursor(sql, {dao::Value(static_cast<long long>(codice))});
-             !c.eof(); c.moveNext())
+        for (dao::Cursor c = db.openCursor(sql, {dao::Value(static_cast<long long>(codice))}); !c.eof();
+             c.moveNext())
             r << c.field(0).toString().trimmed();
         return r.join(' ');
     }
@@ -144,6 +155,8 @@ class SchedaConSchermiCollegati : public AmbienteScheda
     QString nomeSalvato(std::int32_t codice) { return colonnaSalvata(QStringLiteral("CliRagsoc"), codice); }
 
     testsupport::Registro libro{[] { return nivaro::gDbWork; }};
+    // Another operator, when a test starts one before the installation opens.
+    std::unique_ptr<testsupport::AltroOperatore> altro;
 };
 
 } // namespace testclienti

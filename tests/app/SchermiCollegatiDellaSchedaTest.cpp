@@ -95,25 +95,6 @@ class SchermiCollegatiDellaSchedaTest : public testclienti::SchedaConSchermiColl
         RegistraSchermiVisite();
         libro.tipoIntervento("VIS", "VISITA", 255);
     }
-    void TearDown() override
-    {
-        schermo.reset();
-        nessunBox.reset();
-        altro.reset();
-        AmbienteScheda::TearDown();
-    }
-
-    // The first column of `sql`'s rows on the operational file, for client `codice`.
-    QString codiciDati(const QString &sql, std::int32_t codice)
-    {
-        QStringList r;
-        for (dao::Cursor c = gDbDati.openCursor(sql, {dao::Value(static_cast<long long>(codice))}); !c.eof();
-             c.moveNext())
-            r << c.field(0).toString().trimmed();
-        return r.join(' ');
-    }
-
-    std::unique_ptr<testsupport::AltroOperatore> altro;
 };
 
 TEST_F(SchermiCollegatiDellaSchedaTest, UnClienteNonMemorizzatoEUnoCancellatoSuOgniSchermoCollegato)
@@ -150,12 +131,13 @@ TEST_F(SchermiCollegatiDellaSchedaTest, UnClienteNonMemorizzatoEUnoCancellatoSuO
          QStringLiteral("VISITA"), true},
         {"abbinamento", QStringLiteral("Abbinamenti"), [](GesCliC &g) { return g.cmdAbbin; }, &abbinaSocio,
          [this](std::int32_t c) {
-             return codiciDati(QStringLiteral("SELECT 'ABBINATO' FROM AbbVisite WHERE AbbCliente = ?"), c);
+             return codici(QStringLiteral("SELECT 'ABBINATO' FROM AbbVisite WHERE AbbCliente = ?"), c,
+                           gDbDati);
          },
          QStringLiteral("ABBINATO"), true},
         {"gruppo", QStringLiteral("GesTeam"), [](GesCliC &g) { return g.cmdTeam; }, &abbinaSocio,
          [this](std::int32_t c) {
-             return codiciDati(QStringLiteral("SELECT 'GRUPPO' FROM Squadre WHERE Cliente = ?"), c);
+             return codici(QStringLiteral("SELECT 'GRUPPO' FROM Squadre WHERE Cliente = ?"), c, gDbDati);
          },
          QStringLiteral("GRUPPO"), true},
         {"interventi", QStringLiteral("InsAzion"), [](GesCliC &g) { return g.cmdAzione; }, elencoInterventi,
@@ -320,6 +302,13 @@ TEST_F(SchermiCollegatiDellaSchedaTest, UnMeseDiUnClienteNuovoUnaDomandaAllaVolt
         ASSERT_EQ(box.boxes().size(), 2u);
         EXPECT_EQ(box.lastBox().title, "Clienti omonimi");
         EXPECT_EQ(txt(3)->text().trimmed(), "ROSSI MARIO");
+        // Closed: stored with his month, nothing is left to ask about; not stored, his typed name is.
+        if (!si) box.answer(forms::vbYes);
+        testapp::chiudiFinestra(*schermo);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), si ? 2u : 3u) << box.lastBox().prompt;
+        if (!si) EXPECT_EQ(box.lastBox().prompt, domandaAbbandoni());
+        EXPECT_FALSE(schermo->isVisible());
         schermo.reset();
     }
 }
