@@ -172,7 +172,9 @@ TEST_F(SchermiCollegatiDellaSchedaTest, UnClienteNonMemorizzatoEUnoCancellatoSuO
                     QTest::keyClicks(txt(5), QStringLiteral("VIA NUOVA"));
                     QApplication::processEvents();
                 }
-                if (scheda == Scheda::Cancellata) ASSERT_EQ(altro->eseguiInPausa(0), QString());
+                if (scheda == Scheda::Cancellata) {
+                    ASSERT_EQ(altro->eseguiInPausa(0), QString());
+                }
 
                 const bool chiede = scheda == Scheda::Nuova;
                 const bool scrive = scheda == Scheda::Digitata || (chiede && si);
@@ -198,8 +200,9 @@ TEST_F(SchermiCollegatiDellaSchedaTest, UnClienteNonMemorizzatoEUnoCancellatoSuO
                 EXPECT_EQ(domande, attese);
                 EXPECT_EQ(box.modalsShown().size(), scrive ? 1u : 0u);
                 EXPECT_FALSE(mostrati.join('|').contains(QStringLiteral("???"))) << mostrati.join('|');
-                if (scrive && collegato.nominato)
+                if (scrive && collegato.nominato) {
                     EXPECT_TRUE(mostrati.join('|').contains(nome)) << mostrati.join('|');
+                }
 
                 // The client and what the screen wrote for him stand together or not at all.
                 EXPECT_EQ(collegato.scritto(codice), scrive ? collegato.atteso : QString());
@@ -208,7 +211,9 @@ TEST_F(SchermiCollegatiDellaSchedaTest, UnClienteNonMemorizzatoEUnoCancellatoSuO
 
                 // Back on the record: what was typed is still there, and its save stores it.
                 EXPECT_EQ(txt(3)->text().trimmed(), nome);
-                if (scheda != Scheda::Nuova) EXPECT_EQ(txt(5)->text().trimmed(), "VIA NUOVA");
+                if (scheda != Scheda::Nuova) {
+                    EXPECT_EQ(txt(5)->text().trimmed(), "VIA NUOVA");
+                }
                 if (scheda == Scheda::Digitata) {
                     testsupport::ScriptedDialogs conferma;
                     QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
@@ -254,7 +259,9 @@ TEST_F(SchermiCollegatiDellaSchedaTest, RifiutoDiUnoSchermoPerUnClienteCancellat
                           Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_EQ(box.boxes().size(), caso.resta ? 2u : 1u);
-        if (caso.resta) EXPECT_EQ(box.lastBox().prompt, domandaAbbandoni());
+        if (caso.resta) {
+            EXPECT_EQ(box.lastBox().prompt, domandaAbbandoni());
+        }
         EXPECT_EQ(box.boxes()[0].prompt, QString::fromLatin1(caso.voci) +
                                              " non registrati: IL CLIENTE 42 E' STATO CANCELLATO DA UN "
                                              "ALTRO UTENTE\nNESSUNA MODIFICA SALVATA");
@@ -293,7 +300,9 @@ TEST_F(SchermiCollegatiDellaSchedaTest, UnMeseDiUnClienteNuovoUnaDomandaAllaVolt
         EXPECT_EQ(schermo->mesePianificato(1), si);
         EXPECT_EQ(righeClienti(codice), si ? 1 : 0);
         EXPECT_EQ(motiviGennaio(codice), si ? "VIS" : "");
-        if (si) EXPECT_EQ(colonnaSalvata(QStringLiteral("CliVisite"), codice).left(1), "S");
+        if (si) {
+            EXPECT_EQ(colonnaSalvata(QStringLiteral("CliVisite"), codice).left(1), "S");
+        }
         // On to another box: the name is checked now, on its own.
         box.answer(forms::vbYes);
         txt(5)->setFocus(Qt::MouseFocusReason);
@@ -307,7 +316,9 @@ TEST_F(SchermiCollegatiDellaSchedaTest, UnMeseDiUnClienteNuovoUnaDomandaAllaVolt
         testapp::chiudiFinestra(*schermo);
         QApplication::processEvents();
         ASSERT_EQ(box.boxes().size(), si ? 2u : 3u) << box.lastBox().prompt;
-        if (!si) EXPECT_EQ(box.lastBox().prompt, domandaAbbandoni());
+        if (!si) {
+            EXPECT_EQ(box.lastBox().prompt, domandaAbbandoni());
+        }
         EXPECT_FALSE(schermo->isVisible());
         schermo.reset();
     }
