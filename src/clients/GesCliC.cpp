@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -237,9 +238,6 @@ void GesCliC::costruisci()
         box->setFont(fisso);
         forms::placeTwips(*box, 120 + (m - 1) * 675, 270, 640, kAltezzaCasella);
         tingiMese(box, false);
-        // Pressed, a month runs its step at once (for a new client the question to store him, and
-        // then every check): the box left is checked once the focus moves on, never under it.
-        SegnaSenzaControllo(box);
         box->installEventFilter(this);
         Txt[std::size_t(i)] = box;
         // The month's colour is the plan the record saves: a click on it is work, except on the record
@@ -884,7 +882,9 @@ bool GesCliC::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 
 bool GesCliC::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (evento->type() == QEvent::MouseButtonPress)
+    // A month is clicked with the left button only, as any button is pressed.
+    if (evento->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton)
         for (int m = 1; m <= 12; ++m)
             if (oggetto == Txt[std::size_t(clienti::kPrimoMese + m - 1)]) cliccaMese(m);
     if (evento->type() == QEvent::FocusIn) {

@@ -166,6 +166,8 @@ class GesCliC : public Schermata
     // The month being planned while its client is stored first: in his stored plan, its box still
     // grey until he is.
     int m_meseDaPianificare = 0;
+    // Errors shown so far: a step that lets the box left be checked first sees whether it refused.
+    int m_erroriSegnalati = 0;
     QPointer<Schermata> m_ricerca; // the client search, kept hidden while it browses for this screen
 };
 

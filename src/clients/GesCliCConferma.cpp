@@ -106,6 +106,7 @@ void GesCliC::lasciaCasella(int casella)
 
 void GesCliC::SegnalaErrore(int errore)
 {
+    ++m_erroriSegnalati;
     gParametro = static_cast<std::int16_t>(errore);
     QLineEdit *box = Txt[std::size_t(clienti::CasellaErrore(errore))];
     if (errore != clienti::kErroreOmonimo) {

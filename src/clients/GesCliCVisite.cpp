@@ -136,6 +136,11 @@ void GesCliC::cliccaMese(int mese)
     // save: the record opened for a given client plans them as well, and writes the month's letter
     // of the plan with them, since it saves nothing else.
     if (!frmVisite->isEnabled()) return;
+    // The box just left is checked first, on its own (a namesake asked about before the client is
+    // stored with him): refused, the month is not clicked.
+    const int errori = m_erroriSegnalati;
+    CampoTesto::ControllaOra(this);
+    if (m_erroriSegnalati != errori) return;
     QPushButton *b = cmdCau[std::size_t(mese)];
     if (!mesePianificato(mese)) {
         // A new client is stored with the month in his plan; the box turns green once he is.

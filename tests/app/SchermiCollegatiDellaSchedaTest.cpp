@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <functional>
+#include <vector>
 
 using namespace nivaro;
 
@@ -271,14 +272,51 @@ TEST_F(SchermiCollegatiDellaSchedaTest, RifiutoDiUnoSchermoPerUnClienteCancellat
     }
 }
 
-// A new client's name typed and a grey month pressed at once: one question at a time, the month
-// grey while he is asked about, as for the side buttons the box left is checked once the focus
-// moves on (the namesake question, here), not under the question. Yes stores him and the month
-// turns green with its reason; No leaves everything as it was.
+// A new client's name typed and a grey month pressed at once: one question at a time, the box
+// left first (the namesake question), then the month's, with the month grey under both. Yes to
+// both stores him and the month turns green with its reason, and nothing is asked again when the
+// focus moves on; a No leaves the client unstored and the month grey. A right press is no click.
 TEST_F(SchermiCollegatiDellaSchedaTest, UnMeseDiUnClienteNuovoUnaDomandaAllaVolta)
 {
-    for (const bool si : {true, false}) {
-        SCOPED_TRACE(si ? "Si" : "No");
+    // Every box shown notes whether January was green under it.
+    struct MeseSottoLeDomande : testsupport::ScriptedDialogs {
+        std::function<bool()> verde;
+        std::vector<bool> verdi;
+        int messageBox(const forms::MessageBoxInfo &info) override
+        {
+            verdi.push_back(verde());
+            return ScriptedDialogs::messageBox(info);
+        }
+    };
+    const QString omonimi = QStringLiteral("Clienti omonimi");
+    const struct {
+        const char *nome;
+        Qt::MouseButton tasto;
+        std::vector<int> risposte; // to the namesake question, then to storing him
+        QStringList titoli;        // of the questions asked, in order
+        bool memorizzato;
+        const char *nomeRimasto;
+        const char *poi; // what moving on to another box says, if anything
+    } casi[] = {
+        {"omonimo Si, memorizzo Si",
+         Qt::LeftButton,
+         {forms::vbYes, forms::vbYes},
+         {omonimi, QString()},
+         true,
+         "ROSSI MARIO",
+         nullptr},
+        {"omonimo Si, memorizzo No",
+         Qt::LeftButton,
+         {forms::vbYes, forms::vbNo},
+         {omonimi, QString()},
+         false,
+         "ROSSI MARIO",
+         nullptr},
+        {"omonimo No", Qt::LeftButton, {forms::vbNo}, {omonimi}, false, "", "INDICARE LA RAGIONE SOCIALE"},
+        {"tasto destro", Qt::RightButton, {forms::vbYes}, {omonimi}, false, "ROSSI MARIO", nullptr},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.nome);
         esegui(QStringLiteral("DELETE FROM Appuntamenti"));
         esegui(QStringLiteral("DELETE FROM Clienti"));
         libro.cliente(42, QStringLiteral("ROSSI MARIO"));
@@ -286,37 +324,48 @@ TEST_F(SchermiCollegatiDellaSchedaTest, UnMeseDiUnClienteNuovoUnaDomandaAllaVolt
         txt(3)->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         QTest::keyClicks(txt(3), QStringLiteral("ROSSI MARIO"));
-        testsupport::AzioneSulBox box;
-        bool verdeAllaDomanda = true;
-        box.azione = [&] { verdeAllaDomanda = schermo->mesePianificato(1); };
-        box.answer(si ? forms::vbYes : forms::vbNo);
-        if (si) box.onModal(QStringLiteral("InsAssis"), &aggiungiVisitaEConferma);
-        QTest::mouseClick(txt(clienti::kPrimoMese), Qt::LeftButton);
+        MeseSottoLeDomande box;
+        box.verde = [&] { return schermo->mesePianificato(1); };
+        for (const int r : caso.risposte)
+            box.answer(r);
+        if (caso.memorizzato) box.onModal(QStringLiteral("InsAssis"), &aggiungiVisitaEConferma);
+        QTest::mouseClick(txt(clienti::kPrimoMese), caso.tasto);
         QApplication::processEvents();
         QApplication::processEvents();
-        ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt;
-        EXPECT_EQ(box.boxes()[0].prompt, domandaMemorizzo());
-        EXPECT_FALSE(verdeAllaDomanda);
-        EXPECT_EQ(schermo->mesePianificato(1), si);
-        EXPECT_EQ(righeClienti(codice), si ? 1 : 0);
-        EXPECT_EQ(motiviGennaio(codice), si ? "VIS" : "");
-        if (si) {
+        QStringList titoli;
+        for (const auto &b : box.boxes())
+            titoli << (b.title == omonimi ? b.title : QString());
+        EXPECT_EQ(titoli, caso.titoli);
+        if (box.boxes().size() == 2u) {
+            EXPECT_EQ(box.boxes()[1].prompt, domandaMemorizzo());
+        }
+        EXPECT_EQ(box.verdi, std::vector<bool>(caso.titoli.size(), false));
+        EXPECT_EQ(schermo->mesePianificato(1), caso.memorizzato);
+        EXPECT_EQ(righeClienti(codice), caso.memorizzato ? 1 : 0);
+        EXPECT_EQ(motiviGennaio(codice), caso.memorizzato ? "VIS" : "");
+        if (caso.memorizzato) {
             EXPECT_EQ(colonnaSalvata(QStringLiteral("CliVisite"), codice).left(1), "S");
         }
-        // On to another box: the name is checked now, on its own.
-        box.answer(forms::vbYes);
+        EXPECT_EQ(txt(3)->text().trimmed(), QLatin1String(caso.nomeRimasto));
+        // On to another box: a name answered for is not asked about again (one put back empty
+        // is refused as empty).
+        const std::size_t prima = box.boxes().size();
+        if (caso.poi) box.answer(forms::vbOK);
         txt(5)->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         QApplication::processEvents();
-        ASSERT_EQ(box.boxes().size(), 2u);
-        EXPECT_EQ(box.lastBox().title, "Clienti omonimi");
-        EXPECT_EQ(txt(3)->text().trimmed(), "ROSSI MARIO");
+        const std::size_t chieste = box.boxes().size();
+        ASSERT_EQ(chieste, prima + (caso.poi ? 1u : 0u)) << box.lastBox().prompt;
+        if (caso.poi) {
+            EXPECT_EQ(box.lastBox().prompt, QLatin1String(caso.poi));
+        }
         // Closed: stored with his month, nothing is left to ask about; not stored, his typed name is.
-        if (!si) box.answer(forms::vbYes);
+        const bool abbandona = !caso.memorizzato && *caso.nomeRimasto;
+        if (abbandona) box.answer(forms::vbYes);
         testapp::chiudiFinestra(*schermo);
         QApplication::processEvents();
-        ASSERT_EQ(box.boxes().size(), si ? 2u : 3u) << box.lastBox().prompt;
-        if (!si) {
+        ASSERT_EQ(box.boxes().size(), chieste + (abbandona ? 1u : 0u)) << box.lastBox().prompt;
+        if (abbandona) {
             EXPECT_EQ(box.lastBox().prompt, domandaAbbandoni());
         }
         EXPECT_FALSE(schermo->isVisible());
