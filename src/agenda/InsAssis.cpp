@@ -14,7 +14,8 @@
 namespace nivaro
 {
 
-InsAssis::InsAssis(QWidget *parent) : ListaInterventi(QStringLiteral("InsAssis"), parent)
+InsAssis::InsAssis(QWidget *parent)
+    : ListaInterventi(QStringLiteral("InsAssis"), QStringLiteral("Motivi"), parent)
 {
     setWindowTitle(QStringLiteral("GESTIONE DELLE VISITE PERIODICHE AI CLIENTI"));
     setFixedSize(forms::twipsToPixels(4740, this), forms::twipsToPixels(5130, this));
@@ -58,9 +59,10 @@ EsitoScrittura InsAssis::scrivi()
     // Another operator's change is shown: the list is read again from the stored rows, still of
     // the client the screen showed (a new client given his code is not his).
     if (!esito && esito.numero == kAzioniCambiate)
-        if (const auto errore = vb::ResumeNext(
-                [&] { m_lette = CaricaMotiviMese(gDbVisite, m_cliente, m_lette.identitaCliente, m_mese); }))
-            esito.testo += QChar(10) + errore->text();
+        aggiungiAlRifiuto(esito, vb::ResumeNext([&] {
+                              m_lette =
+                                  CaricaMotiviMese(gDbVisite, m_cliente, m_lette.identitaCliente, m_mese);
+                          }));
     return esito;
 }
 

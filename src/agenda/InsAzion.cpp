@@ -35,7 +35,8 @@ QLabel *casella(QWidget *genitore, const QString &testo, Qt::Alignment allineame
 
 } // namespace
 
-InsAzion::InsAzion(QWidget *parent) : ListaInterventi(QStringLiteral("InsAzion"), parent)
+InsAzion::InsAzion(QWidget *parent)
+    : ListaInterventi(QStringLiteral("InsAzion"), QStringLiteral("Interventi"), parent)
 {
     setWindowTitle(QStringLiteral("GESTIONE DEGLI INTERVENTI SUI CLIENTI"));
     // Both grids at their tallest and the buttons below them.
@@ -90,14 +91,12 @@ EsitoScrittura InsAzion::scrivi()
     // the client the screen showed (a new client given his code is not his), and the heading with
     // it: the name the code has now, blank when no client has it.
     if (!esito && esito.numero == kAzioniCambiate) {
-        if (const auto errore = vb::ResumeNext([&] {
-                const long long identita = m_lette.identitaCliente;
-                m_lette = CaricaAzioniCliente(gDbVisite, cliente);
-                m_lette.identitaCliente = identita;
-            }))
-            esito.testo += QChar(10) + errore->text();
-        if (const auto errore = vb::ResumeNext([&] { LbNome->setText(RileggiTestataCliente(cliente)); }))
-            esito.testo += QChar(10) + errore->text();
+        aggiungiAlRifiuto(esito, vb::ResumeNext([&] {
+                              const long long identita = m_lette.identitaCliente;
+                              m_lette = CaricaAzioniCliente(gDbVisite, cliente);
+                              m_lette.identitaCliente = identita;
+                          }));
+        aggiungiAlRifiuto(esito, vb::ResumeNext([&] { LbNome->setText(RileggiTestataCliente(cliente)); }));
     }
     return esito;
 }

@@ -59,7 +59,8 @@ grid::DataGridModel *ModelloInterventi(QObject *genitore)
     return m;
 }
 
-ListaInterventi::ListaInterventi(const QString &nome, QWidget *parent) : Schermata(nome, parent)
+ListaInterventi::ListaInterventi(const QString &nome, const QString &voci, QWidget *parent)
+    : Schermata(nome, parent), m_voci(voci)
 {
     impostaPiazzamento(Piazzamento::Centrata);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -184,11 +185,16 @@ void ListaInterventi::conferma()
     const EsitoScrittura esito = scrivi();
     if (!esito) {
         MostraAvviso(
-            {QStringLiteral("Interventi non registrati: ") + esito.testo, vb::vbExclamation, QString()});
+            {m_voci + QStringLiteral(" non registrati: ") + esito.testo, vb::vbExclamation, QString()});
         AggiornaGriglie();
         return;
     }
     accept();
+}
+
+void ListaInterventi::aggiungiAlRifiuto(EsitoScrittura &esito, const std::optional<vb::Error> &errore)
+{
+    if (errore && !esito.testo.contains(errore->text())) esito.testo += QChar(10) + errore->text();
 }
 
 void ListaInterventi::apriCatalogo()

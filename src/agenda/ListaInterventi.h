@@ -9,6 +9,7 @@
 #include "ui/Schermata.h"
 
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -43,7 +44,8 @@ class ListaInterventi : public Schermata
     void aggiungiDalCatalogo(int riga);
 
   protected:
-    ListaInterventi(const QString &nome, QWidget *parent);
+    // `voci`: what the list holds, as a refused write names it ("Interventi", "Motivi").
+    ListaInterventi(const QString &nome, const QString &voci, QWidget *parent);
     // Builds the grids and the buttons: the work list at `yLista`, the catalogue at `yCatalogo`,
     // the buttons at `yBottoni`, everything `larghezza` twips wide.
     void costruisciGriglie(QWidget *contenitoreCatalogo, long x, long yLista, long yCatalogo, long yBottoni,
@@ -66,6 +68,9 @@ class ListaInterventi : public Schermata
     virtual void listaCambiata() {}
     // Writes the list back; the screen closes when it succeeded.
     virtual EsitoScrittura scrivi() = 0;
+    // What a step after a refused write met (the list read again) joins the refusal, unless the
+    // refusal says it already: a client gone is told once.
+    static void aggiungiAlRifiuto(EsitoScrittura &esito, const std::optional<vb::Error> &errore);
 
     void showEvent(QShowEvent *evento) override;
 
@@ -84,6 +89,7 @@ class ListaInterventi : public Schermata
     void conferma();
     void apriCatalogo();
 
+    QString m_voci;
     QString m_catalogoVuoto;
     bool m_chiudi = false;
 };

@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
@@ -421,7 +422,7 @@ void GesCliC::showEvent(QShowEvent *evento)
     QTimer::singleShot(0, this, [this] { Attivazione(); });
 }
 
-void GesCliC::Attivazione(bool diNuovo)
+void GesCliC::Attivazione()
 {
     m_listaAperta = false;
     if (vb::Val(vb::Trim(Txt[0]->text())) == 0) {
@@ -430,11 +431,9 @@ void GesCliC::Attivazione(bool diNuovo)
         SelezionaTesto(Txt[0]);
         MostraPulsanti(false);
     } else {
-        if (!diNuovo) {
-            m_stato = StatoCliente::Esistente;
-            m_attesa = clienti::AttesaSalvataggio::Riga;
-        }
-        MostraCliente(!diNuovo);
+        m_stato = StatoCliente::Esistente;
+        m_attesa = clienti::AttesaSalvataggio::Riga;
+        MostraCliente();
         Txt[0]->setEnabled(false);
         Txt[1]->setFocus();
         MostraPulsanti(true);
@@ -883,7 +882,9 @@ bool GesCliC::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 
 bool GesCliC::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (evento->type() == QEvent::MouseButtonPress)
+    // A month is clicked with the left button only, as any button is pressed.
+    if (evento->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton)
         for (int m = 1; m <= 12; ++m)
             if (oggetto == Txt[std::size_t(clienti::kPrimoMese + m - 1)]) cliccaMese(m);
     if (evento->type() == QEvent::FocusIn) {

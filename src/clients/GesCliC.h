@@ -76,9 +76,7 @@ class GesCliC : public Schermata
     void scriviDescrizione(int i, const QString &testo);
     void carica();
     void PulisciMaschera();
-    // `diNuovo`: the record shown again as it was before the typing, in the state it had (a new
-    // client stays a new one) and with the row a save expects unchanged.
-    void Attivazione(bool diNuovo = false);
+    void Attivazione();
     // The record's client in the boxes. `rileggiRiga`: the row a save expects is read again (a
     // client just loaded); false keeps the one the record holds (the boxes show it again).
     void MostraCliente(bool rileggiRiga = true);
@@ -110,10 +108,11 @@ class GesCliC : public Schermata
     // Every box's rule, then the save: what "&INSERISCI" and "&CONFERMA" run before the record
     // moves on. False when refused or not written (the user was told).
     bool controllaESalva();
-    // A client not stored yet (his record still being typed) has no row for a month's visits or
-    // his interventions to hang on: asked first, he is stored as "&INSERISCI" stores him and the
-    // record stays on him, now stored. True when he is stored (before, or now); a client shown
-    // from his row that was not found is told as deleted.
+    // Every screen the record opens writes for its client (a month's reasons, his visits,
+    // pairing, group, interventions, appointments), and needs his row. A client not stored yet
+    // (his record still being typed) is asked about first: Yes stores him as "&INSERISCI" stores
+    // him, and the record stays on him, now stored. True when he is stored (before, or now) and
+    // his row is still the one read; a client whose row is gone is told as deleted.
     bool memorizzatoPrima();
     // The record's client is still being typed: no row of his exists by design (a client shown
     // from his row, or the record opened for one, is stored even when his row was not found).
@@ -135,11 +134,14 @@ class GesCliC : public Schermata
     bool cmdCauClick(int mese);
     void coloraMese(int mese, bool pianificato);
     QString pianoDaiMesi(bool perSalvare) const;
+    // The linked screens of the side buttons, each run once memorizzatoPrima lets it.
+    void apriCollegato(void (GesCliC::*apri)());
+    // Back from them the record is not read again: typed work stays in its boxes, with nothing
+    // to ask, and the current-client record goes back to `prima` (a screen may have read the
+    // code's header into it).
     void schermoCollegato(Schermo schermo);
-    // Back from a linked screen: nothing is read back. The current-client record goes back to
-    // `prima` (a screen may have read the code's header into it), and typed work the user drops
-    // gives way to what the record showed before it.
-    void dopoCollegato(const ClienteSalvato &prima);
+    void interventi();
+    void appuntamenti();
     void abbinamento();
     void gruppo();
     void visite();
@@ -161,6 +163,11 @@ class GesCliC : public Schermata
     bool m_attivata = false;
     bool m_clientiAperti = false;
     bool m_chiusa = false;
+    // The month being planned while its client is stored first: in his stored plan, its box still
+    // grey until he is.
+    int m_meseDaPianificare = 0;
+    // Errors shown so far: a step that lets the box left be checked first sees whether it refused.
+    int m_erroriSegnalati = 0;
     QPointer<Schermata> m_ricerca; // the client search, kept hidden while it browses for this screen
 };
 

@@ -106,6 +106,7 @@ void GesCliC::lasciaCasella(int casella)
 
 void GesCliC::SegnalaErrore(int errore)
 {
+    ++m_erroriSegnalati;
     gParametro = static_cast<std::int16_t>(errore);
     QLineEdit *box = Txt[std::size_t(clienti::CasellaErrore(errore))];
     if (errore != clienti::kErroreOmonimo) {
@@ -177,7 +178,14 @@ bool GesCliC::memorizzatoPrima()
     // Opened for a given client, or shown from his row: stored, unless no row was found for him
     // then. That client was deleted before the record read him, not a client still to store.
     if (!nonMemorizzato()) {
-        if (clienti::IdentitaRigaLetta(m_rigaLetta) > 0) return true;
+        const long long identita = clienti::IdentitaRigaLetta(m_rigaLetta);
+        if (identita > 0) {
+            if (ClienteAncoraLetto(gDbDati, gCodCliente, identita)) return true;
+            // Gone since the record read him: no screen is opened to refuse for him.
+            forms::MsgBox(MessaggioClienteCancellato(gDbDati, gCodCliente, identita), forms::vbCritical,
+                          shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
+            return false;
+        }
         const std::int32_t codice = m_codiceIniziale > 0 ? m_codiceIniziale : gCodCliente;
         forms::MsgBox(QStringLiteral("IL CLIENTE ") + QString::number(codice) +
                           QStringLiteral(" E' STATO CANCELLATO") + DaUnAltroUtente(false),

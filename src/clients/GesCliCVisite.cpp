@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <set>
+#include <utility>
 
 namespace nivaro
 {
@@ -36,7 +37,6 @@ void GesCliC::costruisciVisite()
     cmdVisite->setObjectName(QStringLiteral("cmdVisite"));
     forms::placeTwips(*cmdVisite, 9070, 3060, 300, 315);
     SegnaSenzaControllo(cmdVisite);
-    connect(cmdVisite, &QPushButton::clicked, this, &GesCliC::visite);
 
     struct Laterale {
         QPushButton **bottone;
@@ -57,20 +57,15 @@ void GesCliC::costruisciVisite()
         *l.bottone = b;
         y += 460;
     }
-    connect(cmdAbbin, &QPushButton::clicked, this, &GesCliC::abbinamento);
-    connect(cmdTeam, &QPushButton::clicked, this, &GesCliC::gruppo);
-    connect(cmdAzione, &QPushButton::clicked, this, [this] {
-        if (memorizzatoPrima()) schermoCollegato(Schermo::InsAzion);
-    });
-    connect(cmdAppuntamenti, &QPushButton::clicked, this, [this] {
-        const ClienteSalvato prima;
-        gDataDal = 0;
-        gDataAl = 0;
-        gCliNonMemorizzato = nonMemorizzato();
-        ApriElencoAppuntamenti(this);
-        gCliNonMemorizzato = false;
-        dopoCollegato(prima);
-    });
+    const std::pair<QPushButton *, void (GesCliC::*)()> collegati[] = {
+        {cmdVisite, &GesCliC::visite},
+        {cmdAbbin, &GesCliC::abbinamento},
+        {cmdTeam, &GesCliC::gruppo},
+        {cmdAzione, &GesCliC::interventi},
+        {cmdAppuntamenti, &GesCliC::appuntamenti},
+    };
+    for (const auto &[bottone, apri] : collegati)
+        connect(bottone, &QPushButton::clicked, this, [this, apri = apri] { apriCollegato(apri); });
     for (int m = 1; m <= 12; ++m)
         connect(cmdCau[std::size_t(m)], &QPushButton::clicked, this, [this, m] { cmdCauClick(m); });
 }
@@ -85,7 +80,7 @@ QString GesCliC::pianoDaiMesi(bool perSalvare) const
 {
     std::array<bool, 12> mesi{};
     for (int m = 1; m <= 12; ++m)
-        mesi[std::size_t(m - 1)] = mesePianificato(m);
+        mesi[std::size_t(m - 1)] = mesePianificato(m) || m == m_meseDaPianificare;
     return clienti::PianoVisite(mesi, perSalvare);
 }
 
@@ -141,10 +136,18 @@ void GesCliC::cliccaMese(int mese)
     // save: the record opened for a given client plans them as well, and writes the month's letter
     // of the plan with them, since it saves nothing else.
     if (!frmVisite->isEnabled()) return;
+    // The box just left is checked first, on its own (a namesake asked about before the client is
+    // stored with him): refused, the month is not clicked.
+    const int errori = m_erroriSegnalati;
+    CampoTesto::ControllaOra(this);
+    if (m_erroriSegnalati != errori) return;
     QPushButton *b = cmdCau[std::size_t(mese)];
     if (!mesePianificato(mese)) {
-        if (m_solaLettura && (!memorizzatoPrima() || !scriviMese(mese, true, {}))) return;
-        // Planned before a new client is stored first, so that his row holds the month.
+        // A new client is stored with the month in his plan; the box turns green once he is.
+        m_meseDaPianificare = mese;
+        const bool memorizzato = memorizzatoPrima();
+        m_meseDaPianificare = 0;
+        if (!memorizzato || (m_solaLettura && !scriviMese(mese, true, {}))) return;
         coloraMese(mese, true);
         b->setText(AzioneMese(mese));
         b->show();
@@ -220,25 +223,43 @@ bool GesCliC::cmdCauClick(int mese)
 {
     if (!memorizzatoPrima()) return false;
     // The month's reasons are of this record's client, as read.
-    gCliIdentita = clienti::IdentitaRigaLetta(m_rigaLetta);
+    const std::int32_t codice = gCodCliente;
+    const long long identita = clienti::IdentitaRigaLetta(m_rigaLetta);
+    gCliIdentita = identita;
     gParametro = static_cast<std::int16_t>(mese);
     MostraModale(Schermo::InsAssis, this);
     gParametro = 0;
     cmdCau[std::size_t(mese)]->setText(AzioneMese(mese));
-    return true;
+    // His row gone meanwhile, the screen wrote nothing: the month is shown as it is stored.
+    return ClienteAncoraLetto(gDbDati, codice, identita);
+}
+
+void GesCliC::apriCollegato(void (GesCliC::*apri)())
+{
+    if (memorizzatoPrima()) (this->*apri)();
 }
 
 void GesCliC::schermoCollegato(Schermo schermo)
 {
     const ClienteSalvato prima;
     MostraModale(schermo, this);
-    dopoCollegato(prima);
+    prima.ripristina();
 }
 
-void GesCliC::dopoCollegato(const ClienteSalvato &prima)
+void GesCliC::interventi()
 {
+    schermoCollegato(Schermo::InsAzion);
+}
+
+void GesCliC::appuntamenti()
+{
+    const ClienteSalvato prima;
+    gDataDal = 0;
+    gDataAl = 0;
+    gCliNonMemorizzato = nonMemorizzato();
+    ApriElencoAppuntamenti(this);
+    gCliNonMemorizzato = false;
     prima.ripristina();
-    if (abbandonaDigitato()) Attivazione(true);
 }
 
 void GesCliC::abbinamento()

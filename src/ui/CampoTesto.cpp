@@ -730,7 +730,24 @@ void CampoTesto::annullaSospeso()
 
 void CampoTesto::programmaControllo()
 {
-    QTimer::singleShot(0, this, &CampoTesto::eseguiControllo);
+    m_dovuto = true;
+    QTimer::singleShot(0, this, [this] {
+        // Run already by ControllaOra: once only.
+        if (!m_dovuto) return;
+        m_dovuto = false;
+        eseguiControllo();
+    });
+}
+
+void CampoTesto::ControllaOra(const QWidget *finestra)
+{
+    if (!finestra) return;
+    for (const QLineEdit *box : finestra->findChildren<QLineEdit *>()) {
+        CampoTesto *campo = di(box);
+        if (!campo || !campo->m_dovuto) continue;
+        campo->m_dovuto = false;
+        campo->eseguiControllo();
+    }
 }
 
 void CampoTesto::eseguiControllo()

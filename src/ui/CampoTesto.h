@@ -120,6 +120,10 @@ class CampoTesto : public QObject
     // set off the check of the field it leaves).
     using SospendiControlli = SospendiControlliCampi;
     static bool controlliSospesi();
+    // Runs now the checks due of the boxes of `finestra` just left, instead of on the next turn of
+    // the event loop: a control that acts at once on its press (a question of its own) lets the box
+    // left speak first, one question at a time.
+    static void ControllaOra(const QWidget *finestra);
 
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
@@ -141,6 +145,7 @@ class CampoTesto : public QObject
     int m_lunghezzaPrima = -1; // the text's length before the key being handled; -1 none
     bool m_entrato = false;    // entered since the box was last shown
     bool m_inRicerca = false;  // checked while a lookup is up
+    bool m_dovuto = false;     // left, its check waits for the next turn of the event loop
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
     QPointer<QWidget> m_sospeso; // the no-check button that took the focus

@@ -614,7 +614,7 @@ TEST_F(DueOperatoriAppuntamentiTest, IMotiviDelMeseNonCancellanoQuelloAggiuntoDa
     motivi->cmdCli[1]->click();
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_EQ(box.lastBox().prompt,
-              "Interventi non registrati: I MOTIVI DELLE VISITE DEL CLIENTE SONO STATI "
+              "Motivi non registrati: I MOTIVI DELLE VISITE DEL CLIENTE SONO STATI "
               "MODIFICATI DA UN ALTRO UTENTE DOPO LA LETTURA\nL'ELENCO E' STATO RILETTO: "
               "NESSUNA MODIFICA SALVATA");
     EXPECT_EQ(

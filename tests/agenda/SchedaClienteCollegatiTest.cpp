@@ -2,24 +2,14 @@
 // client is stored first when the user says so (and only then do his month's reasons or his
 // interventions get rows), a stored one goes straight on; back from a linked screen the record
 // reads nothing back, and dropped typing leaves it as it was before.
-#include "agenda/ListaInterventi.h"
-#include "agenda/SchermiAgenda.h"
-#include "clients/AmbienteScheda.h"
-#include "data/GlobaliDati.h"
-#include "platform/dao/Dao.h"
+#include "agenda/SchedaConSchermiCollegati.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/grid/DataGridModel.h"
 #include "support/AltroOperatore.h"
-#include "support/Eventi.h"
-#include "support/Libro.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
 #include <QTest>
 
 using namespace nivaro;
@@ -27,10 +17,10 @@ using namespace nivaro;
 namespace
 {
 
-const QString kMemorizzo = QStringLiteral("IL CLIENTE NON E' ANCORA MEMORIZZATO: LO MEMORIZZO ORA?");
-const QString kAbbandoni = QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+const QString kMemorizzo = testclienti::SchedaConSchermiCollegati::domandaMemorizzo();
+const QString kAbbandoni = testclienti::SchedaConSchermiCollegati::domandaAbbandoni();
 
-class SchedaClienteCollegatiTest : public testclienti::AmbienteScheda
+class SchedaClienteCollegatiTest : public testclienti::SchedaConSchermiCollegati
 {
   protected:
     void SetUp() override
@@ -41,79 +31,6 @@ class SchedaClienteCollegatiTest : public testclienti::AmbienteScheda
         libro.tipoIntervento("VIS", "VISITA", 255);
         libro.cliente(42, QStringLiteral("ROSSI MARIO"));
         nessunMese();
-    }
-    // Client 42 with no month planned.
-    void nessunMese()
-    {
-        esegui(QStringLiteral("UPDATE Clienti SET CliVisite = ? WHERE CliCodice = 42"),
-               {QString(12, QLatin1Char(' ')) + QLatin1Char('S')});
-    }
-
-    // The new record: the next free code taken, a name typed.
-    std::int32_t nuovoCliente(const QString &nome)
-    {
-        apriSchermo();
-        scriviELascia(0, QString());
-        const std::int32_t codice = txt(0)->text().toInt();
-        EXPECT_GT(codice, 0);
-        EXPECT_EQ(schermo->windowTitle(), "INSERIMENTO ANAGRAFICHE");
-        if (!nome.isEmpty()) {
-            // Typed as the user types: the record counts it as work.
-            txt(3)->setFocus(Qt::MouseFocusReason);
-            QApplication::processEvents();
-            QTest::keyClicks(txt(3), nome);
-            QTest::keyClick(txt(3), Qt::Key_Tab);
-            QApplication::processEvents();
-        }
-        return codice;
-    }
-
-    // The interventions' or the reasons' screen as the user works it: "VISITA" taken from the
-    // catalogue by a double click, then its own "&CONFERMA".
-    static int aggiungiVisitaEConferma(QDialog &d)
-    {
-        auto &s = static_cast<ListaInterventi &>(d);
-        testapp::attiva(s);
-        int riga = -1;
-        for (int i = 0; i < s.Data2->rowCount(); ++i)
-            if (s.Data2->value(i, 0).toString().trimmed() == "VIS") riga = i;
-        EXPECT_GE(riga, 0);
-        if (riga < 0) return QDialog::Rejected;
-        QTableView *v = s.TDBGrid2->splitView(0);
-        const QPoint p = v->visualRect(s.Data2->index(riga, 1)).center();
-        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);
-        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
-        QApplication::processEvents();
-        QTest::mouseClick(s.cmdCli[1], Qt::LeftButton);
-        QApplication::processEvents();
-        EXPECT_FALSE(s.isVisible()) << "the screen did not write and close";
-        return s.result();
-    }
-
-    // A screen left by its own "&USCITA".
-    static int esceConUscita(QDialog &d)
-    {
-        testapp::attiva(d);
-        for (QPushButton *b : d.findChildren<QPushButton *>())
-            if (b->text() == "&USCITA" && b->isVisible()) {
-                QTest::mouseClick(b, Qt::LeftButton);
-                QApplication::processEvents();
-                break;
-            }
-        EXPECT_FALSE(d.isVisible());
-        return d.result();
-    }
-
-    // "A&PPUNTAMENTI", its list left by its "&USCITA", and `risposta` to dropping the typed work.
-    void appuntamentiLasciati(int risposta)
-    {
-        testsupport::ScriptedDialogs box;
-        box.onModal(QStringLiteral("EleAppun"), &esceConUscita);
-        box.answer(risposta);
-        QTest::mouseClick(schermo->cmdAppuntamenti, Qt::LeftButton);
-        QApplication::processEvents();
-        ASSERT_EQ(box.boxes().size(), 1u);
-        EXPECT_EQ(box.lastBox().prompt, kAbbandoni);
     }
 
     // A grey month (`mese`) or "&INTERVENTI" on a client not stored, Yes to storing him, and the
@@ -132,44 +49,6 @@ class SchedaClienteCollegatiTest : public testclienti::AmbienteScheda
         EXPECT_TRUE(box.modalsShown().empty());
         EXPECT_FALSE(schermo->mesePianificato(1));
     }
-
-    long long righeClienti(std::int32_t codice)
-    {
-        return gDbDati
-            .firstRow(QStringLiteral("SELECT COUNT(*) FROM Clienti WHERE CliCodice = ?"),
-                      {dao::Value(static_cast<long long>(codice))})
-            ->at(0)
-            .toLong();
-    }
-    // The client's live January reasons and live interventions, as "code".
-    QString motiviGennaio(std::int32_t codice)
-    {
-        return codici(QStringLiteral("SELECT ApAzione FROM Appuntamenti WHERE ApCliente = ? AND ApData = 2 "
-                                     "AND ApDelete < 'S' ORDER BY ApAzione"),
-                      codice);
-    }
-    QString interventi(std::int32_t codice)
-    {
-        return codici(QStringLiteral("SELECT AzCodice FROM Azioni WHERE AzCliente = ? AND AzDelete = ' ' "
-                                     "ORDER BY AzCodice"),
-                      codice);
-    }
-    QString codici(const QString &sql, std::int32_t codice)
-    {
-        QStringList r;
-        for (dao::Cursor c = gDbVisite.openCursor(sql, {dao::Value(static_cast<long long>(codice))});
-             !c.eof(); c.moveNext())
-            r << c.field(0).toString().trimmed();
-        return r.join(' ');
-    }
-    QString nomeSalvato(std::int32_t codice)
-    {
-        const auto r = gDbDati.firstRow(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = ?"),
-                                        {dao::Value(static_cast<long long>(codice))});
-        return r ? (*r)[0].toString().trimmed() : QStringLiteral("<nessuna riga>");
-    }
-
-    testsupport::Registro libro{[] { return gDbWork; }};
 };
 
 // {new client, stored client typed into the record, record opened for a client} x {a grey month
@@ -266,30 +145,33 @@ TEST_F(SchedaClienteCollegatiTest, SalvataggioRifiutatoNonFaNulla)
     }
 }
 
-// Back from a linked screen left by its "&USCITA" over a typed name: nothing is read back. Yes
-// drops the name and shows the new empty record again, still a new client (no "???", no change
-// of state), and its save then asks for a name; No keeps the name, which its save stores.
+// "A&PPUNTAMENTI" over a new client's typed name, No to storing him first: no list opens, and
+// nothing else is asked; the record stays the new client typed (no "???", no change of state),
+// and its save stores him.
 TEST_F(SchedaClienteCollegatiTest, RitornoDaUnoSchermoCollegatoNonRileggeUnClienteNonMemorizzato)
 {
-    for (const bool abbandona : {true, false}) {
-        SCOPED_TRACE(abbandona ? "Si" : "No");
+    {
         esegui(QStringLiteral("DELETE FROM Clienti WHERE CliCodice <> 42"));
         const std::int32_t codice = nuovoCliente(QStringLiteral("NUOVO CLIENTE"));
-        appuntamentiLasciati(abbandona ? forms::vbYes : forms::vbNo);
+        {
+            testsupport::ScriptedDialogs box;
+            box.answer(forms::vbNo);
+            QTest::mouseClick(schermo->cmdAppuntamenti, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(box.lastBox().prompt, kMemorizzo);
+            EXPECT_TRUE(box.modalsShown().empty());
+        }
         EXPECT_EQ(txt(0)->text(), QString::number(codice));
-        EXPECT_EQ(txt(3)->text().trimmed(), abbandona ? "" : "NUOVO CLIENTE");
+        EXPECT_EQ(txt(3)->text().trimmed(), "NUOVO CLIENTE");
         EXPECT_EQ(schermo->windowTitle(), "INSERIMENTO ANAGRAFICHE");
         EXPECT_EQ(schermo->CmdI[0]->text(), "&INSERISCI");
         EXPECT_EQ(righeClienti(codice), 0);
         testsupport::ScriptedDialogs box;
-        if (abbandona) box.answer(forms::vbOK);
         QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
         QApplication::processEvents();
-        if (abbandona) {
-            ASSERT_EQ(box.boxes().size(), 1u);
-            EXPECT_EQ(box.lastBox().prompt, "INDICARE LA RAGIONE SOCIALE");
-        }
-        EXPECT_EQ(nomeSalvato(codice), abbandona ? "<nessuna riga>" : "NUOVO CLIENTE");
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
+        EXPECT_EQ(nomeSalvato(codice), "NUOVO CLIENTE");
         schermo.reset();
     }
     // "&INTERVENTI" on the new record asks to store him first: No opens nothing and keeps the
@@ -374,17 +256,15 @@ TEST_F(SchedaClienteCollegatiTest, DopoLaMemorizzazioneLaSchedaProsegueSulClient
         }
         {
             // Another month and the interventions: no storing asked; the month planned is the
-            // record's own work, kept when asked about after the interventions' screen.
+            // record's own work, kept with nothing to ask after the interventions' screen.
             testsupport::ScriptedDialogs box;
             box.onModal(QStringLiteral("InsAssis"), &aggiungiVisitaEConferma);
             box.onModal(QStringLiteral("InsAzion"), &aggiungiVisitaEConferma);
-            box.answer(forms::vbNo);
             QTest::mouseClick(txt(clienti::kPrimoMese + 1), Qt::LeftButton);
             QApplication::processEvents();
             QTest::mouseClick(schermo->cmdAzione, Qt::LeftButton);
             QApplication::processEvents();
-            ASSERT_EQ(box.boxes().size(), 1u);
-            EXPECT_EQ(box.lastBox().prompt, kAbbandoni);
+            EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
             EXPECT_EQ(box.modalsShown().size(), 2u);
             EXPECT_EQ(interventi(codice), "VIS");
             EXPECT_TRUE(schermo->mesePianificato(2));
@@ -434,9 +314,9 @@ TEST_F(SchedaClienteCollegatiTest, SchedaApertaPerUnClienteCancellatoNelFrattemp
     }
 }
 
-// The window closed (as at the program's end) over a new client typed and kept after a linked
-// screen: asked first; No keeps him typed and unstored, Yes closes with nothing stored. Stored
-// first, it closes with nothing to ask and the client stays.
+// The window closed (as at the program's end) over a new client typed and kept when he was not
+// stored for a linked screen: asked first; No keeps him typed and unstored, Yes closes with nothing stored.
+// Stored first, it closes with nothing to ask and the client stays.
 TEST_F(SchedaClienteCollegatiTest, ChiusuraDopoUnoSchermoCollegato)
 {
     for (const bool memorizzato : {false, true}) {
@@ -451,7 +331,13 @@ TEST_F(SchedaClienteCollegatiTest, ChiusuraDopoUnoSchermoCollegato)
             QApplication::processEvents();
             ASSERT_EQ(box.boxes().size(), 1u);
         } else {
-            appuntamentiLasciati(forms::vbNo);
+            // No to storing him first: nothing opens, and the typed client stays.
+            testsupport::ScriptedDialogs box;
+            box.answer(forms::vbNo);
+            QTest::mouseClick(schermo->cmdAppuntamenti, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_TRUE(box.modalsShown().empty());
         }
         testsupport::ScriptedDialogs box;
         if (!memorizzato) {
@@ -495,14 +381,6 @@ class SchedaClienteDueOperatoriTest : public SchedaClienteCollegatiTest
         RegistraSchermiAgenda();
         libro.tipoIntervento("VIS", "VISITA", 255);
     }
-    void TearDown() override
-    {
-        schermo.reset();
-        nessunBox.reset();
-        altro.reset();
-        AmbienteScheda::TearDown();
-    }
-    std::unique_ptr<testsupport::AltroOperatore> altro;
 };
 
 // The next free code taken meanwhile: the client is stored under the next one, as "&INSERISCI"

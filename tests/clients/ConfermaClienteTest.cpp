@@ -802,15 +802,23 @@ TEST_F(ConfermaClienteTest, PulsantiDopoAbbinamentoEGruppo)
         gCliRagsocEstesa = QStringLiteral("12");
         return int(QDialog::Accepted);
     });
-    // A new client: no Elimina before or after.
+    // A new client is asked to be stored first: No opens nothing and leaves the new record's
+    // buttons (no Elimina); Yes stores him, and after the pairing he is a stored client, with
+    // Elimina.
     apriSchermo();
     scriviELascia(0, QString());
+    scriviELascia(3, QStringLiteral("NUOVO CLIENTE"));
     ASSERT_EQ(schermo->stato(), StatoCliente::Nuovo);
-    schermo->cmdAbbin->click();
-    EXPECT_EQ(schermo->LabAbb->text(), "9");
-    EXPECT_FALSE(schermo->CmdI[2]->isVisible());
-    EXPECT_TRUE(schermo->CmdI[0]->isVisible());
-    EXPECT_TRUE(schermo->CmdI[3]->isVisible());
+    for (const bool si : {false, true}) {
+        SCOPED_TRACE(si ? "Si" : "No");
+        nessunBox->answer(si ? forms::vbYes : forms::vbNo);
+        schermo->cmdAbbin->click();
+        EXPECT_EQ(nessunBox->lastBox().prompt, "IL CLIENTE NON E' ANCORA MEMORIZZATO: LO MEMORIZZO ORA?");
+        EXPECT_EQ(schermo->LabAbb->text(), si ? "9" : "0");
+        EXPECT_EQ(schermo->CmdI[2]->isVisible(), si);
+        EXPECT_TRUE(schermo->CmdI[0]->isVisible());
+        EXPECT_TRUE(schermo->CmdI[3]->isVisible());
+    }
 
     // Opened for a client: no Conferma or Annulla after the group either.
     apriSchermo(42);

@@ -341,8 +341,8 @@ TEST_F(DueOperatoriClienteTest, UnClienteRifattoSottoIlCodiceNonESovrascritto)
 
 // The record opened for client 1 writes a month's plan with its visits at once: client 1 deleted
 // meanwhile (his code given to a new client by the other operator, or deleted by the user himself
-// through another screen), the click writes nothing under the code, and names the other operator
-// only when he did it.
+// through another screen), the click writes nothing under the code and leaves the month grey, and
+// the one message names the other operator only when he did it.
 TEST_F(DueOperatoriClienteTest, IlMeseNonSiScriveSulClienteRifattoSottoIlCodice)
 {
     const struct {
@@ -365,9 +365,9 @@ TEST_F(DueOperatoriClienteTest, IlMeseNonSiScriveSulClienteRifattoSottoIlCodice)
         nessunBox->answer(forms::vbOK);
         QTest::mouseClick(txt(kPrimoMese + 2), Qt::LeftButton); // March
         QApplication::processEvents();
-        ASSERT_FALSE(nessunBox->boxes().empty());
-        EXPECT_TRUE(nessunBox->lastBox().prompt.endsWith(QChar(10) + QString::fromLatin1(caso.attesa)))
-            << nessunBox->lastBox().prompt.toStdString();
+        ASSERT_EQ(nessunBox->boxes().size(), 1u);
+        EXPECT_EQ(nessunBox->lastBox().prompt, QString::fromLatin1(caso.attesa));
+        EXPECT_FALSE(schermo->mesePianificato(3));
         EXPECT_EQ(campo(1, QStringLiteral("CliVisite")), pianoPrima);
         schermo.reset();
         nessunBox.reset();

@@ -143,9 +143,8 @@ TEST_F(DatiDigitatiClientiTest, LaSchedaInVariazioneChiedePrimaDiUscire)
     EXPECT_FALSE(schermo->isVisible());
 }
 
-// Back from the interventions or the appointments the record is shown again from the book: over
-// a typed name only after the question. No keeps the name, and CONFERMA stores it; Yes shows the
-// stored one.
+// Back from the interventions or the appointments the record is not read again: the typed name
+// stays in its box with nothing asked, and CONFERMA stores it.
 TEST_F(DatiDigitatiClientiTest, InterventiEAppuntamentiNonRiempionoSopraIlDigitato)
 {
     const struct {
@@ -156,28 +155,25 @@ TEST_F(DatiDigitatiClientiTest, InterventiEAppuntamentiNonRiempionoSopraIlDigita
         {"interventi", "InsAzion", &GesCliC::cmdAzione},
         {"appuntamenti", "EleAppun", &GesCliC::cmdAppuntamenti},
     };
-    for (const auto &c : casi)
-        for (const bool abbandona : {false, true}) {
-            SCOPED_TRACE(std::string(c.nome) + (abbandona ? " Si" : " No"));
-            esegui(QStringLiteral("UPDATE Clienti SET CliRagsoc = 'ROSSI MARIO' WHERE CliCodice = 42"));
-            apriPerModificare(42);
-            DigitaInFondo(txt(3), QStringLiteral(" LUIGI"));
-            testsupport::ScriptedDialogs box;
-            box.onModal(QString::fromLatin1(c.schermo), [](QDialog &) { return int(QDialog::Rejected); });
-            box.answer(abbandona ? forms::vbYes : forms::vbNo);
-            QTest::mouseClick(schermo.get()->*c.bottone, Qt::LeftButton);
-            QApplication::processEvents();
-            EXPECT_EQ(box.modalsShown().size(), 1u);
-            ASSERT_EQ(box.boxes().size(), 1u);
-            EXPECT_EQ(box.lastBox().prompt, kDomanda);
-            EXPECT_EQ(txt(3)->text().trimmed(), abbandona ? "ROSSI MARIO" : "ROSSI MARIO LUIGI");
-            QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton); // "&CONFERMA"
-            QApplication::processEvents();
-            EXPECT_EQ(box.boxes().size(), 1u);
-            EXPECT_EQ(campo(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = 42")),
-                      abbandona ? "ROSSI MARIO" : "ROSSI MARIO LUIGI");
-            schermo.reset();
-        }
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui(QStringLiteral("UPDATE Clienti SET CliRagsoc = 'ROSSI MARIO' WHERE CliCodice = 42"));
+        apriPerModificare(42);
+        DigitaInFondo(txt(3), QStringLiteral(" LUIGI"));
+        testsupport::ScriptedDialogs box;
+        box.onModal(QString::fromLatin1(c.schermo), [](QDialog &) { return int(QDialog::Rejected); });
+        QTest::mouseClick(schermo.get()->*c.bottone, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(box.modalsShown().size(), 1u);
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
+        EXPECT_EQ(txt(3)->text().trimmed(), "ROSSI MARIO LUIGI");
+        QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton); // "&CONFERMA"
+        QApplication::processEvents();
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt;
+        EXPECT_EQ(campo(QStringLiteral("SELECT CliRagsoc FROM Clienti WHERE CliCodice = 42")),
+                  "ROSSI MARIO LUIGI");
+        schermo.reset();
+    }
 }
 
 // The group editor: a description typed, then its exit (every way) or the browse to the next
