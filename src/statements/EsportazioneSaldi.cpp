@@ -161,7 +161,8 @@ void EsportazioneSaldi::costruisciPannello()
 
 void EsportazioneSaldi::LeggiParametriEsportazione()
 {
-    m_imp = nivaro::LeggiParametriEsportazione(gPathIni, {gPathBase, gPathTesti, clienteEsportato()});
+    m_imp = nivaro::LeggiParametriEsportazione(
+        gPathIni, {gPathBase, CartellaPreparata(CartellaLavoro::Testi), clienteEsportato()});
     // Reading again always shows the file the settings name: with the file named after the client
     // a label kept from the previous client would send this client's balances into its file.
     lbFilxls->setText(m_imp.percorso());
@@ -286,6 +287,13 @@ void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
     const QString percorso = RottaEsportazione(rotta);
     if (percorso.isEmpty()) {
         forms::MsgBox(QStringLiteral("ESTENSIONE '%1' NON GESTITA: SCEGLIERE XLS O CSV").arg(rotta));
+        ChiudiPannelloEsportazione();
+        return;
+    }
+    // The file named after the client is his document: only in the texts folder the start-up
+    // prepared, never at the root an unset folder would leave.
+    if (percorso != QStringLiteral("RDM") && m_imp.nomeCliente == QStringLiteral("1") &&
+        CartellaPronta(CartellaLavoro::Testi).isEmpty()) {
         ChiudiPannelloEsportazione();
         return;
     }
