@@ -499,7 +499,7 @@ void EsportaSaldiInCartella(const ContestoEsportazione &c)
     d.prodottiRiga = c.situazione.mProdottiRiga;
     d.saldi = c.saldi;
     d.ini = gPathIni;
-    d.temp = gPathTemp;
+    d.temp = CartellaPreparata(CartellaLavoro::Temp);
     d.chiedi = MostraAvviso;
     d.ancoraSuo = [&c] { return ClienteEsportatoAncoraQui(c); };
     if (!EsportaSaldiCartella(d)) return;
@@ -520,7 +520,7 @@ QString CalcolaRendimentoInCartella(const ContestoEsportazione &c)
     d.prodottiRiga = c.situazione.mProdottiRiga;
     d.saldi = c.saldi;
     d.ini = gPathIni;
-    d.temp = gPathTemp;
+    d.temp = CartellaPreparata(CartellaLavoro::Temp);
     ClessidraOn();
     return RendimentoDaCartella(d).messaggio;
 }

@@ -665,9 +665,11 @@ QStringList DocumentiCliente(long codCliente)
     QStringList file;
     if (codCliente < 1) return file;
     const QStringList operatori = operatoriDelLibro().questo;
-    for (const QString &fogli : cartelleDegliOperatori(gImpostazioneFogli, gPathFogli, operatori))
+    for (const QString &fogli :
+         cartelleDegliOperatori(gImpostazioneFogli, CartellaPreparata(CartellaLavoro::Fogli), operatori))
         file << fogli + NomeFoglioCliente(codCliente);
-    for (const QString &testi : cartelleDegliOperatori(gImpostazioneTesti, gPathTesti, operatori)) {
+    for (const QString &testi :
+         cartelleDegliOperatori(gImpostazioneTesti, CartellaPreparata(CartellaLavoro::Testi), operatori)) {
         for (const char *programma : {"EXCEL", "WORD", ""})
             file << testi + NomeSchedaCliente(codCliente, QString::fromLatin1(programma)).nome;
         for (const auto &[nome, elenco] : elenchiDocumentiCliente())
@@ -734,7 +736,8 @@ QString DocumentiInCancellazione::segna(long long trovata)
     // A folder the start-up could not prepare (a share down then) may hold his documents all the
     // same: it is named as it is set.
     for (const auto &[impostazione, preparata] :
-         {std::pair{gImpostazioneTesti, gPathTesti}, std::pair{gImpostazioneFogli, gPathFogli}})
+         {std::pair{gImpostazioneTesti, CartellaPreparata(CartellaLavoro::Testi)},
+          std::pair{gImpostazioneFogli, CartellaPreparata(CartellaLavoro::Fogli)}})
         if (!vb::Trim(impostazione).isEmpty() && preparata.isEmpty() &&
             !irraggiungibili.contains(QDir::toNativeSeparators(impostazione)))
             irraggiungibili << QDir::toNativeSeparators(impostazione);

@@ -29,7 +29,7 @@ struct ImpostazioniEsportazione {
 // Where the base and texts folders are and who the current client is.
 struct CartelleEsportazione {
     QString base;  // gPathBase
-    QString testi; // gPathTesti
+    QString testi; // the texts folder as the start-up prepared it
     std::int32_t cliente = 0;
 };
 
