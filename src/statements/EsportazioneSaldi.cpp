@@ -280,20 +280,22 @@ void EsportazioneSaldi::mandatiValutati()
 
 void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
 {
-    if (lbFilxls->text().isEmpty()) {
-        ClessidraOff();
-        return;
-    }
     const QString percorso = RottaEsportazione(rotta);
-    if (percorso.isEmpty()) {
-        forms::MsgBox(QStringLiteral("ESTENSIONE '%1' NON GESTITA: SCEGLIERE XLS O CSV").arg(rotta));
+    // The file named after the client is his document: only in the texts folder the start-up
+    // prepared, never at the root an unset folder would leave. Said before anything else: the box
+    // of the file is empty then.
+    if (percorso != QStringLiteral("RDM") && m_imp.nomeCliente == QStringLiteral("1") &&
+        CartellaPronta(CartellaLavoro::Testi).isEmpty()) {
         ChiudiPannelloEsportazione();
         return;
     }
-    // The file named after the client is his document: only in the texts folder the start-up
-    // prepared, never at the root an unset folder would leave.
-    if (percorso != QStringLiteral("RDM") && m_imp.nomeCliente == QStringLiteral("1") &&
-        CartellaPronta(CartellaLavoro::Testi).isEmpty()) {
+    // The average yield reads no file of the box.
+    if (percorso != QStringLiteral("RDM") && lbFilxls->text().isEmpty()) {
+        ClessidraOff();
+        return;
+    }
+    if (percorso.isEmpty()) {
+        forms::MsgBox(QStringLiteral("ESTENSIONE '%1' NON GESTITA: SCEGLIERE XLS O CSV").arg(rotta));
         ChiudiPannelloEsportazione();
         return;
     }

@@ -1274,6 +1274,14 @@ TEST_P(CartelleDocumentiTest, UnDocumentoDelClienteSoloInUnaCartellaPreparata)
         EXPECT_TRUE(QFileInfo(t.file).isFile()) << t.file.toStdString();
         EXPECT_EQ(lanciatore.calls.size(), 1u);
     }
+    {
+        // The export panel names the file it would write: none while his folder is out of reach,
+        // never one at the root.
+        SitCliente s;
+        testestratti::MostraSituazione(s);
+        s.MuEspSaldi->trigger();
+        EXPECT_EQ(s.findChild<QLabel *>(QStringLiteral("lbFilxls"))->text(), tasti[2].file);
+    }
 
     const long long rossi = IdentitaCliente(gDbDati, 123);
     {

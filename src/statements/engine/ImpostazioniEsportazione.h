@@ -22,7 +22,8 @@ struct ImpostazioniEsportazione {
     QString colonne = QStringLiteral("00260000"); // mEspColonne: four two-digit columns
     QString foglio;                               // mEspFoglio
 
-    // The file the exports write: folder, separator, name, dot and extension.
+    // The file the exports write: folder, separator, name, dot and extension; empty for a file
+    // named after the client with no folder to put it in.
     QString percorso() const;
 };
 
