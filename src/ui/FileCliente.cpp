@@ -410,11 +410,13 @@ QString spostaDocumento(const QString &percorso, const QString &meta)
         return QStringLiteral("IL NOME ") + QDir::toNativeSeparators(meta) +
                QStringLiteral(" E' PRESO DA UNA CARTELLA");
     // A link written relative to its folder would lead elsewhere from "ClientiCancellati": it goes
-    // there leading where it led, and the one under the code is removed once it is.
+    // there leading where it led, and the one under the code is removed once it is. Both folders as
+    // they really are: either may be a link to a folder elsewhere (a share), and a relative link
+    // is followed from where it really is.
     if (const QString testo = shell::linkText(percorso); !testo.isEmpty() && QDir::isRelativePath(testo)) {
-        const QString bersaglio =
-            QDir::cleanPath(QFileInfo(percorso).absolutePath() + QLatin1Char('/') + testo);
-        if (!QFile::link(QDir(cartella).relativeFilePath(bersaglio), meta))
+        const QString bersaglio = QDir::cleanPath(cartellaDi(percorso) + QLatin1Char('/') + testo);
+        const QString vera = QFileInfo(cartella).canonicalFilePath();
+        if (!QFile::link(QDir(vera.isEmpty() ? cartella : vera).relativeFilePath(bersaglio), meta))
             return QStringLiteral("IMPOSSIBILE SPOSTARLO IN ") + QDir::toNativeSeparators(meta);
         if (QFile::remove(percorso)) return {};
         QFile::remove(meta);

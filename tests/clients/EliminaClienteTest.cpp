@@ -1063,7 +1063,8 @@ TEST_F(DocumentiDelCodiceTest, UnaCartellaDeiDocumentiIrraggiungibileFermaLaCanc
 }
 
 // A sheet that is a link goes aside still leading to what it named: written relative to its folder
-// (beside it, or above it) or in full. What it names stays where it is.
+// (beside it, or above it) or in full; its "ClientiCancellati" a folder of its own, or a link to
+// a folder elsewhere (a share). What it names stays where it is.
 TEST_F(DocumentiDelCodiceTest, UnFoglioCollegatoVaDaParteSenzaPerdereCioCheNomina)
 {
     apriPerLaScheda();
@@ -1075,22 +1076,29 @@ TEST_F(DocumentiDelCodiceTest, UnFoglioCollegatoVaDaParteSenzaPerdereCioCheNomin
         {"accanto", QStringLiteral("veri/XK000005-vero.xls"), "fogli/veri/XK000005-vero.xls"},
         {"sopra", QStringLiteral("../altrove/XK000005-vero.xls"), "altrove/XK000005-vero.xls"},
         {"intero", fx->cartella() + QStringLiteral("intero/XK000005-vero.xls"), "intero/XK000005-vero.xls"}};
-    for (const auto &caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        QFile::remove(foglio);
-        const QString vero = fx->scrivi(QLatin1String(caso.vero), caso.nome);
-        ASSERT_TRUE(QFile::link(caso.scritto, foglio));
-        ASSERT_EQ(contenuto(foglio), caso.nome);
-        const QStringList boxes = eliminaRossi({forms::vbYes});
-        ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
-        ASSERT_EQ(identitaOra(), 0);
-        EXPECT_FALSE(QFileInfo(foglio).isSymLink());
-        EXPECT_TRUE(QFileInfo(messo(foglio, rossi)).isSymLink());
-        EXPECT_EQ(contenuto(messo(foglio, rossi)), caso.nome);
-        EXPECT_EQ(contenuto(vero), caso.nome);
-        esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'ROSSI')"));
-        rossi = identitaOra();
-    }
+    const QString cancellati = QFileInfo(foglio).absolutePath() + QStringLiteral("/ClientiCancellati");
+    for (const char *posto : {"", "condivisa/lontana/ClientiCancellati"})
+        for (const auto &caso : casi) {
+            SCOPED_TRACE(std::string(caso.nome) + " " + posto);
+            if (*posto && !QFileInfo(cancellati).isSymLink()) {
+                ASSERT_TRUE(QDir(cancellati).removeRecursively());
+                ASSERT_TRUE(QDir().mkpath(fx->cartella() + QLatin1String(posto)));
+                ASSERT_TRUE(QFile::link(fx->cartella() + QLatin1String(posto), cancellati));
+            }
+            QFile::remove(foglio);
+            const QString vero = fx->scrivi(QLatin1String(caso.vero), caso.nome);
+            ASSERT_TRUE(QFile::link(caso.scritto, foglio));
+            ASSERT_EQ(contenuto(foglio), caso.nome);
+            const QStringList boxes = eliminaRossi({forms::vbYes});
+            ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+            ASSERT_EQ(identitaOra(), 0);
+            EXPECT_FALSE(QFileInfo(foglio).isSymLink());
+            EXPECT_TRUE(QFileInfo(messo(foglio, rossi)).isSymLink());
+            EXPECT_EQ(contenuto(messo(foglio, rossi)), caso.nome);
+            EXPECT_EQ(contenuto(vero), caso.nome);
+            esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'ROSSI')"));
+            rossi = identitaOra();
+        }
 }
 
 // A name already taken in ClientiCancellati: the question names the place the document then goes to.
