@@ -765,7 +765,7 @@ void EleAppun::EsportaElenco(int modo)
         MostraAvviso({e.text(), vb::vbOKOnly | vb::vbCritical, QStringLiteral("ERRORE")});
         return;
     }
-    ScriviEApriCsv(FileEsportazioneElenco(gPathTemp, m_impostazioni.layout), righe);
+    ScriviEApriCsv(CartellaLavoro::Temp, FileEsportazioneElenco(QString(), m_impostazioni.layout), righe);
     ClessidraOff();
 }
 

@@ -88,14 +88,23 @@ void PreparaCartelle(const ImpostazioniCartelle &c)
     gPathSave += gOperatore + kSep;
     creaOAvvisa(QStringLiteral("SAVE"), gPathSave);
 
-    gPathTemp = PreparaCartella(QStringLiteral("TEMP"),
-                                c.temp.isEmpty() ? gPathBase + QStringLiteral("temp/") : c.temp);
     // Kept as set, for the folders of every operator and for a folder that could not be prepared.
+    gImpostazioneTemp = c.temp.isEmpty() ? gPathBase + QStringLiteral("temp/") : c.temp;
+    gImpostazioneImpExp = c.impExp.isEmpty() ? gImpostazioneTemp : c.impExp;
     gImpostazioneTesti = c.testi.isEmpty() ? gPathBase : c.testi;
     gImpostazioneFogli = c.fogli.isEmpty() ? gImpostazioneTesti : c.fogli;
+    gPathTemp = PreparaCartella(QStringLiteral("TEMP"), gImpostazioneTemp);
     gPathTesti = PreparaCartella(QStringLiteral("TESTI"), gImpostazioneTesti);
-    gPathFogli = PreparaCartella(QStringLiteral("FOGLI"), c.fogli.isEmpty() ? gPathTesti : c.fogli);
-    gPathImpExp = PreparaCartella(QStringLiteral("IMPEXP"), c.impExp.isEmpty() ? gPathTemp : c.impExp);
+    // A blank one takes the folder prepared before it; when that one could not be prepared, it is
+    // tried and named as that one is set, never as an empty folder.
+    const auto oLaPreparata = [](const QString &impostazione, const QString &preparata,
+                                 const QString &daCui) {
+        return impostazione.isEmpty() && !preparata.isEmpty() ? preparata : daCui;
+    };
+    gPathFogli =
+        PreparaCartella(QStringLiteral("FOGLI"), oLaPreparata(c.fogli, gPathTesti, gImpostazioneFogli));
+    gPathImpExp =
+        PreparaCartella(QStringLiteral("IMPEXP"), oLaPreparata(c.impExp, gPathTemp, gImpostazioneImpExp));
 }
 
 } // namespace nivaro

@@ -6,6 +6,7 @@
 #include "check/engine/CancellaPersonalizzazione.h"
 #include "check/engine/ElencoClienti.h"
 #include "common/Globali.h"
+#include "common/Impostazioni.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/TabelleLimiti.h"
@@ -433,8 +434,10 @@ void CkPersCl::EsportaExcel()
         return;
     }
     if (righe.isEmpty()) return;
+    const QString temp = CartellaPronta(CartellaLavoro::Temp);
+    if (temp.isEmpty()) return;
     // The screen's client as read: the gate passed him, the write looks at his row again.
-    check::ScriviEsportazioneControllo(gDbDati, clienteSchermo(), gPathTemp, righe);
+    check::ScriviEsportazioneControllo(gDbDati, clienteSchermo(), temp, righe);
     QCoreApplication::processEvents();
 }
 

@@ -50,6 +50,9 @@ inline QString gPathImpExp;
 // also when the start-up could not prepare the folder and left gPathTesti or gPathFogli blank.
 inline QString gImpostazioneTesti;
 inline QString gImpostazioneFogli;
+// TEMP and IMPEXP the same way (a blank one its default folder).
+inline QString gImpostazioneTemp;
+inline QString gImpostazioneImpExp;
 inline QString gPathDbDati;
 inline QString gPathDbVisite;
 inline QString gPathDbWork;

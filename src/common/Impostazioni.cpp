@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace nivaro
 {
@@ -132,6 +133,53 @@ Avviso AvvisoCartella(const QString &name, const QString &folder, const ErroreCa
                 QString::number(errore.numero) + QLatin1Char('-') + errore.testo,
             vb::vbOKOnly,
             {}};
+}
+
+namespace
+{
+
+struct VoceCartellaLavoro {
+    CartellaLavoro cartella;
+    const char *nome; // the setting's name
+    const QString *preparata;
+    const QString *impostazione;
+};
+
+const VoceCartellaLavoro &voceCartella(CartellaLavoro cartella)
+{
+    static const VoceCartellaLavoro voci[] = {
+        {CartellaLavoro::Temp, "TEMP", &gPathTemp, &gImpostazioneTemp},
+        {CartellaLavoro::Testi, "TESTI", &gPathTesti, &gImpostazioneTesti},
+        {CartellaLavoro::Fogli, "FOGLI", &gPathFogli, &gImpostazioneFogli},
+        {CartellaLavoro::ImpExp, "IMPEXP", &gPathImpExp, &gImpostazioneImpExp},
+    };
+    return *std::find_if(std::begin(voci), std::end(voci),
+                         [cartella](const VoceCartellaLavoro &v) { return v.cartella == cartella; });
+}
+
+} // namespace
+
+QString CartellaPreparata(CartellaLavoro cartella)
+{
+    const QString &preparata = *voceCartella(cartella).preparata;
+    // Only a folder the start-up made sure of: an empty or relative one names wherever the program
+    // happens to stand.
+    if (vb::Trim(preparata).isEmpty() || !QDir::isAbsolutePath(shell::localPath(preparata))) return {};
+    return shell::withSeparator(preparata);
+}
+
+Avviso AvvisoCartellaNonPreparata(CartellaLavoro cartella)
+{
+    const VoceCartellaLavoro &v = voceCartella(cartella);
+    const QString impostazione = *v.impostazione;
+    const QString dove = vb::Trim(impostazione).isEmpty()
+                             ? QStringLiteral("(NON INDICATA)")
+                             : QDir::toNativeSeparators(CartellaDellOperatore(impostazione, gOperatore));
+    return {QStringLiteral("CARTELLA ") + QLatin1String(v.nome) + QStringLiteral(" NON RAGGIUNGIBILE: ") +
+                dove + QLatin1Char('\n') +
+                QStringLiteral("NON LO ERA ALL'AVVIO DEL PROGRAMMA: NIENTE VI E' CREATO, APERTO O SCRITTO "
+                               "FINO AL PROSSIMO AVVIO CON LA CARTELLA RAGGIUNGIBILE"),
+            vb::vbOKOnly + vb::vbExclamation, QString()};
 }
 
 Avviso AvvisoCartellaBase()

@@ -93,6 +93,17 @@ Avviso AvvisoOperatoreNonValido(const QString &codice, const QString &ini);
 // without one): the one under which every operator has his own.
 QString CartellaDellOperatore(const QString &impostazione, const QString &operatore, QString *base = nullptr);
 
+// The working folders the program makes, opens and writes its files in (a client's documents, the
+// exports), each prepared by the start-up.
+enum class CartellaLavoro { Temp, Testi, Fogli, ImpExp };
+// The folder as the start-up prepared it, with its separator; empty when the start-up could not
+// prepare it (out of reach then), or has not run: nothing may be made, opened or written in its
+// place, least of all in the current folder or at the root that an empty folder would name.
+QString CartellaPreparata(CartellaLavoro cartella);
+// The box of a folder the start-up could not prepare: its setting and the folder it names for this
+// operator.
+Avviso AvvisoCartellaNonPreparata(CartellaLavoro cartella);
+
 // The folder settings of the block as written ("" for a blank one), for the start-up to prepare.
 struct ImpostazioniCartelle {
     QString save;

@@ -9,8 +9,11 @@
 #include "platform/grid/GridExport.h"
 #include "platform/grid/TextGrid.h"
 #include "platform/sheet/CsvFile.h"
+#include "platform/shell/System.h"
 #include "ui/Avvisi.h"
 #include "ui/FileCliente.h"
+
+#include <QDir>
 
 namespace nivaro
 {
@@ -40,15 +43,30 @@ class GrigliaNascosta
     bool m_visibile;
 };
 
+QString NomeFileEsportazione(const QString &nome)
+{
+    return QStringLiteral("EXP") + nome + QStringLiteral(".csv");
+}
+
 void scriviEApri(const QString &nome, const QList<QStringList> &righe)
 {
-    ScriviEApriCsv(FileEsportazione(nome), righe);
+    ScriviEApriCsv(CartellaLavoro::Temp, NomeFileEsportazione(nome), righe);
 }
 
 } // namespace
 
+void ScriviEApriCsv(CartellaLavoro cartella, const QString &nome, const QList<QStringList> &righe)
+{
+    const QString pronta = CartellaPronta(cartella);
+    if (!pronta.isEmpty()) ScriviEApriCsv(pronta + nome, righe);
+}
+
 void ScriviEApriCsv(const QString &file, const QList<QStringList> &righe)
 {
+    if (!QDir::isAbsolutePath(shell::localPath(file))) {
+        MostraAvviso(AvvisoScritturaFallita(file, QStringLiteral("CARTELLA NON INDICATA")));
+        return;
+    }
     const sheet::CsvResult esito = sheet::writeCsv(file, righe);
     if (!esito.ok) {
         MostraAvviso(AvvisoScritturaFallita(file, esito.error));
@@ -61,7 +79,8 @@ void ScriviEApriCsv(const QString &file, const QList<QStringList> &righe)
 
 QString FileEsportazione(const QString &nome)
 {
-    return gPathTemp + QStringLiteral("EXP") + nome + QStringLiteral(".csv");
+    const QString temp = CartellaPreparata(CartellaLavoro::Temp);
+    return temp.isEmpty() ? QString() : temp + NomeFileEsportazione(nome);
 }
 
 void EsportaExcel(grid::DataGrid &griglia, const QString &nome)

@@ -2,6 +2,7 @@
 
 #include "common/Avviso.h"
 #include "common/Globali.h"
+#include "common/Impostazioni.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/RigaCliente.h"
@@ -170,7 +171,7 @@ std::int32_t ComandiSituazione::clienteMostrato() const
 
 void ComandiSituazione::Msc_ExpExl_Click()
 {
-    ScriviEApriCsv(gPathTemp + NomeEsportazioneGriglia(clienteMostrato()),
+    ScriviEApriCsv(CartellaLavoro::Temp, NomeEsportazioneGriglia(clienteMostrato()),
                    RigheGriglia(m_schermo.situazione().griglia));
 }
 

@@ -161,7 +161,8 @@ void EsportazioneSaldi::costruisciPannello()
 
 void EsportazioneSaldi::LeggiParametriEsportazione()
 {
-    m_imp = nivaro::LeggiParametriEsportazione(gPathIni, {gPathBase, gPathTesti, clienteEsportato()});
+    m_imp = nivaro::LeggiParametriEsportazione(
+        gPathIni, {gPathBase, CartellaPreparata(CartellaLavoro::Testi), clienteEsportato()});
     // Reading again always shows the file the settings name: with the file named after the client
     // a label kept from the previous client would send this client's balances into its file.
     lbFilxls->setText(m_imp.percorso());
@@ -279,11 +280,20 @@ void EsportazioneSaldi::mandatiValutati()
 
 void EsportazioneSaldi::EsportaSaldi(const QString &rotta)
 {
-    if (lbFilxls->text().isEmpty()) {
+    const QString percorso = RottaEsportazione(rotta);
+    // The file named after the client is his document: only in the texts folder the start-up
+    // prepared, never at the root an unset folder would leave. Said before anything else: the box
+    // of the file is empty then.
+    if (percorso != QStringLiteral("RDM") && m_imp.nomeCliente == QStringLiteral("1") &&
+        CartellaPronta(CartellaLavoro::Testi).isEmpty()) {
+        ChiudiPannelloEsportazione();
+        return;
+    }
+    // The average yield reads no file of the box.
+    if (percorso != QStringLiteral("RDM") && lbFilxls->text().isEmpty()) {
         ClessidraOff();
         return;
     }
-    const QString percorso = RottaEsportazione(rotta);
     if (percorso.isEmpty()) {
         forms::MsgBox(QStringLiteral("ESTENSIONE '%1' NON GESTITA: SCEGLIERE XLS O CSV").arg(rotta));
         ChiudiPannelloEsportazione();
@@ -491,7 +501,7 @@ void EsportaSaldiInCartella(const ContestoEsportazione &c)
     d.prodottiRiga = c.situazione.mProdottiRiga;
     d.saldi = c.saldi;
     d.ini = gPathIni;
-    d.temp = gPathTemp;
+    d.temp = CartellaPreparata(CartellaLavoro::Temp);
     d.chiedi = MostraAvviso;
     d.ancoraSuo = [&c] { return ClienteEsportatoAncoraQui(c); };
     if (!EsportaSaldiCartella(d)) return;
@@ -512,7 +522,7 @@ QString CalcolaRendimentoInCartella(const ContestoEsportazione &c)
     d.prodottiRiga = c.situazione.mProdottiRiga;
     d.saldi = c.saldi;
     d.ini = gPathIni;
-    d.temp = gPathTemp;
+    d.temp = CartellaPreparata(CartellaLavoro::Temp);
     ClessidraOn();
     return RendimentoDaCartella(d).messaggio;
 }

@@ -414,7 +414,7 @@ void ProdExpo::scegliFile(int indice)
     QFileDialog dialogo(this,
                         indice == 7 ? QStringLiteral("FILE CON IL CALCOLO RENDIMENTO MEDIO")
                                     : QStringLiteral("FILE CON I GRAFICI"),
-                        gPathTesti);
+                        CartellaPreparata(CartellaLavoro::Testi));
     dialogo.setObjectName(QStringLiteral("CmmDlg"));
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);

@@ -10,6 +10,7 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/Strings.h"
+#include "ui/Avvisi.h"
 #include "ui/ProgrammiEsterni.h"
 #include "ui/SubFile.h"
 
@@ -123,9 +124,17 @@ QString NomeFoglioCliente(long codCliente)
 
 } // namespace
 
+QString CartellaPronta(CartellaLavoro cartella)
+{
+    const QString pronta = CartellaPreparata(cartella);
+    if (pronta.isEmpty()) MostraAvviso(AvvisoCartellaNonPreparata(cartella));
+    return pronta;
+}
+
 QString PercorsoFoglioCliente(long codCliente)
 {
-    return gPathFogli + NomeFoglioCliente(codCliente);
+    const QString fogli = CartellaPreparata(CartellaLavoro::Fogli);
+    return fogli.isEmpty() ? QString() : fogli + NomeFoglioCliente(codCliente);
 }
 
 SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma)
@@ -150,7 +159,9 @@ SchedaCliente NomeSchedaCliente(long codCliente, const QString &programma)
 void ApriFoglioCliente(const ClienteSchermo &cliente, const QString &inesistente)
 {
     if (cliente.codice <= 0) return;
-    const QString percorso = PercorsoFoglioCliente(cliente.codice);
+    const QString fogli = CartellaPronta(CartellaLavoro::Fogli);
+    if (fogli.isEmpty()) return;
+    const QString percorso = fogli + NomeFoglioCliente(cliente.codice);
     if (!DocumentoDisponibile(cliente, percorso)) return;
     QString prova = percorso;
     const bool esiste = EsisteFile(prova, kAttributiFile);
@@ -167,10 +178,21 @@ void ApriSchedaCliente(const ClienteSchermo &cliente)
     if (cliente.codice < 1) return;
     const QString programma = ProgrammaSchede();
     const SchedaCliente scheda = NomeSchedaCliente(cliente.codice, programma);
-    const QString percorso = shell::withSeparator(gPathTesti) + scheda.nome;
+    const QString testi = CartellaPronta(CartellaLavoro::Testi);
+    if (testi.isEmpty()) return;
+    const QString percorso = testi + scheda.nome;
     if (!DocumentoDisponibile(cliente, percorso)) return;
-    CambiaCartella(gPathTesti);
-    QString prova = scheda.nome;
+    CambiaCartella(testi);
+    // The card program is handed the bare name: only from the texts folder itself (a share that
+    // dropped since the start-up would leave the program's own folder current).
+    if (!shell::sameFile(QDir::currentPath(), testi)) {
+        CambiaCartella(shell::programFolder());
+        forms::MsgBox(QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
+                          QDir::toNativeSeparators(testi),
+                      forms::vbExclamation);
+        return;
+    }
+    QString prova = percorso;
     const bool esiste = EsisteFile(prova, kAttributiFile);
     if (!esiste && !CreaSeRichiesto(cliente, percorso,
                                     QStringLiteral("SCHEDA ") + scheda.tipo +
@@ -387,6 +409,19 @@ QString spostaDocumento(const QString &percorso, const QString &meta)
     if (QFileInfo(meta).isDir())
         return QStringLiteral("IL NOME ") + QDir::toNativeSeparators(meta) +
                QStringLiteral(" E' PRESO DA UNA CARTELLA");
+    // A link written relative to its folder would lead elsewhere from "ClientiCancellati": it goes
+    // there leading where it led, and the one under the code is removed once it is. Both folders as
+    // they really are: either may be a link to a folder elsewhere (a share), and a relative link
+    // is followed from where it really is.
+    if (const QString testo = shell::linkText(percorso); !testo.isEmpty() && QDir::isRelativePath(testo)) {
+        const QString bersaglio = QDir::cleanPath(cartellaDi(percorso) + QLatin1Char('/') + testo);
+        const QString vera = QFileInfo(cartella).canonicalFilePath();
+        if (!QFile::link(QDir(vera.isEmpty() ? cartella : vera).relativeFilePath(bersaglio), meta))
+            return QStringLiteral("IMPOSSIBILE SPOSTARLO IN ") + QDir::toNativeSeparators(meta);
+        if (QFile::remove(percorso)) return {};
+        QFile::remove(meta);
+        return QStringLiteral("IMPOSSIBILE TOGLIERLO DALLA SUA CARTELLA");
+    }
     QFile file(percorso);
     if (file.rename(meta)) return {};
     return QStringLiteral("IMPOSSIBILE SPOSTARLO IN ") + QDir::toNativeSeparators(meta) +
@@ -536,17 +571,36 @@ QStringList documentiDiUnCancellato(long codCliente, const QString &percorso)
     return c == fermi.end() ? QStringList() : c->second;
 }
 
-// The operators whose book is this one (their folders hold this book's clients' documents): the
-// sub-folders of the base folder holding the book under its name, as one file; this operator too.
-QStringList operatoriDelLibro()
+// The operators of the base folder's sub-folders (this one too), by what their book is: this one
+// (the book under its name, as one file), or one that cannot be told (a link this machine cannot
+// follow, a folder it may not enter), each with the entry as it is seen. Another file is another
+// book: its documents are its own.
+struct OperatoriDelLibro {
+    QStringList questo;
+    std::vector<std::pair<QString, QString>> ignoti;
+};
+
+OperatoriDelLibro operatoriDelLibro()
 {
-    QStringList operatori;
+    OperatoriDelLibro operatori;
     if (gPathDbDati.isEmpty() || gPathBase.isEmpty()) return operatori;
     const QString libro = QFileInfo(gPathDbDati).fileName();
-    for (const QString &nome : QDir(gPathBase).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (CodiceOperatoreValido(nome) &&
-            shell::sameFile(shell::withSeparator(gPathBase) + nome + QLatin1Char('/') + libro, gPathDbDati))
-            operatori << nome;
+    // A sub-folder that is a link leading nowhere is listed too: what it holds cannot be told.
+    for (const QString &nome :
+         QDir(gPathBase).entryList(QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (!CodiceOperatoreValido(nome)) continue;
+        const QString voce = shell::withSeparator(gPathBase) + nome + QLatin1Char('/') + libro;
+        const std::optional<bool> stesso = shell::sameFileKnown(voce, gPathDbDati);
+        if (!stesso) {
+            const QFileInfo info(voce);
+            QString come = QDir::toNativeSeparators(voce);
+            if (info.isSymLink())
+                come += QStringLiteral(" -> ") + QDir::toNativeSeparators(info.symLinkTarget());
+            operatori.ignoti.emplace_back(nome, come);
+        } else if (*stesso) {
+            operatori.questo << nome;
+        }
+    }
     return operatori;
 }
 
@@ -612,10 +666,12 @@ QStringList DocumentiCliente(long codCliente)
 {
     QStringList file;
     if (codCliente < 1) return file;
-    const QStringList operatori = operatoriDelLibro();
-    for (const QString &fogli : cartelleDegliOperatori(gImpostazioneFogli, gPathFogli, operatori))
+    const QStringList operatori = operatoriDelLibro().questo;
+    for (const QString &fogli :
+         cartelleDegliOperatori(gImpostazioneFogli, CartellaPreparata(CartellaLavoro::Fogli), operatori))
         file << fogli + NomeFoglioCliente(codCliente);
-    for (const QString &testi : cartelleDegliOperatori(gImpostazioneTesti, gPathTesti, operatori)) {
+    for (const QString &testi :
+         cartelleDegliOperatori(gImpostazioneTesti, CartellaPreparata(CartellaLavoro::Testi), operatori)) {
         for (const char *programma : {"EXCEL", "WORD", ""})
             file << testi + NomeSchedaCliente(codCliente, QString::fromLatin1(programma)).nome;
         for (const auto &[nome, elenco] : elenchiDocumentiCliente())
@@ -682,10 +738,24 @@ QString DocumentiInCancellazione::segna(long long trovata)
     // A folder the start-up could not prepare (a share down then) may hold his documents all the
     // same: it is named as it is set.
     for (const auto &[impostazione, preparata] :
-         {std::pair{gImpostazioneTesti, gPathTesti}, std::pair{gImpostazioneFogli, gPathFogli}})
+         {std::pair{gImpostazioneTesti, CartellaPreparata(CartellaLavoro::Testi)},
+          std::pair{gImpostazioneFogli, CartellaPreparata(CartellaLavoro::Fogli)}})
         if (!vb::Trim(impostazione).isEmpty() && preparata.isEmpty() &&
             !irraggiungibili.contains(QDir::toNativeSeparators(impostazione)))
             irraggiungibili << QDir::toNativeSeparators(impostazione);
+    // An operator's folder whose book cannot be told may hold this book's client's documents: they
+    // could neither be named nor moved, and the next client given the code there would meet them.
+    QStringList ignote;
+    for (const auto &[operatore, voce] : operatoriDelLibro().ignoti) {
+        QStringList sue;
+        for (const QString &impostazione : {gImpostazioneTesti, gImpostazioneFogli})
+            for (const QString &cartella : cartelleDegliOperatori(impostazione, QString(), {operatore}))
+                if (!sue.contains(QDir::toNativeSeparators(cartella)))
+                    sue << QDir::toNativeSeparators(cartella);
+        if (!sue.isEmpty())
+            ignote << sue.join(QStringLiteral(", ")) + QStringLiteral(" (ARCHIVIO ") + voce +
+                          QLatin1Char(')');
+    }
     for (const auto &[posto, p] : documentiPerPosto(m_codice)) {
         // A folder that cannot be reached (a share dropped) may hold his documents: they could
         // neither be named nor moved, and the next client given the code would meet them.
@@ -730,6 +800,10 @@ QString DocumentiInCancellazione::segna(long long trovata)
     if (!irraggiungibili.isEmpty())
         perche << QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
                       irraggiungibili.join(QStringLiteral(", "));
+    if (!ignote.isEmpty())
+        perche << QStringLiteral("CARTELLA DI UN OPERATORE DI CUI NON SI PUO' DIRE SE TIENE DOCUMENTI DI "
+                                 "QUESTO ARCHIVIO: ") +
+                      ignote.join(QStringLiteral(", "));
     if (!senzaPosto.isEmpty())
         perche << kPostoIrraggiungibile() + QStringLiteral(": ") + senzaPosto.join(QStringLiteral(", "));
     return perche.join(QChar(10));

@@ -1,6 +1,7 @@
 #pragma once
 // The client's own documents kept outside the databases (sheet "XK", card "SK") and the
 // configured programs that open them.
+#include "common/Impostazioni.h"
 #include "ui/ClienteSchermo.h"
 
 #include <QString>
@@ -12,7 +13,12 @@
 namespace nivaro
 {
 
-// The client sheet: the sheets folder, "XK", the code in six digits, ".xls".
+// The folder the start-up prepared (CartellaPreparata); when it could not, the user is told which
+// folder is out of reach and the result is empty: the caller makes, opens and writes nothing.
+QString CartellaPronta(CartellaLavoro cartella);
+
+// The client sheet: the sheets folder, "XK", the code in six digits, ".xls"; empty while the
+// sheets folder is not prepared.
 QString PercorsoFoglioCliente(long codCliente);
 
 struct SchedaCliente {

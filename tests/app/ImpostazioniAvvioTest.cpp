@@ -1,5 +1,6 @@
 #include "app/ImpostazioniAvvio.h"
 #include "common/Globali.h"
+#include "common/Impostazioni.h"
 #include "platform/ini/IniFile.h"
 
 #include "support/Installazione.h"
@@ -138,8 +139,8 @@ TEST(ImpostazioniAvvio, FolderErrorsAreShownAndStartUpGoesOn)
     EXPECT_EQ(dialoghi.boxes()[1].prompt,
               "ERRORE SAVE\n" + base + "save/OP1/\n76-Impossibile trovare il percorso");
     EXPECT_EQ(dialoghi.boxes()[2].prompt, "ERRORE TESTI\n" + base + "\n76-Impossibile trovare il percorso");
-    // FOGLI falls back to the TESTI folder that could not be made.
-    EXPECT_TRUE(dialoghi.boxes()[3].prompt.startsWith("ERRORE FOGLI\n"));
+    // FOGLI falls back to the TESTI folder that could not be made, and names it.
+    EXPECT_EQ(dialoghi.boxes()[3].prompt, "ERRORE FOGLI\n" + base + "\n76-Impossibile trovare il percorso");
     EXPECT_EQ(dialoghi.boxes()[0].icon, 0);
     // The folders that could be made are, the others are empty, and the parameters are read.
     EXPECT_EQ(gPathTemp, inst.cartella() + "tmp/");
@@ -150,6 +151,45 @@ TEST(ImpostazioniAvvio, FolderErrorsAreShownAndStartUpGoesOn)
     EXPECT_EQ(gImpostazioneFogli, base);
     EXPECT_EQ(gDecimali, 3);
     EXPECT_FALSE(QFileInfo(inst.cartella() + "gone").exists());
+}
+
+// A blank FOGLI takes the TESTI folder, a blank IMPEXP the TEMP one: when that one could not be
+// prepared (a share down at the start), the blank one's warning names it as it is set, and the
+// folder stays unset; what the user is told of it later names it too.
+TEST(ImpostazioniAvvio, ABlankFolderAfterOneThatFailedNamesThatOnesFolder)
+{
+    const struct {
+        const char *giu, *vuota;
+        QString ImpostazioniCartelle::*campo;
+        CartellaLavoro cartella;
+    } casi[] = {{"TESTI", "FOGLI", &ImpostazioniCartelle::testi, CartellaLavoro::Fogli},
+                {"TEMP", "IMPEXP", &ImpostazioniCartelle::temp, CartellaLavoro::ImpExp}};
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.giu);
+        testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
+        gPathBase = inst.cartella() + "base/";
+        QDir().mkpath(gPathBase);
+        gOperatore = "OP1";
+        const QString condivisa = inst.cartella() + "condivisa/" + QString::fromLatin1(caso.giu) + "/";
+        ImpostazioniCartelle c;
+        c.*caso.campo = condivisa + "%";
+        testsupport::ScriptedDialogs dialoghi;
+        for (int i = 0; i < 2; ++i)
+            dialoghi.answer(forms::vbOK);
+        PreparaCartelle(c);
+        QStringList messaggi;
+        for (const auto &b : dialoghi.boxes())
+            messaggi << b.prompt;
+        const QString errore = "\n" + condivisa + "\n76-Impossibile trovare il percorso";
+        EXPECT_EQ(messaggi, QStringList({"ERRORE " + QString::fromLatin1(caso.giu) + errore,
+                                         "ERRORE " + QString::fromLatin1(caso.vuota) + errore}));
+        EXPECT_EQ(CartellaPreparata(caso.cartella), "");
+        EXPECT_TRUE(AvvisoCartellaNonPreparata(caso.cartella)
+                        .testo.startsWith(
+                            "CARTELLA " + QString::fromLatin1(caso.vuota) +
+                            " NON RAGGIUNGIBILE: " + QDir::toNativeSeparators(condivisa + "OP1/") + "\n"));
+        EXPECT_FALSE(QFileInfo::exists(inst.cartella() + "condivisa"));
+    }
 }
 
 // The command line's operator stays in use when no folder block is found; a code that could climb

@@ -117,6 +117,11 @@ class SchermoControllo : public ::testing::Test
         gPercMax = 95;
         gPathWorkOper = cartella.file(QStringLiteral("work")) + QLatin1Char('/');
         gPathTemp = gPathWorkOper;
+        // The sheets and cards folders as the start-up prepares them.
+        gPathFogli = cartella.file(QStringLiteral("fogli")) + QLatin1Char('/');
+        gPathTesti = cartella.file(QStringLiteral("testi")) + QLatin1Char('/');
+        for (const QString &f : {gPathFogli, gPathTesti})
+            QDir().mkpath(f);
         testsupport::ScriptedDialogs nessunBox;
         ASSERT_TRUE(ApriDataBase(nullptr));
         ASSERT_TRUE(nessunBox.boxes().empty());
@@ -133,6 +138,8 @@ class SchermoControllo : public ::testing::Test
         gCodCliente = 0;
         gCodClienteCmd = 0;
         gDatiModificati = 0;
+        gPathFogli.clear();
+        gPathTesti.clear();
     }
 
     QString chiave(const char *nome) const

@@ -1062,6 +1062,45 @@ TEST_F(DocumentiDelCodiceTest, UnaCartellaDeiDocumentiIrraggiungibileFermaLaCanc
     EXPECT_EQ(segni(), QStringList());
 }
 
+// A sheet that is a link goes aside still leading to what it named: written relative to its folder
+// (beside it, or above it) or in full; its "ClientiCancellati" a folder of its own, or a link to
+// a folder elsewhere (a share). What it names stays where it is.
+TEST_F(DocumentiDelCodiceTest, UnFoglioCollegatoVaDaParteSenzaPerdereCioCheNomina)
+{
+    apriPerLaScheda();
+    const struct {
+        const char *nome;
+        QString scritto;  // the link as written
+        const char *vero; // what it names, under the installation's folder
+    } casi[] = {
+        {"accanto", QStringLiteral("veri/XK000005-vero.xls"), "fogli/veri/XK000005-vero.xls"},
+        {"sopra", QStringLiteral("../altrove/XK000005-vero.xls"), "altrove/XK000005-vero.xls"},
+        {"intero", fx->cartella() + QStringLiteral("intero/XK000005-vero.xls"), "intero/XK000005-vero.xls"}};
+    const QString cancellati = QFileInfo(foglio).absolutePath() + QStringLiteral("/ClientiCancellati");
+    for (const char *posto : {"", "condivisa/lontana/ClientiCancellati"})
+        for (const auto &caso : casi) {
+            SCOPED_TRACE(std::string(caso.nome) + " " + posto);
+            if (*posto && !QFileInfo(cancellati).isSymLink()) {
+                ASSERT_TRUE(QDir(cancellati).removeRecursively());
+                ASSERT_TRUE(QDir().mkpath(fx->cartella() + QLatin1String(posto)));
+                ASSERT_TRUE(QFile::link(fx->cartella() + QLatin1String(posto), cancellati));
+            }
+            QFile::remove(foglio);
+            const QString vero = fx->scrivi(QLatin1String(caso.vero), caso.nome);
+            ASSERT_TRUE(QFile::link(caso.scritto, foglio));
+            ASSERT_EQ(contenuto(foglio), caso.nome);
+            const QStringList boxes = eliminaRossi({forms::vbYes});
+            ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+            ASSERT_EQ(identitaOra(), 0);
+            EXPECT_FALSE(QFileInfo(foglio).isSymLink());
+            EXPECT_TRUE(QFileInfo(messo(foglio, rossi)).isSymLink());
+            EXPECT_EQ(contenuto(messo(foglio, rossi)), caso.nome);
+            EXPECT_EQ(contenuto(vero), caso.nome);
+            esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'ROSSI')"));
+            rossi = identitaOra();
+        }
+}
+
 // A name already taken in ClientiCancellati: the question names the place the document then goes to.
 TEST_F(DocumentiDelCodiceTest, LaDomandaNominaIlPostoDoveIlDocumentoVa)
 {
@@ -1182,10 +1221,19 @@ TEST_F(DocumentiDelCodiceTest, LaDomandaDaADueDocumentiLoStessoPostoUnaVolta)
 // - another operator's, OP2, whose book is this one (his folder of the base a link to this
 //   operator's): his copies are ROSSI's too; OP3 keeps a book of his own, and his client 5's
 //   sheet is his;
+// - another operator's, OP2, whose book is a link made on his own machine that this one cannot
+//   follow: whether his folder holds this book's documents cannot be told, and the deletion stops;
 // - TESTI on a share that was down when the start-up ran, so left unset: the deletion stops;
 // - the cards' "ClientiCancellati" a link to a share, there or away (an empty mount point in its
 //   place): away, a deletion stops, and a mark left there blocks the code's cards until it is back.
-enum class Luogo { QuestoOperatore, AltroOperatore, NonPreparata, CancellatiCollegati, CancellatiStaccati };
+enum class Luogo {
+    QuestoOperatore,
+    AltroOperatore,
+    LibroIgnoto,
+    NonPreparata,
+    CancellatiCollegati,
+    CancellatiStaccati
+};
 
 struct CasoDocumenti {
     const char *nome;
@@ -1211,7 +1259,8 @@ class DocumentiDovunqueTest : public DocumentiDelCodiceTest,
         condivisa = c + QStringLiteral("share");
         switch (GetParam().luogo) {
         case Luogo::QuestoOperatore:
-        case Luogo::AltroOperatore: {
+        case Luogo::AltroOperatore:
+        case Luogo::LibroIgnoto: {
             gImpostazioneTesti = c + QStringLiteral("testi/%");
             gImpostazioneFogli = gImpostazioneTesti;
             gPathTesti = gPathFogli = c + QStringLiteral("testi/PROVA/");
@@ -1224,6 +1273,12 @@ class DocumentiDovunqueTest : public DocumentiDelCodiceTest,
                 QDir().mkpath(fx->pathBase() + QStringLiteral("OP3"));
                 QFile::copy(fx->pathDati(), fx->pathBase() + QStringLiteral("OP3/DezuVU.mdb"));
                 altroLibro = fx->scrivi(QStringLiteral("testi/OP3/XK000005.xls"), "OP3");
+            }
+            if (GetParam().luogo == Luogo::LibroIgnoto) {
+                ASSERT_TRUE(QDir().mkpath(fx->pathBase() + QStringLiteral("OP2")));
+                ASSERT_TRUE(QFile::link(QStringLiteral("/nessuna-unita/OP2/DezuVU.mdb"),
+                                        fx->pathBase() + QStringLiteral("OP2/DezuVU.mdb")));
+                dove = QStringLiteral("testi/OP2/");
             }
             foglio = fx->scrivi(dove + QStringLiteral("XK000005.xls"), "ROSSI");
             scheda = fx->scrivi(dove + QStringLiteral("SK000005.txt"), "ROSSI");
@@ -1319,6 +1374,14 @@ TEST_P(DocumentiDovunqueTest, NessunDocumentoDelClienteCancellatoVaAlProssimo)
     if (caso.luogo == Luogo::NonPreparata)
         ferma = QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
                 QDir::toNativeSeparators(gImpostazioneTesti);
+    if (caso.luogo == Luogo::LibroIgnoto)
+        ferma =
+            QStringLiteral("CARTELLA DI UN OPERATORE DI CUI NON SI PUO' DIRE SE TIENE DOCUMENTI DI QUESTO "
+                           "ARCHIVIO: ") +
+            QDir::toNativeSeparators(fx->cartella() + QStringLiteral("testi/OP2/")) +
+            QStringLiteral(" (ARCHIVIO ") +
+            QDir::toNativeSeparators(fx->pathBase() + QStringLiteral("OP2/DezuVU.mdb")) +
+            QStringLiteral(" -> /nessuna-unita/OP2/DezuVU.mdb)");
     if (caso.luogo == Luogo::CancellatiStaccati && !caso.uccisa)
         ferma = QStringLiteral("CARTELLA CLIENTICANCELLATI NON RAGGIUNGIBILE: ") +
                 QDir::toNativeSeparators(gPathTesti + QStringLiteral("ClientiCancellati")) +
@@ -1399,6 +1462,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDocumenti{"QuestoOperatoreUccisa", Luogo::QuestoOperatore, true},
                       CasoDocumenti{"AltroOperatore", Luogo::AltroOperatore, false},
                       CasoDocumenti{"AltroOperatoreUccisa", Luogo::AltroOperatore, true},
+                      CasoDocumenti{"LibroIgnoto", Luogo::LibroIgnoto, false},
+                      CasoDocumenti{"LibroIgnotoUccisa", Luogo::LibroIgnoto, true},
                       CasoDocumenti{"NonPreparata", Luogo::NonPreparata, false},
                       CasoDocumenti{"NonPreparataUccisa", Luogo::NonPreparata, true},
                       CasoDocumenti{"CancellatiCollegati", Luogo::CancellatiCollegati, false},

@@ -1128,3 +1128,219 @@ TEST_F(EsportazioneSaldiTest, AChosenCoHolderIsReadBeforeHisFiguresAndTheExports
 }
 
 } // namespace
+
+namespace
+{
+
+// What the start-up could not prepare, or cannot tell, among the folders of client 123's documents
+// (TESTI and FOGLI set with "%"): nothing (the control), FOGLI or TESTI on a share that was down at
+// the start (the setting left unset), or another operator, OP2, whose book is a link this machine
+// cannot follow while his folders hold ROSSI's sheet and card.
+enum class Guasto { Nessuno, FogliGiu, TestiGiu, LibroIgnoto };
+
+struct CasoCartelle {
+    const char *nome;
+    Guasto guasto;
+};
+
+void PrintTo(const CasoCartelle &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class CartelleDocumentiTest : public EsportazioneSaldiTest, public ::testing::WithParamInterface<CasoCartelle>
+{
+  protected:
+    void SetUp() override
+    {
+        EsportazioneSaldiTest::SetUp();
+        c = cartella.file(QStringLiteral("d")) + QLatin1Char('/');
+        prima = QDir::currentPath();
+        programma = c + QStringLiteral("prog");
+        ASSERT_TRUE(QDir().mkpath(programma));
+        shell::setProgramFolder(programma);
+        shell::setProgramName(QStringLiteral("NivaroPP"));
+        // Where the program stands: a path built from an unset folder would land here.
+        QDir::setCurrent(programma);
+        radiceOccupata = QFileInfo::exists(QStringLiteral("/XK000123.csv"));
+        gPathBase = fx->pathBase();
+        gImpostazioneTesti = c + QStringLiteral("testi/%");
+        gImpostazioneFogli = c + QStringLiteral("fogli/%");
+        gPathTesti = c + QStringLiteral("testi/PROVA/");
+        gPathFogli = c + QStringLiteral("fogli/PROVA/");
+        for (const QString &f : {gPathTesti, gPathFogli})
+            ASSERT_TRUE(QDir().mkpath(f));
+        switch (GetParam().guasto) {
+        case Guasto::Nessuno:
+            break;
+        case Guasto::FogliGiu:
+            gImpostazioneFogli = c + QStringLiteral("share/fogli/%");
+            gPathFogli.clear();
+            break;
+        case Guasto::TestiGiu:
+            gImpostazioneTesti = c + QStringLiteral("share/testi/%");
+            gPathTesti.clear();
+            break;
+        case Guasto::LibroIgnoto:
+            ASSERT_TRUE(QDir().mkpath(gPathBase + QStringLiteral("OP2")));
+            ASSERT_TRUE(QFile::link(QStringLiteral("/nessuna-unita/OP2/") + QFileInfo(gPathDbDati).fileName(),
+                                    gPathBase + QStringLiteral("OP2/") + QFileInfo(gPathDbDati).fileName()));
+            for (const char *f : {"testi/OP2/SK000123.txt", "fogli/OP2/XK000123.xls"})
+                suoiDiOp2 << cartella.write(QStringLiteral("d/") + QLatin1String(f), "ROSSI");
+            break;
+        }
+        ini(QStringLiteral("ESPSALDI"), QStringLiteral("NOMEXCLI"), QStringLiteral("1"));
+        ini(QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("csv"));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(prima);
+        shell::setProgramFolder(QString());
+        shell::setProgramName(QString());
+        if (!radiceOccupata) QFile::remove(QStringLiteral("/XK000123.csv"));
+        EsportazioneSaldiTest::TearDown();
+    }
+    static ClienteSchermo comeLetto()
+    {
+        ClienteSchermo cliente;
+        cliente.codice = 123;
+        cliente.identita = IdentitaCliente(gDbDati, 123);
+        return cliente;
+    }
+    // What the user is told of a folder the start-up could not prepare, as set for this operator.
+    static QString fuoriPortata(const char *nome, const QString &impostazione)
+    {
+        return QStringLiteral("CARTELLA ") + QLatin1String(nome) + QStringLiteral(" NON RAGGIUNGIBILE: ") +
+               QDir::toNativeSeparators(CartellaDellOperatore(impostazione, gOperatore));
+    }
+    static QByteArray contenuto(const QString &f)
+    {
+        QFile file(f);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<nessuno>");
+    }
+
+    QString c, prima, programma;
+    QStringList suoiDiOp2;
+    bool radiceOccupata = false;
+};
+
+// The sheet key, the card key and the balance export for client 123, each creation accepted, then
+// his deletion and the next client 123's keys: a folder the start-up could not prepare is named and
+// nothing is made, opened or written in its place; a folder that cannot be told stops the deletion.
+// At the end nothing is outside the configured folders.
+TEST_P(CartelleDocumentiTest, UnDocumentoDelClienteSoloInUnaCartellaPreparata)
+{
+    const Guasto guasto = GetParam().guasto;
+    const QString fogliGiu = fuoriPortata("FOGLI", gImpostazioneFogli);
+    const QString testiGiu = fuoriPortata("TESTI", gImpostazioneTesti);
+    const auto percorso = [](const QString &cartella, const char *nome) {
+        return cartella.isEmpty() ? QString() : cartella + QLatin1String(nome);
+    };
+    const struct Tasto {
+        const char *cosa;
+        bool giu;
+        QString avviso, file, domanda;
+        std::function<void()> premi;
+    } tasti[] = {
+        {"foglio", guasto == Guasto::FogliGiu, fogliGiu, percorso(gPathFogli, "XK000123.xls"),
+         QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"),
+         [] { ApriFoglioCliente(comeLetto(), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE")); }},
+        {"scheda", guasto == Guasto::TestiGiu, testiGiu, percorso(gPathTesti, "SK000123.txt"),
+         QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?"), [] { ApriSchedaCliente(comeLetto()); }},
+        {"saldi", guasto == Guasto::TestiGiu, testiGiu, percorso(gPathTesti, "XK000123.csv"), QString(),
+         [] {
+             SitCliente s;
+             testestratti::MostraSituazione(s);
+             testapp::clicca(s.cmdEspSaldi);
+         }},
+    };
+    for (const Tasto &t : tasti) {
+        SCOPED_TRACE(t.cosa);
+        testsupport::FakeLauncher lanciatore;
+        testsupport::ScriptedDialogs box;
+        if (t.giu || !t.domanda.isEmpty()) box.answer(t.giu ? forms::vbOK : forms::vbYes);
+        t.premi();
+        if (t.giu) {
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_TRUE(box.lastBox().prompt.startsWith(t.avviso + QLatin1Char('\n')))
+                << box.lastBox().prompt.toStdString();
+            EXPECT_TRUE(lanciatore.calls.empty()) << lanciatore.calls.front().program.toStdString();
+            continue;
+        }
+        QStringList testi;
+        for (const auto &b : box.boxes())
+            testi << b.prompt;
+        EXPECT_EQ(testi, t.domanda.isEmpty() ? QStringList() : QStringList{t.domanda});
+        EXPECT_TRUE(QFileInfo(t.file).isFile()) << t.file.toStdString();
+        EXPECT_EQ(lanciatore.calls.size(), 1u);
+    }
+    {
+        // The export panel names the file it would write: none while his folder is out of reach,
+        // never one at the root.
+        SitCliente s;
+        testestratti::MostraSituazione(s);
+        s.MuEspSaldi->trigger();
+        EXPECT_EQ(s.findChild<QLabel *>(QStringLiteral("lbFilxls"))->text(), tasti[2].file);
+    }
+
+    const long long rossi = IdentitaCliente(gDbDati, 123);
+    {
+        DocumentiInCancellazione documenti(123, rossi);
+        (void)documenti.spostamenti();
+        const QString perche = documenti.segna();
+        switch (guasto) {
+        case Guasto::Nessuno:
+            ASSERT_EQ(perche, QString());
+            ASSERT_TRUE(clienti::CancellaCliente(gDbDati, 123).riuscita);
+            EXPECT_EQ(documenti.sposta(), QStringList());
+            break;
+        case Guasto::FogliGiu:
+        case Guasto::TestiGiu:
+            EXPECT_EQ(perche, QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
+                                  QDir::toNativeSeparators(guasto == Guasto::FogliGiu ? gImpostazioneFogli
+                                                                                      : gImpostazioneTesti));
+            break;
+        case Guasto::LibroIgnoto:
+            EXPECT_TRUE(perche.startsWith(QStringLiteral("CARTELLA DI UN OPERATORE DI CUI NON SI PUO' DIRE")))
+                << perche.toStdString();
+            for (const char *f : {"testi/OP2/", "fogli/OP2/"})
+                EXPECT_TRUE(perche.contains(QDir::toNativeSeparators(c + QLatin1String(f))))
+                    << f << " " << perche.toStdString();
+            break;
+        }
+    }
+    if (guasto == Guasto::Nessuno) {
+        // The next client given code 123 opens nothing of ROSSI's: each document is offered anew.
+        gDbDati.execute(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (123, 'NUOVO')"));
+        testsupport::FakeLauncher lanciatore;
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbNo);
+        box.answer(forms::vbNo);
+        tasti[0].premi();
+        tasti[1].premi();
+        EXPECT_TRUE(lanciatore.calls.empty());
+        ASSERT_EQ(box.boxes().size(), 2u);
+        EXPECT_EQ(box.boxes()[0].prompt, tasti[0].domanda);
+        EXPECT_EQ(box.boxes()[1].prompt, tasti[1].domanda);
+    } else {
+        EXPECT_EQ(IdentitaCliente(gDbDati, 123), rossi);
+    }
+    for (const QString &f : suoiDiOp2)
+        EXPECT_EQ(contenuto(f), "ROSSI") << f.toStdString();
+    EXPECT_EQ(QDir(programma).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+    if (!radiceOccupata) {
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/XK000123.csv")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Guasti, CartelleDocumentiTest,
+                         ::testing::Values(CasoCartelle{"Preparate", Guasto::Nessuno},
+                                           CasoCartelle{"FogliGiuAllAvvio", Guasto::FogliGiu},
+                                           CasoCartelle{"TestiGiuAllAvvio", Guasto::TestiGiu},
+                                           CasoCartelle{"LibroDiUnOperatoreIgnoto", Guasto::LibroIgnoto}),
+                         [](const ::testing::TestParamInfo<CasoCartelle> &i) {
+                             return std::string(i.param.nome);
+                         });
+
+} // namespace

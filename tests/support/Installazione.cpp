@@ -174,9 +174,10 @@ void azzeraImpostazioni()
     gPathIniSvr.clear();
     gPosiz.clear();
     gSezPath.clear();
-    for (QString *p : {&gPathBase, &gPathWork, &gPathReport, &gPathWorkOper, &gPathReportOper, &gPathSave,
-                       &gPathTemp, &gPathTesti, &gPathFogli, &gPathImpExp, &gPathDbDati, &gPathDbVisite,
-                       &gPathDbWork, &gImpostazioneTesti, &gImpostazioneFogli})
+    for (QString *p :
+         {&gPathBase, &gPathWork, &gPathReport, &gPathWorkOper, &gPathReportOper, &gPathSave, &gPathTemp,
+          &gPathTesti, &gPathFogli, &gPathImpExp, &gPathDbDati, &gPathDbVisite, &gPathDbWork,
+          &gImpostazioneTesti, &gImpostazioneFogli, &gImpostazioneTemp, &gImpostazioneImpExp})
         p->clear();
     gFinanziaria.clear();
     gSuffissoSoc.clear();

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,6 +75,30 @@ bool sameFile(const QString &a, const QString &b)
         ::stat(QFile::encodeName(b).constData(), &sb) != 0)
         return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::optional<bool> sameFileKnown(const QString &a, const QString &b)
+{
+    struct stat sa {
+    }, sb{};
+    if (a.isEmpty() || b.isEmpty() || ::stat(QFile::encodeName(b).constData(), &sb) != 0) return std::nullopt;
+    const QByteArray nome = QFile::encodeName(a);
+    if (::stat(nome.constData(), &sa) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
+    // A link leading nowhere is there all the same; so is a folder on the way that leads nowhere.
+    if (::lstat(nome.constData(), &sa) == 0) return std::nullopt;
+    const QByteArray sopra = QFile::encodeName(QFileInfo(a).absolutePath());
+    if (::stat(sopra.constData(), &sa) == 0) return false;
+    return errno == ENOENT && ::lstat(sopra.constData(), &sa) != 0 ? std::optional<bool>(false)
+                                                                   : std::nullopt;
+}
+
+QString linkText(const QString &path)
+{
+    QByteArray testo(4096, '\0');
+    const ssize_t n =
+        ::readlink(QFile::encodeName(path).constData(), testo.data(), std::size_t(testo.size()));
+    return n <= 0 || n >= testo.size() ? QString() : QFile::decodeName(testo.left(n));
 }
 
 QString localPath(const QString &path)

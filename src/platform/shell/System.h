@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // What the old platform's system calls answered, on Linux. Each stand-in is named once here and
 // used everywhere:
@@ -45,6 +46,13 @@ bool openInOffice(const QString &file);
 
 // Whether two paths name one file, however each is reached (links, hard links, bind mounts).
 bool sameFile(const QString &a, const QString &b);
+// The same, told apart from "cannot tell": nullopt when `a` is there (a link too) but cannot be
+// followed to a file (a link whose target this machine cannot resolve, a folder it may not enter,
+// a share that does not answer), or `b` cannot be read. A name with nothing behind it, in a folder
+// that is there, is not `b`.
+std::optional<bool> sameFileKnown(const QString &a, const QString &b);
+// What a link holds as written (relative or not); empty for anything that is not a link.
+QString linkText(const QString &path);
 
 // Program settings in place of the registry: value `key` of section `section` of application
 // `application`. getSetting returns `fallback` when the value is missing.

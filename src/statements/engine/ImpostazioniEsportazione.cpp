@@ -34,6 +34,9 @@ int numeroCella(const QString &testo)
 
 QString ImpostazioniEsportazione::percorso() const
 {
+    // Named after the client while no texts folder was prepared: no file at all, never one at the
+    // root.
+    if (nomeCliente == QStringLiteral("1") && cartella.isEmpty()) return {};
     return cartella + QLatin1Char('/') + file + QLatin1Char('.') + estensione;
 }
 

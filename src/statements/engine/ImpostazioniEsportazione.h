@@ -22,14 +22,15 @@ struct ImpostazioniEsportazione {
     QString colonne = QStringLiteral("00260000"); // mEspColonne: four two-digit columns
     QString foglio;                               // mEspFoglio
 
-    // The file the exports write: folder, separator, name, dot and extension.
+    // The file the exports write: folder, separator, name, dot and extension; empty for a file
+    // named after the client with no folder to put it in.
     QString percorso() const;
 };
 
 // Where the base and texts folders are and who the current client is.
 struct CartelleEsportazione {
     QString base;  // gPathBase
-    QString testi; // gPathTesti
+    QString testi; // the texts folder as the start-up prepared it
     std::int32_t cliente = 0;
 };
 

@@ -23,6 +23,7 @@ struct CasoImpostazioni {
     QString percorso;
     int giorni;
     QString colonne;
+    QString testi = QStringLiteral("/testi/");
 };
 
 TEST(ImpostazioniEsportazione, EachKeyTakesItsDefaultOrItsRule)
@@ -31,6 +32,8 @@ TEST(ImpostazioniEsportazione, EachKeyTakesItsDefaultOrItsRule)
         {"no keys", "", QStringLiteral("/base/Saldi.csv"), 40, QStringLiteral("00260000")},
         {"named after the client", "[ESPSALDI]\nNOMEXCLI=1\nPATH=/altrove\nFILE=Mio\nEXT=xls\n",
          QStringLiteral("/testi/XK000123.xls"), 40, QStringLiteral("00260000")},
+        {"named after the client, no texts folder", "[ESPSALDI]\nNOMEXCLI=1\nPATH=/altrove\n", QString(), 40,
+         QStringLiteral("00260000"), QString()},
         {"folder ending in a separator", "[ESPSALDI]\nPATH=/dati/\nFILE=Conti\n",
          QStringLiteral("/dati/Conti.csv"), 40, QStringLiteral("00260000")},
         {"upper-case extension", "[ESPSALDI]\nEXT=XLS\n", QStringLiteral("/base/Saldi.XLS"), 40,
@@ -50,7 +53,9 @@ TEST(ImpostazioniEsportazione, EachKeyTakesItsDefaultOrItsRule)
         SCOPED_TRACE(c.nome);
         testsupport::TempDir dir;
         const QString ini = dir.write(QStringLiteral("Nivaro.ini"), c.ini);
-        const ImpostazioniEsportazione s = LeggiParametriEsportazione(ini, kCartelle);
+        CartelleEsportazione cartelle = kCartelle;
+        cartelle.testi = c.testi;
+        const ImpostazioniEsportazione s = LeggiParametriEsportazione(ini, cartelle);
         EXPECT_EQ(s.percorso(), c.percorso);
         EXPECT_EQ(s.giorni, c.giorni);
         EXPECT_EQ(s.colonne, c.colonne);
