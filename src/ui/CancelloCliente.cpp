@@ -1,16 +1,19 @@
 #include "ui/CancelloCliente.h"
 
+#include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "ui/Cliccabile.h"
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QShortcutEvent>
 #include <QTextEdit>
 
@@ -137,6 +141,25 @@ bool TastoScelta(const QKeyEvent &tasto, const QWidget *fuoco)
     return false;
 }
 
+// A press of the mouse that acts on what the screen shows, by its button: on a list or a grid, the
+// left or the right one (a row picked, its detail or its pop-up shown for the client the rows are
+// of); on a drop-down list the left one (it opens for a choice); on a control that shows the hand
+// (no button, no control made to act on its click's release, each gated there) the left one.
+// Not on an entry box or what lies in it, nor on a scroll bar, which only moves.
+bool PressioneCheAgisce(const QWidget *w, Qt::MouseButton tasto)
+{
+    const bool sinistro = tasto == Qt::LeftButton;
+    if (qobject_cast<const QComboBox *>(w)) return sinistro;
+    if (qobject_cast<const QAbstractButton *>(w) || Cliccabile(w)) return false;
+    for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        if (CasellaDiTesto(p) || qobject_cast<const QScrollBar *>(p) || qobject_cast<const QMenuBar *>(p))
+            return false;
+        if (qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const grid::TextGrid *>(p))
+            return sinistro || tasto == Qt::RightButton;
+    }
+    return sinistro && w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor;
+}
+
 class CancelloCliente : public QObject
 {
   public:
@@ -187,12 +210,12 @@ class CancelloCliente : public QObject
         return false;
     }
 
-    // A press on a drop-down list opens it for a choice: the gate runs before it opens.
+    // A press that acts passes the gate before the control sees it, as a click does.
     static bool pressione(QObject *oggetto, const QMouseEvent &evento)
     {
-        auto *c = qobject_cast<QComboBox *>(oggetto);
-        if (!c || evento.button() != Qt::LeftButton) return false;
-        return !Passa(SchermataDi(c), c);
+        auto *w = qobject_cast<QWidget *>(oggetto);
+        if (!w || !PressioneCheAgisce(w, evento.button())) return false;
+        return !Passa(SchermataDi(w), w);
     }
 
     // The wheel over a drop-down list picks the next or previous entry.

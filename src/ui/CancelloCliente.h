@@ -1,8 +1,9 @@
 #pragma once
 // The client gate as every screen's default: one application filter that, on a screen with client
 // boxes, lets a button's click, a menu item, an action's shortcut, a function key, Enter outside the
-// entry boxes, a double click and a choice (a drop-down list opened, wheeled or keyed, radio buttons
-// moved by the arrows) run only once Schermata::clienteConfermato passed (a changed box is checked
+// entry boxes, a double click, a press of either button of the mouse on a list or a grid (its row's
+// detail, its pop-up) and a choice (a drop-down list opened, wheeled or keyed, radio buttons moved
+// by the arrows) run only once Schermata::clienteConfermato passed (a changed box is checked
 // and analysed first, or the action is swallowed with the screen's message).
 #include "ui/ClienteSchermo.h"
 

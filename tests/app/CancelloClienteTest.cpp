@@ -239,6 +239,22 @@ void DoppioClic(QWidget *viewport, QPoint punto)
     QApplication::sendEvent(viewport, &doppio);
 }
 
+// A press and release of one button of the mouse, the focus first as the press gives it.
+void PremiCon(QWidget *w, QPoint punto, Qt::MouseButton tasto)
+{
+    const QPointF globale = w->mapToGlobal(QPointF(punto));
+    for (QWidget *f = w; f; f = f->parentWidget())
+        if (f->focusPolicy() & Qt::ClickFocus) {
+            f->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+    QMouseEvent giu(QEvent::MouseButtonPress, QPointF(punto), globale, tasto, tasto, Qt::NoModifier);
+    QApplication::sendEvent(w, &giu);
+    QApplication::processEvents();
+    QMouseEvent su(QEvent::MouseButtonRelease, QPointF(punto), globale, tasto, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &su);
+}
+
 bool Visibile(const QAction *a)
 {
     if (!a->isVisible() || !a->isEnabled() || a->isSeparator() || a->menu()) return false;
@@ -385,6 +401,16 @@ std::vector<Azione> AzioniDi(Schermata &s)
                               const QRect cella = g->cellRect(g->FixedRows(), g->FixedCols());
                               if (!cella.isEmpty()) DoppioClic(g->viewport(), cella.center());
                           }});
+        // A row pressed by either button: its detail, its pop-up.
+        for (const Qt::MouseButton tasto : {Qt::LeftButton, Qt::RightButton})
+            azioni.push_back({(tasto == Qt::LeftButton ? QStringLiteral("pressione ")
+                                                       : QStringLiteral("pressione destra ")) +
+                                  griglie[i]->objectName(),
+                              [i, tasto](Schermata &s) {
+                                  grid::TextGrid *g = NEsimo<grid::TextGrid>(s, i);
+                                  const QRect cella = g->cellRect(g->FixedRows(), g->FixedCols());
+                                  if (!cella.isEmpty()) PremiCon(g->viewport(), cella.center(), tasto);
+                              }});
     }
     const QList<grid::DataGrid *> tabelle = s.findChildren<grid::DataGrid *>();
     for (int i = 0; i < tabelle.size(); ++i) {
@@ -396,6 +422,15 @@ std::vector<Azione> AzioniDi(Schermata &s)
                               const QRect cella = v->visualRect(v->model()->index(0, 0));
                               if (!cella.isEmpty()) DoppioClic(v->viewport(), cella.center());
                           }});
+        for (const Qt::MouseButton tasto : {Qt::LeftButton, Qt::RightButton})
+            azioni.push_back({(tasto == Qt::LeftButton ? QStringLiteral("pressione ")
+                                                       : QStringLiteral("pressione destra ")) +
+                                  tabelle[i]->objectName(),
+                              [i, tasto](Schermata &s) {
+                                  QTableView *v = NEsimo<grid::DataGrid>(s, i)->splitView(0);
+                                  const QRect cella = v->visualRect(v->model()->index(0, 0));
+                                  if (!cella.isEmpty()) PremiCon(v->viewport(), cella.center(), tasto);
+                              }});
     }
     return azioni;
 }
@@ -587,6 +622,17 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
                 azione.fai(*s);
                 QApplication::processEvents();
                 osserva.aperta = nullptr;
+                // A pop-up (a row's menu, a list) opens past the gate, for the client shown.
+                if (QWidget *aperto = QApplication::activePopupWidget();
+                    aperto && s && !azione.senzaCliente) {
+                    QStringList voci;
+                    for (QAction *a : aperto->actions())
+                        voci << a->text();
+                    EXPECT_TRUE(CaselleMostranoCliente(*s))
+                        << "a pop-up [" << voci.join(QLatin1Char('|')).toStdString()
+                        << "] opened while the boxes show " << CasellaCodiceCliente(*s)->text().toStdString()
+                        << " over client " << s->clienteSchermo().codice;
+                }
                 ChiudiMenu();
                 viste << TestiStampa();
                 for (const auto &chiamata : lanciatore.calls)

@@ -10,6 +10,7 @@
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/FakeSheetBridge.h"
+#include "support/TastoTenuto.h"
 #include "ui/CampoTesto.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/RegistroSchermi.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
@@ -31,9 +33,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -689,6 +694,145 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                   << condivise << ", pressioni " << pressioni << '\n';
     }
 
+    // ---- a letter held down
+
+    // The letter held as a keyboard holds it for most of a second.
+    static void TieniLettera(const QPointer<Schermata> &s, const QKeySequence &tasto)
+    {
+        if (tasto.isEmpty() || !s) return;
+        testapp::TieniTasto(s->windowHandle(), Qt::Key(tasto[0].key()), Qt::AltModifier, 6,
+                            [&s] { Assesta(s); });
+    }
+
+    // The screens from `primo` to `ultimo`, on their own record and with each panel they open: every
+    // Alt letter one shown control has (a button, a menu bar's item, with or without a menu of its
+    // own), held down on a fresh copy, does what one press of it does, and no more.
+    void spazzaTenute(Schermo primo, Schermo ultimo, const char *gruppo)
+    {
+        copiaLibro();
+        testsupport::FakeLauncher lanciatore;
+        testsupport::FakeSheetBridge fogli;
+        int schermi = 0, tenute = 0;
+        for (int n = int(primo); n <= int(ultimo); ++n) {
+            const Schermo quale = Schermo(n);
+            const std::string nomeSchermo = NomeSchermo(quale).toStdString();
+            SCOPED_TRACE(nomeSchermo);
+            const std::optional<std::vector<QString>> pannelli = statiDaSpazzare(quale);
+            if (!pannelli) continue;
+            ++schermi;
+            for (const QString &pannello : *pannelli) {
+                std::vector<std::pair<QKeySequence, QString>> tasti; // the letter, its control
+                {
+                    const QList<QPointer<QWidget>> aperte = GiaAperte();
+                    Esiti zitto;
+                    Record r = apriRecord(quale, -1);
+                    if (!r.s) continue;
+                    if (!pannello.isEmpty()) apriPannello(r, r.s->findChild<PannelloFlottante *>(pannello));
+                    std::vector<std::string> lasciate;
+                    std::set<int> visti;
+                    for (const Lettera &l : Lettere(*r.s, lasciate))
+                        if (visti.insert(l.tasto[0].toCombined()).second &&
+                            ControlliConLettera(r.s, l.tasto).size() == 1)
+                            tasti.emplace_back(l.tasto, l.nome);
+                    chiudi(r, aperte);
+                    rimettiLibro();
+                }
+                for (const auto &[tasto, nome] : tasti) {
+                    const std::string dove =
+                        (pannello.isEmpty() ? std::string() : pannello.toStdString() + " over, ") +
+                        nome.toStdString() + " " + tasto.toString().toStdString();
+                    SCOPED_TRACE(dove);
+                    ++tenute;
+                    const Esito unaVolta =
+                        prova(quale, pannello, Valore::Nessuno,
+                              [&](const QPointer<Schermata> &s) { PremiLettera(s, tasto); });
+                    const Esito tenuta = prova(quale, pannello, Valore::Nessuno,
+                                               [&](const QPointer<Schermata> &s) { TieniLettera(s, tasto); });
+                    EXPECT_TRUE(tenuta == unaVolta)
+                        << nomeSchermo << " " << dove << "\nheld: " << tenuta.descrivi()
+                        << "\nonce: " << unaVolta.descrivi();
+                }
+            }
+        }
+        std::cout << "lettere tenute (" << gruppo << "): schermi " << schermi << ", lettere " << tenute
+                  << '\n';
+        EXPECT_GT(tenute, 0);
+    }
+
+    // ---- Enter on a check box or an option
+
+    // Whether each check box and option button of the screen is ticked, by name.
+    static QStringList Spunte(Schermata &s)
+    {
+        QStringList spunte;
+        for (QAbstractButton *b : s.findChildren<QAbstractButton *>())
+            if (b->isCheckable() && !qobject_cast<QPushButton *>(b) && !qobject_cast<QToolButton *>(b))
+                spunte << Nome(b) + (b->isChecked() ? QStringLiteral("=1") : QStringLiteral("=0"));
+        return spunte;
+    }
+
+    // The screens from `primo` to `ultimo`, on their own record and with each panel they open: every
+    // shown check box and option button focused, then Enter: nothing is ticked or cleared, no
+    // message comes and nothing is written (Space, not Enter, changes them).
+    void spazzaSpunte(Schermo primo, Schermo ultimo)
+    {
+        copiaLibro();
+        testsupport::FakeLauncher lanciatore;
+        testsupport::FakeSheetBridge fogli;
+        int caselle = 0;
+        for (int n = int(primo); n <= int(ultimo); ++n) {
+            const Schermo quale = Schermo(n);
+            const std::string nomeSchermo = NomeSchermo(quale).toStdString();
+            SCOPED_TRACE(nomeSchermo);
+            const std::optional<std::vector<QString>> pannelli = statiDaSpazzare(quale);
+            if (!pannelli) continue;
+            for (const QString &pannello : *pannelli) {
+                QStringList nomi;
+                {
+                    const QList<QPointer<QWidget>> aperte = GiaAperte();
+                    Esiti zitto;
+                    Record r = apriRecord(quale, -1);
+                    if (!r.s) continue;
+                    if (!pannello.isEmpty()) apriPannello(r, r.s->findChild<PannelloFlottante *>(pannello));
+                    for (QAbstractButton *b : r.s->findChildren<QAbstractButton *>())
+                        if ((qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) &&
+                            DelloSchermo(b) && b->window() == r.s.data() && b->isVisible() &&
+                            b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) && !nomi.contains(Nome(b)))
+                            nomi << Nome(b);
+                    chiudi(r, aperte);
+                    rimettiLibro();
+                }
+                for (const QString &nome : nomi) {
+                    SCOPED_TRACE((pannello.isEmpty() ? std::string() : pannello.toStdString() + " over, ") +
+                                 nome.toStdString());
+                    QStringList prima, dopo;
+                    bool raggiunta = false;
+                    const Esito x =
+                        prova(quale, pannello, Valore::Nessuno, [&](const QPointer<Schermata> &s) {
+                            QAbstractButton *b = Bottone(*s, nome);
+                            if (!b) return;
+                            b->setFocus(Qt::TabFocusReason);
+                            QApplication::processEvents();
+                            if (QApplication::focusWidget() != b) return;
+                            raggiunta = true;
+                            prima = Spunte(*s);
+                            QTest::keyClick(s->windowHandle(), Qt::Key_Return);
+                            Assesta(s);
+                            if (s) dopo = Spunte(*s);
+                        });
+                    if (!raggiunta) continue;
+                    ++caselle;
+                    EXPECT_EQ(dopo, prima)
+                        << nomeSchermo << " " << nome.toStdString() << ": " << x.descrivi();
+                    EXPECT_TRUE(x.messaggi.isEmpty()) << x.descrivi();
+                    EXPECT_EQ(x.libro, m_libro) << x.descrivi();
+                }
+            }
+        }
+        std::cout << "invio su caselle e opzioni: " << caselle << '\n';
+        EXPECT_GT(caselle, 0);
+    }
+
     QTemporaryDir m_copia;
     std::vector<std::pair<QString, QString>> m_file;
     QByteArray m_libro;
@@ -865,6 +1009,35 @@ TEST_F(LetteraComeClicTest, SweepMandatesAndPlanner)
 TEST_F(LetteraComeClicTest, SweepSharedLetters)
 {
     spazzaCondivise(Schermo::CkPersCl, Schermo::NewMovim, "tutti gli schermi");
+}
+
+// A letter held down acts once, as one press of it: a button's, a menu bar item's, a floating
+// panel's exit ("&USCITA" closes the panel, not the screen after it).
+TEST_F(LetteraComeClicTest, HeldLettersOfStartScreensAndListsActOnce)
+{
+    spazzaTenute(Schermo::CkPersCl, Schermo::CopiaMov, "schermi di avvio, elenchi e situazioni");
+}
+
+TEST_F(LetteraComeClicTest, HeldLettersOfClientsAndVisitsActOnce)
+{
+    spazzaTenute(Schermo::EleAppun, Schermo::EleVisit, "clienti e visite");
+}
+
+TEST_F(LetteraComeClicTest, HeldLettersOfTablesAndMovementsActOnce)
+{
+    spazzaTenute(Schermo::GesTabel, Schermo::frmNivaro, "tabelle e movimenti");
+}
+
+TEST_F(LetteraComeClicTest, HeldLettersOfMandatesAndPlannerActOnce)
+{
+    spazzaTenute(Schermo::GesMand, Schermo::NewMovim, "mandati e agenda");
+}
+
+// Enter on a focused check box or option button of any screen changes nothing: the desktop leaves
+// them to Space, and Enter clicks a push button only.
+TEST_F(LetteraComeClicTest, EnterTicksNoCheckBoxAndNoOption)
+{
+    spazzaSpunte(Schermo::CkPersCl, Schermo::NewMovim);
 }
 
 } // namespace letteraclic
