@@ -34,14 +34,13 @@ template <std::size_t N> bool Tra(const std::array<Qt::Key, N> &tasti, int tasto
     return false;
 }
 
-// A box the user types into (a combo box's own box is its line edit).
+// A box the user types into.
 bool Digitabile(const QWidget *w)
 {
     if (const auto *e = qobject_cast<const QLineEdit *>(w)) return !e->isReadOnly();
     if (const auto *e = qobject_cast<const QPlainTextEdit *>(w)) return !e->isReadOnly();
     if (const auto *e = qobject_cast<const QTextEdit *>(w)) return !e->isReadOnly();
     if (const auto *e = qobject_cast<const QAbstractSpinBox *>(w)) return !e->isReadOnly();
-    if (const auto *c = qobject_cast<const QComboBox *>(w)) return c->isEditable();
     return false;
 }
 
@@ -84,12 +83,16 @@ bool RipetizioneCheMuove(const QKeyEvent &tasto, const QWidget *destinatario)
     const int k = tasto.key();
     if (Tra(kModificatori, k)) return true;
     if (Tra(kMuovono, k)) return !(tasto.modifiers() & Qt::AltModifier);
+    // A drop-down list's own box is the list: Enter and Delete there may act on it.
+    if (destinatario && qobject_cast<const QLineEdit *>(destinatario) &&
+        qobject_cast<const QComboBox *>(destinatario->parentWidget()))
+        destinatario = destinatario->parentWidget();
+    if (const auto *c = qobject_cast<const QComboBox *>(destinatario))
+        return c->isEditable() && (Carattere(tasto) || k == Qt::Key_Backspace);
+    // A list looks for the typed letters: the selection moves.
+    if (qobject_cast<const QAbstractItemView *>(destinatario)) return Carattere(tasto);
     if (Digitabile(destinatario))
         return Carattere(tasto) || (Tra(kModificano, k) && !(tasto.modifiers() & Qt::AltModifier));
-    // A list or a drop-down looks for the typed letters: the selection moves.
-    if (qobject_cast<const QAbstractItemView *>(destinatario) ||
-        qobject_cast<const QComboBox *>(destinatario))
-        return Carattere(tasto);
     return false;
 }
 

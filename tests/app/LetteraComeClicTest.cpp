@@ -705,8 +705,9 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
     }
 
     // The screens from `primo` to `ultimo`, on their own record and with each panel they open: every
-    // Alt letter one shown control has (a button, a menu bar's item, with or without a menu of its
-    // own), held down on a fresh copy, does what one press of it does, and no more.
+    // Alt letter a shown control has (a button, a menu bar's item, with or without a menu of its
+    // own; one control's or shared, which only selects), held down on a fresh copy, does what one
+    // press of it does, and no more.
     void spazzaTenute(Schermo primo, Schermo ultimo, const char *gruppo)
     {
         copiaLibro();
@@ -732,7 +733,7 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                     std::set<int> visti;
                     for (const Lettera &l : Lettere(*r.s, lasciate))
                         if (visti.insert(l.tasto[0].toCombined()).second &&
-                            ControlliConLettera(r.s, l.tasto).size() == 1)
+                            !ControlliConLettera(r.s, l.tasto).isEmpty())
                             tasti.emplace_back(l.tasto, l.nome);
                     chiudi(r, aperte);
                     rimettiLibro();
