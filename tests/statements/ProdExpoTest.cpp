@@ -337,6 +337,14 @@ TEST_F(ProdExpoTest, RowsAreAddedChangedAndDeletedInPlaceAndTakenOrInvalidRowsAr
         EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
         EXPECT_EQ(valore("SELECT group_concat(Codice || ':' || Riga, ',') FROM TabProdExpo"), prima);
         EXPECT_EQ(g->row(), 0); // the grid stays on the row
+        // The refused number stays in its cell for the correction; Esc lets it go.
+        ASSERT_TRUE(g->isEditing());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.riga));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(g->isEditing());
     }
     // Row 0 and row 255 are rows.
     digita(g, 0, 2, "255");
