@@ -210,13 +210,18 @@ class CancelloCliente : public QObject
         return false;
     }
 
-    // A press that acts passes the gate before the control sees it, as a click does.
-    static bool pressione(QObject *oggetto, const QMouseEvent &evento)
+    // A press that acts passes the gate before the control sees it, as a click does. Refused, the
+    // rest of its gesture (the double click it opens) is refused with it, not asked about again.
+    bool pressione(QObject *oggetto, const QMouseEvent &evento)
     {
+        m_pressioneRifiutata = nullptr;
         auto *w = qobject_cast<QWidget *>(oggetto);
         if (!w || !PressioneCheAgisce(w, evento.button())) return false;
-        return !Passa(SchermataDi(w), w);
+        if (Passa(SchermataDi(w), w)) return false;
+        m_pressioneRifiutata = w;
+        return true;
     }
+    QPointer<QObject> m_pressioneRifiutata;
 
     // The wheel over a drop-down list picks the next or previous entry.
     static bool rotella(QObject *oggetto)
@@ -260,8 +265,9 @@ class CancelloCliente : public QObject
 
     // A double click on a grid or a picture starts something; on an entry box it is the box's
     // own (its look-up).
-    static bool doppioClic(QObject *oggetto)
+    bool doppioClic(QObject *oggetto)
     {
+        if (oggetto && oggetto == m_pressioneRifiutata) return true;
         auto *w = qobject_cast<QWidget *>(oggetto);
         if (!w || CasellaDiTesto(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenu *>(w) ||
             Cliccabile(w))

@@ -747,8 +747,13 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                     const Esito unaVolta =
                         prova(quale, pannello, Valore::Nessuno,
                               [&](const QPointer<Schermata> &s) { PremiLettera(s, tasto); });
-                    const Esito tenuta = prova(quale, pannello, Valore::Nessuno,
-                                               [&](const QPointer<Schermata> &s) { TieniLettera(s, tasto); });
+                    Esito tenuta = prova(quale, pannello, Valore::Nessuno,
+                                         [&](const QPointer<Schermata> &s) { TieniLettera(s, tasto); });
+                    // Closed both ways: what its boxes held is gone with it.
+                    if (!tenuta.schermoAperto && !unaVolta.schermoAperto) {
+                        tenuta.testi.clear();
+                        unaVolta.testi.clear();
+                    }
                     EXPECT_TRUE(tenuta == unaVolta)
                         << nomeSchermo << " " << dove << "\nheld: " << tenuta.descrivi()
                         << "\nonce: " << unaVolta.descrivi();
@@ -774,7 +779,8 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
 
     // The screens from `primo` to `ultimo`, on their own record and with each panel they open: every
     // shown check box and option button focused, then Enter: nothing is ticked or cleared, no
-    // message comes and nothing is written (Space, not Enter, changes them).
+    // message comes and nothing is written that the focus alone does not write (Space, not Enter,
+    // changes them).
     void spazzaSpunte(Schermo primo, Schermo ultimo)
     {
         copiaLibro();
@@ -808,13 +814,18 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                                  nome.toStdString());
                     QStringList prima, dopo;
                     bool raggiunta = false;
+                    const auto focalizza = [&](const QPointer<Schermata> &s) {
+                        QAbstractButton *b = Bottone(*s, nome);
+                        if (!b) return false;
+                        b->setFocus(Qt::TabFocusReason);
+                        QApplication::processEvents();
+                        return QApplication::focusWidget() == b;
+                    };
+                    const Esito senza = prova(quale, pannello, Valore::Nessuno,
+                                              [&](const QPointer<Schermata> &s) { (void)focalizza(s); });
                     const Esito x =
                         prova(quale, pannello, Valore::Nessuno, [&](const QPointer<Schermata> &s) {
-                            QAbstractButton *b = Bottone(*s, nome);
-                            if (!b) return;
-                            b->setFocus(Qt::TabFocusReason);
-                            QApplication::processEvents();
-                            if (QApplication::focusWidget() != b) return;
+                            if (!focalizza(s)) return;
                             raggiunta = true;
                             prima = Spunte(*s);
                             QTest::keyClick(s->windowHandle(), Qt::Key_Return);
@@ -826,7 +837,7 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                     EXPECT_EQ(dopo, prima)
                         << nomeSchermo << " " << nome.toStdString() << ": " << x.descrivi();
                     EXPECT_TRUE(x.messaggi.isEmpty()) << x.descrivi();
-                    EXPECT_EQ(x.libro, m_libro) << x.descrivi();
+                    EXPECT_EQ(x.libro, senza.libro) << x.descrivi();
                 }
             }
         }
