@@ -744,9 +744,8 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                         nome.toStdString() + " " + tasto.toString().toStdString();
                     SCOPED_TRACE(dove);
                     ++tenute;
-                    const Esito unaVolta =
-                        prova(quale, pannello, Valore::Nessuno,
-                              [&](const QPointer<Schermata> &s) { PremiLettera(s, tasto); });
+                    Esito unaVolta = prova(quale, pannello, Valore::Nessuno,
+                                           [&](const QPointer<Schermata> &s) { PremiLettera(s, tasto); });
                     Esito tenuta = prova(quale, pannello, Valore::Nessuno,
                                          [&](const QPointer<Schermata> &s) { TieniLettera(s, tasto); });
                     // Closed both ways: what its boxes held is gone with it.
