@@ -160,14 +160,51 @@ bool PressioneCheAgisce(const QWidget *w, Qt::MouseButton tasto)
     return sinistro && w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor;
 }
 
+// The widget whose press the gate held back: the double click the press opens goes with it.
+QPointer<QObject> &PressioneRifiutata()
+{
+    static QPointer<QObject> w;
+    return w;
+}
+
+// A press that acts passes the gate before anything sees it, as a click does. On a list or a grid
+// it was aimed at a row of the client shown before: once the gate has taken the typed client, the
+// rows are his (or are being made again for him), and the press acts on none of them (no detail,
+// no pop-up of the other client's mandate). A drop-down list opens past the gate on the entries of
+// the client taken. Refused or spent, the rest of the press's gesture goes with it, not asked
+// about again.
+bool PressioneFermata(QObject *oggetto, const QMouseEvent &evento)
+{
+    PressioneRifiutata() = nullptr;
+    auto *w = qobject_cast<QWidget *>(oggetto);
+    if (!w || !PressioneCheAgisce(w, evento.button())) return false;
+    const QPointer<Schermata> s = Sorvegliata(SchermataDi(w), w);
+    if (!s) return false;
+    if (Passa(s, w) && qobject_cast<QComboBox *>(w)) return false;
+    PressioneRifiutata() = w;
+    return true;
+}
+
+// A double click on a grid or a picture starts something; on an entry box it is the box's own
+// (its look-up).
+bool DoppioClicFermato(QObject *oggetto)
+{
+    if (oggetto && oggetto == PressioneRifiutata()) return true;
+    auto *w = qobject_cast<QWidget *>(oggetto);
+    if (!w || CasellaDiTesto(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenu *>(w) ||
+        Cliccabile(w))
+        return false;
+    for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (CasellaDiTesto(p)) return false;
+    return !Passa(SchermataDi(w), w);
+}
+
 class CancelloCliente : public QObject
 {
   public:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
         switch (evento->type()) {
-        case QEvent::MouseButtonPress:
-            return pressione(oggetto, *static_cast<QMouseEvent *>(evento));
         case QEvent::Wheel:
             return rotella(oggetto);
         case QEvent::MouseButtonRelease:
@@ -178,8 +215,6 @@ class CancelloCliente : public QObject
             return tastoRilasciato(oggetto, *static_cast<QKeyEvent *>(evento));
         case QEvent::Shortcut:
             return scorciatoia(oggetto, *static_cast<QShortcutEvent *>(evento));
-        case QEvent::MouseButtonDblClick:
-            return doppioClic(oggetto);
         default:
             return false;
         }
@@ -209,19 +244,6 @@ class CancelloCliente : public QObject
         if (auto *w = qobject_cast<QWidget *>(oggetto); w && Cliccabile(w)) return !Passa(SchermataDi(w), w);
         return false;
     }
-
-    // A press that acts passes the gate before the control sees it, as a click does. Refused, the
-    // rest of its gesture (the double click it opens) is refused with it, not asked about again.
-    bool pressione(QObject *oggetto, const QMouseEvent &evento)
-    {
-        m_pressioneRifiutata = nullptr;
-        auto *w = qobject_cast<QWidget *>(oggetto);
-        if (!w || !PressioneCheAgisce(w, evento.button())) return false;
-        if (Passa(SchermataDi(w), w)) return false;
-        m_pressioneRifiutata = w;
-        return true;
-    }
-    QPointer<QObject> m_pressioneRifiutata;
 
     // The wheel over a drop-down list picks the next or previous entry.
     static bool rotella(QObject *oggetto)
@@ -261,20 +283,6 @@ class CancelloCliente : public QObject
         if (auto *barra = qobject_cast<QMenuBar *>(oggetto)) return letteraBarra(barra, evento.key());
         if (auto *b = qobject_cast<QAbstractButton *>(oggetto)) return !Passa(SchermataDi(b), b);
         return false;
-    }
-
-    // A double click on a grid or a picture starts something; on an entry box it is the box's
-    // own (its look-up).
-    bool doppioClic(QObject *oggetto)
-    {
-        if (oggetto && oggetto == m_pressioneRifiutata) return true;
-        auto *w = qobject_cast<QWidget *>(oggetto);
-        if (!w || CasellaDiTesto(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenu *>(w) ||
-            Cliccabile(w))
-            return false;
-        for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-            if (CasellaDiTesto(p)) return false;
-        return !Passa(SchermataDi(w), w);
     }
 
     // Enter, Space or an item's letter in an open menu.
@@ -366,6 +374,18 @@ class CancelloCliente : public QObject
 };
 
 } // namespace
+
+bool PressioneTrattenuta(QObject *destinatario, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+        return PressioneFermata(destinatario, *static_cast<QMouseEvent *>(evento));
+    case QEvent::MouseButtonDblClick:
+        return DoppioClicFermato(destinatario);
+    default:
+        return false;
+    }
+}
 
 void InstallaCancelloCliente()
 {

@@ -7,6 +7,7 @@
 // and analysed first, or the action is swallowed with the screen's message).
 #include "ui/ClienteSchermo.h"
 
+class QEvent;
 class QLineEdit;
 class QObject;
 
@@ -17,6 +18,12 @@ class Schermata;
 
 // Installs the filter once; later calls do nothing.
 void InstallaCancelloCliente();
+
+// A press or a double click of the mouse the gate holds back (refused, or spent on rows the press
+// was not aimed at): true when nothing may see it. The application asks it of every event first,
+// before any watch of the events (a screen's own, installed later, would see the press before an
+// application filter).
+bool PressioneTrattenuta(QObject *destinatario, QEvent *evento);
 
 // The control or action acts for the box itself (the look-up that fills it) or leaves the screen:
 // it passes without the gate. EsenteDalCancello is true for it and for a control that acts on no
