@@ -382,6 +382,9 @@ bool PressioneTrattenuta(QObject *destinatario, QEvent *evento)
         return PressioneFermata(destinatario, *static_cast<QMouseEvent *>(evento));
     case QEvent::MouseButtonDblClick:
         return DoppioClicFermato(destinatario);
+    case QEvent::MouseButtonRelease:
+        // Its release too: a list would take it for a click on the row pressed before.
+        return destinatario && destinatario == PressioneRifiutata();
     default:
         return false;
     }

@@ -20,9 +20,9 @@ class Schermata;
 void InstallaCancelloCliente();
 
 // A press or a double click of the mouse the gate holds back (refused, or spent on rows the press
-// was not aimed at): true when nothing may see it. The application asks it of every event first,
-// before any watch of the events (a screen's own, installed later, would see the press before an
-// application filter).
+// was not aimed at), and the release of a press held back: true when nothing may see it. The application asks
+// it of every event first, before any watch of the events (a screen's own, installed later, would see the
+// press before an application filter).
 bool PressioneTrattenuta(QObject *destinatario, QEvent *evento);
 
 // The control or action acts for the box itself (the look-up that fills it) or leaves the screen:

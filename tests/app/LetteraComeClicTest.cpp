@@ -439,6 +439,21 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
         return pannelli;
     }
 
+    // A fresh copy of `quale` with the panel of that name opened (empty: none), read by `leggi`
+    // with every box answered, then closed and the book put back; false when it does not open.
+    template <typename Leggi> bool leggiStato(Schermo quale, const QString &pannello, Leggi leggi)
+    {
+        const QList<QPointer<QWidget>> aperte = GiaAperte();
+        Esiti zitto;
+        Record r = apriRecord(quale, -1);
+        if (!r.s) return false;
+        if (!pannello.isEmpty()) apriPannello(r, r.s->findChild<PannelloFlottante *>(pannello));
+        leggi(r);
+        chiudi(r, aperte);
+        rimettiLibro();
+        return true;
+    }
+
     void spazza(Schermo primo, Schermo ultimo, const char *gruppo)
     {
         copiaLibro();
@@ -581,12 +596,7 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
             for (const QString &pannello : *pannelli) {
                 std::vector<QKeySequence> tasti;
                 std::vector<std::pair<QString, int>> nelleTendine; // a menu's name, a letter
-                {
-                    const QList<QPointer<QWidget>> aperte = GiaAperte();
-                    Esiti zitto;
-                    Record r = apriRecord(quale, -1);
-                    if (!r.s) continue;
-                    if (!pannello.isEmpty()) apriPannello(r, r.s->findChild<PannelloFlottante *>(pannello));
+                const bool aperto = leggiStato(quale, pannello, [&](Record &r) {
                     std::vector<std::string> lasciate;
                     std::set<int> visti;
                     for (const Lettera &l : Lettere(*r.s, lasciate))
@@ -607,9 +617,8 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                             for (const auto &[k, n] : quante)
                                 if (n > 1) nelleTendine.emplace_back(a->menu()->objectName(), k);
                         }
-                    chiudi(r, aperte);
-                    rimettiLibro();
-                }
+                });
+                if (!aperto) continue;
                 for (const QKeySequence &tasto : tasti) {
                     SCOPED_TRACE((pannello.isEmpty() ? std::string() : pannello.toStdString() + " over, ") +
                                  tasto.toString().toStdString());
@@ -723,21 +732,15 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
             ++schermi;
             for (const QString &pannello : *pannelli) {
                 std::vector<std::pair<QKeySequence, QString>> tasti; // the letter, its control
-                {
-                    const QList<QPointer<QWidget>> aperte = GiaAperte();
-                    Esiti zitto;
-                    Record r = apriRecord(quale, -1);
-                    if (!r.s) continue;
-                    if (!pannello.isEmpty()) apriPannello(r, r.s->findChild<PannelloFlottante *>(pannello));
+                const bool aperto = leggiStato(quale, pannello, [&](Record &r) {
                     std::vector<std::string> lasciate;
                     std::set<int> visti;
                     for (const Lettera &l : Lettere(*r.s, lasciate))
                         if (visti.insert(l.tasto[0].toCombined()).second &&
                             !ControlliConLettera(r.s, l.tasto).isEmpty())
                             tasti.emplace_back(l.tasto, l.nome);
-                    chiudi(r, aperte);
-                    rimettiLibro();
-                }
+                });
+                if (!aperto) continue;
                 for (const auto &[tasto, nome] : tasti) {
                     const std::string dove =
                         (pannello.isEmpty() ? std::string() : pannello.toStdString() + " over, ") +
@@ -794,20 +797,14 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
             if (!pannelli) continue;
             for (const QString &pannello : *pannelli) {
                 QStringList nomi;
-                {
-                    const QList<QPointer<QWidget>> aperte = GiaAperte();
-                    Esiti zitto;
-                    Record r = apriRecord(quale, -1);
-                    if (!r.s) continue;
-                    if (!pannello.isEmpty()) apriPannello(r, r.s->findChild<PannelloFlottante *>(pannello));
+                const bool aperto = leggiStato(quale, pannello, [&](Record &r) {
                     for (QAbstractButton *b : r.s->findChildren<QAbstractButton *>())
                         if ((qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) &&
                             DelloSchermo(b) && b->window() == r.s.data() && b->isVisible() &&
                             b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) && !nomi.contains(Nome(b)))
                             nomi << Nome(b);
-                    chiudi(r, aperte);
-                    rimettiLibro();
-                }
+                });
+                if (!aperto) continue;
                 for (const QString &nome : nomi) {
                     SCOPED_TRACE((pannello.isEmpty() ? std::string() : pannello.toStdString() + " over, ") +
                                  nome.toStdString());
