@@ -175,9 +175,12 @@ QPointer<QObject> &PressioneRifiutata()
 // about again.
 bool PressioneFermata(QObject *oggetto, const QMouseEvent &evento)
 {
-    PressioneRifiutata() = nullptr;
+    // A control's press starts a new gesture. The second press of a double click reaches the window
+    // only, its double click the control: the gesture held back goes on.
     auto *w = qobject_cast<QWidget *>(oggetto);
-    if (!w || !PressioneCheAgisce(w, evento.button())) return false;
+    if (!w) return false;
+    PressioneRifiutata() = nullptr;
+    if (!PressioneCheAgisce(w, evento.button())) return false;
     const QPointer<Schermata> s = Sorvegliata(SchermataDi(w), w);
     if (!s) return false;
     if (Passa(s, w) && qobject_cast<QComboBox *>(w)) return false;
