@@ -66,6 +66,9 @@ void SitCliente::costruisciPannelliMandato()
     // The co-holders' cancel closes the list opened over a code typed and not checked: it neither
     // checks that code nor loads its client, which waits for the box to be left.
     SenzaClienteDigitato(m_pSquadra->cmdAnnulla);
+    // A line of its list picks the client it names, not the one typed: its press passes as the
+    // cancel does.
+    SenzaClienteDigitato(m_pSquadra->ListSquad);
     for (QFrame *p : {pctVitariv, pctNoteMand, pctNumeCC, pctLiquida, pctSquad})
         p->installEventFilter(this);
 }

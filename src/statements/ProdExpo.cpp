@@ -195,6 +195,8 @@ void ProdExpo::costruisci()
     TDBGrid1->setModel(DataCatRig);
     for (grid::DataGrid *g : {TDBGrid2, TDBGrid1}) {
         g->setAllowDelete(true);
+        // A row refused keeps its typed text in its cell, for the correction the message asks.
+        g->setKeepRefusedEdit(true);
         g->splitView(0)->horizontalHeader()->viewport()->installEventFilter(this);
     }
     // Rows and columns are numbers.

@@ -14,8 +14,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcutEvent>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace nivaro
 {
@@ -126,6 +128,12 @@ bool PremiComeClic(QAbstractButton *bottone)
     // A panel's exit asks about its typed work in its click, as every route to it does.
     b->animateClick();
     return true;
+}
+
+bool InvioLoClicca(const QAbstractButton *bottone)
+{
+    return bottone && !bottone->isCheckable() &&
+           (qobject_cast<const QPushButton *>(bottone) || qobject_cast<const QToolButton *>(bottone));
 }
 
 } // namespace nivaro

@@ -18,4 +18,8 @@ void InstallaAccessoComeClic();
 // True when the button was clicked.
 bool PremiComeClic(QAbstractButton *bottone);
 
+// Whether Enter on the focused `bottone` clicks it: a push button's only. A check box, an option
+// button or a toggle is left to Space, as the desktop has it.
+bool InvioLoClicca(const QAbstractButton *bottone);
+
 } // namespace nivaro

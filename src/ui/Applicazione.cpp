@@ -134,6 +134,7 @@ Applicazione::Applicazione(int &argc, char **argv) : QApplication(argc, argv)
 bool Applicazione::notify(QObject *destinatario, QEvent *evento)
 {
     try {
+        if (PressioneTrattenuta(destinatario, evento)) return true;
         return QApplication::notify(destinatario, evento);
     } catch (const std::exception &e) {
         forms::hourglassOff();

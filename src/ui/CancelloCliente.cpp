@@ -1,16 +1,19 @@
 #include "ui/CancelloCliente.h"
 
+#include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "ui/Cliccabile.h"
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -19,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QShortcutEvent>
 #include <QTextEdit>
 
@@ -137,14 +141,73 @@ bool TastoScelta(const QKeyEvent &tasto, const QWidget *fuoco)
     return false;
 }
 
+// A press of the mouse that acts on what the screen shows, by its button: on a list or a grid, the
+// left or the right one (a row picked, its detail or its pop-up shown for the client the rows are
+// of); on a drop-down list the left one (it opens for a choice); on a control that shows the hand
+// (no button, no control made to act on its click's release, each gated there) the left one.
+// Not on an entry box or what lies in it, nor on a scroll bar, which only moves.
+bool PressioneCheAgisce(const QWidget *w, Qt::MouseButton tasto)
+{
+    const bool sinistro = tasto == Qt::LeftButton;
+    if (qobject_cast<const QComboBox *>(w)) return sinistro;
+    if (qobject_cast<const QAbstractButton *>(w) || Cliccabile(w)) return false;
+    for (const QWidget *p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        if (CasellaDiTesto(p) || qobject_cast<const QScrollBar *>(p) || qobject_cast<const QMenuBar *>(p))
+            return false;
+        if (qobject_cast<const QAbstractItemView *>(p) || qobject_cast<const grid::TextGrid *>(p))
+            return sinistro || tasto == Qt::RightButton;
+    }
+    return sinistro && w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor;
+}
+
+// The widget whose press the gate held back: the double click the press opens goes with it.
+QPointer<QObject> &PressioneRifiutata()
+{
+    static QPointer<QObject> w;
+    return w;
+}
+
+// A press that acts passes the gate before anything sees it, as a click does. On a list or a grid
+// it was aimed at a row of the client shown before: once the gate has taken the typed client, the
+// rows are his (or are being made again for him), and the press acts on none of them (no detail,
+// no pop-up of the other client's mandate). A drop-down list opens past the gate on the entries of
+// the client taken. Refused or spent, the rest of the press's gesture goes with it, not asked
+// about again.
+bool PressioneFermata(QObject *oggetto, const QMouseEvent &evento)
+{
+    // A control's press starts a new gesture. The second press of a double click reaches the window
+    // only, its double click the control: the gesture held back goes on.
+    auto *w = qobject_cast<QWidget *>(oggetto);
+    if (!w) return false;
+    PressioneRifiutata() = nullptr;
+    if (!PressioneCheAgisce(w, evento.button())) return false;
+    const QPointer<Schermata> s = Sorvegliata(SchermataDi(w), w);
+    if (!s) return false;
+    if (Passa(s, w) && qobject_cast<QComboBox *>(w)) return false;
+    PressioneRifiutata() = w;
+    return true;
+}
+
+// A double click on a grid or a picture starts something; on an entry box it is the box's own
+// (its look-up).
+bool DoppioClicFermato(QObject *oggetto)
+{
+    if (oggetto && oggetto == PressioneRifiutata()) return true;
+    auto *w = qobject_cast<QWidget *>(oggetto);
+    if (!w || CasellaDiTesto(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenu *>(w) ||
+        Cliccabile(w))
+        return false;
+    for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (CasellaDiTesto(p)) return false;
+    return !Passa(SchermataDi(w), w);
+}
+
 class CancelloCliente : public QObject
 {
   public:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
         switch (evento->type()) {
-        case QEvent::MouseButtonPress:
-            return pressione(oggetto, *static_cast<QMouseEvent *>(evento));
         case QEvent::Wheel:
             return rotella(oggetto);
         case QEvent::MouseButtonRelease:
@@ -155,8 +218,6 @@ class CancelloCliente : public QObject
             return tastoRilasciato(oggetto, *static_cast<QKeyEvent *>(evento));
         case QEvent::Shortcut:
             return scorciatoia(oggetto, *static_cast<QShortcutEvent *>(evento));
-        case QEvent::MouseButtonDblClick:
-            return doppioClic(oggetto);
         default:
             return false;
         }
@@ -185,14 +246,6 @@ class CancelloCliente : public QObject
         // A label or other control that acts on its click, as a button does.
         if (auto *w = qobject_cast<QWidget *>(oggetto); w && Cliccabile(w)) return !Passa(SchermataDi(w), w);
         return false;
-    }
-
-    // A press on a drop-down list opens it for a choice: the gate runs before it opens.
-    static bool pressione(QObject *oggetto, const QMouseEvent &evento)
-    {
-        auto *c = qobject_cast<QComboBox *>(oggetto);
-        if (!c || evento.button() != Qt::LeftButton) return false;
-        return !Passa(SchermataDi(c), c);
     }
 
     // The wheel over a drop-down list picks the next or previous entry.
@@ -233,19 +286,6 @@ class CancelloCliente : public QObject
         if (auto *barra = qobject_cast<QMenuBar *>(oggetto)) return letteraBarra(barra, evento.key());
         if (auto *b = qobject_cast<QAbstractButton *>(oggetto)) return !Passa(SchermataDi(b), b);
         return false;
-    }
-
-    // A double click on a grid or a picture starts something; on an entry box it is the box's
-    // own (its look-up).
-    static bool doppioClic(QObject *oggetto)
-    {
-        auto *w = qobject_cast<QWidget *>(oggetto);
-        if (!w || CasellaDiTesto(w) || qobject_cast<QAbstractButton *>(w) || qobject_cast<QMenu *>(w) ||
-            Cliccabile(w))
-            return false;
-        for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
-            if (CasellaDiTesto(p)) return false;
-        return !Passa(SchermataDi(w), w);
     }
 
     // Enter, Space or an item's letter in an open menu.
@@ -337,6 +377,21 @@ class CancelloCliente : public QObject
 };
 
 } // namespace
+
+bool PressioneTrattenuta(QObject *destinatario, QEvent *evento)
+{
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+        return PressioneFermata(destinatario, *static_cast<QMouseEvent *>(evento));
+    case QEvent::MouseButtonDblClick:
+        return DoppioClicFermato(destinatario);
+    case QEvent::MouseButtonRelease:
+        // Its release too: a list would take it for a click on the row pressed before.
+        return destinatario && destinatario == PressioneRifiutata();
+    default:
+        return false;
+    }
+}
 
 void InstallaCancelloCliente()
 {

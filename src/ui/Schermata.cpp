@@ -20,6 +20,7 @@
 #include "ui/ControlliSospesi.h"
 #include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
+#include "ui/TastiTenuti.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -345,6 +346,7 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     InstallaAccessoComeClic();
     InstallaLettereCondivise();
     InstallaMutoInDistruzione();
+    InstallaPressioneUnica();
     ContaScrittureLibro();
 }
 
@@ -499,8 +501,7 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
         !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) &&
         !invioDelloSchermo()) {
         auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-        if (b && !b->isCheckable() && (qobject_cast<QPushButton *>(b) || qobject_cast<QToolButton *>(b)) &&
-            isAncestorOf(b)) {
+        if (InvioLoClicca(b) && isAncestorOf(b)) {
             // A held Enter clicks once: its repeats press nothing.
             if (!tasto->isAutoRepeat() && b->isEnabled() && b->isVisible()) b->click();
             return true;
@@ -516,6 +517,8 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
 void Schermata::showEvent(QShowEvent *evento)
 {
     m_chiusa = false;
+    // Before the watches of the keys the screen's controls installed as it was built.
+    InstallaPressioneUnica();
     // A screen shown starts its own actions: no answer given before counts for its close.
     if (!m_aperta) NuovaAzione();
     m_aperta = true;
@@ -577,7 +580,9 @@ void Schermata::keyPressEvent(QKeyEvent *evento)
     }
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
         if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); b && isAncestorOf(b)) {
-            if (b->isEnabled() && !evento->isAutoRepeat() && !invioDelloSchermo()) b->click();
+            // A check box or an option is Space's: Enter on it changes nothing.
+            if (b->isEnabled() && !evento->isAutoRepeat() && !invioDelloSchermo() && InvioLoClicca(b))
+                b->click();
             return;
         }
         evento->ignore();

@@ -186,6 +186,29 @@ class Osservatore : public forms::DialogService
     forms::DialogService *m_prima = nullptr;
 };
 
+// Each pop-up menu that opens over the screen while its boxes do not show its client (one opened
+// before the gate ran): its items.
+class TendineAperte : public QObject
+{
+  public:
+    explicit TendineAperte(Schermata *s) : m_s(s) { qApp->installEventFilter(this); }
+    ~TendineAperte() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        auto *menu = qobject_cast<QMenu *>(oggetto);
+        if (evento->type() != QEvent::Show || !menu || !m_s || CaselleMostranoCliente(*m_s)) return false;
+        QStringList voci;
+        for (QAction *a : menu->actions())
+            voci << a->text();
+        fuoriCancello << voci.join(QLatin1Char('|'));
+        return false;
+    }
+    QStringList fuoriCancello;
+
+  private:
+    QPointer<Schermata> m_s;
+};
+
 // One way to start something on a screen, found on it: `fai` does it on a fresh copy of the screen.
 struct Azione {
     QString nome;
@@ -237,6 +260,22 @@ void DoppioClic(QWidget *viewport, QPoint punto)
     QMouseEvent doppio(QEvent::MouseButtonDblClick, QPointF(punto), globale, Qt::LeftButton, Qt::LeftButton,
                        Qt::NoModifier);
     QApplication::sendEvent(viewport, &doppio);
+}
+
+// A press and release of one button of the mouse, the focus first as the press gives it.
+void PremiCon(QWidget *w, QPoint punto, Qt::MouseButton tasto)
+{
+    const QPointF globale = w->mapToGlobal(QPointF(punto));
+    for (QWidget *f = w; f; f = f->parentWidget())
+        if (f->focusPolicy() & Qt::ClickFocus) {
+            f->setFocus(Qt::MouseFocusReason);
+            break;
+        }
+    QMouseEvent giu(QEvent::MouseButtonPress, QPointF(punto), globale, tasto, tasto, Qt::NoModifier);
+    QApplication::sendEvent(w, &giu);
+    QApplication::processEvents();
+    QMouseEvent su(QEvent::MouseButtonRelease, QPointF(punto), globale, tasto, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &su);
 }
 
 bool Visibile(const QAction *a)
@@ -385,6 +424,16 @@ std::vector<Azione> AzioniDi(Schermata &s)
                               const QRect cella = g->cellRect(g->FixedRows(), g->FixedCols());
                               if (!cella.isEmpty()) DoppioClic(g->viewport(), cella.center());
                           }});
+        // A row pressed by either button: its detail, its pop-up.
+        for (const Qt::MouseButton tasto : {Qt::LeftButton, Qt::RightButton})
+            azioni.push_back({(tasto == Qt::LeftButton ? QStringLiteral("pressione ")
+                                                       : QStringLiteral("pressione destra ")) +
+                                  griglie[i]->objectName(),
+                              [i, tasto](Schermata &s) {
+                                  grid::TextGrid *g = NEsimo<grid::TextGrid>(s, i);
+                                  const QRect cella = g->cellRect(g->FixedRows(), g->FixedCols());
+                                  if (!cella.isEmpty()) PremiCon(g->viewport(), cella.center(), tasto);
+                              }});
     }
     const QList<grid::DataGrid *> tabelle = s.findChildren<grid::DataGrid *>();
     for (int i = 0; i < tabelle.size(); ++i) {
@@ -396,6 +445,15 @@ std::vector<Azione> AzioniDi(Schermata &s)
                               const QRect cella = v->visualRect(v->model()->index(0, 0));
                               if (!cella.isEmpty()) DoppioClic(v->viewport(), cella.center());
                           }});
+        for (const Qt::MouseButton tasto : {Qt::LeftButton, Qt::RightButton})
+            azioni.push_back({(tasto == Qt::LeftButton ? QStringLiteral("pressione ")
+                                                       : QStringLiteral("pressione destra ")) +
+                                  tabelle[i]->objectName(),
+                              [i, tasto](Schermata &s) {
+                                  QTableView *v = NEsimo<grid::DataGrid>(s, i)->splitView(0);
+                                  const QRect cella = v->visualRect(v->model()->index(0, 0));
+                                  if (!cella.isEmpty()) PremiCon(v->viewport(), cella.center(), tasto);
+                              }});
     }
     return azioni;
 }
@@ -584,9 +642,14 @@ TEST_F(CancelloClienteTest, OgniAzioneDiOgniSchermoConCaselleClienteLavoraSuUnSo
                         << CasellaNomeCliente(*s)->text().toStdString() << " over client "
                         << s->clienteSchermo().codice;
                 };
+                // The test opens a menu itself to pick its item: the gate is the item's.
+                TendineAperte tendine(azione.nome.startsWith(QLatin1String("menu ")) ? nullptr : s.data());
                 azione.fai(*s);
                 QApplication::processEvents();
                 osserva.aperta = nullptr;
+                EXPECT_TRUE(tendine.fuoriCancello.isEmpty())
+                    << "a pop-up opened while the boxes showed another client: "
+                    << tendine.fuoriCancello.join(QStringLiteral(" / ")).toStdString();
                 ChiudiMenu();
                 viste << TestiStampa();
                 for (const auto &chiamata : lanciatore.calls)
@@ -661,6 +724,58 @@ QString Righe(const grid::TextGrid &g)
         for (int c = 0; c < g.Cols(); ++c)
             t << g.TextMatrix(r, c);
     return t.join(QLatin1Char('|'));
+}
+
+// The situation on client 200, client 300 typed over his code and not left: every press of the
+// mouse on 200's row of his fund F200 (the left one shows its detail, the right one its pop-up, a double
+// click its movements) checks the typed client first, as a click does. What the press then shows
+// or opens is the client the boxes show, and the pop-up names a mandate of his.
+TEST_F(CancelloClienteTest, OgniPressioneSullaRigaDelMandatoPassaPrimaDalCancello)
+{
+    Osservatore osserva;
+    testsupport::FakeLauncher lanciatore;
+    for (const Qt::MouseButton tasto : {Qt::LeftButton, Qt::RightButton, Qt::NoButton}) {
+        SCOPED_TRACE(tasto == Qt::LeftButton ? "left" : tasto == Qt::RightButton ? "right" : "double");
+        std::unique_ptr<Schermata> tenuta = apri(Schermo::SitCliente);
+        ASSERT_NE(tenuta, nullptr);
+        auto &s = Come<SitCliente>(*tenuta);
+        ASSERT_EQ(s.clienteSchermo().codice, kPrimo.codice);
+        QPoint punto;
+        for (int r = s.Grid1->FixedRows(); r < s.Grid1->Rows() && punto.isNull(); ++r)
+            for (int c = 0; c < s.Grid1->Cols(); ++c)
+                if (s.Grid1->TextMatrix(r, c).contains(QLatin1String("F200"))) {
+                    punto = s.Grid1->cellRect(r, c).center();
+                    break;
+                }
+        ASSERT_FALSE(punto.isNull()) << "no row of F200: " << Righe(*s.Grid1).toStdString();
+        digitaAltro(s, false);
+        QStringList aperte;
+        osserva.aperta = [&](QDialog &d) {
+            aperte << d.objectName() + QLatin1Char('|') + QString::number(gCodCliente) + QLatin1Char('|') +
+                          gCodMandato;
+            EXPECT_TRUE(CaselleMostranoCliente(s)) << d.objectName().toStdString();
+        };
+        TendineAperte tendine(&s);
+        QWidget *vista = s.Grid1->viewport();
+        if (tasto == Qt::NoButton)
+            QTest::mouseDClick(vista, Qt::LeftButton, {}, punto);
+        else
+            QTest::mouseClick(vista, tasto, {}, punto);
+        QApplication::processEvents();
+        osserva.aperta = nullptr;
+        EXPECT_TRUE(tendine.fuoriCancello.isEmpty())
+            << "a pop-up opened while the boxes showed another client: "
+            << tendine.fuoriCancello.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(s.clienteSchermo().codice, kAltro.codice);
+        if (s.Mp_popup->isVisible()) {
+            EXPECT_FALSE(s.Mp_note->text().contains(QLatin1String("200"))) << s.Mp_note->text().toStdString();
+        }
+        for (const QString &a : aperte)
+            EXPECT_FALSE(a.contains(QLatin1String("200"))) << a.toStdString();
+        ChiudiMenu();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != tenuta.get() && !qobject_cast<QMenu *>(w)) w->close();
+    }
 }
 
 TEST_F(CancelloClienteTest, UnaPressioneConUnAltroClienteDigitatoLavoraSuQuelloDigitato)

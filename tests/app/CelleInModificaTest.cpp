@@ -190,7 +190,11 @@ TEST_F(CelleInModificaTest, OgniCellaDigitataChiedeDaOgniViaDUscita)
                         std::cout << caso << ": " << altri.join(QStringLiteral(" | ")).toStdString() << '\n';
                     }
                     if (inEditor) {
-                        EXPECT_TRUE(chiesto) << "left with a cell being typed, unasked";
+                        // A text the grid refused stays in its cell for the correction its message
+                        // asks for: the way out stops at the message, with nothing to ask.
+                        if (altri.isEmpty()) {
+                            EXPECT_TRUE(chiesto) << "left with a cell being typed, unasked";
+                        }
                         EXPECT_FALSE(passata) << "the way out went on after No";
                     } else if (!chiesto) {
                         ++prese;

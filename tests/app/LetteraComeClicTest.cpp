@@ -10,6 +10,7 @@
 #include "support/Eventi.h"
 #include "support/FakeLauncher.h"
 #include "support/FakeSheetBridge.h"
+#include "support/TastoTenuto.h"
 #include "ui/CampoTesto.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/RegistroSchermi.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QFile>
@@ -31,9 +33,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -434,6 +439,21 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
         return pannelli;
     }
 
+    // A fresh copy of `quale` with the panel of that name opened (empty: none), read by `leggi`
+    // with every box answered, then closed and the book put back; false when it does not open.
+    template <typename Leggi> bool leggiStato(Schermo quale, const QString &pannello, Leggi leggi)
+    {
+        const QList<QPointer<QWidget>> aperte = GiaAperte();
+        Esiti zitto;
+        Record r = apriRecord(quale, -1);
+        if (!r.s) return false;
+        if (!pannello.isEmpty()) apriPannello(r, r.s->findChild<PannelloFlottante *>(pannello));
+        leggi(r);
+        chiudi(r, aperte);
+        rimettiLibro();
+        return true;
+    }
+
     void spazza(Schermo primo, Schermo ultimo, const char *gruppo)
     {
         copiaLibro();
@@ -576,12 +596,7 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
             for (const QString &pannello : *pannelli) {
                 std::vector<QKeySequence> tasti;
                 std::vector<std::pair<QString, int>> nelleTendine; // a menu's name, a letter
-                {
-                    const QList<QPointer<QWidget>> aperte = GiaAperte();
-                    Esiti zitto;
-                    Record r = apriRecord(quale, -1);
-                    if (!r.s) continue;
-                    if (!pannello.isEmpty()) apriPannello(r, r.s->findChild<PannelloFlottante *>(pannello));
+                const bool aperto = leggiStato(quale, pannello, [&](Record &r) {
                     std::vector<std::string> lasciate;
                     std::set<int> visti;
                     for (const Lettera &l : Lettere(*r.s, lasciate))
@@ -602,9 +617,8 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                             for (const auto &[k, n] : quante)
                                 if (n > 1) nelleTendine.emplace_back(a->menu()->objectName(), k);
                         }
-                    chiudi(r, aperte);
-                    rimettiLibro();
-                }
+                });
+                if (!aperto) continue;
                 for (const QKeySequence &tasto : tasti) {
                     SCOPED_TRACE((pannello.isEmpty() ? std::string() : pannello.toStdString() + " over, ") +
                                  tasto.toString().toStdString());
@@ -687,6 +701,144 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
         }
         std::cout << "lettere condivise (" << gruppo << "): schermi " << schermi << ", lettere condivise "
                   << condivise << ", pressioni " << pressioni << '\n';
+    }
+
+    // ---- a letter held down
+
+    // The letter held as a keyboard holds it for most of a second.
+    static void TieniLettera(const QPointer<Schermata> &s, const QKeySequence &tasto)
+    {
+        if (tasto.isEmpty() || !s) return;
+        testapp::TieniTasto(s->windowHandle(), Qt::Key(tasto[0].key()), Qt::AltModifier, 6,
+                            [&s] { Assesta(s); });
+    }
+
+    // The screens from `primo` to `ultimo`, on their own record and with each panel they open: every
+    // Alt letter a shown control has (a button, a menu bar's item, with or without a menu of its
+    // own; one control's or shared, which only selects), held down on a fresh copy, does what one
+    // press of it does, and no more.
+    void spazzaTenute(Schermo primo, Schermo ultimo, const char *gruppo)
+    {
+        copiaLibro();
+        testsupport::FakeLauncher lanciatore;
+        testsupport::FakeSheetBridge fogli;
+        int schermi = 0, tenute = 0;
+        for (int n = int(primo); n <= int(ultimo); ++n) {
+            const Schermo quale = Schermo(n);
+            const std::string nomeSchermo = NomeSchermo(quale).toStdString();
+            SCOPED_TRACE(nomeSchermo);
+            const std::optional<std::vector<QString>> pannelli = statiDaSpazzare(quale);
+            if (!pannelli) continue;
+            ++schermi;
+            for (const QString &pannello : *pannelli) {
+                std::vector<std::pair<QKeySequence, QString>> tasti; // the letter, its control
+                const bool aperto = leggiStato(quale, pannello, [&](Record &r) {
+                    std::vector<std::string> lasciate;
+                    std::set<int> visti;
+                    for (const Lettera &l : Lettere(*r.s, lasciate))
+                        if (visti.insert(l.tasto[0].toCombined()).second &&
+                            !ControlliConLettera(r.s, l.tasto).isEmpty())
+                            tasti.emplace_back(l.tasto, l.nome);
+                });
+                if (!aperto) continue;
+                for (const auto &[tasto, nome] : tasti) {
+                    const std::string dove =
+                        (pannello.isEmpty() ? std::string() : pannello.toStdString() + " over, ") +
+                        nome.toStdString() + " " + tasto.toString().toStdString();
+                    SCOPED_TRACE(dove);
+                    ++tenute;
+                    Esito unaVolta = prova(quale, pannello, Valore::Nessuno,
+                                           [&](const QPointer<Schermata> &s) { PremiLettera(s, tasto); });
+                    Esito tenuta = prova(quale, pannello, Valore::Nessuno,
+                                         [&](const QPointer<Schermata> &s) { TieniLettera(s, tasto); });
+                    // Closed both ways: what its boxes held is gone with it.
+                    if (!tenuta.schermoAperto && !unaVolta.schermoAperto) {
+                        tenuta.testi.clear();
+                        unaVolta.testi.clear();
+                    }
+                    EXPECT_TRUE(tenuta == unaVolta)
+                        << nomeSchermo << " " << dove << "\nheld: " << tenuta.descrivi()
+                        << "\nonce: " << unaVolta.descrivi();
+                }
+            }
+        }
+        std::cout << "lettere tenute (" << gruppo << "): schermi " << schermi << ", lettere " << tenute
+                  << '\n';
+        EXPECT_GT(tenute, 0);
+    }
+
+    // ---- Enter on a check box or an option
+
+    // Whether each check box and option button of the screen is ticked, by name.
+    static QStringList Spunte(Schermata &s)
+    {
+        QStringList spunte;
+        for (QAbstractButton *b : s.findChildren<QAbstractButton *>())
+            if (b->isCheckable() && !qobject_cast<QPushButton *>(b) && !qobject_cast<QToolButton *>(b))
+                spunte << Nome(b) + (b->isChecked() ? QStringLiteral("=1") : QStringLiteral("=0"));
+        return spunte;
+    }
+
+    // The screens from `primo` to `ultimo`, on their own record and with each panel they open: every
+    // shown check box and option button focused, then Enter: nothing is ticked or cleared, no
+    // message comes and nothing is written that the focus alone does not write (Space, not Enter,
+    // changes them).
+    void spazzaSpunte(Schermo primo, Schermo ultimo)
+    {
+        copiaLibro();
+        testsupport::FakeLauncher lanciatore;
+        testsupport::FakeSheetBridge fogli;
+        int caselle = 0;
+        for (int n = int(primo); n <= int(ultimo); ++n) {
+            const Schermo quale = Schermo(n);
+            const std::string nomeSchermo = NomeSchermo(quale).toStdString();
+            SCOPED_TRACE(nomeSchermo);
+            const std::optional<std::vector<QString>> pannelli = statiDaSpazzare(quale);
+            if (!pannelli) continue;
+            for (const QString &pannello : *pannelli) {
+                QStringList nomi;
+                const bool aperto = leggiStato(quale, pannello, [&](Record &r) {
+                    for (QAbstractButton *b : r.s->findChildren<QAbstractButton *>())
+                        if ((qobject_cast<QCheckBox *>(b) || qobject_cast<QRadioButton *>(b)) &&
+                            DelloSchermo(b) && b->window() == r.s.data() && b->isVisible() &&
+                            b->isEnabled() && (b->focusPolicy() & Qt::TabFocus) && !nomi.contains(Nome(b)))
+                            nomi << Nome(b);
+                });
+                if (!aperto) continue;
+                for (const QString &nome : nomi) {
+                    SCOPED_TRACE((pannello.isEmpty() ? std::string() : pannello.toStdString() + " over, ") +
+                                 nome.toStdString());
+                    QStringList prima, dopo;
+                    bool raggiunta = false;
+                    const auto focalizza = [&](const QPointer<Schermata> &s) {
+                        QAbstractButton *b = Bottone(*s, nome);
+                        if (!b) return false;
+                        b->setFocus(Qt::TabFocusReason);
+                        QApplication::processEvents();
+                        return QApplication::focusWidget() == b;
+                    };
+                    const Esito senza = prova(quale, pannello, Valore::Nessuno,
+                                              [&](const QPointer<Schermata> &s) { (void)focalizza(s); });
+                    const Esito x =
+                        prova(quale, pannello, Valore::Nessuno, [&](const QPointer<Schermata> &s) {
+                            if (!focalizza(s)) return;
+                            raggiunta = true;
+                            prima = Spunte(*s);
+                            QTest::keyClick(s->windowHandle(), Qt::Key_Return);
+                            Assesta(s);
+                            if (s) dopo = Spunte(*s);
+                        });
+                    if (!raggiunta) continue;
+                    ++caselle;
+                    EXPECT_EQ(dopo, prima)
+                        << nomeSchermo << " " << nome.toStdString() << ": " << x.descrivi();
+                    EXPECT_TRUE(x.messaggi.isEmpty()) << x.descrivi();
+                    EXPECT_EQ(x.libro, senza.libro) << x.descrivi();
+                }
+            }
+        }
+        std::cout << "invio su caselle e opzioni: " << caselle << '\n';
+        EXPECT_GT(caselle, 0);
     }
 
     QTemporaryDir m_copia;
@@ -865,6 +1017,35 @@ TEST_F(LetteraComeClicTest, SweepMandatesAndPlanner)
 TEST_F(LetteraComeClicTest, SweepSharedLetters)
 {
     spazzaCondivise(Schermo::CkPersCl, Schermo::NewMovim, "tutti gli schermi");
+}
+
+// A letter held down acts once, as one press of it: a button's, a menu bar item's, a floating
+// panel's exit ("&USCITA" closes the panel, not the screen after it).
+TEST_F(LetteraComeClicTest, HeldLettersOfStartScreensAndListsActOnce)
+{
+    spazzaTenute(Schermo::CkPersCl, Schermo::CopiaMov, "schermi di avvio, elenchi e situazioni");
+}
+
+TEST_F(LetteraComeClicTest, HeldLettersOfClientsAndVisitsActOnce)
+{
+    spazzaTenute(Schermo::EleAppun, Schermo::EleVisit, "clienti e visite");
+}
+
+TEST_F(LetteraComeClicTest, HeldLettersOfTablesAndMovementsActOnce)
+{
+    spazzaTenute(Schermo::GesTabel, Schermo::frmNivaro, "tabelle e movimenti");
+}
+
+TEST_F(LetteraComeClicTest, HeldLettersOfMandatesAndPlannerActOnce)
+{
+    spazzaTenute(Schermo::GesMand, Schermo::NewMovim, "mandati e agenda");
+}
+
+// Enter on a focused check box or option button of any screen changes nothing: the desktop leaves
+// them to Space, and Enter clicks a push button only.
+TEST_F(LetteraComeClicTest, EnterTicksNoCheckBoxAndNoOption)
+{
+    spazzaSpunte(Schermo::CkPersCl, Schermo::NewMovim);
 }
 
 } // namespace letteraclic

@@ -337,6 +337,14 @@ TEST_F(ProdExpoTest, RowsAreAddedChangedAndDeletedInPlaceAndTakenOrInvalidRowsAr
         EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
         EXPECT_EQ(valore("SELECT group_concat(Codice || ':' || Riga, ',') FROM TabProdExpo"), prima);
         EXPECT_EQ(g->row(), 0); // the grid stays on the row
+        // The refused number stays in its cell for the correction; Esc lets it go.
+        ASSERT_TRUE(g->isEditing());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.riga));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(g->isEditing());
     }
     // Row 0 and row 255 are rows.
     digita(g, 0, 2, "255");
@@ -440,7 +448,8 @@ TEST_F(ProdExpoDueOperatoriTest, UnaRigaCambiataOCancellataDaUnAltro)
 }
 
 // A row number the table refuses, typed in either grid and not yet stored, keeps the screen by
-// every way out: the refusal said once, nothing stored, no setting written.
+// every way out: the refusal said once, the number left in its cell to be corrected, nothing
+// stored, no setting written.
 TEST_F(ProdExpoTest, ARefusedRowKeepsTheScreenByEveryWayOut)
 {
     const struct {
@@ -488,6 +497,7 @@ TEST_F(ProdExpoTest, ARefusedRowKeepsTheScreenByEveryWayOut)
             ASSERT_NE(editor, nullptr);
             QTest::keyClicks(editor, QStringLiteral("9999999999999"));
             QApplication::processEvents();
+            const QString digitato = editor->text();
             bool fine = false;
             {
                 testsupport::ScriptedDialogs rifiuto;
@@ -503,6 +513,12 @@ TEST_F(ProdExpoTest, ARefusedRowKeepsTheScreenByEveryWayOut)
             EXPECT_EQ(valore("SELECT group_concat(Codice || ':' || Riga, ',') FROM TabProdExpo"), prodotti);
             EXPECT_EQ(valore("SELECT group_concat(Codice || ':' || Riga, ',') FROM TabCategExpo"), categorie);
             EXPECT_EQ(ini(QStringLiteral("EspSaldiF")), QString());
+            // The typed row stays in its cell, for the user to correct.
+            EXPECT_TRUE(g->isEditing());
+            QString resta;
+            for (QLineEdit *e : vista->findChildren<QLineEdit *>())
+                if (e->isVisible()) resta = e->text();
+            EXPECT_EQ(resta, digitato);
             schermo.reset();
         }
 }

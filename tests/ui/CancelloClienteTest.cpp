@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -58,8 +60,9 @@ class SchermoCliente : public Schermata
         lista->addItems({QStringLiteral("Netto"), QStringLiteral("Lordo")});
         netto = new QRadioButton(QStringLiteral("Netto"), this);
         lordo = new QRadioButton(QStringLiteral("Lordo"), this);
+        righe = new QListWidget(this);
         for (QWidget *w : std::initializer_list<QWidget *>{codice, nome, bottone, ricerca, uscita, figure,
-                                                           lista, netto, lordo})
+                                                           lista, netto, lordo, righe})
             l->addWidget(w);
         FuoriDalCancello(ricerca);
         const auto registra = [this](const QString &come) {
@@ -73,6 +76,8 @@ class SchermoCliente : public Schermata
         connect(lista, &QComboBox::activated, this, [=] { registra(QStringLiteral("lista")); });
         connect(lordo, &QRadioButton::clicked, this, [=] { registra(QStringLiteral("scelta")); });
         figure->installEventFilter(this);
+        // A row acts for the client it belongs to: pressed (either button) or double-clicked.
+        righe->viewport()->installEventFilter(this);
     }
 
     void carica(const QString &testo)
@@ -80,6 +85,8 @@ class SchermoCliente : public Schermata
         codice->setText(testo);
         nome->setText(QStringLiteral("CLIENTE ") + testo);
         figure->setText(testo);
+        righe->clear();
+        righe->addItems({QStringLiteral("mandato M") + testo, QStringLiteral("mandato N") + testo});
         fissaClienteSchermo(testo.toInt());
     }
 
@@ -87,6 +94,15 @@ class SchermoCliente : public Schermata
     {
         if (o == figure && e->type() == QEvent::MouseButtonDblClick)
             fatte << QStringLiteral("doppio ") + figure->text();
+        if (o == righe->viewport() &&
+            (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+            const auto *m = static_cast<QMouseEvent *>(e);
+            const QListWidgetItem *riga = righe->itemAt(m->position().toPoint());
+            fatte << (e->type() == QEvent::MouseButtonDblClick ? QStringLiteral("doppio ")
+                      : m->button() == Qt::RightButton         ? QStringLiteral("destra ")
+                                                               : QStringLiteral("sinistra ")) +
+                         (riga ? riga->text() : QString());
+        }
         return Schermata::eventFilter(o, e);
     }
 
@@ -103,6 +119,7 @@ class SchermoCliente : public Schermata
     QComboBox *lista = nullptr;
     QRadioButton *netto = nullptr;
     QRadioButton *lordo = nullptr;
+    QListWidget *righe = nullptr;
     QStringList fatte;
     int analisi = 0;
 
@@ -253,6 +270,48 @@ TEST_F(CancelloTest, OgniViaAnalizzaPrimaIlClienteDigitato)
         EXPECT_EQ(s.fatte, QStringList{c.fatto});
         EXPECT_EQ(s.clienteSchermo().codice, 300);
     }
+}
+
+// A gesture of the mouse on a row, as the window system gives it: the row was the old client's, so
+// once the gate has taken the typed one the whole gesture acts on none of the rows, its double
+// click included (the second press of a double click reaches the window only). With the boxes
+// showing the client, the same gesture acts on the row.
+TEST_F(CancelloTest, UnGestoSuUnaRigaDelClientePrecedenteNonAgisceSuQuelloDigitato)
+{
+    const struct {
+        const char *gesto;
+        std::function<void(QWindow *, QPoint)> fai;
+        QStringList senzaDigitare;
+    } casi[] = {
+        {"sinistra",
+         [](QWindow *w, QPoint p) { QTest::mouseClick(w, Qt::LeftButton, {}, p); },
+         {QStringLiteral("sinistra mandato M200")}},
+        {"destra",
+         [](QWindow *w, QPoint p) { QTest::mouseClick(w, Qt::RightButton, {}, p); },
+         {QStringLiteral("destra mandato M200")}},
+        {"doppio clic",
+         [](QWindow *w, QPoint p) { QTest::mouseDClick(w, Qt::LeftButton, {}, p); },
+         {QStringLiteral("sinistra mandato M200"), QStringLiteral("doppio mandato M200")}},
+    };
+    for (const auto &c : casi)
+        for (const bool digitato : {true, false}) {
+            SCOPED_TRACE(std::string(c.gesto) + (digitato ? ", 300 typed" : ", nothing typed"));
+            s.carica(QStringLiteral("200"));
+            testapp::attiva(s);
+            s.fatte.clear();
+            s.analisi = 0;
+            if (digitato) digita(QStringLiteral("300"));
+            const QRect riga = s.righe->visualItemRect(s.righe->item(0));
+            ASSERT_FALSE(riga.isEmpty());
+            QWindow *finestra = s.windowHandle();
+            c.fai(finestra, finestra->mapFromGlobal(s.righe->viewport()->mapToGlobal(riga.center())));
+            QApplication::processEvents();
+            for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+                QApplication::activePopupWidget()->close();
+            EXPECT_EQ(s.analisi, digitato ? 1 : 0);
+            EXPECT_EQ(s.fatte, digitato ? QStringList() : c.senzaDigitare);
+            EXPECT_EQ(s.clienteSchermo().codice, digitato ? 300 : 200);
+        }
 }
 
 TEST_F(CancelloTest, UnBoxRifiutatoFermaLAzione)

@@ -13,9 +13,11 @@
 #include "support/DiscoPieno.h"
 #include "support/Eventi.h"
 #include "support/Installazione.h"
+#include "support/TastoTenuto.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -33,6 +35,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <array>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace nivaro;
@@ -758,6 +761,49 @@ TEST_F(TastiTest, LeRipetizioniDiUnInvioTenutoNonAgisconoNellaFinestraCheHaApert
     invio(p.box, false);
     invio(p.box, true);
     EXPECT_EQ(visti, 2);
+}
+
+// A key held down as the keyboard repeats it: a key that acts (an access letter, Enter on a button,
+// a function key of the screen) acts once; a key that moves or types goes on with its repeats; Enter
+// on a check box ticks nothing, held or not.
+TEST_F(TastiTest, UnTastoTenutoAgisceUnaVoltaSolaEMuoveConLeRipetizioni)
+{
+    auto *spunta = new QCheckBox(QStringLiteral("Chiuso"), &p);
+    p.layout()->addWidget(spunta);
+    spunta->show();
+    const struct {
+        const char *nome;
+        QWidget *fuoco;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers mod;
+        std::function<int()> conta;
+        int attese;
+    } casi[] = {
+        {"Alt+U from the box", p.box, Qt::Key_U, Qt::AltModifier, [this] { return p.uscite; }, 1},
+        {"Enter on the exit", p.uscita, Qt::Key_Return, Qt::NoModifier, [this] { return p.uscite; }, 1},
+        {"F4 in the box", p.box, Qt::Key_F4, Qt::NoModifier, [this] { return p.tastiPropri; }, 1},
+        {"Enter on the check box", spunta, Qt::Key_Return, Qt::NoModifier,
+         [spunta] { return int(spunta->isChecked()); }, 0},
+        {"a letter typed in the box", p.box, Qt::Key_A, Qt::NoModifier,
+         [this] { return int(p.box->text().size()); }, 5},
+        {"the left arrow in the box", p.box, Qt::Key_Left, Qt::NoModifier,
+         [this] { return 10 - p.box->cursorPosition(); }, 5},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        p.uscite = 0;
+        p.tastiPropri = 0;
+        spunta->setChecked(false);
+        p.box->setText(QStringLiteral("XXXXXXXXXX"));
+        p.box->setCursorPosition(10);
+        if (c.tasto == Qt::Key_A) p.box->clear();
+        c.fuoco->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.fuoco);
+        testapp::TieniTasto(p.windowHandle(), c.tasto, c.mod, 4,
+                            [this] { (void)QTest::qWaitFor([this] { return !p.uscita->isDown(); }); });
+        EXPECT_EQ(c.conta(), c.attese);
+    }
 }
 
 // A screen whose own keys take Enter whatever has the focus, with a menu bar.

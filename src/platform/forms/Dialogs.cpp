@@ -41,14 +41,36 @@ QString buttonText(QMessageBox::StandardButton b)
     }
 }
 
-// The window a box belongs to: the active one or, while no window is active (just after another
-// box closed, before the window manager has activated anything again), the one the last box
-// belonged to. A box with no owner would leave, once closed, no window to hand the keys back to.
+// The shown window modal over `w` (its screen opened over it, a screen being shown), the last one
+// opened, down to the one the user works in.
+QWidget *modalOver(QWidget *w)
+{
+    for (int depth = 0; w && depth < 32; ++depth) {
+        QWidget *over = nullptr;
+        for (QObject *o : w->children())
+            if (auto *child = qobject_cast<QWidget *>(o);
+                child && child->isWindow() && child->isVisible() && child->windowModality() != Qt::NonModal)
+                over = child;
+        if (!over) break;
+        w = over;
+    }
+    return w;
+}
+
+// The window a box belongs to, and stands in front of: the screen the user works in. That is the
+// modal window open last, even when the window manager has activated the one under it meanwhile (a
+// window behind a box that just closed), then the active one or, while no window is active (just
+// after another box closed, before the window manager has activated anything again), the one the
+// last box belonged to; and over it the modal window being shown, whose opening speaks. A box with
+// no owner would leave, once closed, no window to hand the keys back to.
 QWidget *boxOwner()
 {
     static QPointer<QWidget> last;
     QWidget *owner = QApplication::activeWindow();
     if (!owner || !owner->isVisible()) owner = last && last->isVisible() ? last.data() : nullptr;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && modal->isVisible() && (!owner || !modal->isAncestorOf(owner))) owner = modal->window();
+    owner = modalOver(owner);
     if (owner) last = owner;
     return owner;
 }
@@ -88,7 +110,10 @@ void markBoxOver(QWidget *owner, QWidget *box)
 // keys go nowhere: the owner asks for it itself.
 void handBack(QWidget *owner)
 {
-    if (owner && owner->isVisible()) owner->activateWindow();
+    if (!owner || !owner->isVisible()) return;
+    // In front as well: the box's answer (No to leaving) keeps the user on it.
+    owner->raise();
+    owner->activateWindow();
 }
 
 // A box as wide as its title: the window manager draws the title bold, between its buttons, and a

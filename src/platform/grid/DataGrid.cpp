@@ -303,6 +303,11 @@ class GridView : public QTableView
             m_refused = editor;
             return;
         }
+        // Nor as its window goes behind another: it waits, unchanged and unsaid, for the user's return.
+        if (editor && editor == m_kept && editorText(editor) == m_keptText && !editor->isActiveWindow()) {
+            m_refused = editor;
+            return;
+        }
         // Read before the message a refusal shows, which takes the mouse's release.
         const bool pressing = QGuiApplication::mouseButtons() != Qt::NoButton;
         bool refused = false;

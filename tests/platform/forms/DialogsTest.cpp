@@ -267,3 +267,64 @@ TEST(Dialogs, EnterPressedInTheBoxAnswersIt)
     });
     EXPECT_EQ(MsgBox(QStringLiteral("CONFERMI LA CANCELLAZIONE?"), vbYesNo + vbDefaultButton1), vbYes);
 }
+
+namespace
+{
+
+// Asks, from its own show, as a screen whose opening finds a fault does.
+class ChiedeAllApertura : public QObject
+{
+  public:
+    bool eventFilter(QObject *, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Show && !chiesto) {
+            chiesto = true;
+            MsgBox(QStringLiteral("IL CLIENTE 12 E' STATO CANCELLATO DA UN ALTRO UTENTE"));
+        }
+        return false;
+    }
+    bool chiesto = false;
+};
+
+} // namespace
+
+// A box belongs to the modal screen the user works in, and stands in front of it: when the window
+// manager activated the screen's opener behind it (as it does between two boxes), and when the box
+// comes from the screen's own opening, before the screen is active. Once answered, the screen is
+// the active window again, not its opener.
+TEST(Dialogs, ABoxStandsInFrontOfTheModalScreenItSpeaksFor)
+{
+    for (const bool dallApertura : {false, true}) {
+        SCOPED_TRACE(dallApertura ? "asked as the screen opens" : "its opener activated behind it");
+        testsupport::BoxVeri veri;
+        QWidget opener;
+        opener.resize(400, 300);
+        opener.show();
+        opener.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+        QDialog schermo(&opener);
+        schermo.resize(300, 200);
+        schermo.setWindowModality(Qt::ApplicationModal);
+        QList<QWidget *> proprietari;
+        QTimer::singleShot(0, [&proprietari] {
+            auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            proprietari << box->parentWidget();
+            box->reject();
+        });
+        ChiedeAllApertura chiede;
+        if (dallApertura) {
+            schermo.installEventFilter(&chiede);
+            schermo.show();
+        } else {
+            schermo.show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&schermo));
+            opener.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+            MsgBox(QStringLiteral("I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?"), vbYesNo);
+        }
+        EXPECT_EQ(proprietari, QList<QWidget *>{&schermo});
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&schermo));
+        schermo.hide();
+    }
+}
