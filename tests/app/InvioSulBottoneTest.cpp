@@ -966,14 +966,16 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
              FuocoA("CmdRp1")},
             {Schermo::SitAnnua, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
              [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
+            // The name box left toward the exit unchecked: Enter goes on as Tab from the box, so that
+            // its check comes now.
             {Schermo::SitAnnua, "no client, the name box entered last, \"&USCITA\"", senzaCliente,
-             [](Schermata &s) { Entra(s, "Txt2"); }, "CmdRp0", FuocoA("CmdRp2")},
+             [](Schermata &s) { Entra(s, "Txt2"); }, "CmdRp0", FuocoA("Combo1")},
             {Schermo::SitAnnua, "no client, the net/gross choice entered last, \"&TIPO ELENCO\"",
              senzaCliente, [](Schermata &s) { Entra(s, "Combo1"); }, "CmdRp2", Avanti("CmdRp2")},
             {Schermo::SitCliSt, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
              [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
             {Schermo::SitCliSt, "no client, the name box entered last, \"&FILES\"", senzaCliente,
-             [](Schermata &s) { Entra(s, "Txt2"); }, "CmdFile", FuocoA("cmdExcel")},
+             [](Schermata &s) { Entra(s, "Txt2"); }, "CmdFile", FuocoA("cmbNome")},
             // The viewer with no client box current (the list entered last, a client just found by
             // his code): the button's click.
             {Schermo::SitCliSt, "no client, the list entered last, \"&FILES\"", senzaCliente,
