@@ -230,7 +230,9 @@ TEST_F(InvioSulBottoneTest, InvioSulBottoneSceltoDaUnaLetteraCondivisa)
                 const QKeySequence k = QKeySequence::mnemonic(b->text());
                 if (k.isEmpty()) continue;
                 const QList<QObject *> giro = ControlliConLettera(r.s, k);
-                if (giro.size() > 1 && giro.contains(b)) scelte.emplace_back(k, giro.indexOf(b));
+                // Where all of them do one thing the letter acts at once: nothing to select.
+                if (giro.size() > 1 && giro.contains(b) && !UnaSolaAzione(giro))
+                    scelte.emplace_back(k, giro.indexOf(b));
             }
             chiudi(r, aperte);
         }

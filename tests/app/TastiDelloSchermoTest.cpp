@@ -504,4 +504,135 @@ TEST_F(TastiDelloSchermoTest, InvioDalBottoneControllaLaCasellaLasciata)
     }
 }
 
+// Each start screen opened from the bare main window's "&Funzioni": the Alt letters the main
+// window's shown menu bar shares with the screen go round both, the main window's items first,
+// and only select: the first Alt+F of the limits editor does not open "&Funzioni", the next does
+// not end the program through the screen's "&Fine".
+TEST_F(TastiDelloSchermoTest, LetteraCondivisaDalleDueBarreSoloSeleziona)
+{
+    struct Caso {
+        int codice;
+        // The shown items and buttons the letters the two share go round, by caption.
+        std::map<QChar, QStringList> giri;
+    };
+    const QStringList aiuto{QStringLiteral("&?..."), QStringLiteral("&?")};
+    const Caso casi[] = {
+        {0, {{QLatin1Char('?'), aiuto}}},
+        {1, {}},
+        {2, {}},
+        {3, {}},
+        {4,
+         {{QLatin1Char('?'), aiuto},
+          {QLatin1Char('F'), {QStringLiteral("&Funzioni"), QStringLiteral("&Fine")}},
+          {QLatin1Char('T'), {QStringLiteral("&Tipo personalizz."), QStringLiteral("U&tilit\u00e0")}},
+          {QLatin1Char('U'), {QStringLiteral("&Uscita"), QStringLiteral("&USCITA")}}}},
+    };
+    const auto testo = [](QObject *c) {
+        if (auto *a = qobject_cast<QAction *>(c)) return a->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(c)) return b->text();
+        return QString();
+    };
+    const auto selezionato = [](QObject *c) {
+        if (auto *b = qobject_cast<QAbstractButton *>(c)) return QApplication::focusWidget() == b;
+        auto *a = qobject_cast<QAction *>(c);
+        for (QObject *o : a ? a->associatedObjects() : QList<QObject *>())
+            if (auto *barra = qobject_cast<QMenuBar *>(o)) return barra->activeAction() == a;
+        return false;
+    };
+    // No update check or report engine; the program's end is only counted.
+    Servizi() = {};
+    testsupport::AreaMdiDiProva();
+    int fini = 0;
+    ImpostaFineProcesso([&fini](int) { ++fini; });
+    for (const Caso &c : casi) {
+        SCOPED_TRACE("start screen " + std::to_string(c.codice));
+        Risposte risposte;
+        Startup s(9, false, QString());
+        ASSERT_TRUE(s.Carica());
+        testapp::attiva(s);
+        s.Mu_PersPort_Click(c.codice);
+        QPointer<QWidget> schermo = s.schermoAperto(c.codice);
+        ASSERT_TRUE(schermo);
+        QApplication::processEvents();
+        // The letters of the main window's shown items that a shown control of the screen has too.
+        std::map<QChar, QStringList> condivise;
+        for (QAction *voce : s.menuBar()->actions()) {
+            const QKeySequence k = QKeySequence::mnemonic(voce->text());
+            if (!voce->isVisible() || k.isEmpty()) continue;
+            const QList<QObject *> giro = ControlliConLettera(schermo, k);
+            if (giro.size() < 2) continue;
+            QStringList testi;
+            for (QObject *o : giro)
+                testi << testo(o);
+            condivise[QKeySequence(k[0].key()).toString().at(0)] = testi;
+        }
+        EXPECT_EQ(condivise, c.giri);
+        for (const auto &[lettera, giro] : c.giri) {
+            SCOPED_TRACE("Alt+" + QString(lettera).toStdString());
+            const QList<QObject *> controlli = ControlliConLettera(
+                schermo, QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(lettera.unicode()))));
+            QStringList testi;
+            for (QObject *o : controlli)
+                testi << testo(o);
+            ASSERT_EQ(testi, giro);
+            std::vector<std::unique_ptr<QSignalSpy>> azioni;
+            for (QObject *o : controlli)
+                if (auto *a = qobject_cast<QAction *>(o))
+                    azioni.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
+            for (int i = 0; i <= int(controlli.size()); ++i) {
+                QTest::keyClick(s.windowHandle(), Qt::Key(lettera.unicode()), Qt::AltModifier);
+                QApplication::processEvents();
+                ASSERT_TRUE(schermo && schermo->isVisible()) << "press " << i + 1 << " closed the screen";
+                EXPECT_TRUE(selezionato(controlli.at(i % controlli.size())))
+                    << "press " << i + 1 << " should select "
+                    << testo(controlli.at(i % controlli.size())).toStdString();
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr)
+                    << "press " << i + 1 << " opened a menu";
+            }
+            for (const auto &spia : azioni)
+                EXPECT_EQ(spia->count(), 0);
+            EXPECT_EQ(fini, 0);
+        }
+    }
+    Servizi() = ServiziProgramma::programma();
+}
+
+// A letter a menu bar's item and a button share where both do the same thing (leave the screen):
+// it acts at once, the first press, as a letter of one control does.
+TEST_F(TastiDelloSchermoTest, LetteraDiUnaSolaAzioneAgisceSubito)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    struct Caso {
+        Schermo schermo;
+        Qt::Key lettera;
+        QStringList giro; // the shown item and button, by caption
+    };
+    const QStringList uscita{QStringLiteral("&Uscita"), QStringLiteral("&USCITA")};
+    const Caso casi[] = {
+        {Schermo::SitCliente, Qt::Key_U, uscita},
+        {Schermo::Pensioni, Qt::Key_U, uscita},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(NomeSchermo(c.schermo).toStdString() + ", Alt+" +
+                     QKeySequence(c.lettera).toString().toStdString());
+        RisposteEFinestre risposte;
+        Record rec = apriRecord(c.schermo, -1);
+        ASSERT_TRUE(rec.s);
+        const QList<QObject *> giro =
+            ControlliConLettera(rec.s, QKeySequence(QKeyCombination(Qt::AltModifier, c.lettera)));
+        QStringList testi;
+        for (QObject *o : giro)
+            testi << (qobject_cast<QAction *>(o) ? qobject_cast<QAction *>(o)->text()
+                                                 : qobject_cast<QAbstractButton *>(o)->text());
+        ASSERT_EQ(testi, c.giro);
+        QTest::keyClick(rec.s->windowHandle(), c.lettera, Qt::AltModifier);
+        // The button's click shows as the mouse's does, pressed a moment first.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !rec.s || !rec.s->isVisible(); }, 30000))
+            << "the letter only selected";
+        EXPECT_EQ(risposte.messaggi, QStringList{});
+        risposte.procedi = true;
+        chiudi(rec, aperte);
+    }
+}
+
 } // namespace tastidelloschermo
