@@ -225,6 +225,7 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
         gCodCliente = 0;
         gTipoPeriodoUltimo = kRangeDate;
     };
+    const auto dateLibere = [](Schermo) { gTipoPeriodoUltimo = kRangeDate; };
     const auto griglia = [](const char *nome) {
         return [nome](Schermata &s) {
             auto *g = s.findChild<QWidget *>(QString::fromLatin1(nome));
@@ -378,6 +379,24 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
          "Txt3",
          Qt::Key_Home,
          Fuoco("Txt1")},
+        // The client holdings: by the box that has, or last had, the focus, the grid's included.
+        {Schermo::PersCliente,
+         "no client, code box",
+         SenzaCliente,
+         {},
+         "Txt1",
+         Qt::Key_F4,
+         Finestra("ChkCli")},
+        {Schermo::PersCliente, "free dates, start year", dateLibere, {}, "Txt5", Qt::Key_Down, Fuoco("Txt6")},
+        {Schermo::PersCliente, "free dates, start year", dateLibere, {}, "Txt5", Qt::Key_Up, Fuoco("Txt4")},
+        {Schermo::PersCliente,
+         "free dates, start year",
+         dateLibere,
+         {},
+         "Txt5",
+         Qt::Key_Return,
+         Fuoco("Txt6")},
+        {Schermo::PersCliente, "free dates, start year", dateLibere, {}, "Txt5", Qt::Key_Home, Fuoco("Txt1")},
     };
     // Every key a screen's table names has its rows here.
     std::set<std::pair<Schermo, int>> provati;
