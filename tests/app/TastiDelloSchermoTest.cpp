@@ -3,6 +3,7 @@
 // itself. In the state a row names, the key does what the row says whichever of them has the focus,
 // and the control never sees it; where no row takes the key, the control has it.
 #include "ui/TastiDelloSchermo.h"
+#include "agenda/EleAppun.h"
 #include "app/ConsegneDellApertura.h"
 #include "app/SchermiSulLibro.h"
 #include "app/Servizi.h"
@@ -159,6 +160,8 @@ struct Esito {
     // As Tab: the focus goes where Tab sends it from the focused control, or from the box entered
     // last when the control took the focus from it without its check.
     bool comeTab = false;
+    // As Tab from the focused control, whichever box it took the focus from.
+    bool tabDalControllo = false;
 };
 
 Esito Fuoco(const char *nome)
@@ -171,6 +174,7 @@ Esito Finestra(const char *nome)
 }
 const Esito kAlControllo{nullptr, nullptr, true, false};
 const Esito kComeTab{nullptr, nullptr, false, true};
+const Esito kTabDalControllo{nullptr, nullptr, false, false, true};
 
 // One row of a screen's keys: the state the user's steps leave, the key and what it does.
 struct Riga {
@@ -186,6 +190,8 @@ struct Riga {
     std::optional<Esito> elenco = std::nullopt;
     // A control of the state's own besides the first of each kind (a panel's button).
     const char *ancheSu = nullptr;
+    // What shows the box's panel before the box is entered; none: the box is on the screen.
+    std::function<void(Schermata &)> pannello = {};
 };
 
 void Entra(Schermata &s, const char *nome)
@@ -239,6 +245,16 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
     // box current): its arrows and F4 are its own; Enter goes on as Tab from it where a box of the
     // screen's takes Enter, and is its own where none does.
     const Esito dalla = kAlControllo;
+    // The client's list with a row, so that its grid keeps the focus.
+    bool appuntamentoScritto = false;
+    const auto unAppuntamento = [this, &appuntamentoScritto](Schermo) {
+        if (!appuntamentoScritto) libro.appuntamento(200, double(Oggi().day() + 1), QStringLiteral("I1"));
+        appuntamentoScritto = true;
+    };
+    const auto nuovoAppuntamento = [](Schermata &s) {
+        static_cast<EleAppun &>(s).Mu_new->trigger();
+        QApplication::processEvents();
+    };
     const auto parametri = [](Schermata &) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         QApplication::processEvents();
@@ -397,6 +413,61 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
          Qt::Key_Return,
          Fuoco("Txt6")},
         {Schermo::PersCliente, "free dates, start year", dateLibere, {}, "Txt5", Qt::Key_Home, Fuoco("Txt1")},
+        // The appointment list: by the box entered last until the list grid takes the focus; box
+        // 18 goes on as Tab.
+        {Schermo::EleAppun,
+         "the first day's month entered last",
+         {},
+         {},
+         "Txt_2",
+         Qt::Key_Down,
+         Fuoco("Txt_3")},
+        {Schermo::EleAppun,
+         "the first day's month entered last",
+         {},
+         {},
+         "Txt_2",
+         Qt::Key_Up,
+         Fuoco("Txt_1")},
+        {Schermo::EleAppun,
+         "the first day's month entered last",
+         {},
+         {},
+         "Txt_2",
+         Qt::Key_Return,
+         Fuoco("Txt_3")},
+        {Schermo::EleAppun,
+         "the first day's year entered last",
+         {},
+         {},
+         "Txt_3",
+         Qt::Key_Home,
+         Fuoco("Txt_1")},
+        {Schermo::EleAppun,
+         "all clients, the locality entered last",
+         SenzaCliente,
+         {},
+         "Txt_8",
+         Qt::Key_F4,
+         Finestra("GesLocalita")},
+        {Schermo::EleAppun,
+         "a new appointment, the reason entered last",
+         {},
+         {},
+         "Txt_18",
+         Qt::Key_Return,
+         kTabDalControllo,
+         std::nullopt,
+         nullptr,
+         nuovoAppuntamento},
+        {Schermo::EleAppun, "the list grid", unAppuntamento, griglia("TDBGrid1"), nullptr, Qt::Key_Down,
+         kAlControllo},
+        {Schermo::EleAppun, "the list grid", unAppuntamento, griglia("TDBGrid1"), nullptr, Qt::Key_Up,
+         kAlControllo},
+        {Schermo::EleAppun, "the list grid", unAppuntamento, griglia("TDBGrid1"), nullptr, Qt::Key_F4,
+         kAlControllo},
+        {Schermo::EleAppun, "the list grid", unAppuntamento, griglia("TDBGrid1"), nullptr, Qt::Key_Home,
+         Fuoco("Txt_1")},
     };
     // Every key a screen's table names has its rows here.
     std::set<std::pair<Schermo, int>> provati;
@@ -425,6 +496,7 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
                     EXPECT_TRUE(!spazzati.count(t.tasto) || provati.count({r.schermo, t.tasto}))
                         << "key " << t.tasto << " (" << t.stato.toStdString() << ") has no row";
             QWidget *casella = nullptr;
+            if (r.pannello) ASSERT_NO_FATAL_FAILURE(r.pannello(*rec.s));
             if (r.casella) {
                 ASSERT_NO_FATAL_FAILURE(Entra(*rec.s, r.casella));
                 casella = QApplication::focusWidget();
@@ -443,7 +515,9 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
             const qsizetype messaggiPrima = risposte.messaggi.size();
             // Where Tab goes from the box entered last when the control left it unchecked, else
             // from the control.
-            QWidget *daTab = casella && SenzaControllo(controllo) ? casella : controllo;
+            const Esito esito = tipo == Tipo::Elenco && r.elenco ? *r.elenco : r.esito;
+            QWidget *daTab =
+                casella && SenzaControllo(controllo) && !esito.tabDalControllo ? casella : controllo;
             QWidget *dopoTab = daTab->nextInFocusChain();
             while (
                 dopoTab && dopoTab != daTab &&
@@ -457,7 +531,6 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
             QTest::keyClick(controllo, r.tasto);
             QApplication::processEvents();
             ASSERT_TRUE(rec.s && rec.s->isVisible()) << "the screen closed";
-            const Esito esito = tipo == Tipo::Elenco && r.elenco ? *r.elenco : r.esito;
             if (esito.alControllo) {
                 EXPECT_EQ(arrivati.arrivati, 1) << "the control did not get the key";
             } else {
@@ -465,7 +538,8 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
                 EXPECT_EQ(clic.count(), 0) << "the key clicked " << Nome(controllo);
             }
             if (esito.fuoco) EXPECT_EQ(Nome(QApplication::focusWidget()), esito.fuoco);
-            if (esito.comeTab) EXPECT_EQ(Nome(QApplication::focusWidget()), dopoTabNome);
+            if (esito.comeTab || esito.tabDalControllo)
+                EXPECT_EQ(Nome(QApplication::focusWidget()), dopoTabNome);
             if (esito.finestra)
                 EXPECT_EQ(risposte.finestre, QStringList{QString::fromLatin1(esito.finestra)});
             else if (!esito.alControllo)
