@@ -17,6 +17,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/Schermata.h"
+#include "ui/SoloTab.h"
 #include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
@@ -226,7 +227,7 @@ class TastiDelloSchermoTest : public testapp::SchermiSulLibro
 TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
-    using testapp::SenzaCliente;
+    using testapp::PeriodoCopia, testapp::SenzaCliente;
     const auto liberoDateLibere = [](Schermo) {
         gCodCliente = 0;
         gTipoPeriodoUltimo = kRangeDate;
@@ -544,6 +545,89 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
          "Txt17",
          Qt::Key_Return,
          kTabDalControllo},
+        // The mandate copy: by the box current; the net/gross box makes none current and keeps its
+        // arrows and F4.
+        {Schermo::CopiaMan,
+         "the end month entered last",
+         PeriodoCopia,
+         {},
+         "Txt4",
+         Qt::Key_Down,
+         Fuoco("Txt5"),
+         kAlControllo},
+        {Schermo::CopiaMan,
+         "the end month entered last",
+         PeriodoCopia,
+         {},
+         "Txt4",
+         Qt::Key_Up,
+         Fuoco("Txt3"),
+         kAlControllo},
+        {Schermo::CopiaMan,
+         "the end month entered last",
+         PeriodoCopia,
+         {},
+         "Txt4",
+         Qt::Key_Return,
+         Fuoco("Txt5"),
+         Fuoco("Txt3")},
+        {Schermo::CopiaMan,
+         "no client, the code box",
+         SenzaCliente,
+         {},
+         "Txt1",
+         Qt::Key_F4,
+         Finestra("ChkCli"),
+         kAlControllo},
+        {Schermo::CopiaMan,
+         "no client, the start month",
+         SenzaCliente,
+         {},
+         "Txt3",
+         Qt::Key_Home,
+         Fuoco("Txt1")},
+        // The movement copy: the same keys; the mandate list entered last keeps its own, but Enter,
+        // which goes on as Tab from it.
+        {Schermo::CopiaMov,
+         "the target's code entered last",
+         PeriodoCopia,
+         {},
+         "Txt9",
+         Qt::Key_Down,
+         Fuoco("Txt10"),
+         kAlControllo},
+        {Schermo::CopiaMov,
+         "the target's code entered last",
+         PeriodoCopia,
+         {},
+         "Txt9",
+         Qt::Key_Up,
+         Fuoco("Txt11"),
+         kAlControllo},
+        {Schermo::CopiaMov,
+         "the target's code entered last",
+         PeriodoCopia,
+         {},
+         "Txt9",
+         Qt::Key_Return,
+         Fuoco("Txt10"),
+         kTabDalControllo},
+        {Schermo::CopiaMov,
+         "no client, the code box",
+         SenzaCliente,
+         {},
+         "Txt1",
+         Qt::Key_F4,
+         Finestra("ChkCli"),
+         kAlControllo},
+        {Schermo::CopiaMov,
+         "no client, the name box",
+         SenzaCliente,
+         {},
+         "Txt2",
+         Qt::Key_Home,
+         Fuoco("Txt1"),
+         kAlControllo},
     };
     // Every key a screen's table names has its rows here.
     std::set<std::pair<Schermo, int>> provati;
@@ -595,9 +679,9 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
             QWidget *daTab =
                 casella && SenzaControllo(controllo) && !esito.tabDalControllo ? casella : controllo;
             QWidget *dopoTab = daTab->nextInFocusChain();
-            while (
-                dopoTab && dopoTab != daTab &&
-                (!(dopoTab->focusPolicy() & Qt::TabFocus) || !dopoTab->isVisible() || !dopoTab->isEnabled()))
+            while (dopoTab && dopoTab != daTab &&
+                   (!(dopoTab->focusPolicy() & Qt::TabFocus) || !dopoTab->isVisible() ||
+                    !dopoTab->isEnabled() || SoloTab(dopoTab)))
                 dopoTab = dopoTab->nextInFocusChain();
             const std::string dopoTabNome = Nome(dopoTab);
             TastiArrivati arrivati(controllo);
