@@ -256,6 +256,10 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
         if (quale == Schermo::AggMovCl) gTabMovTemp = QStringLiteral("MovCliente");
         gNumMovimento = 0;
     };
+    const auto nuovaVisita = [](Schermata &s) {
+        s.findChild<QAbstractButton *>(QStringLiteral("cmdCli_4"))->click();
+        QApplication::processEvents();
+    };
     const auto nuovoAppuntamento = [](Schermata &s) {
         static_cast<EleAppun &>(s).Mu_new->trigger();
         QApplication::processEvents();
@@ -628,6 +632,47 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
          Qt::Key_Home,
          Fuoco("Txt1"),
          kAlControllo},
+        // The visit log: while its entry panel is shown, by the box entered last, wrapping.
+        {Schermo::GesVisit,
+         "a new visit, its year entered last",
+         {},
+         {},
+         "Txt_3",
+         Qt::Key_Down,
+         Fuoco("Txt_4"),
+         std::nullopt,
+         nullptr,
+         nuovaVisita},
+        {Schermo::GesVisit,
+         "a new visit, its year entered last",
+         {},
+         {},
+         "Txt_3",
+         Qt::Key_Up,
+         Fuoco("Txt_2"),
+         std::nullopt,
+         nullptr,
+         nuovaVisita},
+        {Schermo::GesVisit,
+         "a new visit, its year entered last",
+         {},
+         {},
+         "Txt_3",
+         Qt::Key_Return,
+         Fuoco("Txt_4"),
+         std::nullopt,
+         nullptr,
+         nuovaVisita},
+        {Schermo::GesVisit,
+         "a new visit, its year entered last",
+         {},
+         {},
+         "Txt_3",
+         Qt::Key_Home,
+         Fuoco("Txt_1"),
+         std::nullopt,
+         nullptr,
+         nuovaVisita},
     };
     // Every key a screen's table names has its rows here.
     std::set<std::pair<Schermo, int>> provati;
