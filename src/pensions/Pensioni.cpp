@@ -98,6 +98,7 @@ void Pensioni::costruisci()
         Txt[2]->setFocus();
         mostraEta();
     });
+    impostaTasti();
 
     dataDal = new CampoData(pctBase);
     dataAl = new CampoData(pctBase);
