@@ -404,6 +404,12 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
          dalla},
         {Schermo::Pensioni, "no client, the grid", SenzaCliente, griglia("Grid1"), nullptr, Qt::Key_Home,
          kAlControllo},
+        // The movements per product: by the box entered last from whatever has the focus; the
+        // net/gross list makes no box current, so its keys are its own.
+        {Schermo::MovxProd, "product box", {}, {}, "Txt1", Qt::Key_F4, Finestra("GesProd"), dalla},
+        {Schermo::MovxProd, "product box", {}, {}, "Txt1", Qt::Key_Return, kComeTab, dalla},
+        {Schermo::MovxProd, "product box", {}, {}, "Txt1", Qt::Key_Down, Fuoco("Txt2"), dalla},
+        {Schermo::MovxProd, "product box", {}, {}, "Txt1", Qt::Key_Up, Fuoco("Txt7"), dalla},
         // The limits editor: by the box entered last, past the locked ones, until a grid has the focus.
         {Schermo::PersPort,
          "free, free dates, code box",
@@ -808,6 +814,7 @@ TEST_F(TastiDelloSchermoTest, InvioDalBottoneControllaLaCasellaLasciata)
     const Caso casi[] = {
         {Schermo::SitAnnua, "Txt2", "ZZZ", "CmdRp0", "CLIENTE NON CODIFICATO"},
         {Schermo::SitCliSt, "Txt2", "ZZZ", "CmdFile", "CLIENTE NON CODIFICATO"},
+        {Schermo::MovxProd, "Txt1", "ZZZ", "CmdRp2", "PRODOTTO NON CODIFICATO"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(NomeSchermo(c.schermo).toStdString() + ", " + c.casella + " \"" + c.testo + "\", " +
