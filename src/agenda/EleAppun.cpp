@@ -32,6 +32,7 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QAbstractButton>
@@ -118,6 +119,7 @@ EleAppun::EleAppun(QWidget *parent) : Schermata(QStringLiteral("EleAppun"), pare
     impostaDimensioneMinima(kLarghezzaMinima, kAltezzaMinima);
     m_clienteChiamante = gCodCliente;
     costruisci();
+    impostaTasti();
     carica();
 }
 
@@ -611,6 +613,7 @@ bool EleAppun::disponibile(int campo) const
 void EleAppun::campoEntrato(int campo)
 {
     gParametro = 0;
+    m_focusGriglia = false;
     m_campoCorrente = campo;
 }
 
@@ -672,57 +675,51 @@ bool EleAppun::eventFilter(QObject *oggetto, QEvent *evento)
     return Schermata::eventFilter(oggetto, evento);
 }
 
-bool EleAppun::invioDelloSchermo() const
+void EleAppun::impostaTasti()
 {
-    if (pctColonne->isVisible()) return false;
-    if (pctAzioni->conRigaCorrente()) return true;
-    // The pane with no row to take rests the boxes beneath it: no box for Enter to go on to, and its
-    // buttons keep their click.
-    if (pctAzioni->isVisible()) return false;
-    return !TDBGrid1->isAncestorOf(QApplication::focusWidget());
-}
-
-bool EleAppun::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
-{
-    // The panel's F2 is its own "&ABBANDONA"; the screen's keys rest meanwhile.
-    if (pctColonne->isVisible()) return false;
-    if (codiceTasto == kTastoInvio && pctAzioni->prendiCorrente()) return true;
-    if (codiceTasto == kTastoHome) {
+    // While the column panel is shown every key is its controls' (its F2 is its own "&ABBANDONA");
+    // from the list grid getting the focus until a box gets it, only Home is the screen's.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto senzaColonne = [this] { return !pctColonne->isVisible(); };
+    const auto fuoriGriglia = [this] { return !pctColonne->isVisible() && !m_focusGriglia; };
+    // The interventions pane's rows are its grid's to move through: the boxes beneath it rest.
+    const auto daCasella = [this, fuoriGriglia] { return fuoriGriglia() && !pctAzioni->isVisible(); };
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("il riquadro interventi con una riga corrente"),
+        [this, senzaColonne] { return senzaColonne() && pctAzioni->conRigaCorrente(); },
+        [this] { pctAzioni->prendiCorrente(); });
+    t.aggiungi(kTastoHome, QStringLiteral("nessun pannello colonne"), senzaColonne, [this] {
         // With the entry panel open its first box that takes the focus: the client code, or the
         // day when the client is locked.
+        m_focusGriglia = false;
         int primo = 1;
         if (pctGest->isVisible()) primo = disponibile(9) ? 9 : 11;
         Txt[std::size_t(primo)]->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    QWidget *fuoco = QApplication::focusWidget();
-    if (TDBGrid1->isAncestorOf(fuoco)) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    if (codiceTasto == kTastoF4) {
-        CercaCampo();
-        return true;
-    }
-    int campo = 0;
-    for (int n = 1; n < int(Txt.size()); ++n)
-        if (fuoco && fuoco == Txt[std::size_t(n)]) campo = n;
-    // Enter goes on from the box entered last whatever has the focus now, a button after it
-    // included; the arrows from a box, or from a button off the interventions pane.
-    const bool freccia = (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) &&
-                         qobject_cast<QAbstractButton *>(fuoco) && !pctAzioni->isVisible();
-    if ((codiceTasto == kTastoInvio || freccia) && campo == 0) campo = m_campoCorrente;
-    if (campo == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    });
+    t.aggiungi(kTastoF4, QStringLiteral("la griglia senza il fuoco"), fuoriGriglia, [this] { CercaCampo(); });
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("la casella 18 entrata per ultima"),
+        [this, daCasella] { return daCasella() && m_campoCorrente == 18; },
+        [this] {
+            // As Tab from whatever has the focus, the panel's exit included: the box's check comes
+            // as the focus reaches a control that checks.
+            ProssimoCampoDalFuoco(this, Txt[18]);
+        });
+    const auto conCasella = [this, daCasella] { return daCasella() && m_campoCorrente != 0; };
+    t.aggiungi(kTastoInvio, QStringLiteral("un'altra casella entrata per ultima"), conCasella,
+               [this] { vaiDallaCasella(+1); });
+    t.aggiungi(kTastoGiu, QStringLiteral("una casella entrata per ultima"), conCasella,
+               [this] { vaiDallaCasella(+1); });
+    t.aggiungi(kTastoSu, QStringLiteral("una casella entrata per ultima"), conCasella,
+               [this] { vaiDallaCasella(-1); });
+}
+
+void EleAppun::vaiDallaCasella(int verso)
+{
     const auto puo = [this](int n) { return n < int(Txt.size()) && disponibile(n); };
-    if (codiceTasto == kTastoInvio && campo == 18) {
-        // The box itself goes on as Tab; from another control, on as Tab from that control.
-        if (fuoco == Txt[18]) return false;
-        if (fuoco && isAncestorOf(fuoco)) ProssimoCampo(fuoco);
-        return true;
-    }
-    int verso = 0;
-    if (codiceTasto == kTastoInvio || codiceTasto == kTastoGiu) verso = CampoSuccessivoElenco(campo, puo);
-    if (codiceTasto == kTastoSu) verso = CampoPrecedenteElenco(campo, puo);
-    if (verso == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    if (puo(verso)) Txt[std::size_t(verso)]->setFocus(Qt::TabFocusReason);
-    return true;
+    const int campo =
+        verso > 0 ? CampoSuccessivoElenco(m_campoCorrente, puo) : CampoPrecedenteElenco(m_campoCorrente, puo);
+    if (campo != 0 && puo(campo)) Txt[std::size_t(campo)]->setFocus(Qt::TabFocusReason);
 }
 
 // ---- menus and buttons

@@ -66,10 +66,6 @@ class EleAppun : public Schermata
     using PannelloAppuntamento = std::function<void(EleAppun &, int modo)>;
     static void ImpostaPannelloAppuntamento(PannelloAppuntamento pannello);
 
-    // Enter goes on from the box entered last, or takes the interventions pane's current row,
-    // whatever has the focus; the column panel, and the pane with no row, leave it to their buttons.
-    bool invioDelloSchermo() const override;
-
     bool caricamentoFallito() const { return m_caricamentoFallito; }
     bool unCliente() const { return m_clienteIniziale != 0; }
     int numeroRighe() const { return m_numeroRighe; }
@@ -151,7 +147,6 @@ class EleAppun : public Schermata
     QSize dimensioneContenuto() const override;
     void done(int risultato) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
 
   private:
     void costruisci();
@@ -178,6 +173,9 @@ class EleAppun : public Schermata
     void campoEntrato(int campo);
     void campoLasciato(int campo);
     void CercaCampo();
+    void impostaTasti();
+    // The focus to the next (1) or previous (-1) box that takes it from the box entered last.
+    void vaiDallaCasella(int verso);
     bool disponibile(int campo) const;
     // Menus and buttons.
     void esporta(int modo);
@@ -251,6 +249,7 @@ class EleAppun : public Schermata
     long m_fine = 0;
     int m_numeroRighe = 0;
     int m_campoCorrente = 1;
+    bool m_focusGriglia = false; // the list grid took the focus, no box since
     int m_pulsanteOrdine = 1;
     int m_colonnaCliccata = -1;
     bool m_inCaricamento = false;

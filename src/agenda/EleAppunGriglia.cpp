@@ -65,6 +65,8 @@ bool EleAppun::eventoGriglia(QObject *oggetto, QEvent *evento)
             vista = v;
     }
     if (!vista) return false;
+    // The screen's keys rest from here until a box (or Home) takes the focus back.
+    if (oggetto == vista && evento->type() == QEvent::FocusIn) m_focusGriglia = true;
     if (oggetto == vista && evento->type() == QEvent::FocusIn && m_numeroRighe == 0) {
         // An empty list cannot hold the focus. Only a focus it still holds once the event is over
         // counts: a panel that opens disables the controls one by one, and the focus passes over

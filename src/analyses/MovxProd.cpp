@@ -27,6 +27,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 #include "valuation/SaldoCliente.h"
 
@@ -111,6 +112,7 @@ MovxProd::MovxProd(QWidget *genitore) : Schermata(QStringLiteral("MovxProd"), ge
 {
     // Nothing typed here is work to keep: its boxes choose the product and the period listed.
     SoloRicerca(this);
+    impostaTasti();
     setWindowTitle(kTitolo);
     impostaDimensioneMinima(11500, 4000);
     m_clienteChiamante = gCodCliente;
@@ -638,29 +640,37 @@ bool MovxProd::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
             return segnaRiga(QStringLiteral("S")), true;
         if (testo == QStringLiteral(" ") || ctrlC) return segnaRiga(QStringLiteral(" ")), true;
     }
-    if (codiceTasto == kTastoInvio && shift == 0 && fuoco && isAncestorOf(fuoco)) {
-        // While a box was entered last Enter is Tab from whatever has the focus. After the net/gross
-        // list it moves nothing: a focused button is pressed, and the grid opens no row by it.
-        if (m_campoCorrente != 0) {
-            ProssimoCampo(fuoco);
-            return true;
-        }
-        if (TDBGrid1->isAncestorOf(fuoco) && !TDBGrid1->isEditing()) return true;
-    }
-    if (m_campoCorrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    switch (codiceTasto) {
-    case kTastoF4:
+    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+}
+
+void MovxProd::impostaTasti()
+{
+    // Whatever has the focus, a button, a tick or the grid included: by the box entered last. The
+    // net/gross list makes no box current, and leaves its keys to the control.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto inCasella = [this] {
+        QWidget *fuoco = QApplication::focusWidget();
+        return m_campoCorrente != 0 && fuoco && isAncestorOf(fuoco);
+    };
+    // A box left toward a control that checks nothing is entered again first, so that its check
+    // comes with this Enter.
+    t.aggiungi(kTastoInvio, QStringLiteral("una casella entrata per ultima"), inCasella, [this] {
+        if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_campoCorrente)]))
+            c->riprendiSeLasciataSenzaControllo();
+        ProssimoCampo(QApplication::focusWidget());
+    });
+    // After the net/gross list the grid opens no row by Enter.
+    t.aggiungi(kTastoInvio, QStringLiteral("la griglia dopo l'elenco netto/lordo"), [this] {
+        QWidget *fuoco = QApplication::focusWidget();
+        return m_campoCorrente == 0 && fuoco && TDBGrid1->isAncestorOf(fuoco) && !TDBGrid1->isEditing();
+    });
+    t.aggiungi(kTastoF4, QStringLiteral("una casella entrata per ultima"), inCasella, [this] {
         if (m_campoCorrente == 1) RicercaProdotto();
-        return true;
-    case kTastoSu:
-        spostaCampo(-1);
-        return true;
-    case kTastoGiu:
-        spostaCampo(1);
-        return true;
-    default:
-        return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    }
+    });
+    t.aggiungi(kTastoSu, QStringLiteral("una casella entrata per ultima"), inCasella,
+               [this] { spostaCampo(-1); });
+    t.aggiungi(kTastoGiu, QStringLiteral("una casella entrata per ultima"), inCasella,
+               [this] { spostaCampo(1); });
 }
 
 bool MovxProd::eventFilter(QObject *oggetto, QEvent *evento)

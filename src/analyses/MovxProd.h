@@ -80,7 +80,7 @@ class MovxProd : public Schermata
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     // Enter moves on as Tab while a box was entered last (the net/gross list not current),
     // whatever has the focus: a focused button is not pressed by it then.
-    bool invioDelloSchermo() const override { return m_campoCorrente != 0; }
+    void impostaTasti();
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     void resizeEvent(QResizeEvent *evento) override;
     void done(int risultato) override;

@@ -22,6 +22,7 @@
 #include "ui/Periodi.h"
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ CkPersCl::CkPersCl(QWidget *parent) : Schermata(QStringLiteral("CkPersCl"), pare
     costruisciPannelli();
     costruisciMenu();
     impostaStili();
+    impostaTasti();
     qApp->installEventFilter(this);
     Carica();
 }
@@ -467,20 +469,20 @@ bool CkPersCl::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
             break;
         }
     }
-    if (mCampoCorrente == 0) return false;
-    if (codiceTasto == kTastoF4) {
-        RicercaCampo();
-        return true;
-    }
-    if (codiceTasto == kTastoInvio || codiceTasto == kTastoGiu) {
-        SpostaCampo(1);
-        return true;
-    }
-    if (codiceTasto == kTastoSu) {
-        SpostaCampo(-1);
-        return true;
-    }
     return false;
+}
+
+void CkPersCl::impostaTasti()
+{
+    // While a box is the current one (only a grid clears it), whatever has the focus: a button,
+    // the date's ">", a panel's control.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto inCasella = [this] { return mCampoCorrente != 0; };
+    const QString stato = QStringLiteral("una casella corrente");
+    t.aggiungi(kTastoF4, stato, inCasella, [this] { RicercaCampo(); });
+    t.aggiungi(kTastoInvio, stato, inCasella, [this] { SpostaCampo(1); });
+    t.aggiungi(kTastoGiu, stato, inCasella, [this] { SpostaCampo(1); });
+    t.aggiungi(kTastoSu, stato, inCasella, [this] { SpostaCampo(-1); });
 }
 
 bool CkPersCl::eventFilter(QObject *oggetto, QEvent *evento)

@@ -108,6 +108,7 @@ class CkPersCl : public Schermata
     static const QString kTitolo;
 
     void costruisciBarra();
+    void impostaTasti();
     void costruisciArea();
     void costruisciPannelli();
     void costruisciMenu();

@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace nivaro
 {
@@ -403,8 +405,12 @@ void CkPersCl::cmdVediVal_Click()
 
 void CkPersCl::navigazione(QChar direzione)
 {
-    // From the client the screen shows: a code typed over it is not yet a place in the list.
-    gCodCliente = clienteSchermo().codice;
+    // The number in the code box says whether a client is current ("+" moves only then); the
+    // place in the list is the row the screen stands on, whatever was typed over the box.
+    const double numero = vb::Val(vb::Trim(Txt[1]->text()));
+    gCodCliente = numero >= 1 && numero <= std::numeric_limits<std::int32_t>::max()
+                      ? static_cast<std::int32_t>(numero)
+                      : 0;
     AnalizzaCliente(direzione);
 }
 

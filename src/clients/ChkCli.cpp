@@ -25,10 +25,9 @@
 #include "ui/Liste.h"
 #include "ui/PassaggioTabella.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -118,6 +117,7 @@ ChkCli::ChkCli(QWidget *parent) : Schermata(QStringLiteral("ChkCli"), parent)
     // Nothing typed here is work to keep: its boxes find the client to pick.
     SoloRicerca(this);
     costruisci();
+    impostaTasti();
     // Sort by code, ascending; nothing searched yet.
     m_ordine = {};
     gNomeTabella = QStringLiteral("Clienti");
@@ -537,64 +537,40 @@ void ChkCli::esporta()
     EsportaFlexExcel(*GridRic, kChiaveLayout);
 }
 
-bool ChkCli::invioDelloSchermo() const
+void ChkCli::impostaTasti()
 {
-    // Enter picks the grid's row, returns from a fixed list or goes on from the box entered last,
-    // whatever has the focus: only before any box was entered does it press a focused button.
-    return m_inGriglia || m_inLista || casellaCorrente() != 0;
-}
-
-bool ChkCli::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
-{
-    if (m_inLista || m_inGriglia) {
-        if (m_inLista && codiceTasto == kTastoInvio && m_listaAperta) {
-            Btxt[std::size_t(m_listaAperta)]->setFocus();
-            return true;
-        }
-        if (m_inGriglia && !m_inLista && codiceTasto == kTastoInvio) {
-            ScegliCliente();
-            return true;
-        }
-        return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    }
-    if (codiceTasto == kTastoInvio) {
+    // Whatever has the focus (a button, a check box, the intervention drop-down), the keys go by
+    // the box entered last, until a fixed list or the grid has the focus.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto libera = [this] { return !m_inLista && !m_inGriglia; };
+    const auto inCasella = [this, libera] { return libera() && casellaCorrente() != 0; };
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("una lista fissa aperta"), [this] { return m_inLista; },
+        [this] {
+            if (m_listaAperta) Btxt[std::size_t(m_listaAperta)]->setFocus();
+        });
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("la griglia"), [this] { return m_inGriglia; },
+        [this] { ScegliCliente(); });
+    t.aggiungi(kTastoInvio, QStringLiteral("una casella entrata"), inCasella, [this] {
         const int corrente = casellaCorrente();
-        if (corrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
         if (corrente == 24) {
             // On as Tab from the control that has the focus, which may be a button after the box.
             ProssimoCampoDalFuoco(this, Btxt[24]);
-            return true;
+            return;
         }
-        if (corrente > 12) {
-            CambiaMese(corrente);
-            // The search may have taken a while; the focus still goes on.
-        }
+        if (corrente > 12) CambiaMese(corrente);
         vaiA(corrente + 1);
-        return true;
-    }
-    int attuale = casellaConFuoco();
-    // From a button the arrows, Home and the lookup go by the box entered last.
-    if (attuale == 0 && qobject_cast<QAbstractButton *>(QApplication::focusWidget()) &&
-        (codiceTasto == kTastoSu || codiceTasto == kTastoGiu || codiceTasto == kTastoF4 ||
-         codiceTasto == kTastoHome))
-        attuale = m_casella;
-    if (attuale == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    switch (codiceTasto) {
-    case kTastoHome:
-        vaiA(1);
-        return true;
-    case kTastoF4:
-        if (attuale <= 12) CampoTesto::di(Btxt[std::size_t(attuale)])->apriRicerca();
-        return true;
-    case kTastoSu:
-        vaiA(attuale - 1);
-        return true;
-    case kTastoGiu:
-        vaiA(attuale + 1);
-        return true;
-    default:
-        return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    }
+    });
+    t.aggiungi(kTastoHome, QStringLiteral("nessuna lista, nessuna griglia"), libera, [this] { vaiA(1); });
+    t.aggiungi(kTastoF4, QStringLiteral("una casella entrata"), inCasella, [this] {
+        const int corrente = casellaCorrente();
+        if (corrente <= 12) CampoTesto::di(Btxt[std::size_t(corrente)])->apriRicerca();
+    });
+    t.aggiungi(kTastoSu, QStringLiteral("una casella entrata"), inCasella,
+               [this] { vaiA(casellaCorrente() - 1); });
+    t.aggiungi(kTastoGiu, QStringLiteral("una casella entrata"), inCasella,
+               [this] { vaiA(casellaCorrente() + 1); });
 }
 
 bool ChkCli::eventFilter(QObject *oggetto, QEvent *evento)

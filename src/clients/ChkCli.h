@@ -54,14 +54,13 @@ class ChkCli : public Schermata
     std::array<QListWidget *, 4> Lista{};
 
   protected:
-    bool invioDelloSchermo() const override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     bool event(QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
 
   private:
     void costruisci();
+    void impostaTasti();
     void caricaAzioni();
     void PreparaRicerca();
     void ImpostaGriglia();

@@ -27,6 +27,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QAbstractButton>
@@ -112,6 +113,13 @@ CopiaMan::CopiaMan(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMan"),
     Combo1 = new QComboBox(pctNewCli);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     nessunaCasellaDa(Combo1);
+    // The keys by the box current, whatever has the focus; the net/gross box, which makes none
+    // current, keeps its arrows and F4, while Home and Enter go to the boxes from it too.
+    impostaTastiCopia([this] { return m_campoAttivo != 0; });
+    tastiDelloSchermo().aggiungi(kTastoHome, QStringLiteral("nessuna casella corrente"), {},
+                                 [this] { tastoCaselle(kTastoHome, 0); });
+    tastiDelloSchermo().aggiungi(kTastoInvio, QStringLiteral("nessuna casella corrente"), {},
+                                 [this] { tastoCaselle(kTastoInvio, 0); });
     connect(Combo1, &QComboBox::activated, this, [this](int i) {
         if (m_aggiornando || i == gLordo) return;
         gLordo = static_cast<std::int16_t>(i);
@@ -546,23 +554,6 @@ void CopiaMan::dopoControllo(int n, bool cambiato)
     } else if (n >= 9) {
         RiempiGriglia();
     }
-}
-
-bool CopiaMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
-{
-    const int corrente = casellaSeguita();
-    if (ricercaFuoriCasella(codiceTasto, corrente)) return true;
-    // Enter steps on from the box that last got the focus whatever has it now (a button, the list,
-    // the net/gross box); Up and Down step the boxes from a box, or from a button after one.
-    const bool frecciaDalBottone = (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) &&
-                                   m_campoAttivo != 0 &&
-                                   qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-    if (codiceTasto == kTastoInvio || frecciaDalBottone) {
-        riprendiCasella();
-        return tastoCaselle(codiceTasto, m_campoAttivo);
-    }
-    if ((codiceTasto == kTastoHome || corrente > 0) && tastoCaselle(codiceTasto, corrente)) return true;
-    return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
 }
 
 bool CopiaMan::eventFilter(QObject *oggetto, QEvent *evento)

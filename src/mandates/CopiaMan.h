@@ -49,9 +49,6 @@ class CopiaMan : public SchermataCopia
   protected:
     QSize dimensioneContenuto() const override;
     void showEvent(QShowEvent *evento) override;
-    // Enter counts as Down whatever has the focus: it presses no focused button.
-    bool invioDelloSchermo() const override { return true; }
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     int erroreDi(int n) override;
     int casellaErrore(int errore) const override;

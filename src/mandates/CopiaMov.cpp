@@ -25,6 +25,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -85,6 +86,13 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
     cmbMandati->setFont(fisso);
     cmbMandati->setMinimumWidth(forms::twipsToPixels(2970, this));
     nessunaCasellaDa(cmbMandati);
+    // The keys go by the box that last got the focus, whatever has it now; the mandate combo
+    // entered last keeps its own keys, but Enter, which moves on as Tab, until a box is entered.
+    impostaTastiCopia([this] { return m_campoAttivo != 0; });
+    tastiDelloSchermo().aggiungi(
+        kTastoInvio, QStringLiteral("il mandato d'origine corrente"),
+        [this] { return m_campoAttivo == 0 && cmbMandati->hasFocus(); },
+        [this] { ProssimoCampo(cmbMandati); });
     connect(cmbMandati, &QComboBox::activated, this, [this] {
         if (!m_aggiornando) CaricaMovimenti();
     });
@@ -516,18 +524,8 @@ void CopiaMov::doppioClick(int riga)
 
 bool CopiaMov::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    const int corrente = casellaSeguita();
-    // The keys step on from the box that last got the focus, whatever has it now, leaving it as
-    // from inside; the mandate list entered last keeps its own keys, until a box is entered again.
-    const bool passo = codiceTasto == kTastoInvio || codiceTasto == kTastoSu || codiceTasto == kTastoGiu;
-    if (m_campoAttivo != 0 && passo) riprendiCasella();
-    if (m_campoAttivo != 0 && tastoCaselle(codiceTasto, m_campoAttivo)) return true;
-    if (ricercaFuoriCasella(codiceTasto, corrente)) return true;
-    if (codiceTasto == kTastoInvio && cmbMandati->hasFocus()) {
-        ProssimoCampo(cmbMandati);
-        return true;
-    }
-    // Elsewhere Enter, which no focused button took, does nothing: on the grid it is no double click.
+    // Enter no row of the table took and no focused button took does nothing: on the grid it is no
+    // double click.
     if (codiceTasto == kTastoInvio) return true;
     return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
 }

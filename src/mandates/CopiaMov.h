@@ -36,9 +36,7 @@ class CopiaMov : public SchermataCopia
     QSize dimensioneContenuto() const override;
     void carica() override;
     void done(int risultato) override;
-    // Enter counts as Down while a box, not the mandate list, was entered last: it presses no
-    // focused button then.
-    bool invioDelloSchermo() const override { return m_campoAttivo != 0; }
+    // Enter that neither the key table nor a focused button took does nothing.
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     int erroreDi(int n) override;
     int casellaErrore(int errore) const override;

@@ -14,6 +14,7 @@
 #include "ui/CaselleCliente.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 #include "ui/UscitaSenzaControllo.h"
 
@@ -239,6 +240,24 @@ bool SchermataCopia::ricercaFuoriCasella(int codiceTasto, int corrente)
     // The focus stays where it is unless the lookup takes a client.
     if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_campoAttivo)])) c->apriRicerca();
     return true;
+}
+
+void SchermataCopia::impostaTastiCopia(const std::function<bool()> &conCasella)
+{
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const QString stato = QStringLiteral("una casella corrente");
+    t.aggiungi(kTastoHome, stato, conCasella, [this] { tastoCaselle(kTastoHome, m_campoAttivo); });
+    t.aggiungi(kTastoF4, stato, conCasella, [this] {
+        casellaSeguita();
+        // The focus stays where it is unless the lookup takes a client.
+        if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_campoAttivo)])) c->apriRicerca();
+    });
+    for (const int tasto : {kTastoInvio, kTastoSu, kTastoGiu})
+        t.aggiungi(tasto, stato, conCasella, [this, tasto] {
+            casellaSeguita();
+            riprendiCasella();
+            tastoCaselle(tasto, m_campoAttivo);
+        });
 }
 
 void SchermataCopia::nessunaCasellaDa(QWidget *controllo)

@@ -87,6 +87,10 @@ class SchermataCopia : public Schermata
     // F4 away from the boxes (`corrente` 0): the lookup of the box entered last, true; a box runs
     // its own, and with no box current (a list entered last) F4 is left alone.
     bool ricercaFuoriCasella(int codiceTasto, int corrente);
+    // The copy screens' keys, whatever has the focus: Home to box 1, F4 the lookup of the current
+    // box, Enter as Down, Up and Down through the boxes from the current one (the box left toward a
+    // control that checks nothing entered again first). `conCasella`: the state they hold in.
+    void impostaTastiCopia(const std::function<bool()> &conCasella);
     // A control that, getting the focus, leaves no box current (a list the keys then leave alone).
     void nessunaCasellaDa(QWidget *controllo);
     // A press on a button that checks nothing (the exit, a date button) left the current box

@@ -18,6 +18,8 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiDelloSchermo.h"
+#include "ui/TastiForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,6 +77,7 @@ MascheraMovimento::MascheraMovimento(const QString &nome, Variante variante, QWi
                   gTabMovimenti)
 {
     m_modulo.soloCodiceCaricato = true;
+    impostaTasti();
 }
 
 MascheraMovimento::~MascheraMovimento() = default;
@@ -657,56 +660,37 @@ void MascheraMovimento::scegliData()
     }
 }
 
-bool MascheraMovimento::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
+void MascheraMovimento::impostaTasti()
 {
-    // The shared handler may have taken the key.
-    if (codiceTasto == 0) return false;
-    const int tasto = evento->key();
-    const bool invio = tasto == Qt::Key_Return || tasto == Qt::Key_Enter;
-    QWidget *fuoco = QApplication::focusWidget();
-    if (fuoco == Lista) {
-        if (!invio) return false;
+    // Whatever has the focus, a button, the "Extra" tick or the figures' boxes included: by the box
+    // entered last. The holders' list keeps its keys but Enter, which takes its row.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto nellaLista = [this] { return Lista && Lista->hasFocus(); };
+    const auto fuoriLista = [this] { return !Lista || !Lista->hasFocus(); };
+    t.aggiungi(kTastoInvio, QStringLiteral("l'elenco dei titolari"), nellaLista, [this] {
         m_corrente = 3;
         prendiRiga(Lista->currentRow());
-        return true;
-    }
-    const bool casella = std::find(Txt.begin() + 1, Txt.end(), fuoco) != Txt.end() || fuoco == ValQuote ||
-                         fuoco == NumQuote || fuoco == Check1;
-    // Enter goes on from the box entered last from wherever the focus is, a button included; the
-    // arrows from a box or a button.
-    const bool freccia =
-        (tasto == Qt::Key_Up || tasto == Qt::Key_Down) && qobject_cast<QAbstractButton *>(fuoco);
-    if (!casella && !invio && !freccia) return false;
-    switch (tasto) {
-    case Qt::Key_F4:
+    });
+    t.aggiungi(kTastoF4, QStringLiteral("una casella entrata per ultima"), fuoriLista, [this] {
         // The box that has the keyboard: it may have got it back from a message box without being
         // entered, so the remembered box can be another.
-        if (const auto it = std::find(Txt.begin() + 1, Txt.end(), fuoco); it != Txt.end())
+        if (const auto it = std::find(Txt.begin() + 1, Txt.end(), QApplication::focusWidget());
+            it != Txt.end())
             m_corrente = int(it - Txt.begin());
         if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_corrente)])) c->apriRicerca();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_corrente == kCaselle || fuoco == Txt[kCaselle]) {
-            // As Tab from the control that has the focus, which may be a button after the box.
-            ProssimoCampoDalFuoco(this, Txt[kCaselle]);
-            return true;
-        }
-        [[fallthrough]];
-    case Qt::Key_Down: {
-        const int prossimo = CampoSuccessivo(m_corrente);
-        Txt[std::size_t(prossimo)]->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    case Qt::Key_Up: {
-        const int precedente = CampoPrecedente(m_corrente);
-        Txt[std::size_t(precedente)]->setFocus(Qt::BacktabFocusReason);
-        return true;
-    }
-    default:
-        break;
-    }
-    return false;
+    });
+    // As Tab from the control that has the focus, which may be a button after the box.
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("l'ultima casella"),
+        [this, fuoriLista] {
+            return fuoriLista() && (m_corrente == kCaselle || QApplication::focusWidget() == Txt[kCaselle]);
+        },
+        [this] { ProssimoCampoDalFuoco(this, Txt[kCaselle]); });
+    const auto giu = [this] { Txt[std::size_t(CampoSuccessivo(m_corrente))]->setFocus(Qt::TabFocusReason); };
+    t.aggiungi(kTastoInvio, QStringLiteral("un'altra casella"), fuoriLista, giu);
+    t.aggiungi(kTastoGiu, QStringLiteral("una casella entrata per ultima"), fuoriLista, giu);
+    t.aggiungi(kTastoSu, QStringLiteral("una casella entrata per ultima"), fuoriLista,
+               [this] { Txt[std::size_t(CampoPrecedente(m_corrente))]->setFocus(Qt::BacktabFocusReason); });
 }
 
 bool MascheraMovimento::eventFilter(QObject *oggetto, QEvent *evento)

@@ -27,9 +27,6 @@ class MascheraMovimento : public Schermata
   public:
     int casellaCorrente() const { return m_corrente; }
     const movimenti::ModuloMovimento &modulo() const { return m_modulo; }
-    // Enter always has the screen's own use, whatever has the focus: the holders' row from the
-    // list, else on from the box entered last (a Tab after the last box, Down from any other).
-    bool invioDelloSchermo() const override { return true; }
 
     std::array<QLineEdit *, 18> Txt{}; // 1-17; 0 unused
     QLineEdit *ValQuote = nullptr;
@@ -91,7 +88,7 @@ class MascheraMovimento : public Schermata
     // The client code width of the list rows.
     virtual int larghezzaCodiceLista() const = 0;
 
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    void impostaTasti();
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
     movimenti::ModuloMovimento m_modulo;

@@ -34,6 +34,7 @@
 #include "ui/Periodi.h"
 #include "ui/ProgrammiEsterni.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
 #include <QCheckBox>
@@ -97,6 +98,7 @@ void Pensioni::costruisci()
         Txt[2]->setFocus();
         mostraEta();
     });
+    impostaTasti();
 
     dataDal = new CampoData(pctBase);
     dataAl = new CampoData(pctBase);
@@ -220,6 +222,8 @@ void Pensioni::costruisciMenu()
     menu->setObjectName(QStringLiteral("menu"));
     Mp_Uscita = menu->addAction(QStringLiteral("&Uscita"));
     connect(Mp_Uscita, &QAction::triggered, this, &QDialog::reject);
+    // "&Uscita" and "&USCITA" leave alike: their shared letter leaves at once.
+    StessaAzione(Mp_Uscita, CmdRp);
     Mp_Scheda = menu->addAction(QStringLiteral("S&cheda"));
     connect(Mp_Scheda, &QAction::triggered, this, [this] {
         // The card named by the code is the client's only while he is the row the screen shows.

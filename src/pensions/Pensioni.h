@@ -138,7 +138,7 @@ class Pensioni : public Schermata
     void changeEvent(QEvent *evento) override;
     // Enter moves on (to the next box, or as Tab) whatever has the focus, except while the print
     // choices are shown: there it is the focused button's click.
-    bool invioDelloSchermo() const override;
+    void impostaTasti();
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     // The box entered last, and the net/gross list taking the focus.
     bool eventFilter(QObject *oggetto, QEvent *evento) override;

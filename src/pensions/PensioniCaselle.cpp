@@ -20,6 +20,7 @@
 #include "ui/CaselleCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -126,11 +127,6 @@ void Pensioni::nettoLordo()
     ValutaFondi();
 }
 
-bool Pensioni::invioDelloSchermo() const
-{
-    return !Picture1 || Picture1->isHidden();
-}
-
 QWidget *Pensioni::casella(int indice) const
 {
     if (indice <= 8) return Txt[std::size_t(indice)];
@@ -168,15 +164,53 @@ bool Pensioni::eventFilter(QObject *oggetto, QEvent *evento)
     return Schermata::eventFilter(oggetto, evento);
 }
 
+void Pensioni::impostaTasti()
+{
+    // Whatever has the focus, a button, a grid or the net/gross list included. Enter goes by the
+    // box entered last, the save panel's included; the print choices leave it to the control.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("il pannello di stampa nascosto"),
+        [this] {
+            QWidget *fuoco = QApplication::focusWidget();
+            return (!Picture1 || Picture1->isHidden()) && fuoco && isAncestorOf(fuoco);
+        },
+        [this] { invio(); });
+    const auto senzaPannelli = [this] {
+        return !pctNoteMand->isVisible() && !pctMemo->isVisible() && !Picture1->isVisible();
+    };
+    // A box entered last: a button, a check box or a grid after it does not lose it.
+    const auto inCasella = [this, senzaPannelli] {
+        return senzaPannelli() && m_campoCorrente >= 1 && m_campoCorrente <= 8;
+    };
+    t.aggiungi(kTastoF4, QStringLiteral("una casella entrata per ultima"), inCasella, [this] {
+        if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_campoCorrente)])) c->apriRicerca();
+    });
+    t.aggiungi(
+        kTastoHome, QStringLiteral("la griglia"),
+        [this, senzaPannelli] {
+            QWidget *fuoco = QApplication::focusWidget();
+            return senzaPannelli() && fuoco && (fuoco == Grid1 || Grid1->isAncestorOf(fuoco));
+        },
+        [this] { (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus(Qt::OtherFocusReason); });
+    // Up and Down step from the box entered last through the boxes that can take the focus, round
+    // from the last to the first.
+    const auto passa = [this](int passo) {
+        for (int k = 1; k < 8; ++k) {
+            const int i = (m_campoCorrente - 1 + passo * k + 8) % 8 + 1;
+            QLineEdit *box = Txt[std::size_t(i)];
+            if (box->isEnabled() && box->isVisible()) {
+                box->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    };
+    t.aggiungi(kTastoSu, QStringLiteral("una casella entrata per ultima"), inCasella, [passa] { passa(-1); });
+    t.aggiungi(kTastoGiu, QStringLiteral("una casella entrata per ultima"), inCasella, [passa] { passa(1); });
+}
+
 bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    // Enter goes by the box entered last whatever has the focus (a box, the grids, the net/gross
-    // list, a button), the save panel's included; the print choices leave it to the control.
-    if (codiceTasto == kTastoInvio && shift == 0 && invioDelloSchermo())
-        if (QWidget *fuoco = QApplication::focusWidget(); fuoco && isAncestorOf(fuoco)) {
-            invio();
-            return true;
-        }
     if (pctNoteMand->isVisible() || pctMemo->isVisible() || Picture1->isVisible())
         return Schermata::tastiSchermo(evento, codiceTasto, shift);
     if (CambiaValutaVideo(codiceTasto)) {
@@ -197,28 +231,6 @@ bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
             voce->trigger();
             return true;
         }
-    QWidget *fuoco = QApplication::focusWidget();
-    if (codiceTasto == kTastoHome && fuoco && (fuoco == Grid1 || Grid1->isAncestorOf(fuoco))) {
-        (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
-    // Up and Down step through the boxes that can take the focus, round from the last to the first.
-    if (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
-        int corrente = 0;
-        for (int i = 1; i <= 8; ++i)
-            if (Txt[std::size_t(i)] == fuoco) corrente = i;
-        if (corrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-        const int passo = codiceTasto == kTastoSu ? -1 : 1;
-        for (int k = 1; k < 8; ++k) {
-            const int i = (corrente - 1 + passo * k + 8) % 8 + 1;
-            QLineEdit *box = Txt[std::size_t(i)];
-            if (box->isEnabled() && box->isVisible()) {
-                box->setFocus(Qt::TabFocusReason);
-                break;
-            }
-        }
-        return true;
-    }
     return Schermata::tastiSchermo(evento, codiceTasto, shift);
 }
 

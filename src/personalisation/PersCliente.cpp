@@ -26,6 +26,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 #include "valuation/RicercheValutazione.h"
 #include "valuation/SaldoCliente.h"
@@ -119,6 +120,7 @@ PersCliente::PersCliente(QWidget *parent) : Schermata(QStringLiteral("PersClient
     Txt[1]->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255,255,128); color: darkblue; }"));
     // F4 or a double click on the code box: the client search; a pick refills as a typed code does.
     CollegaRicercaCliente(this, Txt[1], Txt[2], [this] { ricalcola(); });
+    impostaTasti();
 
     for (int i = 0; i < 2; ++i) {
         cmdData[std::size_t(i)] = new QPushButton(QStringLiteral(">"), this);
@@ -527,32 +529,32 @@ bool PersCliente::eventFilter(QObject *oggetto, QEvent *evento)
     return Schermata::eventFilter(oggetto, evento);
 }
 
-bool PersCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+void PersCliente::impostaTasti()
 {
-    if (codiceTasto == kTastoHome) {
-        Txt[1]->setFocus();
-        return true;
-    }
-    if (codiceTasto == kTastoInvio) {
-        // In a box too (its own Enter is Tab, which would land on a button past the locked dates):
-        // as Tab from the focused control after the last box, else as Down.
-        if (m_campoAttivo == 8) {
-            ProssimoCampoDalFuoco(this, Txt[8]);
-            return true;
-        }
+    // Whatever has the focus, the grid included: by the box that has, or last had, the focus.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const QString sempre = QStringLiteral("sempre");
+    t.aggiungi(kTastoHome, sempre, {}, [this] { Txt[1]->setFocus(); });
+    // In a box too (its own Enter is Tab, which would land on a button past the locked dates): as
+    // Tab from the focused control after the last box, else as Down.
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("l'ultima casella"), [this] { return m_campoAttivo == 8; },
+        [this] { ProssimoCampoDalFuoco(this, Txt[8]); });
+    t.aggiungi(kTastoInvio, QStringLiteral("un'altra casella"), {}, [this] {
         campoSuccessivo();
         vaiAlCampo();
-        return true;
-    }
-    if (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
-        if (codiceTasto == kTastoSu)
-            campoPrecedente();
-        else
-            campoSuccessivo();
+    });
+    t.aggiungi(kTastoGiu, sempre, {}, [this] {
+        campoSuccessivo();
         vaiAlCampo();
-        return true;
-    }
-    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    });
+    t.aggiungi(kTastoSu, sempre, {}, [this] {
+        campoPrecedente();
+        vaiAlCampo();
+    });
+    t.aggiungi(kTastoF4, sempre, {}, [this] {
+        if (CampoTesto *campo = CampoTesto::di(Txt[std::size_t(m_campoAttivo)])) campo->apriRicerca();
+    });
 }
 
 void PersCliente::doppioClickGriglia(int riga)

@@ -59,10 +59,6 @@ class PersCliente : public Schermata
 
   protected:
     void showEvent(QShowEvent *evento) override;
-    // Enter always moves on, by the box entered last, whatever has the focus (a button, the grid):
-    // as Tab after the last date box, else to the next box. A focused button is not pressed by it.
-    bool invioDelloSchermo() const override { return true; }
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
@@ -70,6 +66,7 @@ class PersCliente : public Schermata
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
   private:
+    void impostaTasti();
     void carica();
     void controllaCampo(int n);
     int errorCampo(int n);

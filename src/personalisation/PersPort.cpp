@@ -84,6 +84,7 @@ PersPort::PersPort(QWidget *parent) : Schermata(QStringLiteral("PersPort"), pare
     impostaPrefissoErrore(QStringLiteral("NIVARO - ERRORE N. "));
     impostaDimensioneMinima(9000, 4500);
     costruisci();
+    impostaTasti();
 }
 
 PersPort::~PersPort() = default;

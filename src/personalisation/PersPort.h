@@ -112,10 +112,6 @@ class PersPort : public Schermata
   protected:
     bool event(QEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
-    // The list's row while the list is shown; else, until a grid has the focus, on from the box
-    // entered last to the next one open to typing.
-    bool invioDelloSchermo() const override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
@@ -126,6 +122,9 @@ class PersPort : public Schermata
     void resizeEvent(QResizeEvent *evento) override;
 
   private:
+    void impostaTasti();
+    // The box entered last has the focus again, unchecked, when another control has it.
+    void riprendiCasella();
     static constexpr int kTipoEC = 4; // this screen's slot of gTipoEC
     static inline const QString kTitoloErrore = QStringLiteral("NIVARO - ERRORE");
     static inline const QString kNessunMovimento = QStringLiteral("NESSUN MOVIMENTO PER I DATI IMPOSTATI");

@@ -19,10 +19,9 @@
 #include "ui/Datario.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -279,80 +278,68 @@ bool PersPort::eventFilter(QObject *oggetto, QEvent *evento)
     return false;
 }
 
-bool PersPort::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+void PersPort::impostaTasti()
 {
-    if (ListCli->isVisible()) {
-        if (codiceTasto == kTastoInvio) {
-            // As its double click, whatever has the focus: the list is left for box 1, and
-            // leaving it takes its row.
-            ListCli->setFocus();
-            Txt[1]->setFocus();
-            return true;
-        }
-        if (codiceTasto == kTastoF2) {
-            Txt[2]->setFocus();
-            return true;
-        }
-        return false;
-    }
-    if (Schermata::tastiSchermo(evento, codiceTasto, shift)) return true;
-    if (codiceTasto == kTastoHome) {
-        if (Txt[1]->isEnabled())
-            Txt[1]->setFocus();
-        else
-            Combo1->setFocus();
-        return true;
-    }
-    if (mCampoAttivo == 0) return false;
-    bool boxAttivo = false;
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto lista = [this] { return ListCli->isVisible(); };
+    // While the client list is shown, Enter is its double click, whatever has the focus: the list
+    // is left for box 1, and leaving it takes its row. Its other keys are the list's own.
+    t.aggiungi(kTastoInvio, QStringLiteral("la lista dei clienti"), lista, [this] {
+        ListCli->setFocus();
+        Txt[1]->setFocus();
+    });
+    t.aggiungi(kTastoF2, QStringLiteral("la lista dei clienti"), lista, [this] { Txt[2]->setFocus(); });
+    t.aggiungi(
+        kTastoHome, QStringLiteral("senza la lista"), [lista] { return !lista(); },
+        [this] {
+            if (Txt[1]->isEnabled())
+                Txt[1]->setFocus();
+            else
+                Combo1->setFocus();
+        });
+    // Until a grid has the focus, from whatever control: by the box entered last, while one of the
+    // boxes is open to typing (a handed-over client and a preset period leave Down no box to go to).
+    const auto inCasella = [this, lista] {
+        return !lista() && mCampoAttivo != 0 &&
+               std::any_of(Txt.begin() + 1, Txt.end(), [](const QLineEdit *box) { return box->isEnabled(); });
+    };
+    const QString stato = QStringLiteral("una casella entrata per ultima");
+    t.aggiungi(kTastoF4, stato, inCasella, [this] {
+        riprendiCasella();
+        RicercaCampo();
+    });
+    for (const int tasto : {kTastoInvio, kTastoSu, kTastoGiu})
+        t.aggiungi(tasto, stato, inCasella, [this, tasto] {
+            riprendiCasella();
+            std::array<bool, 9> abilitati{};
+            for (int i = 1; i <= 8; ++i)
+                abilitati[std::size_t(i)] = Txt[std::size_t(i)]->isEnabled();
+            mCampoAttivo = CampiControllo::SpostaCampo(mCampoAttivo, tasto == kTastoSu ? -1 : 1, abilitati);
+            if (mCampoAttivo > 0) Txt[std::size_t(mCampoAttivo)]->setFocus();
+        });
+}
+
+void PersPort::riprendiCasella()
+{
     for (int i = 1; i <= 8; ++i)
         if (Txt[std::size_t(i)]->hasFocus()) {
             mCampoAttivo = i;
-            boxAttivo = true;
+            return;
         }
-    if (!boxAttivo) {
-        // The arrows on a button go by the box entered last too; on the net/gross choice they
-        // stay its own.
-        const bool freccia = (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) &&
-                             qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-        if ((codiceTasto != kTastoInvio && !freccia) || !invioDelloSchermo()) return false;
-        // Enter on another control (a button, the net/gross choice) is Down from the box entered
-        // last: the focus goes back into it, unchecked, and moves on from there, so that the box
-        // is left, and checked, as Down leaves it (a press on a button had left it unchecked).
-        QLineEdit *lasciato = Txt[std::size_t(mCampoAttivo)];
-        if (lasciato->isEnabled()) {
-            const std::int32_t entrata = mCodiceEntrata[std::size_t(mCampoAttivo)];
-            const int campo = mCampoAttivo;
-            {
-                CampoTesto::SospendiControlli sospesi;
-                lasciato->setFocus();
-            }
-            // Back in the box it has not been entered anew: its client is still the one it had.
-            mCodiceEntrata[std::size_t(campo)] = entrata;
-            mCampoAttivo = campo;
-        }
+    // A key on another control (a button, the net/gross choice) goes from the box entered last:
+    // the focus goes back into it, unchecked, and moves on from there, so that the box is left,
+    // and checked, as the key leaves it (a press on a button had left it unchecked).
+    QLineEdit *lasciato = Txt[std::size_t(mCampoAttivo)];
+    if (!lasciato->isEnabled()) return;
+    const std::int32_t entrata = mCodiceEntrata[std::size_t(mCampoAttivo)];
+    const int campo = mCampoAttivo;
+    {
+        CampoTesto::SospendiControlli sospesi;
+        lasciato->setFocus();
     }
-    if (codiceTasto == kTastoF4) {
-        RicercaCampo();
-        return true;
-    }
-    if (codiceTasto == kTastoInvio || codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
-        std::array<bool, 9> abilitati{};
-        for (int i = 1; i <= 8; ++i)
-            abilitati[std::size_t(i)] = Txt[std::size_t(i)]->isEnabled();
-        mCampoAttivo = CampiControllo::SpostaCampo(mCampoAttivo, codiceTasto == kTastoSu ? -1 : 1, abilitati);
-        if (mCampoAttivo > 0) Txt[std::size_t(mCampoAttivo)]->setFocus();
-        return true;
-    }
-    return false;
-}
-
-bool PersPort::invioDelloSchermo() const
-{
-    if (ListCli->isVisible()) return true;
-    // Every box locked (a handed-over client, a preset period): Down has no box to go to.
-    return mCampoAttivo != 0 &&
-           std::any_of(Txt.begin() + 1, Txt.end(), [](const QLineEdit *box) { return box->isEnabled(); });
+    // Back in the box it has not been entered anew: its client is still the one it had.
+    mCodiceEntrata[std::size_t(campo)] = entrata;
+    mCampoAttivo = campo;
 }
 
 } // namespace nivaro

@@ -1,10 +1,12 @@
 #include "situation/DueCaselleCliente.h"
 
+#include "ui/CampoTesto.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QLineEdit>
+#include <QString>
+#include <utility>
 
 namespace nivaro
 {
@@ -18,16 +20,29 @@ void CasellaClienteVicina(const std::array<QLineEdit *, 3> &txt, int da)
         txt[std::size_t(da)]->setFocus();
 }
 
-bool FrecciaTraCaselleCliente(const std::array<QLineEdit *, 3> &txt, int corrente, int codiceTasto)
+void TastiDueCaselleCliente(TastiDelloSchermo &tasti, QWidget *schermo, const std::array<QLineEdit *, 3> &txt,
+                            std::function<int()> corrente)
 {
-    if (codiceTasto != kTastoSu && codiceTasto != kTastoGiu) return false;
-    const int da = txt[1]->hasFocus()                                             ? 1
-                   : txt[2]->hasFocus()                                           ? 2
-                   : qobject_cast<QAbstractButton *>(QApplication::focusWidget()) ? corrente
-                                                                                  : 0;
-    if (da == 0) return false;
-    CasellaClienteVicina(txt, da);
-    return true;
+    const auto casella = [corrente](int n) { return [corrente, n] { return corrente() == n; }; };
+    const auto inCasella = [corrente] { return corrente() != 0; };
+    const auto riprendi = [txt, corrente] {
+        if (CampoTesto *campo = CampoTesto::di(txt[std::size_t(corrente())]))
+            campo->riprendiSeLasciataSenzaControllo();
+    };
+    tasti.aggiungi(kTastoInvio, QStringLiteral("la casella del nome"), casella(2), [schermo, txt, riprendi] {
+        riprendi();
+        ProssimoCampoDalFuoco(schermo, txt[2]);
+    });
+    tasti.aggiungi(kTastoInvio, QStringLiteral("la casella del codice"), casella(1), [txt, riprendi] {
+        riprendi();
+        CasellaClienteVicina(txt, 1);
+    });
+    tasti.aggiungi(kTastoF4, QStringLiteral("una casella del cliente"), inCasella, [txt, corrente] {
+        if (CampoTesto *campo = CampoTesto::di(txt[std::size_t(corrente())])) campo->apriRicerca();
+    });
+    for (const int tasto : {kTastoSu, kTastoGiu})
+        tasti.aggiungi(tasto, QStringLiteral("una casella del cliente"), inCasella,
+                       [txt, corrente] { CasellaClienteVicina(txt, corrente()); });
 }
 
 } // namespace nivaro

@@ -23,6 +23,7 @@
 #include "ui/Clessidra.h"
 #include "ui/DatiDigitati.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -194,6 +195,7 @@ SitAnnua::SitAnnua(QWidget *parent) : Schermata(QStringLiteral("SitAnnua"), pare
     connect(chkTotali, &QCheckBox::clicked, this, [this] {
         if (codiceNumerico()) CalcolaSituazioneAnnua();
     });
+    impostaTasti();
 }
 
 void SitAnnua::showEvent(QShowEvent *evento)
@@ -462,25 +464,23 @@ void SitAnnua::ricalcola()
     CalcolaSituazioneAnnua();
 }
 
+void SitAnnua::impostaTasti()
+{
+    // Whatever has the focus (a button, the totals box): Home to the code box, Enter on as Tab
+    // from the net/gross choice, the client boxes' keys by the box entered last.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    t.aggiungi(
+        kTastoHome, QStringLiteral("la casella del codice abilitata"), [this] { return Txt[1]->isEnabled(); },
+        [this] { Txt[1]->setFocus(); });
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("la scelta netto/lordo"), [this] { return m_casellaCorrente == 0; },
+        [this] { ProssimoCampoDalFuoco(this, Combo1); });
+    TastiDueCaselleCliente(t, this, Txt, [this] { return m_casellaCorrente; });
+}
+
 bool SitAnnua::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     if (CambiaValutaVideo(codiceTasto)) return true;
-    if (codiceTasto == kTastoHome && Txt[1]->isEnabled()) {
-        Txt[1]->setFocus();
-        return true;
-    }
-    if (codiceTasto == kTastoInvio) {
-        // From whatever has the focus, a button included: on as Tab from the net/gross choice and
-        // the name box, else to the other client box as Down.
-        if (m_casellaCorrente == 1) {
-            CasellaClienteVicina(Txt, 1);
-        } else {
-            ProssimoCampoDalFuoco(this, m_casellaCorrente == 0 ? static_cast<QWidget *>(Combo1) : Txt[2]);
-        }
-        return true;
-    }
-    // Up and Down from a client box, or from a button after one, go to the other one.
-    if (FrecciaTraCaselleCliente(Txt, m_casellaCorrente, codiceTasto)) return true;
     return Schermata::tastiSchermo(evento, codiceTasto, shift);
 }
 

@@ -60,8 +60,6 @@ class SitAnnua : public Schermata
     void showEvent(QShowEvent *evento) override;
     void done(int risultato) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
-    // Enter always goes by the box entered last, whatever has the focus.
-    bool invioDelloSchermo() const override { return true; }
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     QSize dimensioneContenuto() const override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }
@@ -69,6 +67,7 @@ class SitAnnua : public Schermata
     bool analizzaClienteCasella() override;
 
   private:
+    void impostaTasti();
     void carica();
     void impostaTitolo();
     void controllaCampo(int n);

@@ -21,6 +21,7 @@
 #include "ui/Clessidra.h"
 #include "ui/DatiDigitati.h"
 #include "ui/FileCliente.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -160,6 +161,7 @@ SitCliSt::SitCliSt(QWidget *parent) : Schermata(QStringLiteral("SitCliSt"), pare
     connect(cmbNome, &QComboBox::activated, this, [this] {
         if (!m_inCaricamento) LeggiSituazione();
     });
+    impostaTasti();
 }
 
 void SitCliSt::setTipo(const QString &tipo)
@@ -193,21 +195,10 @@ void SitCliSt::showEvent(QShowEvent *evento)
     LeggiSituazione();
 }
 
-bool SitCliSt::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+void SitCliSt::impostaTasti()
 {
-    if (codiceTasto == kTastoInvio && m_casellaCorrente != 0) {
-        // From whatever has the focus, a button included: on as Tab from the name box, to the
-        // name box as Down from the code box.
-        if (m_casellaCorrente == 1) {
-            CasellaClienteVicina(Txt, 1);
-        } else {
-            ProssimoCampoDalFuoco(this, Txt[2]);
-        }
-        return true;
-    }
-    // Up and Down from a client box, or from a button after one, go to the other one.
-    if (FrecciaTraCaselleCliente(Txt, m_casellaCorrente, codiceTasto)) return true;
-    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    // With no client box entered last the keys are the focused control's.
+    TastiDueCaselleCliente(tastiDelloSchermo(), this, Txt, [this] { return m_casellaCorrente; });
 }
 
 bool SitCliSt::eventFilter(QObject *oggetto, QEvent *evento)

@@ -54,15 +54,13 @@ class SitCliSt : public Schermata
 
   protected:
     void showEvent(QShowEvent *evento) override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
-    // Enter goes by the client box entered last, whatever has the focus, while one is current.
-    bool invioDelloSchermo() const override { return m_casellaCorrente != 0; }
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
 
   private:
+    void impostaTasti();
     void controllaCampo(int n);
     // Checks box n as leaving it would: 0 when it names a client (or none), -1 when several names
     // matched and none was picked, else the error it showed.

@@ -25,6 +25,7 @@
 #include "ui/Posizionamento.h"
 #include "ui/ProgrammiEsterni.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiAccesso.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -161,6 +162,8 @@ void SitCliente::costruisciMenu()
         m_s.saltaControllo = true;
         close();
     });
+    // "&Uscita" and "&USCITA" leave alike: their shared letter leaves at once.
+    StessaAzione(Msc_end, CmdRp);
     connettiVoce(Msc_scheda, [this] { Msc_scheda_Click(); });
     connettiVoce(Msc_Call, [this] { Msc_Call_Click(); });
     connettiVoce(Msc_team, [this] { Msc_team_Click(); });

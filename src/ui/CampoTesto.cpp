@@ -607,6 +607,16 @@ void CampoTesto::apriRicerca()
     gInRicerca = prima;
 }
 
+bool CampoTesto::riprendiSeLasciataSenzaControllo()
+{
+    if (!m_lasciataSenzaControllo || m_box->hasFocus() || !m_box->isVisible() || !m_box->isEnabled())
+        return false;
+    const SospendiControlli sospesi;
+    annullaSospeso();
+    m_box->setFocus(Qt::OtherFocusReason);
+    return m_box->hasFocus();
+}
+
 void CampoTesto::filtraCodice(int &codice) const
 {
     switch (m_filtro) {
@@ -669,6 +679,7 @@ void CampoTesto::entrato(Qt::FocusReason motivo)
     // box again; but the first focus of a screen that opens comes the same way and is an entry.
     if ((motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) && m_entrato) return;
     m_entrato = true;
+    m_lasciataSenzaControllo = false;
     // Sent back after an error, the box keeps the value it had before the wrong entry.
     const bool ritorno = controlliSospesi();
     if (!ritorno) m_precedente = m_box->text().trimmed();
@@ -715,6 +726,7 @@ void CampoTesto::sospendiSu(QWidget *bottone)
 {
     annullaSospeso();
     m_sospeso = bottone;
+    m_lasciataSenzaControllo = true;
     // Pressing it (mouse or Space) settles that the box was left towards it.
     if (auto *b = qobject_cast<QAbstractButton *>(bottone))
         m_connPremuto = connect(b, &QAbstractButton::pressed, this, &CampoTesto::annullaSospeso);
@@ -766,6 +778,7 @@ void CampoTesto::eseguiControllo()
         if (casellaCliente && !CaselleMostranoCliente(*s) && !s->lasciaPerCliente()) return;
         break;
     }
+    m_lasciataSenzaControllo = false;
     m_controllo();
 }
 

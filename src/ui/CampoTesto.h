@@ -115,6 +115,12 @@ class CampoTesto : public QObject
     void ricordaValore();
     bool cambiato() const;
 
+    // The box was left toward a control that checks nothing and has not been checked or entered
+    // since: the focus goes back into it as though it had never left (no new entry), so that a
+    // key's move from the box entered last leaves it, and checks it, as from inside. True when it
+    // went back.
+    bool riprendiSeLasciataSenzaControllo();
+
     // While a guard lives, leaving a box runs no check, and a check already due does not run (a
     // screen showing a field's error, or putting the focus back on the field at fault, must not
     // set off the check of the field it leaves).
@@ -148,7 +154,8 @@ class CampoTesto : public QObject
     bool m_dovuto = false;     // left, its check waits for the next turn of the event loop
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
-    QPointer<QWidget> m_sospeso; // the no-check button that took the focus
+    QPointer<QWidget> m_sospeso;           // the no-check button that took the focus
+    bool m_lasciataSenzaControllo = false; // left toward such a button, not checked since
     QMetaObject::Connection m_connPremuto;
     QMetaObject::Connection m_connFuoco;
 };

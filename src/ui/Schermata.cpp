@@ -492,6 +492,11 @@ bool Schermata::tastiSchermo(QKeyEvent *, int, int)
     return false;
 }
 
+bool Schermata::invioDelloSchermo() const
+{
+    return m_tasti.valida(kTastoInvio) != nullptr;
+}
+
 bool Schermata::anteprimaTasto(QKeyEvent *tasto)
 {
     // Enter on a focused button is its click, before the screen's own use of Enter in its boxes
@@ -511,6 +516,9 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
     int shift = StatoModificatori(tasto->modifiers());
     QPointer<Schermata> vivo(this);
     TastiForm(codice, shift, this);
+    if (!vivo) return false;
+    // The table's keys first, whatever control has the focus: a key it takes never reaches it.
+    if (m_tasti.esegui(codice, shift)) return true;
     return vivo && tastiSchermo(tasto, codice, shift);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "ui/ClienteSchermo.h"
 #include "ui/Posizionamento.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/ValoriRecord.h"
 
 #include <QDialog>
@@ -63,9 +64,11 @@ class Schermata : public QDialog
     bool anteprimaTasto(QKeyEvent *evento);
     // Enter follows the screen's own rule now, whatever has the focus (on to the next box, the
     // list's row, the colour dialog): it clicks no focused button. Read by every way Enter could
-    // click one. By default the screen gives Enter no rule: Enter clicks the focused button, once
-    // however long it is held.
-    virtual bool invioDelloSchermo() const { return false; }
+    // click one. By default Enter follows the screen's key table: where no row of it takes Enter,
+    // Enter clicks the focused button, once however long it is held.
+    virtual bool invioDelloSchermo() const;
+    // The keys the screen takes before whatever control has the focus, by the state it is in.
+    const TastiDelloSchermo &tabellaTasti() const { return m_tasti; }
 
     // Placement when it first shows (also called by the start-up for MDI children).
     void applicaPiazzamento();
@@ -167,7 +170,10 @@ class Schermata : public QDialog
     // stored, never below the minimum and never beyond the available area.
     virtual QSize dimensioneContenuto() const;
 
-    // The screen's own keys, after the shared handler; true consumes the key.
+    // The screen's key table, filled as the screen is built: read after the shared handler and
+    // before tastiSchermo, for every kind of control that has the focus.
+    TastiDelloSchermo &tastiDelloSchermo() { return m_tasti; }
+    // The screen's own keys the table does not take, after the shared handler; true consumes the key.
     virtual bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift);
 
     // The client boxes; none: the screen has no client of its own.
@@ -213,6 +219,7 @@ class Schermata : public QDialog
     std::vector<RecordParte *> parti() const;
 
     ClienteSchermo m_cliente;
+    TastiDelloSchermo m_tasti;
     bool m_inVerificaCliente = false;
     Piazzamento m_piazzamento = Piazzamento::SottoChiamante;
     QString m_prefissoErrore;

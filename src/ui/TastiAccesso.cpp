@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSet>
 #include <QShortcutEvent>
+#include <QVariant>
+#include <algorithm>
 
 namespace nivaro
 {
@@ -34,6 +38,35 @@ QWidget *Ambito(QWidget *w)
     for (; w; w = w->parentWidget())
         if (w->isWindow() || w->windowType() == Qt::SubWindow) return w;
     return nullptr;
+}
+
+// The window's own menu bars and controls share its letters with those of the active screen of
+// its area (the desktop hands Alt and a letter to both): the window first, then that screen.
+QList<QWidget *> AmbitiCondivisi(QWidget *ambito)
+{
+    QList<QWidget *> ambiti{ambito};
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(ambito)) {
+        QWidget *finestra = sub->window();
+        if (finestra && finestra != sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+            ambiti.prepend(finestra);
+    } else if (ambito && ambito->isWindow()) {
+        for (QMdiArea *area : ambito->findChildren<QMdiArea *>())
+            if (Ambito(area) == ambito && area->isVisible())
+                if (QMdiSubWindow *attiva = area->activeSubWindow(); attiva && attiva->isVisible())
+                    ambiti << attiva;
+    }
+    return ambiti;
+}
+
+// The property of a menu bar's item naming the button whose action it does.
+constexpr char kStessaAzione[] = "nivaroStessaAzione";
+
+// What a control does: the button an item does the same as, else the control itself.
+QObject *Azione(QObject *controllo)
+{
+    if (auto *voce = qobject_cast<QAction *>(controllo))
+        if (auto *bottone = voce->property(kStessaAzione).value<QObject *>()) return bottone;
+    return controllo;
 }
 
 bool DiBarra(const QWidget *w)
@@ -147,6 +180,12 @@ class LettereCondivise : public QObject
         const QList<QObject *> controlli = ControlliConLettera(Ambito(w), evento.key());
         // Only hidden or disabled controls have the key: nothing acts.
         if (controlli.isEmpty()) return true;
+        if (controlli.size() > 1 && UnaSolaAzione(controlli)) {
+            // Where all of them do one thing, choosing among them makes no difference: it acts.
+            dimentica();
+            agisci(Azione(controlli.front()));
+            return true;
+        }
         if (controlli.size() == 1) {
             // A letter one control has acts on it: what another letter selected is left.
             dimentica();
@@ -184,7 +223,8 @@ class LettereCondivise : public QObject
             return false;
         }
         auto *w = qobject_cast<QWidget *>(oggetto);
-        if (!w || Ambito(w) != Ambito(m_barra) || Modificatore(evento.key())) return false;
+        if (!w || !AmbitiCondivisi(Ambito(w)).contains(Ambito(m_barra)) || Modificatore(evento.key()))
+            return false;
         switch (evento.key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: {
@@ -316,30 +356,46 @@ QList<QObject *> ControlliConLettera(QWidget *finestra, const QKeySequence &tast
     QList<QObject *> controlli;
     finestra = Ambito(finestra);
     if (!finestra || tasto.isEmpty()) return controlli;
-    for (QMenuBar *barra : finestra->findChildren<QMenuBar *>()) {
-        if (Ambito(barra) != finestra || !barra->isVisible() || !barra->isEnabled()) continue;
-        for (QAction *voce : barra->actions())
-            if (!voce->isSeparator() && voce->isVisible() && voce->isEnabled() &&
-                QKeySequence::mnemonic(voce->text()) == tasto)
-                controlli << voce;
+    const QList<QWidget *> ambiti = AmbitiCondivisi(finestra);
+    for (QWidget *ambito : ambiti)
+        for (QMenuBar *barra : ambito->findChildren<QMenuBar *>()) {
+            if (Ambito(barra) != ambito || !barra->isVisible() || !barra->isEnabled()) continue;
+            for (QAction *voce : barra->actions())
+                if (!voce->isSeparator() && voce->isVisible() && voce->isEnabled() &&
+                    QKeySequence::mnemonic(voce->text()) == tasto)
+                    controlli << voce;
+        }
+    for (QWidget *ambito : ambiti) {
+        const auto prende = [&](QAbstractButton *b) {
+            return Ambito(b) == ambito && b->isVisible() && b->isEnabled() && !DiBarra(b) &&
+                   QKeySequence::mnemonic(b->text()) == tasto;
+        };
+        // The buttons in the order Tab goes round them, then any the round does not reach.
+        QSet<QObject *> visti;
+        int passi = 0;
+        for (QWidget *w = ambito->nextInFocusChain(); w && w != ambito && passi < 100000;
+             w = w->nextInFocusChain(), ++passi) {
+            auto *b = qobject_cast<QAbstractButton *>(w);
+            if (!b || visti.contains(b)) continue;
+            visti.insert(b);
+            if (prende(b)) controlli << b;
+        }
+        for (QAbstractButton *b : ambito->findChildren<QAbstractButton *>())
+            if (!visti.contains(b) && prende(b)) controlli << b;
     }
-    const auto prende = [&](QAbstractButton *b) {
-        return Ambito(b) == finestra && b->isVisible() && b->isEnabled() && !DiBarra(b) &&
-               QKeySequence::mnemonic(b->text()) == tasto;
-    };
-    // The buttons in the order Tab goes round them, then any the round does not reach.
-    QSet<QObject *> visti;
-    int passi = 0;
-    for (QWidget *w = finestra->nextInFocusChain(); w && w != finestra && passi < 100000;
-         w = w->nextInFocusChain(), ++passi) {
-        auto *b = qobject_cast<QAbstractButton *>(w);
-        if (!b || visti.contains(b)) continue;
-        visti.insert(b);
-        if (prende(b)) controlli << b;
-    }
-    for (QAbstractButton *b : finestra->findChildren<QAbstractButton *>())
-        if (!visti.contains(b) && prende(b)) controlli << b;
     return controlli;
+}
+
+bool UnaSolaAzione(const QList<QObject *> &controlli)
+{
+    return !controlli.isEmpty() && std::all_of(controlli.begin(), controlli.end(), [&](QObject *c) {
+        return Azione(c) == Azione(controlli.front());
+    });
+}
+
+void StessaAzione(QAction *voce, QAbstractButton *bottone)
+{
+    voce->setProperty(kStessaAzione, QVariant::fromValue(static_cast<QObject *>(bottone)));
 }
 
 void InstallaLettereCondivise()

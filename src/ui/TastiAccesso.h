@@ -9,6 +9,8 @@
 #include <QKeySequence>
 #include <QList>
 
+class QAbstractButton;
+class QAction;
 class QObject;
 class QWidget;
 
@@ -27,6 +29,14 @@ void InstallaLettereCondivise();
 // in one) that take the access key now, in the order the key goes round them: the items of its
 // menu bars, then its buttons in the Tab order. A menu bar's item is its QAction, a button the
 // button itself.
+// The main window's own items come with those of the active screen of its area, and the other way
+// round: the desktop gives the letter to both.
 QList<QObject *> ControlliConLettera(QWidget *finestra, const QKeySequence &tasto);
+
+// The menu bar's item does what the button does: where every shown control sharing a letter does
+// that one thing, the letter acts at once (as the button's click), as a letter of one control does.
+void StessaAzione(QAction *voce, QAbstractButton *bottone);
+// Every one of the controls does one and the same thing (StessaAzione): their letter acts at once.
+bool UnaSolaAzione(const QList<QObject *> &controlli);
 
 } // namespace nivaro

@@ -26,6 +26,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 #include "ui/UscitaSenzaControllo.h"
 #include "visits/StampaVisite.h"
@@ -119,6 +120,7 @@ GesVisit::GesVisit(QWidget *parent) : Schermata(QStringLiteral("GesVisit"), pare
 {
     impostaPiazzamento(Piazzamento::Memorizzata);
     impostaBordoSchermata(Bordo::Ridimensionabile);
+    impostaTasti();
     // No control box: the screen closes only through "&USCITA".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(forms::twipsToPixels(kLarghezzaAttiva, this), forms::twipsToPixels(kAltezzaAttiva, this));
@@ -650,58 +652,56 @@ void GesVisit::scegliData(int primo)
     m_inCaricamento = false;
 }
 
-bool GesVisit::invioDelloSchermo() const
+void GesVisit::impostaTasti()
 {
-    return pctModifica->isVisible();
+    // While the entry panel is shown, whatever has the focus: by the box entered last.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const QString stato = QStringLiteral("il pannello aperto");
+    const auto aperto = [this] { return pctModifica->isVisible(); };
+    t.aggiungi(kTastoHome, stato, aperto, [this] { vaiA(1); });
+    t.aggiungi(kTastoInvio, stato, aperto, [this] {
+        riprendiCasella();
+        // After the last box on as Tab from the control that has the focus, which may be a button
+        // after the box.
+        const int da = casellaDiPartenza();
+        if (da == visite::kCaselleVisita)
+            ProssimoCampoDalFuoco(this, Txt[std::size_t(da)]);
+        else
+            vaiA(da + 1);
+    });
+    t.aggiungi(kTastoGiu, stato, aperto, [this] {
+        riprendiCasella();
+        const int da = casellaDiPartenza();
+        vaiA(da >= visite::kCaselleVisita ? 1 : da + 1);
+    });
+    t.aggiungi(kTastoSu, stato, aperto, [this] {
+        riprendiCasella();
+        const int da = casellaDiPartenza();
+        vaiA(da <= 1 ? visite::kCaselleVisita : da - 1);
+    });
 }
 
-bool GesVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
+int GesVisit::casellaDiPartenza() const
 {
-    if (!pctModifica->isVisible()) return false;
-    // Enter, and the arrows and Home on a button, go by the box entered last.
-    const bool dalBottone =
-        (codiceTasto == kTastoSu || codiceTasto == kTastoGiu || codiceTasto == kTastoHome) &&
-        qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    // The box that has the keyboard: a refused box gets it back without being entered again.
+    for (int i = 1; i <= visite::kCaselleVisita; ++i)
+        if (Txt[std::size_t(i)]->hasFocus()) return i;
+    return m_campoCorrente;
+}
+
+void GesVisit::riprendiCasella()
+{
     // A press on a button that checks nothing left the box entered last unchecked: the focus goes
     // back into it, unchecked, so that moving on leaves it, and checks it, as Down does. A box
-    // already checked (left by a key) is not entered again, nor the last one, which has no check
-    // and from which Enter moves on as Tab from the control that has the focus.
-    if (QLineEdit *box = m_campoCorrente > 0 && m_campoCorrente < visite::kCaselleVisita
-                             ? Txt[std::size_t(m_campoCorrente)]
-                             : nullptr;
-        (codiceTasto == kTastoInvio || dalBottone) && box && m_lasciatoSenzaControllo && !box->hasFocus() &&
-        SenzaControllo(QApplication::focusWidget()) && box->isEnabled()) {
-        const CampoTesto::SospendiControlli sospesi;
-        box->setFocus();
-    }
-    if (codiceTasto == kTastoInvio) {
-        // As Down from the box entered last; after the last box on as Tab from the control that
-        // has the focus, which may be a button after the box.
-        if (m_campoCorrente == visite::kCaselleVisita) {
-            ProssimoCampoDalFuoco(this, Txt[std::size_t(m_campoCorrente)]);
-        } else {
-            vaiA(m_campoCorrente + 1);
-        }
-        return true;
-    }
-    int corrente = 0;
-    for (int i = 1; i <= visite::kCaselleVisita; ++i)
-        if (Txt[std::size_t(i)]->hasFocus()) corrente = i;
-    if (corrente == 0 && dalBottone) corrente = m_campoCorrente;
-    if (corrente == 0) return false;
-    switch (codiceTasto) {
-    case kTastoHome:
-        vaiA(1);
-        return true;
-    case kTastoGiu:
-        vaiA(corrente == visite::kCaselleVisita ? 1 : corrente + 1);
-        return true;
-    case kTastoSu:
-        vaiA(corrente == 1 ? visite::kCaselleVisita : corrente - 1);
-        return true;
-    default:
-        return false;
-    }
+    // already checked (left by a key) is not entered again, nor the last one, which has no check.
+    QLineEdit *box = m_campoCorrente > 0 && m_campoCorrente < visite::kCaselleVisita
+                         ? Txt[std::size_t(m_campoCorrente)]
+                         : nullptr;
+    if (!box || !m_lasciatoSenzaControllo || box->hasFocus() ||
+        !SenzaControllo(QApplication::focusWidget()) || !box->isEnabled())
+        return;
+    const CampoTesto::SospendiControlli sospesi;
+    box->setFocus();
 }
 
 bool GesVisit::eventFilter(QObject *oggetto, QEvent *evento)

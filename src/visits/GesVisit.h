@@ -72,10 +72,6 @@ class GesVisit : public Schermata
     void apriMovimenti(int riga);
 
   protected:
-    // While the entry panel is shown Enter goes on from the box entered last, whatever has the
-    // focus: it presses no focused button then.
-    bool invioDelloSchermo() const override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     bool event(QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
@@ -101,6 +97,9 @@ class GesVisit : public Schermata
     void lasciato(int indice);
     void segnalaErrore(int numero);
     void vaiA(int indice);
+    void impostaTasti();
+    void riprendiCasella();
+    int casellaDiPartenza() const;
     void scegliData(int primo);
     void disponi();
     void suggerimento(QObject *oggetto);

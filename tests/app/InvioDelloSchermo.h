@@ -38,6 +38,7 @@ inline constexpr nivaro::Schermo kInvioDelloSchermo[] = {
     nivaro::Schermo::EleCMProdotto,  // by the field entered last: as Tab, or to the next field
     nivaro::Schermo::MovxProd,       // as Tab from any control while a box was entered last
     nivaro::Schermo::ChkCli,         // the grid's row, else on from the box entered last as Down
+    nivaro::Schermo::CkPersCl,       // as Down from the box current until a grid has the focus
     nivaro::Schermo::EleAppun,       // as Down from the box entered last, as Tab from the reason
     nivaro::Schermo::SitAnnua,       // as Tab, or to the other client box from the code box
     // The movement entry, the movement maintenance and the movement search: by the box entered last.

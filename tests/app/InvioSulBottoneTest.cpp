@@ -230,7 +230,9 @@ TEST_F(InvioSulBottoneTest, InvioSulBottoneSceltoDaUnaLetteraCondivisa)
                 const QKeySequence k = QKeySequence::mnemonic(b->text());
                 if (k.isEmpty()) continue;
                 const QList<QObject *> giro = ControlliConLettera(r.s, k);
-                if (giro.size() > 1 && giro.contains(b)) scelte.emplace_back(k, giro.indexOf(b));
+                // Where all of them do one thing the letter acts at once: nothing to select.
+                if (giro.size() > 1 && giro.contains(b) && !UnaSolaAzione(giro))
+                    scelte.emplace_back(k, giro.indexOf(b));
             }
             chiudi(r, aperte);
         }
@@ -966,14 +968,16 @@ TEST_F(InvioSulBottoneTest, InvioComeLoDaLoSchermoInOgniStato)
              FuocoA("CmdRp1")},
             {Schermo::SitAnnua, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
              [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
+            // The name box left toward the exit unchecked: Enter goes on as Tab from the box, so that
+            // its check comes now.
             {Schermo::SitAnnua, "no client, the name box entered last, \"&USCITA\"", senzaCliente,
-             [](Schermata &s) { Entra(s, "Txt2"); }, "CmdRp0", FuocoA("CmdRp2")},
+             [](Schermata &s) { Entra(s, "Txt2"); }, "CmdRp0", FuocoA("Combo1")},
             {Schermo::SitAnnua, "no client, the net/gross choice entered last, \"&TIPO ELENCO\"",
              senzaCliente, [](Schermata &s) { Entra(s, "Combo1"); }, "CmdRp2", Avanti("CmdRp2")},
             {Schermo::SitCliSt, "no client, the code box entered last, \"&USCITA\"", senzaCliente,
              [](Schermata &s) { Entra(s, "Txt1"); }, "CmdRp0", FuocoA("Txt2")},
             {Schermo::SitCliSt, "no client, the name box entered last, \"&FILES\"", senzaCliente,
-             [](Schermata &s) { Entra(s, "Txt2"); }, "CmdFile", FuocoA("cmdExcel")},
+             [](Schermata &s) { Entra(s, "Txt2"); }, "CmdFile", FuocoA("cmbNome")},
             // The viewer with no client box current (the list entered last, a client just found by
             // his code): the button's click.
             {Schermo::SitCliSt, "no client, the list entered last, \"&FILES\"", senzaCliente,

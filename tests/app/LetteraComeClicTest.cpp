@@ -577,7 +577,8 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
     }
 
     // The screens from `primo` to `ultimo`, on their own record and with each panel they open: every
-    // Alt letter two or more shown controls share, pressed once more than they are, on a fresh copy:
+    // Alt letter two or more shown controls share that do different things, pressed once more than
+    // they are, on a fresh copy:
     // each press selects the next of them in turn and nothing acts (no message, no window, no panel
     // opened or closed, no box changed, the screen open, the book as it was).
     void spazzaCondivise(Schermo primo, Schermo ultimo, const char *gruppo)
@@ -601,7 +602,8 @@ class LetteraComeClicTest : public testapp::SchermiSulLibro
                     std::set<int> visti;
                     for (const Lettera &l : Lettere(*r.s, lasciate))
                         if (visti.insert(l.tasto[0].toCombined()).second &&
-                            ControlliConLettera(r.s, l.tasto).size() > 1)
+                            ControlliConLettera(r.s, l.tasto).size() > 1 &&
+                            !UnaSolaAzione(ControlliConLettera(r.s, l.tasto)))
                             tasti.push_back(l.tasto);
                     // The letters two items of one menu share, with the menu open.
                     for (QMenuBar *barra : r.s->findChildren<QMenuBar *>())

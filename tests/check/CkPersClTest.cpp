@@ -2807,6 +2807,10 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
         std::function<QAbstractButton *(CkPersCl &)> bottone; // held down by its key a while
         std::int32_t cliente;                                 // analysed after it
         const char *posizione;
+        // With the code box emptied, when that differs: no client is current, and the move
+        // that needs one stays on the row's client.
+        std::int32_t clienteSenzaCodice = 0;
+        const char *posizioneSenzaCodice = nullptr;
     };
     const auto freccia = [](int k) {
         return [k](CkPersCl &) { testapp::premi(QApplication::focusWidget(), k, Qt::AltModifier); };
@@ -2826,7 +2830,7 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
         {"imgLeft", nullptr, nullptr, [](CkPersCl &s) { testapp::clicca(s.imgLeft); }, freccia(Qt::Key_Up),
          nullptr, 200, "1"},
         {"imgRight", nullptr, nullptr, [](CkPersCl &s) { testapp::clicca(s.imgRight); },
-         freccia(Qt::Key_Down), nullptr, 300, "3"},
+         freccia(Qt::Key_Down), nullptr, 300, "3", 123, "2"},
         {"imgUltimo", nullptr, nullptr, [](CkPersCl &s) { testapp::clicca(s.imgUltimo); },
          freccia(Qt::Key_Right), nullptr, 300, "3"},
         // Alt+U is shared there with the screen's own letters (it only selects): F2 is the panel's key.
@@ -2919,7 +2923,9 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
             const EsitoControllo tasto = prova(c, digitato, false);
             confronta(clic, tasto);
             EXPECT_TRUE(clic.messaggi.empty()) << clic.messaggi.front().toStdString();
-            EXPECT_EQ(clic.analizzato, c.cliente);
-            EXPECT_EQ(clic.posizione, QString::fromLatin1(c.posizione));
+            const bool senzaCodice = digitato.modo == Modo::Svuota && c.clienteSenzaCodice;
+            EXPECT_EQ(clic.analizzato, senzaCodice ? c.clienteSenzaCodice : c.cliente);
+            EXPECT_EQ(clic.posizione,
+                      QString::fromLatin1(senzaCodice ? c.posizioneSenzaCodice : c.posizione));
         }
 }

@@ -234,25 +234,14 @@ TEST_F(PensioniTest, FromTheSituationItValuesItsTableThenExtractsIntoItsOwn)
     EXPECT_EQ(gTabMovTemp, "MovCliente") << "the opener's table is given back";
 }
 
-// "&USCITA" and the menu "&Uscita" share Alt+U: the first press selects the menu, the next the
-// button, and nothing leaves until Enter.
-TEST_F(PensioniTest, AltUSelectsAndEnterLeaves)
+// "&USCITA" and the menu "&Uscita" share Alt+U and do the same: the first press leaves, as the
+// button does, and the opener's table is given back.
+TEST_F(PensioniTest, AltULeavesAtOnce)
 {
     auto p = daSituazione();
-    auto *barra = p->findChild<QMenuBar *>();
-    ASSERT_NE(barra, nullptr);
     QTest::keyClick(p->windowHandle(), Qt::Key_U, Qt::AltModifier);
-    QTest::qWait(50);
-    EXPECT_TRUE(p->isVisible());
-    ASSERT_NE(barra->activeAction(), nullptr);
-    EXPECT_EQ(barra->activeAction()->text(), QStringLiteral("&Uscita"));
-    QTest::keyClick(p->windowHandle(), Qt::Key_U, Qt::AltModifier);
-    QTest::qWait(50);
-    EXPECT_TRUE(p->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), p->CmdRp);
-    QTest::keyClick(p->CmdRp, Qt::Key_Return);
-    QTest::qWait(250);
-    EXPECT_FALSE(p->isVisible());
+    // The button's click shows as the mouse's does, pressed a moment first.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isVisible(); }, 30000));
     EXPECT_EQ(gTabMovTemp, "MovCliente");
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
