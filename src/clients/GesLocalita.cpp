@@ -9,6 +9,8 @@
 #include "platform/grid/TextGrid.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
+#include "ui/TastiDelloSchermo.h"
+#include "ui/TastiForm.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -52,6 +54,12 @@ GesLocalita::GesLocalita(QWidget *parent) : RicercaCodici(QStringLiteral("GesLoc
     setTabOrder(cmdRt[1], cmdRt[0]);
     setTabOrder(cmdRt[0], cmdRt[2]);
     setTabOrder(cmdRt[2], Grid1);
+    // The screen has no shared keys: F2 alone is its own, the exit's press (nothing in list mode).
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    t.senzaTastiComuni(QStringLiteral("sempre"), [] { return true; });
+    t.aggiungi(kTastoF2, QStringLiteral("sempre"), {}, [this] {
+        if (cmdRt[2]->isVisible() && cmdRt[2]->isEnabled()) cmdRt[2]->click();
+    });
     carica();
 }
 

@@ -25,6 +25,7 @@
 #include "ui/PassaggioTabella.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -118,6 +119,10 @@ ChkMov::ChkMov(QWidget *parent) : Schermata(QStringLiteral("ChkMov"), parent)
     SoloRicerca(this);
     gNumMovimento = 0;
     costruisci();
+    // The pick list takes every key itself: the shared keys act not, F2 closes it taking nothing.
+    const auto lista = [this] { return m_inLista; };
+    tastiDelloSchermo().senzaTastiComuni(QStringLiteral("la lista"), lista);
+    tastiDelloSchermo().aggiungi(kTastoF2, QStringLiteral("la lista"), lista, [this] { chiudiLista(-1); });
     setWindowTitle(QStringLiteral("RICERCA MOVIMENTI"));
     m_inGriglia = false;
     CmdR[1]->hide();

@@ -283,7 +283,9 @@ void PersPort::impostaTasti()
     TastiDelloSchermo &t = tastiDelloSchermo();
     const auto lista = [this] { return ListCli->isVisible(); };
     // While the client list is shown, Enter is its double click, whatever has the focus: the list
-    // is left for box 1, and leaving it takes its row. Its other keys are the list's own.
+    // is left for box 1, and leaving it takes its row. F2 goes to box 2, not to the exit; no other
+    // shared key acts, and the list's keys are its own.
+    t.senzaTastiComuni(QStringLiteral("la lista dei clienti"), lista);
     t.aggiungi(kTastoInvio, QStringLiteral("la lista dei clienti"), lista, [this] {
         ListCli->setFocus();
         Txt[1]->setFocus();

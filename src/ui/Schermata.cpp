@@ -515,7 +515,11 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
     int codice = CodiceTasto(*tasto);
     int shift = StatoModificatori(tasto->modifiers());
     QPointer<Schermata> vivo(this);
-    TastiForm(codice, shift, this);
+    // In a state of the screen's that takes every key itself, the shared keys do nothing.
+    if (m_tasti.statoSenzaTastiComuni())
+        NotaModificatori(shift);
+    else
+        TastiForm(codice, shift, this);
     if (!vivo) return false;
     // The table's keys first, whatever control has the focus: a key it takes never reaches it.
     if (m_tasti.esegui(codice, shift)) return true;

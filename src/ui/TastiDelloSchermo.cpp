@@ -29,4 +29,16 @@ bool TastiDelloSchermo::esegui(int tasto, int shift) const
     return true;
 }
 
+void TastiDelloSchermo::senzaTastiComuni(const QString &stato, std::function<bool()> vale)
+{
+    m_senzaComuni.emplace_back(stato, std::move(vale));
+}
+
+const QString *TastiDelloSchermo::statoSenzaTastiComuni() const
+{
+    for (const auto &[stato, vale] : m_senzaComuni)
+        if (vale && vale()) return &stato;
+    return nullptr;
+}
+
 } // namespace nivaro

@@ -6,6 +6,7 @@
 // it does not take is left to the control and to the screen's remaining handler.
 #include <QString>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace nivaro
@@ -29,8 +30,15 @@ class TastiDelloSchermo
     // 4 Alt): a key with Ctrl or Alt is no key of the table. True when a row took it.
     bool esegui(int tasto, int shift) const;
 
+    // A state in which the screen takes every key itself: the shared key handler (F2's exit, the
+    // forced end, the file search) does not run while it holds.
+    void senzaTastiComuni(const QString &stato, std::function<bool()> vale);
+    // The state named by senzaTastiComuni that holds now; null: the shared key handler runs.
+    const QString *statoSenzaTastiComuni() const;
+
   private:
     std::vector<TastoDelloSchermo> m_righe;
+    std::vector<std::pair<QString, std::function<bool()>>> m_senzaComuni;
 };
 
 } // namespace nivaro

@@ -100,11 +100,16 @@ QAbstractButton *BottoneUscita(QWidget *form)
     return primo;
 }
 
-void TastiForm(int &codiceTasto, int &shift, QWidget *form)
+void NotaModificatori(int shift)
 {
     gShift = shift & 1;
     gCtrl = shift & 2;
     gAlt = shift & 4;
+}
+
+void TastiForm(int &codiceTasto, int &shift, QWidget *form)
+{
+    NotaModificatori(shift);
     if (!form) return;
 
     if (codiceTasto == 'F' && gCtrl) {

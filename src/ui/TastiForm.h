@@ -21,6 +21,8 @@ inline constexpr int kTastoInvio = 13, kTastoHome = 36, kTastoSinistra = 37, kTa
 // button, Ctrl+Shift+C and Ctrl+Shift+S the optional modules, Ctrl+F8 the caption toggle. Records
 // gShift, gCtrl and gAlt. The key is left to the screen and the focused control.
 void TastiForm(int &codiceTasto, int &shift, QWidget *form);
+// Records gShift, gCtrl and gAlt from `shift` (1 Shift, 2 Ctrl, 4 Alt), as TastiForm does.
+void NotaModificatori(int shift);
 
 // F7 switches the display currency between lire and euro; true when it acted.
 bool CambiaValutaVideo(int codiceTasto);

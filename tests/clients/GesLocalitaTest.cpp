@@ -85,9 +85,9 @@ class GesLocalitaTest : public testdati::AmbienteDati
         clicca(schermo->Grid1->viewport(), schermo->Grid1->cellRect(riga, 0).center());
         ASSERT_EQ(schermo->Grid1->Row(), riga);
     }
-    void tasto(Qt::Key k)
+    void tasto(Qt::Key k, Qt::KeyboardModifiers modificatori = Qt::NoModifier)
     {
-        QTest::keyClick(QApplication::focusWidget(), k);
+        QTest::keyClick(QApplication::focusWidget(), k, modificatori);
         QApplication::processEvents();
     }
 
@@ -202,6 +202,15 @@ TEST_F(GesLocalitaTest, ValoriRestituitiDaOgniUscita)
          [](GesLocalitaTest &t) {
              t.clickRiga(3);
              t.tasto(Qt::Key_F2);
+         },
+         prima, true},
+        // The screen has no shared keys: the forced end is not offered, from the box or the list.
+        {"Ctrl+Alt+F2 nella casella non fa nulla", "MONZA",
+         [](GesLocalitaTest &t) { t.tasto(Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier); }, prima, true},
+        {"Ctrl+Alt+F2 nell'elenco non fa nulla", "MONZA",
+         [](GesLocalitaTest &t) {
+             t.clickRiga(3);
+             t.tasto(Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
          },
          prima, true},
         {"Invio sulla riga vuota non fa nulla", "MONZA",

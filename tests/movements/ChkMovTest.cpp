@@ -273,6 +273,35 @@ TEST_F(ChkMovTest, ClientByNameFiltersAndSeveralNamesSearchAtOnce)
     EXPECT_TRUE(box.boxes().empty());
 }
 
+// While the pick list is up the screen takes every key itself: the shared keys act not (no forced
+// end is offered), and F2 closes only the list, taking nothing.
+TEST_F(ChkMovTest, ThePickListTakesTheSharedKeys)
+{
+    const struct {
+        Qt::KeyboardModifiers modificatori;
+        bool listaAperta; // the list is still up after the key
+    } casi[] = {
+        {Qt::ControlModifier | Qt::AltModifier, true},
+        {Qt::NoModifier, false},
+    };
+    apriSchermo();
+    for (const auto &c : casi) {
+        SCOPED_TRACE(int(c.modificatori));
+        testsupport::ScriptedDialogs box;
+        txt(1)->setText(QStringLiteral("M1"));
+        txt(1)->setFocus();
+        attendi();
+        if (!schermo->inLista()) tasto(txt(1), Qt::Key_F4);
+        ASSERT_TRUE(schermo->inLista());
+        QTest::keyClick(schermo->Lista, Qt::Key_F2, c.modificatori);
+        attendi();
+        EXPECT_TRUE(box.boxes().empty()) << box.boxes().front().prompt.toStdString();
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_EQ(schermo->inLista(), c.listaAperta);
+        EXPECT_EQ(fuoco(), c.listaAperta ? static_cast<QWidget *>(schermo->Lista) : txt(1));
+    }
+}
+
 TEST_F(ChkMovTest, PickListsOfMandatesAndHolders)
 {
     apriSchermo();

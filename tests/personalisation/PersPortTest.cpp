@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +43,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 using namespace nivaro;
 
@@ -622,6 +624,39 @@ TEST_F(PersPortTest, TheListOfPersonalisedClientsPicksAClient)
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(cella(s, GrigliaTotale, 0, "WkPercPrfMin").toDouble(), -6);
     EXPECT_TRUE(box.boxes().empty());
+}
+
+// While the list of personalised clients is shown the screen takes every key itself: F2 goes to
+// the name box instead of leaving, and no key of the shared handler (the forced end) acts.
+TEST_F(PersPortTest, TheShownListTakesTheSharedKeys)
+{
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, PpData) VALUES "
+                       "(7, '   z', -2, 38000), (8, '   z', -1, 38000)"));
+    const struct {
+        int tasto;
+        Qt::KeyboardModifiers modificatori;
+        const char *fuoco; // where the focus goes
+    } casi[] = {
+        {Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier, "ListCli"},
+        {Qt::Key_F2, Qt::NoModifier, "Txt2"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(
+            QKeySequence(QKeyCombination(c.modificatori, Qt::Key(c.tasto))).toString().toStdString());
+        testsupport::ScriptedDialogs box;
+        PersPort s;
+        testapp::attiva(s);
+        s.MuElenco->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(s.ListCli->hasFocus());
+        testapp::premi(s.ListCli, c.tasto, c.modificatori);
+        QApplication::processEvents();
+        EXPECT_TRUE(s.isVisible()) << "the screen closed";
+        EXPECT_TRUE(box.boxes().empty()) << box.boxes().front().prompt.toStdString();
+        const QWidget *fuoco = QApplication::focusWidget();
+        EXPECT_EQ(fuoco ? fuoco->objectName().toStdString() : std::string("(none)"), c.fuoco);
+    }
 }
 
 namespace
