@@ -738,20 +738,28 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
             RisposteEFinestre risposte;
             Record rec = apriRecord(r.schermo, -1);
             ASSERT_TRUE(rec.s);
-            if (coperti.insert(r.schermo).second)
-                for (const TastoDelloSchermo &t : rec.s->tabellaTasti().righe())
+            if (coperti.insert(r.schermo).second) {
+                for (const TastoDelloSchermo &t : rec.s->tabellaTasti().righe()) {
                     EXPECT_TRUE(!spazzati.count(t.tasto) || provati.count({r.schermo, t.tasto}))
                         << "key " << t.tasto << " (" << t.stato.toStdString() << ") has no row";
+                }
+            }
             QWidget *casella = nullptr;
-            if (r.pannello) ASSERT_NO_FATAL_FAILURE(r.pannello(*rec.s));
+            if (r.pannello) {
+                ASSERT_NO_FATAL_FAILURE(r.pannello(*rec.s));
+            }
             if (r.casella) {
                 ASSERT_NO_FATAL_FAILURE(Entra(*rec.s, r.casella));
                 casella = QApplication::focusWidget();
             }
-            if (r.prepara) ASSERT_NO_FATAL_FAILURE(r.prepara(*rec.s));
+            if (r.prepara) {
+                ASSERT_NO_FATAL_FAILURE(r.prepara(*rec.s));
+            }
             QWidget *controllo = soggetto ? ControlloDelTipo(*rec.s, tipo, casella)
                                           : rec.s->findChild<QWidget *>(QString::fromLatin1(r.ancheSu));
-            if (!soggetto) ASSERT_TRUE(controllo && controllo->isVisible()) << r.ancheSu;
+            if (!soggetto) {
+                ASSERT_TRUE(controllo && controllo->isVisible()) << r.ancheSu;
+            }
             if (!controllo) {
                 chiudi(rec, aperte);
                 continue;
@@ -784,13 +792,17 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
                 EXPECT_EQ(arrivati.arrivati, 0) << "the control " << Nome(controllo) << " got the key";
                 EXPECT_EQ(clic.count(), 0) << "the key clicked " << Nome(controllo);
             }
-            if (esito.fuoco) EXPECT_EQ(Nome(QApplication::focusWidget()), esito.fuoco);
-            if (esito.comeTab || esito.tabDalControllo)
+            if (esito.fuoco) {
+                EXPECT_EQ(Nome(QApplication::focusWidget()), esito.fuoco);
+            }
+            if (esito.comeTab || esito.tabDalControllo) {
                 EXPECT_EQ(Nome(QApplication::focusWidget()), dopoTabNome);
-            if (esito.finestra)
+            }
+            if (esito.finestra) {
                 EXPECT_EQ(risposte.finestre, QStringList{QString::fromLatin1(esito.finestra)});
-            else if (!esito.alControllo)
+            } else if (!esito.alControllo) {
                 EXPECT_EQ(risposte.finestre, QStringList{});
+            }
             EXPECT_EQ(risposte.messaggi.mid(messaggiPrima), QStringList{});
             risposte.procedi = true;
             chiudi(rec, aperte);
