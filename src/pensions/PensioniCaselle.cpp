@@ -193,20 +193,26 @@ void Pensioni::impostaTasti()
             return senzaPannelli() && fuoco && (fuoco == Grid1 || Grid1->isAncestorOf(fuoco));
         },
         [this] { (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus(Qt::OtherFocusReason); });
-    // Up and Down step from the box entered last through the boxes that can take the focus, round
-    // from the last to the first.
+    // Up and Down step from the box entered last, the base data's one included once their panel
+    // closed, through the seventeen boxes that can take the focus, round from the last to the
+    // first, as Enter does. The open panel steps through its own.
+    const auto inUnaDelleCaselle = [this, senzaPannelli] {
+        return senzaPannelli() && m_campoCorrente >= 1 && m_campoCorrente <= 17;
+    };
     const auto passa = [this](int passo) {
-        for (int k = 1; k < 8; ++k) {
-            const int i = (m_campoCorrente - 1 + passo * k + 8) % 8 + 1;
-            QLineEdit *box = Txt[std::size_t(i)];
+        for (int k = 1; k < 17; ++k) {
+            const int i = (m_campoCorrente - 1 + passo * k + 17) % 17 + 1;
+            QWidget *box = casella(i);
             if (box->isEnabled() && box->isVisible()) {
                 box->setFocus(Qt::TabFocusReason);
                 break;
             }
         }
     };
-    t.aggiungi(kTastoSu, QStringLiteral("una casella entrata per ultima"), inCasella, [passa] { passa(-1); });
-    t.aggiungi(kTastoGiu, QStringLiteral("una casella entrata per ultima"), inCasella, [passa] { passa(1); });
+    t.aggiungi(kTastoSu, QStringLiteral("una casella entrata per ultima"), inUnaDelleCaselle,
+               [passa] { passa(-1); });
+    t.aggiungi(kTastoGiu, QStringLiteral("una casella entrata per ultima"), inUnaDelleCaselle,
+               [passa] { passa(1); });
 }
 
 bool Pensioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)

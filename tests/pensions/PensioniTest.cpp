@@ -601,6 +601,40 @@ TEST_F(PensioniTest, EnterAfterTheBaseDataCloseGoesOnFromThePanelsBoxEnteredLast
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
+// Up and Down from the grid go by the base data's box entered last too, as Enter does: round past
+// the panel's hidden boxes and the client's disabled ones to a period box; the grid keeps its row.
+TEST_F(PensioniTest, TheArrowsAfterTheBaseDataCloseGoOnFromThePanelsBoxEnteredLast)
+{
+    auto p = daSituazione();
+    const int riga = righeFondi(*p).at(0);
+    const struct {
+        const char *nome;
+        Qt::Key tasto;
+        int casella;
+    } casi[] = {
+        {"Down", Qt::Key_Down, 3},
+        {"Up", Qt::Key_Up, 8},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        p->Grid1->setFocus(Qt::MouseFocusReason);
+        doppioClick(*p, riga, p->stato().layout.colFondo);
+        ASSERT_TRUE(p->pctNoteMand->isVisible());
+        p->pctNoteMand->TxtImporti[1]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::mouseClick(p->pctNoteMand->cmdNoteMand[3], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(p->pctNoteMand->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), p->Grid1);
+        const int rigaPrima = p->Grid1->Row();
+        QTest::keyClick(p->Grid1, c.tasto);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), p->Txt[std::size_t(c.casella)]);
+        EXPECT_EQ(p->Grid1->Row(), rigaPrima);
+    }
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
 TEST_F(PensioniTest, NetOrGrossRevaluesWithoutExtracting)
 {
     auto p = daSituazione();
