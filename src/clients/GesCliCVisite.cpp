@@ -256,9 +256,7 @@ void GesCliC::appuntamenti()
     const ClienteSalvato prima;
     gDataDal = 0;
     gDataAl = 0;
-    gCliNonMemorizzato = nonMemorizzato();
     ApriElencoAppuntamenti(this);
-    gCliNonMemorizzato = false;
     prima.ripristina();
 }
 
@@ -271,9 +269,7 @@ void GesCliC::abbinamento()
         CmdI[std::size_t(i)]->hide();
     gCliVisite = pianoDaiMesi(false);
     gCliOraVisita = Txt[25]->text();
-    gCliNonMemorizzato = nonMemorizzato();
     MostraModale(Schermo::Abbinamenti, this);
-    gCliNonMemorizzato = false;
     // The buttons of the screen's state, not all four: a new client has nothing to delete.
     for (int i = 0; i < 4; ++i)
         CmdI[std::size_t(i)]->setVisible(visibili[std::size_t(i)]);
@@ -289,9 +285,7 @@ void GesCliC::gruppo()
         visibili[std::size_t(i)] = CmdI[std::size_t(i)]->isVisible();
     for (int i = 0; i < 4; ++i)
         CmdI[std::size_t(i)]->hide();
-    gCliNonMemorizzato = nonMemorizzato();
     MostraModale(Schermo::GesTeam, this);
-    gCliNonMemorizzato = false;
     for (int i = 0; i < 4; ++i)
         CmdI[std::size_t(i)]->setVisible(visibili[std::size_t(i)]);
     scriviBloccato(4, vb::Trim(gCliRagsocEstesa.text()));
