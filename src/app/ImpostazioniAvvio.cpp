@@ -62,7 +62,13 @@ QString PreparaCartella(const QString &name, const QString &folder)
     QStringList livelli{cartella};
     if (folder.contains(QLatin1Char('%'))) livelli.prepend(base);
     for (const QString &livello : livelli) {
-        if (auto e = crea(livello)) {
+        auto e = crea(livello);
+        // A folder there that this user may not enter (or, his own, list) cannot tell what it holds:
+        // nothing is made, opened or written in it.
+        RicordaCartellaAvvio(livello);
+        if (!e && ComeAllAvvio(livello, livello == cartella) != StatoCartellaAvvio::ComeAllAvvio)
+            e = ErroreCartella{75, QStringLiteral("Errore di accesso al percorso/file")};
+        if (e) {
             MostraAvviso(AvvisoCartella(name, livello, *e));
             return QString();
         }
@@ -82,6 +88,8 @@ void TogliCartelleAvvio()
 void PreparaCartelle(const ImpostazioniCartelle &c)
 {
     cartelleCreate().clear();
+    // The operators of the book are the entries of the base folder: known as the folder it is now.
+    RicordaCartellaAvvio(gPathBase);
     gPathSave = c.save.isEmpty() ? gPathBase + QStringLiteral("save/") : c.save;
     gPathSave = shell::withSeparator(gPathSave);
     creaOAvvisa(QStringLiteral("SAVE"), gPathSave);

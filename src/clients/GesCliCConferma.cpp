@@ -314,6 +314,13 @@ void GesCliC::elimina()
     });
     QString domanda = QStringLiteral("CONFERMI LA CANCELLAZIONE DEL CLIENTE ") + QString::number(codice);
     const auto spostamenti = documenti.spostamenti();
+    // A folder of his documents that cannot be told stops the deletion before it is asked for.
+    if (const QString impedimento = documenti.impedimenti(); !impedimento.isEmpty()) {
+        gInRicerca = false;
+        forms::MsgBox(QStringLiteral("Cancellazione non effettuata") + QChar(10) + impedimento,
+                      forms::vbOKOnly);
+        return;
+    }
     if (!spostamenti.empty()) {
         domanda += QStringLiteral("\n\nI SUOI DOCUMENTI SARANNO SPOSTATI NELLA CARTELLA ") +
                    QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QLatin1Char(':');

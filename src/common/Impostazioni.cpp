@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
 
 namespace nivaro
 {
@@ -159,7 +160,22 @@ const VoceCartellaLavoro &voceCartella(CartellaLavoro cartella)
 
 } // namespace
 
-QString CartellaPreparata(CartellaLavoro cartella)
+namespace
+{
+
+std::map<QString, shell::FolderId> &cartelleRicordate()
+{
+    static std::map<QString, shell::FolderId> cartelle;
+    return cartelle;
+}
+
+QString chiaveCartella(const QString &folder)
+{
+    return QDir::cleanPath(shell::localPath(folder));
+}
+
+// The prepared folder's path as set; empty when it was not prepared.
+QString preparataComeImpostata(CartellaLavoro cartella)
 {
     const QString &preparata = *voceCartella(cartella).preparata;
     // Only a folder the start-up made sure of: an empty or relative one names wherever the program
@@ -168,17 +184,60 @@ QString CartellaPreparata(CartellaLavoro cartella)
     return shell::withSeparator(preparata);
 }
 
+} // namespace
+
+void RicordaCartellaAvvio(const QString &folder)
+{
+    if (const auto id = shell::folderId(shell::localPath(folder)))
+        cartelleRicordate()[chiaveCartella(folder)] = *id;
+    else
+        cartelleRicordate().erase(chiaveCartella(folder));
+}
+
+StatoCartellaAvvio ComeAllAvvio(const QString &folder, bool elencare)
+{
+    const QString locale = shell::localPath(folder);
+    const auto ora = shell::folderId(locale);
+    auto &ricordate = cartelleRicordate();
+    const auto r = ricordate.find(chiaveCartella(folder));
+    if (r == ricordate.end()) {
+        if (!ora) return StatoCartellaAvvio::Cambiata;
+        ricordate[chiaveCartella(folder)] = *ora;
+    } else if (!ora || !(*ora == r->second)) {
+        return StatoCartellaAvvio::Cambiata;
+    }
+    return shell::folderUsable(locale, elencare) ? StatoCartellaAvvio::ComeAllAvvio
+                                                 : StatoCartellaAvvio::NonUsabile;
+}
+
+QString CartellaPreparata(CartellaLavoro cartella)
+{
+    const QString preparata = preparataComeImpostata(cartella);
+    if (preparata.isEmpty() || ComeAllAvvio(preparata) != StatoCartellaAvvio::ComeAllAvvio) return {};
+    return preparata;
+}
+
 Avviso AvvisoCartellaNonPreparata(CartellaLavoro cartella)
 {
     const VoceCartellaLavoro &v = voceCartella(cartella);
     const QString impostazione = *v.impostazione;
-    const QString dove = vb::Trim(impostazione).isEmpty()
+    const QString preparata = preparataComeImpostata(cartella);
+    const QString dove = !preparata.isEmpty() ? QDir::toNativeSeparators(preparata)
+                         : vb::Trim(impostazione).isEmpty()
                              ? QStringLiteral("(NON INDICATA)")
                              : QDir::toNativeSeparators(CartellaDellOperatore(impostazione, gOperatore));
+    QString perche =
+        QStringLiteral("NON LO ERA ALL'AVVIO DEL PROGRAMMA: NIENTE VI E' CREATO, APERTO O SCRITTO "
+                       "FINO AL PROSSIMO AVVIO CON LA CARTELLA RAGGIUNGIBILE");
+    if (!preparata.isEmpty()) {
+        perche = ComeAllAvvio(preparata) == StatoCartellaAvvio::NonUsabile
+                     ? QStringLiteral("NON SI PUO' APRIRE O ELENCARE")
+                     : QStringLiteral("NON E' PIU' LA CARTELLA PREPARATA ALL'AVVIO DEL PROGRAMMA (UNA "
+                                      "CONDIVISIONE NON PIU' COLLEGATA?)");
+        perche += QStringLiteral(": NIENTE VI E' CREATO, APERTO O SCRITTO FINCHE' NON TORNA RAGGIUNGIBILE");
+    }
     return {QStringLiteral("CARTELLA ") + QLatin1String(v.nome) + QStringLiteral(" NON RAGGIUNGIBILE: ") +
-                dove + QLatin1Char('\n') +
-                QStringLiteral("NON LO ERA ALL'AVVIO DEL PROGRAMMA: NIENTE VI E' CREATO, APERTO O SCRITTO "
-                               "FINO AL PROSSIMO AVVIO CON LA CARTELLA RAGGIUNGIBILE"),
+                dove + QLatin1Char('\n') + perche,
             vb::vbOKOnly + vb::vbExclamation, QString()};
 }
 

@@ -100,9 +100,21 @@ enum class CartellaLavoro { Temp, Testi, Fogli, ImpExp };
 // prepare it (out of reach then), or has not run: nothing may be made, opened or written in its
 // place, least of all in the current folder or at the root that an empty folder would name.
 QString CartellaPreparata(CartellaLavoro cartella);
-// The box of a folder the start-up could not prepare: its setting and the folder it names for this
-// operator.
+// The box of a folder the start-up could not prepare, or that is out of reach since (not the
+// folder prepared, or one that may not be entered or listed): its setting and the folder it names
+// for this operator.
 Avviso AvvisoCartellaNonPreparata(CartellaLavoro cartella);
+
+// A folder the start-up prepared is known as the folder it is (device and inode), not by its path:
+// another folder at that path since (the empty mount point a dropped share leaves) is not it.
+enum class StatoCartellaAvvio { ComeAllAvvio, Cambiata, NonUsabile };
+// Records the folder at `folder` as the one prepared there.
+void RicordaCartellaAvvio(const QString &folder);
+// The folder at `folder` now: the one recorded there, usable (entered and, with `elencare`,
+// listed by this user); another folder or none; or the one recorded, out of this user's reach. A
+// path never recorded (set other than by the start-up) records the folder found at the first
+// question.
+StatoCartellaAvvio ComeAllAvvio(const QString &folder, bool elencare = true);
 
 // The folder settings of the block as written ("" for a blank one), for the start-up to prepare.
 struct ImpostazioniCartelle {

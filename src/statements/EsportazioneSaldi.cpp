@@ -501,7 +501,10 @@ void EsportaSaldiInCartella(const ContestoEsportazione &c)
     d.prodottiRiga = c.situazione.mProdottiRiga;
     d.saldi = c.saldi;
     d.ini = gPathIni;
-    d.temp = CartellaPreparata(CartellaLavoro::Temp);
+    // The workbook's temporary copies hold the client's name and balances: only in the prepared TEMP,
+    // never in the system's temporary folder.
+    d.temp = CartellaPronta(CartellaLavoro::Temp);
+    if (d.temp.isEmpty()) return;
     d.chiedi = MostraAvviso;
     d.ancoraSuo = [&c] { return ClienteEsportatoAncoraQui(c); };
     if (!EsportaSaldiCartella(d)) return;
@@ -523,6 +526,7 @@ QString CalcolaRendimentoInCartella(const ContestoEsportazione &c)
     d.saldi = c.saldi;
     d.ini = gPathIni;
     d.temp = CartellaPreparata(CartellaLavoro::Temp);
+    if (d.temp.isEmpty()) return AvvisoCartellaNonPreparata(CartellaLavoro::Temp).testo;
     ClessidraOn();
     return RendimentoDaCartella(d).messaggio;
 }

@@ -21,8 +21,10 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
+#include <tuple>
 
 namespace nivaro
 {
@@ -92,8 +94,8 @@ Creazione creaNuovo(const QString &percorso, const QByteArray &riga)
 // Creates the client's document with its one line after the user agreed; false when refused, or
 // when the client is no longer the row read once the user answered or once the file is made (a
 // file this made for him then goes again).
-bool CreaSeRichiesto(const ClienteSchermo &cliente, const QString &percorso, const QString &messaggio,
-                     const QString &titolo, const QByteArray &riga)
+bool CreaSeRichiesto(const ClienteSchermo &cliente, CartellaLavoro cartella, const QString &percorso,
+                     const QString &messaggio, const QString &titolo, const QByteArray &riga)
 {
     gMessaggio = messaggio;
     gRisposta = static_cast<std::int16_t>(forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion,
@@ -103,6 +105,8 @@ bool CreaSeRichiesto(const ClienteSchermo &cliente, const QString &percorso, con
         return false;
     };
     if (gRisposta != forms::vbYes) return rifiutato();
+    // The folder may have gone out of reach while the question was up: said, and nothing made.
+    if (CartellaPronta(cartella).isEmpty()) return rifiutato();
     // While the question was up another copy may have deleted him, and made the next client's
     // document under the code, or left a deleted client's documents to be moved.
     if (!DocumentoDisponibile(cliente, percorso)) return rifiutato();
@@ -114,6 +118,22 @@ bool CreaSeRichiesto(const ClienteSchermo &cliente, const QString &percorso, con
         return rifiutato();
     }
     return true;
+}
+
+// Whether the client's document is there: a link is only when it leads to a file. Nothing when it
+// cannot be told (a link that cannot be followed, a folder on the way refused), after telling the
+// user which document is out of reach: nothing is then opened or made in its place.
+std::optional<bool> documentoPresente(const QString &percorso)
+{
+    const QString locale = shell::localPath(percorso);
+    const shell::Presence presenza = shell::presence(locale);
+    if (presenza == shell::Presence::NotThere) return false;
+    const QFileInfo info(locale);
+    if (presenza == shell::Presence::There && (!info.isSymLink() || info.exists())) return true;
+    QString testo = QDir::toNativeSeparators(locale);
+    if (info.isSymLink()) testo += QStringLiteral(" -> ") + QDir::toNativeSeparators(info.symLinkTarget());
+    forms::MsgBox(QStringLiteral("DOCUMENTO NON RAGGIUNGIBILE: ") + testo, forms::vbExclamation);
+    return std::nullopt;
 }
 
 // The client sheet's name in a sheets folder: "XK", the code in six digits, ".xls".
@@ -163,9 +183,11 @@ void ApriFoglioCliente(const ClienteSchermo &cliente, const QString &inesistente
     if (fogli.isEmpty()) return;
     const QString percorso = fogli + NomeFoglioCliente(cliente.codice);
     if (!DocumentoDisponibile(cliente, percorso)) return;
-    QString prova = percorso;
-    const bool esiste = EsisteFile(prova, kAttributiFile);
-    if (!esiste && !CreaSeRichiesto(cliente, percorso, inesistente + QStringLiteral("\nLO VUOI CREARE?"),
+    const std::optional<bool> presente = documentoPresente(percorso);
+    if (!presente) return;
+    const bool esiste = *presente;
+    if (!esiste && !CreaSeRichiesto(cliente, CartellaLavoro::Fogli, percorso,
+                                    inesistente + QStringLiteral("\nLO VUOI CREARE?"),
                                     QStringLiteral(" -FOGLIO CLIENTE"), QByteArray()))
         return;
     QString tipo = QStringLiteral("Excel");
@@ -192,9 +214,13 @@ void ApriSchedaCliente(const ClienteSchermo &cliente)
                       forms::vbExclamation);
         return;
     }
-    QString prova = percorso;
-    const bool esiste = EsisteFile(prova, kAttributiFile);
-    if (!esiste && !CreaSeRichiesto(cliente, percorso,
+    const std::optional<bool> presente = documentoPresente(percorso);
+    if (!presente) {
+        CambiaCartella(shell::programFolder());
+        return;
+    }
+    const bool esiste = *presente;
+    if (!esiste && !CreaSeRichiesto(cliente, CartellaLavoro::Testi, percorso,
                                     QStringLiteral("SCHEDA ") + scheda.tipo +
                                         QStringLiteral(" INESISTENTE\nLA VUOI CREARE?"),
                                     QStringLiteral(" -SCHEDA CLIENTE"), QByteArray(" ")))
@@ -275,8 +301,7 @@ enum class StatoPosto { Presente, NonFatto, Irraggiungibile };
 StatoPosto statoPosto(const QString &posto, const QStringList &cartelle)
 {
     const QFileInfo info(posto);
-    if (info.isDir())
-        return info.isReadable() && info.isExecutable() ? StatoPosto::Presente : StatoPosto::Irraggiungibile;
+    if (info.isDir()) return shell::folderUsable(posto) ? StatoPosto::Presente : StatoPosto::Irraggiungibile;
     // A documents' folder that is not there holds nothing to use, nor anything to make: only those
     // that are there count.
     bool raggiunta = false;
@@ -342,8 +367,14 @@ std::optional<std::vector<Segno>> segniDi(const QString &posto, const QStringLis
     if (stato == StatoPosto::NonFatto) return segni;
     const QDir dir(posto);
     const QString prefisso = SeiCifre(codice) + QLatin1Char('_');
-    for (const QString &nome :
-         dir.entryList({prefisso + QLatin1Char('*') + kEstensioneSegno}, QDir::Files | QDir::Hidden)) {
+    // A listing that fails is never one without marks.
+    const std::optional<QStringList> nomi = shell::listFolder(posto);
+    if (!nomi) return std::nullopt;
+    for (const QString &nome : *nomi) {
+        if (!nome.startsWith(prefisso) || !nome.endsWith(kEstensioneSegno) ||
+            nome.size() <= prefisso.size() + kEstensioneSegno.size() ||
+            !QFileInfo(dir.filePath(nome)).isFile())
+            continue;
         const QString resto =
             nome.mid(prefisso.size(), nome.size() - prefisso.size() - kEstensioneSegno.size());
         const qsizetype fine = resto.indexOf(QLatin1Char('_'));
@@ -359,6 +390,12 @@ std::optional<std::vector<Segno>> segniDi(const QString &posto, const QStringLis
     return segni;
 }
 
+// A document's path as it really is, its folder reached however it is.
+QString reale(const QString &percorso)
+{
+    return cartellaDi(percorso) + QLatin1Char('/') + QFileInfo(percorso).fileName();
+}
+
 // The documents there are, each with the name it is kept under as client `identita`'s: the first
 // free one, a name taken by a document before it in the list counting as taken (two documents
 // whose "ClientiCancellati" is one folder may be promised one name). The one computation for the
@@ -367,9 +404,6 @@ std::vector<std::pair<QString, QString>> destinazioni(const QStringList &documen
 {
     std::vector<std::pair<QString, QString>> elenco;
     QStringList visti, presi; // real paths of the documents, and of the names given
-    const auto reale = [](const QString &percorso) {
-        return cartellaDi(percorso) + QLatin1Char('/') + QFileInfo(percorso).fileName();
-    };
     for (const QString &percorso : documenti) {
         if (!cePresente(percorso) || visti.contains(reale(percorso))) continue;
         visti << reale(percorso);
@@ -388,7 +422,10 @@ std::vector<std::pair<QString, QString>> destinazioni(const QStringList &documen
 
 // Moves the document to `meta`, its place in "ClientiCancellati". Returns why it is still under the
 // code, in the user's words; empty once it is no longer there.
-QString spostaDocumento(const QString &percorso, const QString &meta)
+// `metaDi` gives where another of the client's documents, named by its real path, is kept (empty
+// for a file that is not one of them).
+QString spostaDocumento(const QString &percorso, const QString &meta,
+                        const std::function<QString(const QString &)> &metaDi)
 {
     if (!cePresente(percorso)) return {};
     // Its program would write it back under the code when it saves. A lock a program left when it
@@ -414,7 +451,10 @@ QString spostaDocumento(const QString &percorso, const QString &meta)
     // they really are: either may be a link to a folder elsewhere (a share), and a relative link
     // is followed from where it really is.
     if (const QString testo = shell::linkText(percorso); !testo.isEmpty() && QDir::isRelativePath(testo)) {
-        const QString bersaglio = QDir::cleanPath(cartellaDi(percorso) + QLatin1Char('/') + testo);
+        QString bersaglio = QDir::cleanPath(cartellaDi(percorso) + QLatin1Char('/') + testo);
+        // One leading to another of his documents leads to where that one is kept: under the code
+        // it would show the next client's.
+        if (const QString suo = metaDi(reale(bersaglio)); !suo.isEmpty()) bersaglio = suo;
         const QString vera = QFileInfo(cartella).canonicalFilePath();
         if (!QFile::link(QDir(vera.isEmpty() ? cartella : vera).relativeFilePath(bersaglio), meta))
             return QStringLiteral("IMPOSSIBILE SPOSTARLO IN ") + QDir::toNativeSeparators(meta);
@@ -494,7 +534,8 @@ StatoSegno statoSegno(const Libro &libro, long long identita)
 // documents still there of a deleted client (their move failed), or his marks that could not be
 // removed, or while the book or the place cannot be read those a mark may stand over: they stop
 // the folder.
-QStringList risolviPosto(const QString &posto, const Posto &p, long codice, const Libro &libro)
+QStringList risolviPosto(const QString &posto, const Posto &p, long codice, const Libro &libro,
+                         const QStringList &tutti, std::map<QString, QString> &mete)
 {
     const QStringList &documenti = p.documenti;
     const std::optional<std::vector<Segno>> letti = segniDi(posto, p.cartelle, codice);
@@ -521,14 +562,26 @@ QStringList risolviPosto(const QString &posto, const Posto &p, long codice, cons
             return rimasti.isEmpty() ? QStringList{fermo(segno.file, perche)} : rimasti;
         }
         if (stato != StatoSegno::DaSpostare) continue;
-        for (const auto &[percorso, meta] : destinazioni(documenti, segno.identita)) {
+        const auto elenco = destinazioni(documenti, segno.identita);
+        for (const auto &[percorso, meta] : elenco)
+            mete[reale(percorso)] = meta;
+        // Another of his documents in a place not resolved yet goes where it will be kept.
+        const auto metaDi = [&](const QString &vero) -> QString {
+            if (const auto m = mete.find(vero); m != mete.end()) return m->second;
+            for (const QString &d : tutti)
+                if (reale(d) == vero)
+                    for (const auto &[da, a] : destinazioni({d}, segno.identita))
+                        return a;
+            return {};
+        };
+        for (const auto &[percorso, meta] : elenco) {
             // Moved only while a mark of his is there: another copy that resolved it first moved
             // his documents, and what is under the code now is the next client's.
             if (!std::any_of(segni.begin(), segni.end(), [&](const Segno &s) {
                     return s.identita == segno.identita && QFileInfo::exists(s.file);
                 }))
                 continue;
-            if (const QString perche = spostaDocumento(percorso, meta); !perche.isEmpty())
+            if (const QString perche = spostaDocumento(percorso, meta, metaDi); !perche.isEmpty())
                 rimasti << fermo(percorso, perche);
         }
         if (!rimasti.isEmpty()) return rimasti;
@@ -556,8 +609,12 @@ std::map<QString, QStringList> risolvi(long codice)
     }
     if (!segnato) return fermi;
     const Libro libro = leggiLibro(codice);
+    QStringList tutti;
     for (const auto &[posto, p] : posti)
-        if (QStringList rimasti = risolviPosto(posto, p, codice, libro); !rimasti.isEmpty())
+        tutti << p.documenti;
+    std::map<QString, QString> mete;
+    for (const auto &[posto, p] : posti)
+        if (QStringList rimasti = risolviPosto(posto, p, codice, libro, tutti, mete); !rimasti.isEmpty())
             fermi[posto] = rimasti;
     return fermi;
 }
@@ -578,6 +635,7 @@ QStringList documentiDiUnCancellato(long codCliente, const QString &percorso)
 struct OperatoriDelLibro {
     QStringList questo;
     std::vector<std::pair<QString, QString>> ignoti;
+    QString nonElencata; // the base folder, when its operators cannot be listed
 };
 
 OperatoriDelLibro operatoriDelLibro()
@@ -585,9 +643,17 @@ OperatoriDelLibro operatoriDelLibro()
     OperatoriDelLibro operatori;
     if (gPathDbDati.isEmpty() || gPathBase.isEmpty()) return operatori;
     const QString libro = QFileInfo(gPathDbDati).fileName();
+    // A base folder that cannot be listed (or is not the one the start-up found) is never one
+    // without other operators: whose folders hold this book's documents cannot be told.
+    std::optional<QStringList> nomi;
+    if (ComeAllAvvio(gPathBase) == StatoCartellaAvvio::ComeAllAvvio) nomi = shell::listFolder(gPathBase);
+    if (!nomi) {
+        operatori.nonElencata = QDir::toNativeSeparators(gPathBase);
+        return operatori;
+    }
+    nomi->sort();
     // A sub-folder that is a link leading nowhere is listed too: what it holds cannot be told.
-    for (const QString &nome :
-         QDir(gPathBase).entryList(QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString &nome : *nomi) {
         if (!CodiceOperatoreValido(nome)) continue;
         const QString voce = shell::withSeparator(gPathBase) + nome + QLatin1Char('/') + libro;
         const std::optional<bool> stesso = shell::sameFileKnown(voce, gPathDbDati);
@@ -605,26 +671,73 @@ OperatoriDelLibro operatoriDelLibro()
 }
 
 // The folders a folder setting gives the operators of this book: this operator's as the start-up
-// prepared it, and with a "%" each operator's own sub-folder that is there (a link leading nowhere
-// too: what it holds cannot be told).
+// prepared it, and with a "%" each other operator's own sub-folder that is there and can be
+// entered and listed. Those that are there but cannot be told (a folder this user may not enter or
+// list, a link leading nowhere, a "%" folder that is not the one the start-up prepared) go to
+// `ignote`: what they hold is never taken for nothing.
 QStringList cartelleDegliOperatori(const QString &impostazione, const QString &preparata,
-                                   const QStringList &operatori)
+                                   const QStringList &operatori, QStringList *ignote = nullptr)
 {
     QStringList cartelle;
-    const auto aggiungi = [&](const QString &cartella) {
-        const QString c = shell::withSeparator(QDir::cleanPath(cartella));
-        if (!cartelle.contains(c)) cartelle << c;
+    const auto pulita = [](const QString &cartella) {
+        return shell::withSeparator(QDir::cleanPath(cartella));
     };
-    if (!preparata.isEmpty()) aggiungi(preparata);
+    const auto aggiungi = [&](QStringList &dove, const QString &cartella) {
+        if (!dove.contains(pulita(cartella))) dove << pulita(cartella);
+    };
+    if (!preparata.isEmpty()) aggiungi(cartelle, preparata);
     QString base;
     (void)CartellaDellOperatore(impostazione, QString(), &base);
-    if (base.isEmpty()) return cartelle;
-    for (const QString &operatore : operatori) {
-        const QString cartella = CartellaDellOperatore(impostazione, operatore);
-        const QFileInfo info(QDir::cleanPath(cartella));
-        if (info.exists() || info.isSymLink()) aggiungi(cartella);
+    if (base.isEmpty() || operatori.isEmpty()) return cartelle;
+    QStringList nonNote;
+    // This operator's own folder is only the one the start-up prepared.
+    const QString propria = pulita(CartellaDellOperatore(impostazione, gOperatore));
+    if (ComeAllAvvio(base, false) != StatoCartellaAvvio::ComeAllAvvio) {
+        aggiungi(nonNote, base);
+    } else {
+        for (const QString &operatore : operatori) {
+            const QString cartella = CartellaDellOperatore(impostazione, operatore);
+            if (pulita(cartella) == propria) continue;
+            switch (shell::presence(QDir::cleanPath(cartella))) {
+            case shell::Presence::NotThere:
+                break;
+            case shell::Presence::There:
+                if (shell::folderUsable(cartella)) {
+                    aggiungi(cartelle, cartella);
+                    break;
+                }
+                [[fallthrough]];
+            case shell::Presence::Unknown:
+                aggiungi(nonNote, cartella);
+                break;
+            }
+        }
     }
+    if (ignote)
+        for (const QString &c : nonNote)
+            aggiungi(*ignote, c);
     return cartelle;
+}
+
+// The folders of the client's documents for this book: his sheets' and his cards', and those that
+// are there but whose content cannot be told, with the base folder whose operators cannot be listed.
+struct CartelleDocumenti {
+    QStringList fogli;
+    QStringList testi;
+    QStringList ignote;
+    QString baseNonElencata;
+};
+
+CartelleDocumenti cartelleDocumenti()
+{
+    CartelleDocumenti c;
+    const OperatoriDelLibro operatori = operatoriDelLibro();
+    c.baseNonElencata = operatori.nonElencata;
+    c.fogli = cartelleDegliOperatori(gImpostazioneFogli, CartellaPreparata(CartellaLavoro::Fogli),
+                                     operatori.questo, &c.ignote);
+    c.testi = cartelleDegliOperatori(gImpostazioneTesti, CartellaPreparata(CartellaLavoro::Testi),
+                                     operatori.questo, &c.ignote);
+    return c;
 }
 
 // A name of this deletion's own for its marks: the process and a number no other deletion has.
@@ -666,12 +779,10 @@ QStringList DocumentiCliente(long codCliente)
 {
     QStringList file;
     if (codCliente < 1) return file;
-    const QStringList operatori = operatoriDelLibro().questo;
-    for (const QString &fogli :
-         cartelleDegliOperatori(gImpostazioneFogli, CartellaPreparata(CartellaLavoro::Fogli), operatori))
+    const CartelleDocumenti cartelle = cartelleDocumenti();
+    for (const QString &fogli : cartelle.fogli)
         file << fogli + NomeFoglioCliente(codCliente);
-    for (const QString &testi :
-         cartelleDegliOperatori(gImpostazioneTesti, CartellaPreparata(CartellaLavoro::Testi), operatori)) {
+    for (const QString &testi : cartelle.testi) {
         for (const char *programma : {"EXCEL", "WORD", ""})
             file << testi + NomeSchedaCliente(codCliente, QString::fromLatin1(programma)).nome;
         for (const auto &[nome, elenco] : elenchiDocumentiCliente())
@@ -726,6 +837,97 @@ std::vector<std::pair<QString, QString>> DocumentiInCancellazione::spostamenti()
     return destinazioni(documenti, m_identita);
 }
 
+namespace
+{
+
+// Why no deletion of the code may go on, whatever it writes: the folders that may hold his
+// documents but whose content cannot be told (what they hold could neither be named nor moved, and
+// the next client given the code would meet it). `raggiunti` receives the places of marks of his
+// documents' folders that can be told.
+QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiunti)
+{
+    QStringList irraggiungibili, senzaPosto;
+    const auto nota = [&](const QString &cartella) {
+        const QString n = QDir::toNativeSeparators(cartella);
+        if (!irraggiungibili.contains(n)) irraggiungibili << n;
+    };
+    // A folder the start-up could not prepare (a share down then), or that is not the one prepared
+    // (a share dropped since) or this user may not list, may hold his documents all the same.
+    for (const auto &[impostazione, percorso, cartella] :
+         {std::tuple{gImpostazioneTesti, gPathTesti, CartellaLavoro::Testi},
+          std::tuple{gImpostazioneFogli, gPathFogli, CartellaLavoro::Fogli}}) {
+        if (!CartellaPreparata(cartella).isEmpty()) continue;
+        if (!vb::Trim(percorso).isEmpty())
+            nota(QDir::cleanPath(shell::localPath(percorso)));
+        else if (!vb::Trim(impostazione).isEmpty())
+            nota(impostazione.contains(QLatin1Char('%')) ? CartellaDellOperatore(impostazione, gOperatore)
+                                                         : impostazione);
+    }
+    const CartelleDocumenti cartelle = cartelleDocumenti();
+    for (const QString &cartella : cartelle.ignote)
+        nota(cartella);
+    // An operator's folder whose book cannot be told may hold this book's client's documents.
+    QStringList ignote;
+    for (const auto &[operatore, voce] : operatoriDelLibro().ignoti) {
+        QStringList sue;
+        for (const QString &impostazione : {gImpostazioneTesti, gImpostazioneFogli}) {
+            QStringList nonNote;
+            for (const QString &cartella :
+                 cartelleDegliOperatori(impostazione, QString(), {operatore}, &nonNote) + nonNote)
+                if (!sue.contains(QDir::toNativeSeparators(cartella)))
+                    sue << QDir::toNativeSeparators(cartella);
+        }
+        if (!sue.isEmpty())
+            ignote << sue.join(QStringLiteral(", ")) + QStringLiteral(" (ARCHIVIO ") + voce +
+                          QLatin1Char(')');
+    }
+    for (const auto &[posto, p] : documentiPerPosto(codice)) {
+        // A folder that cannot be reached (a share dropped), or a document in it whose presence
+        // cannot be told (a link that cannot be followed), may hold his documents.
+        bool raggiunte = true;
+        for (const QString &cartella : p.cartelle)
+            if (!shell::folderUsable(cartella)) {
+                nota(cartella);
+                raggiunte = false;
+            }
+        for (const QString &documento : p.documenti)
+            if (shell::presence(documento) == shell::Presence::Unknown) {
+                nota(documento);
+                raggiunte = false;
+            }
+        if (!raggiunte) continue;
+        // A "ClientiCancellati" that leads nowhere (a share away) would hide his mark from the next
+        // use, and nothing is made in its place on this side.
+        if (statoPosto(posto, p.cartelle) == StatoPosto::Irraggiungibile) {
+            senzaPosto << vociDelPosto(p.cartelle);
+            continue;
+        }
+        if (raggiunti) (*raggiunti)[posto] = p;
+    }
+    QStringList perche;
+    if (!cartelle.baseNonElencata.isEmpty())
+        perche << QStringLiteral("CARTELLA BASE NON RAGGIUNGIBILE: ") + cartelle.baseNonElencata +
+                      QStringLiteral(" (NON SI PUO' DIRE QUALI OPERATORI LAVORANO SU QUESTO ARCHIVIO)");
+    if (!irraggiungibili.isEmpty())
+        perche << QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
+                      irraggiungibili.join(QStringLiteral(", "));
+    if (!ignote.isEmpty())
+        perche << QStringLiteral("CARTELLA DI UN OPERATORE DI CUI NON SI PUO' DIRE SE TIENE DOCUMENTI DI "
+                                 "QUESTO ARCHIVIO: ") +
+                      ignote.join(QStringLiteral(", "));
+    if (!senzaPosto.isEmpty())
+        perche << kPostoIrraggiungibile() + QStringLiteral(": ") + senzaPosto.join(QStringLiteral(", "));
+    return perche;
+}
+
+} // namespace
+
+QString DocumentiInCancellazione::impedimenti()
+{
+    if (m_codice < 1 || m_identita < 1) return {};
+    return ostacoliCancellazione(m_codice, nullptr).join(QChar(10));
+}
+
 QString DocumentiInCancellazione::segna(long long trovata)
 {
     if (m_codice < 1 || m_identita < 1) return {};
@@ -734,46 +936,14 @@ QString DocumentiInCancellazione::segna(long long trovata)
     m_escluse.clear();
     for (const auto &[posto, fermi] : risolvi(m_codice))
         m_escluse << posto;
-    QStringList falliti, irraggiungibili, senzaPosto;
-    // A folder the start-up could not prepare (a share down then) may hold his documents all the
-    // same: it is named as it is set.
-    for (const auto &[impostazione, preparata] :
-         {std::pair{gImpostazioneTesti, CartellaPreparata(CartellaLavoro::Testi)},
-          std::pair{gImpostazioneFogli, CartellaPreparata(CartellaLavoro::Fogli)}})
-        if (!vb::Trim(impostazione).isEmpty() && preparata.isEmpty() &&
-            !irraggiungibili.contains(QDir::toNativeSeparators(impostazione)))
-            irraggiungibili << QDir::toNativeSeparators(impostazione);
-    // An operator's folder whose book cannot be told may hold this book's client's documents: they
-    // could neither be named nor moved, and the next client given the code there would meet them.
-    QStringList ignote;
-    for (const auto &[operatore, voce] : operatoriDelLibro().ignoti) {
-        QStringList sue;
-        for (const QString &impostazione : {gImpostazioneTesti, gImpostazioneFogli})
-            for (const QString &cartella : cartelleDegliOperatori(impostazione, QString(), {operatore}))
-                if (!sue.contains(QDir::toNativeSeparators(cartella)))
-                    sue << QDir::toNativeSeparators(cartella);
-        if (!sue.isEmpty())
-            ignote << sue.join(QStringLiteral(", ")) + QStringLiteral(" (ARCHIVIO ") + voce +
-                          QLatin1Char(')');
-    }
-    for (const auto &[posto, p] : documentiPerPosto(m_codice)) {
-        // A folder that cannot be reached (a share dropped) may hold his documents: they could
-        // neither be named nor moved, and the next client given the code would meet them.
-        bool raggiunte = true;
-        for (const QString &cartella : p.cartelle)
-            if (!QFileInfo(cartella).isDir()) {
-                irraggiungibili << QDir::toNativeSeparators(cartella);
-                raggiunte = false;
-            }
-        if (!raggiunte) continue;
-        // A "ClientiCancellati" that leads nowhere (a share away) would hide his mark from the next
-        // use, and nothing is made in its place on this side.
-        const StatoPosto stato = statoPosto(posto, p.cartelle);
-        if (stato == StatoPosto::Irraggiungibile) {
-            senzaPosto << vociDelPosto(p.cartelle);
-            continue;
-        }
+    std::map<QString, Posto> posti;
+    QStringList perche = ostacoliCancellazione(m_codice, &posti);
+    // Nothing is marked while a folder cannot be told: the deletion does not go on.
+    if (!perche.isEmpty()) return perche.join(QChar(10));
+    QStringList falliti;
+    for (const auto &[posto, p] : posti) {
         if (m_escluse.contains(posto)) continue;
+        const StatoPosto stato = statoPosto(posto, p.cartelle);
         // Not made yet: made one level only, as a documents' folder's own "ClientiCancellati".
         if (stato == StatoPosto::NonFatto)
             for (const QString &cartella : p.cartelle)
@@ -787,25 +957,17 @@ QString DocumentiInCancellazione::segna(long long trovata)
         if (scritto) {
             file.close();
             m_segni << segno;
-        } else if (std::any_of(p.documenti.begin(), p.documenti.end(), cePresente)) {
+        } else if (std::any_of(p.documenti.begin(), p.documenti.end(), [](const QString &d) {
+                       return shell::presence(d) != shell::Presence::NotThere;
+                   })) {
             for (const QString &cartella : p.cartelle)
                 falliti << QDir::toNativeSeparators(cartella);
         }
     }
-    QStringList perche;
     if (!falliti.isEmpty())
         perche << QStringLiteral("IMPOSSIBILE SCRIVERE NELLA CARTELLA ") +
                       QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QStringLiteral(" DI ") +
                       falliti.join(QStringLiteral(", "));
-    if (!irraggiungibili.isEmpty())
-        perche << QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
-                      irraggiungibili.join(QStringLiteral(", "));
-    if (!ignote.isEmpty())
-        perche << QStringLiteral("CARTELLA DI UN OPERATORE DI CUI NON SI PUO' DIRE SE TIENE DOCUMENTI DI "
-                                 "QUESTO ARCHIVIO: ") +
-                      ignote.join(QStringLiteral(", "));
-    if (!senzaPosto.isEmpty())
-        perche << kPostoIrraggiungibile() + QStringLiteral(": ") + senzaPosto.join(QStringLiteral(", "));
     return perche.join(QChar(10));
 }
 

@@ -94,6 +94,11 @@ class DocumentiInCancellazione
     // client now under the code is not the record read, nor in a folder still holding a deleted
     // client's documents.
     std::vector<std::pair<QString, QString>> spostamenti();
+    // Why the deletion cannot go on, in the user's words, before it is asked for: the folders that
+    // may hold his documents but whose content cannot be told (not the folder the start-up
+    // prepared, one this user may not enter or list, a base folder whose operators cannot be
+    // listed, a link that cannot be followed). Empty: nothing stops it now (the marks may yet).
+    QString impedimenti();
     // In the deletion's transaction, once it found the record `trovata` as read: the marks. One
     // mark per "ClientiCancellati" folder as it really is (two documents' folders may share one
     // through a link). Returns why the deletion must not go on, in the user's words: the folders

@@ -122,6 +122,10 @@ int MessaggioErroreFile(int errore, const QString &percorso)
         testo = QStringLiteral("Il disco non è pronto   ") + drive;
         pulsanti = forms::vbRetryCancel;
         break;
+    case kErrAccesso:
+        testo = QStringLiteral("Errore di accesso al percorso/file.");
+        pulsanti = forms::vbRetryCancel;
+        break;
     case kErrPercorso:
         testo = QStringLiteral("Questo percorso non esiste.");
         pulsanti = forms::vbRetryCancel;

@@ -17,6 +17,7 @@
 #include "platform/shell/System.h"
 #include "platform/vb/Error.h"
 #include "platform/vb/MsgBox.h"
+#include "reports/EsportaExcel.h"
 #include "support/AltroOperatore.h"
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
@@ -37,6 +38,9 @@
 #include <sqlite3.h>
 
 #include <csignal>
+#include <grp.h>
+#include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace nivaro;
@@ -1040,11 +1044,11 @@ TEST_F(DocumentiDelCodiceTest, UnaCartellaDeiDocumentiIrraggiungibileFermaLaCanc
     ASSERT_TRUE(QDir().rename(testi, testi + QStringLiteral(".staccata")));
     apriSchermo(5);
     testsupport::ScriptedDialogs box;
-    box.answer(forms::vbYes);
     box.answer(forms::vbOK);
     schermo->CmdI[2]->click();
-    ASSERT_EQ(box.boxes().size(), 2u) << box.lastBox().prompt.toStdString();
-    EXPECT_EQ(box.boxes()[1].prompt,
+    // Said before the question: nothing is asked that cannot be done.
+    ASSERT_EQ(box.boxes().size(), 1u) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(box.boxes()[0].prompt,
               QStringLiteral("Cancellazione non effettuata\nCARTELLA DEI DOCUMENTI NON "
                              "RAGGIUNGIBILE: ") +
                   QDir::toNativeSeparators(testi));
@@ -1409,11 +1413,11 @@ TEST_P(DocumentiDovunqueTest, NessunDocumentoDelClienteCancellatoVaAlProssimo)
         sigaction(SIGPIPE, &sigpipe, nullptr);
         apriPerLaScheda();
         if (caso.luogo == Luogo::CancellatiStaccati) staccaCondivisa();
-        const QStringList boxes =
-            ferma.isEmpty() ? eliminaRossi({forms::vbYes}) : eliminaRossi({forms::vbYes, forms::vbOK});
+        const QStringList boxes = eliminaRossi({ferma.isEmpty() ? forms::vbYes : forms::vbOK});
         if (!ferma.isEmpty()) {
-            ASSERT_EQ(boxes.size(), 2) << boxes.join('|').toStdString();
-            EXPECT_EQ(boxes[1], QStringLiteral("Cancellazione non effettuata\n") + ferma);
+            // Said before the question: nothing is asked that cannot be done.
+            ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+            EXPECT_EQ(boxes[0], QStringLiteral("Cancellazione non effettuata\n") + ferma);
             EXPECT_EQ(identitaOra(), rossi);
             EXPECT_EQ(contenuto(foglio), "ROSSI");
             if (caso.luogo == Luogo::CancellatiStaccati) {
@@ -1471,5 +1475,357 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDocumenti{"CancellatiStaccati", Luogo::CancellatiStaccati, false},
                       CasoDocumenti{"CancellatiStaccatiUccisa", Luogo::CancellatiStaccati, true}),
     [](const ::testing::TestParamInfo<CasoDocumenti> &i) { return std::string(i.param.nome); });
+
+} // namespace
+
+namespace
+{
+
+// Where a folder the client's documents need stands out of this user's reach.
+enum class Dove {
+    Fogli,          // this operator's sheets' folder
+    Testi,          // this operator's cards' folder
+    AltroOperatore, // the other operator's "%" sheets' folder on this book
+    Base            // the base folder, whose entries are the operators
+};
+enum class Come {
+    Illeggibile,       // mode 0000
+    NonAttraversabile, // 0644: listed, not entered
+    NonElencabile,     // 0111: entered, not listed
+    Sostituita         // another folder at its path (the empty mount point of a share dropped)
+};
+
+struct CasoCartella {
+    const char *nome;
+    Dove dove;
+    Come come;
+    bool foglioRifiutato; // this copy's sheet key and sheets' export refuse, naming the folder
+    bool schedaRifiutata; // the same for the card key and the cards' export
+};
+
+void PrintTo(const CasoCartella &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+// Every file of the tree to `uid`: the cases run as that user, as an office's operators do.
+void aUtente(const QString &percorso, uid_t uid)
+{
+    const QByteArray nome = QFile::encodeName(percorso);
+    ASSERT_EQ(::lchown(nome.constData(), uid, uid), 0) << percorso.toStdString();
+    const QFileInfo info(percorso);
+    if (!info.isDir() || info.isSymLink()) return;
+    for (const QString &voce :
+         QDir(percorso).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        aUtente(percorso + QLatin1Char('/') + voce, uid);
+}
+
+constexpr uid_t kNessuno = 65534;
+
+// ROSSI (client 5) has his sheet and card in this operator's "%" folders and in the other
+// operator's (OP2, on this book); one folder is then put out of reach, and another copy, run as a
+// user without root's rights, uses the keys, the exports and the deletion of ROSSI. Whatever the
+// folder, nothing of ROSSI's reaches the next client given code 5, and no deletion goes on
+// without the folders it needs.
+class CartellaFuoriPortataTest : public DocumentiDelCodiceTest,
+                                 public ::testing::WithParamInterface<CasoCartella>
+{
+  protected:
+    void SetUp() override
+    {
+        DocumentiDelCodiceTest::SetUp();
+        if (::geteuid() != 0) GTEST_SKIP() << "the cases change to another user: root is needed";
+        QFile::remove(foglio);
+        QFile::remove(scheda);
+        c = fx->cartella();
+        // The other user reaches the installation only through folders anyone may cross.
+        for (QString sopra = QFileInfo(QDir::cleanPath(c)).absolutePath(); sopra != QLatin1String("/");
+             sopra = QFileInfo(sopra).absolutePath())
+            ASSERT_TRUE(QFile::permissions(sopra) & QFileDevice::ExeOther) << sopra.toStdString();
+        gImpostazioneFogli = c + QStringLiteral("fogli/%");
+        gImpostazioneTesti = c + QStringLiteral("testi/%");
+        gPathFogli = c + QStringLiteral("fogli/") + gOperatore + QLatin1Char('/');
+        gPathTesti = c + QStringLiteral("testi/") + gOperatore + QLatin1Char('/');
+        ASSERT_TRUE(QFile::link(gPathBase + gOperatore, gPathBase + QStringLiteral("OP2")));
+        foglio = fx->scrivi(QStringLiteral("fogli/") + gOperatore + QStringLiteral("/XK000005.xls"), "ROSSI");
+        scheda = fx->scrivi(QStringLiteral("testi/") + gOperatore + QStringLiteral("/SK000005.txt"), "ROSSI");
+        foglioOp2 = fx->scrivi(QStringLiteral("fogli/OP2/XK000005.xls"), "ROSSI");
+        schedaOp2 = fx->scrivi(QStringLiteral("testi/OP2/SK000005.txt"), "ROSSI");
+        // What the start-up prepared, known as the folders they are.
+        for (const QString &cartella :
+             {gPathFogli, gPathTesti, c + QStringLiteral("fogli/"), c + QStringLiteral("testi/"), gPathBase})
+            RicordaCartellaAvvio(cartella);
+        aUtente(QDir::cleanPath(c), kNessuno);
+        switch (GetParam().dove) {
+        case Dove::Fogli:
+            fuori = gPathFogli;
+            break;
+        case Dove::Testi:
+            fuori = gPathTesti;
+            break;
+        // Another operator's folder is known as the folder it is only to his own copy's start-up:
+        // this copy knows the "%" folder above it, which its start-up prepared; that one is the
+        // folder a share dropped would replace.
+        case Dove::AltroOperatore:
+            fuori = GetParam().come == Come::Sostituita ? c + QStringLiteral("fogli/")
+                                                        : c + QStringLiteral("fogli/OP2/");
+            break;
+        case Dove::Base:
+            fuori = gPathBase;
+            break;
+        }
+        fuori = QDir::cleanPath(fuori);
+    }
+    void TearDown() override
+    {
+        rimetti();
+        DocumentiDelCodiceTest::TearDown();
+    }
+
+    void metteFuori()
+    {
+        const auto modo = [this](QFileDevice::Permissions p) {
+            ASSERT_TRUE(QFile::setPermissions(fuori, p));
+        };
+        switch (GetParam().come) {
+        case Come::Illeggibile:
+            modo({});
+            break;
+        case Come::NonAttraversabile:
+            modo(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                 QFileDevice::ReadOther);
+            break;
+        case Come::NonElencabile:
+            modo(QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+            break;
+        case Come::Sostituita:
+            ASSERT_TRUE(QDir().rename(fuori, fuori + QStringLiteral(".staccata")));
+            ASSERT_TRUE(QDir().mkdir(fuori));
+            ASSERT_EQ(::chown(QFile::encodeName(fuori).constData(), kNessuno, kNessuno), 0);
+            break;
+        }
+        messaFuori = true;
+    }
+    // The folder back as it was; the replacement must have stayed empty.
+    void rimetti()
+    {
+        if (!messaFuori) return;
+        messaFuori = false;
+        if (GetParam().come == Come::Sostituita) {
+            EXPECT_EQ(QDir(fuori).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      QStringList())
+                << "something was made in the folder standing in for " << fuori.toStdString();
+            QDir(fuori).removeRecursively();
+            ASSERT_TRUE(QDir().rename(fuori + QStringLiteral(".staccata"), fuori));
+        } else {
+            ASSERT_TRUE(QFile::setPermissions(fuori, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                         QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                         QFileDevice::ExeOther));
+        }
+    }
+
+    // There, as the user without root's rights, from here on.
+    static testsupport::AltroOperatore::Passo senzaRoot()
+    {
+        return [](dao::Workspace &) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNessuno) != 0 || ::setuid(kNessuno) != 0)
+                throw vb::RuntimeError{70, QStringLiteral("setuid")};
+        };
+    }
+    // The boxes' texts and the documents opened, when `fai` runs.
+    struct Esito {
+        QStringList box;
+        QStringList aperti;
+    };
+    template <typename F> static Esito prova(F fai, const std::vector<int> &risposte)
+    {
+        testsupport::FakeLauncher launcher;
+        testsupport::ScriptedDialogs dialogs;
+        for (int r : risposte)
+            dialogs.answer(r);
+        fai();
+        Esito e;
+        for (const auto &b : dialogs.boxes())
+            e.box << b.prompt;
+        for (const auto &chiamata : launcher.calls)
+            e.aperti << QFileInfo(chiamata.program).fileName();
+        return e;
+    }
+    static void controlla(QStringList &guasti, bool ok, const QString &cosa)
+    {
+        if (!ok) guasti << cosa;
+    }
+    static void fine(const QStringList &guasti)
+    {
+        if (!guasti.isEmpty()) throw vb::RuntimeError{5, guasti.join(QStringLiteral(" | "))};
+    }
+
+    // There, with the folder out of reach: ROSSI's keys, the exports named after him, his deletion.
+    static testsupport::AltroOperatore::Passo fuoriPortata(CasoCartella caso, QString fuori, long long rossi)
+    {
+        return [caso, fuori, rossi](dao::Workspace &ws) {
+            gDbDati = ws.dati();
+            QStringList guasti;
+            const QString nome = QDir::toNativeSeparators(fuori);
+            ClienteSchermo lui;
+            lui.codice = 5;
+            lui.identita = rossi;
+            // The keys: a folder that cannot be told is named; nothing is offered to be made.
+            const auto ok = [](bool rifiutato) {
+                return rifiutato ? std::vector<int>{forms::vbOK} : std::vector<int>{};
+            };
+            const Esito foglio =
+                prova([&] { ApriFoglioCliente(lui, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE")); },
+                      ok(caso.foglioRifiutato));
+            const Esito scheda = prova([&] { ApriSchedaCliente(lui); }, ok(caso.schedaRifiutata));
+            for (const auto &[esito, rifiutato, cartella, documento] :
+                 {std::tuple{foglio, caso.foglioRifiutato, "FOGLI", "XK000005.xls"},
+                  std::tuple{scheda, caso.schedaRifiutata, "TESTI", "SK000005.txt"}}) {
+                const QString atteso = QStringLiteral("CARTELLA ") + QLatin1String(cartella) +
+                                       QStringLiteral(" NON RAGGIUNGIBILE: ");
+                if (rifiutato)
+                    controlla(guasti,
+                              esito.aperti.isEmpty() && esito.box.size() == 1 &&
+                                  esito.box[0].startsWith(atteso) && esito.box[0].contains(nome),
+                              QStringLiteral("key ") + QLatin1String(cartella) + QStringLiteral(": ") +
+                                  esito.box.join(QLatin1Char('/')) + QStringLiteral(" opened ") +
+                                  esito.aperti.join(QLatin1Char(',')));
+                else
+                    controlla(guasti,
+                              esito.box.isEmpty() && esito.aperti == QStringList{QLatin1String(documento)},
+                              QStringLiteral("key ") + QLatin1String(cartella) + QStringLiteral(" boxes ") +
+                                  esito.box.join(QLatin1Char('/')) + QStringLiteral(" opened ") +
+                                  esito.aperti.join(QLatin1Char(',')));
+            }
+            // The exports named after him go only where the start-up's folder still is.
+            for (const auto &[lavoro, rifiutato] : {std::pair{CartellaLavoro::Fogli, caso.foglioRifiutato},
+                                                    std::pair{CartellaLavoro::Testi, caso.schedaRifiutata}}) {
+                const Esito e =
+                    prova([&] { ScriviEApriCsv(lavoro, QStringLiteral("XK000005.csv"), {{"ROSSI"}}); },
+                          ok(rifiutato));
+                controlla(guasti,
+                          rifiutato ? e.aperti.isEmpty() && e.box.size() == 1 && e.box[0].contains(nome)
+                                    : e.aperti == QStringList{QStringLiteral("XK000005.csv")},
+                          QStringLiteral("export: ") + e.box.join(QLatin1Char('/')));
+            }
+            // The deletion: said before its question, and stopped in its transaction all the same.
+            DocumentiInCancellazione documenti(5, rossi);
+            (void)documenti.spostamenti();
+            const QString impedimenti = documenti.impedimenti();
+            controlla(guasti, impedimenti.contains(nome),
+                      QStringLiteral("before the question: ") + impedimenti);
+            QString errore;
+            try {
+                const auto esito = clienti::CancellaCliente(
+                    ws.dati(), 5, clienti::MandatiDelCliente(ws.dati(), 5), std::nullopt,
+                    [&](long long trovata) { return errore = documenti.segna(trovata); });
+                controlla(guasti, !esito.riuscita, QStringLiteral("the deletion went on"));
+            } catch (const vb::Error &e) {
+                errore = e.text();
+            }
+            controlla(guasti, !errore.isEmpty(), QStringLiteral("no reason to stop"));
+            fine(guasti);
+        };
+    }
+
+    // There, the folder back: ROSSI deleted, a new client 5, whose keys open nothing of ROSSI's in
+    // this copy and in the other operator's.
+    static testsupport::AltroOperatore::Passo dopoLaCancellazione(long long rossi, QString c)
+    {
+        return [rossi, c](dao::Workspace &ws) {
+            gDbDati = ws.dati();
+            QStringList guasti;
+            DocumentiInCancellazione documenti(5, rossi);
+            (void)documenti.spostamenti();
+            controlla(guasti, documenti.impedimenti().isEmpty(), documenti.impedimenti());
+            const auto esito =
+                clienti::CancellaCliente(ws.dati(), 5, clienti::MandatiDelCliente(ws.dati(), 5), std::nullopt,
+                                         [&](long long trovata) { return documenti.segna(trovata); });
+            controlla(guasti, esito.riuscita, QStringLiteral("deletion: ") + esito.errore);
+            controlla(guasti, documenti.sposta().isEmpty(), QStringLiteral("not moved"));
+            {
+                dao::Transaction t(ws);
+                ws.dati().execute(
+                    QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+                t.commit();
+            }
+            for (const QString &operatore : {gOperatore, QStringLiteral("OP2")}) {
+                gPathFogli = c + QStringLiteral("fogli/") + operatore + QLatin1Char('/');
+                gPathTesti = c + QStringLiteral("testi/") + operatore + QLatin1Char('/');
+                gOperatore = operatore;
+                const ClienteSchermo nuovo = eliminacliente::ComeLetto(5);
+                const Esito e = prova(
+                    [&] {
+                        ApriFoglioCliente(nuovo, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+                        ApriSchedaCliente(nuovo);
+                    },
+                    {forms::vbNo, forms::vbNo});
+                controlla(guasti,
+                          e.aperti.isEmpty() &&
+                              e.box ==
+                                  QStringList{QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"),
+                                              QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?")},
+                          operatore + QStringLiteral(": ") + e.box.join(QLatin1Char('/')) +
+                              QStringLiteral(" opened ") + e.aperti.join(QLatin1Char(',')));
+            }
+            fine(guasti);
+        };
+    }
+
+    QString c, fuori, foglioOp2, schedaOp2;
+    bool messaFuori = false;
+};
+
+TEST_P(CartellaFuoriPortataTest, NienteDelClienteCancellatoArrivaAlProssimo)
+{
+    const CasoCartella &caso = GetParam();
+    conAltraCopia({senzaRoot(), fuoriPortata(caso, fuori, rossi), dopoLaCancellazione(rossi, c)});
+    ASSERT_EQ(altro->esegui(0), QString());
+    metteFuori();
+    EXPECT_EQ(altro->esegui(1), QString());
+    rimetti();
+    // Nothing was deleted, moved or marked.
+    EXPECT_EQ(identitaOra(), rossi);
+    for (const QString &f : {foglio, scheda, foglioOp2, schedaOp2})
+        EXPECT_EQ(contenuto(f), "ROSSI") << f.toStdString();
+    for (const char *cartella : {"fogli/", "testi/"})
+        for (const QString &op : {gOperatore, QStringLiteral("OP2")})
+            EXPECT_EQ(QDir(c + QLatin1String(cartella) + op + QStringLiteral("/ClientiCancellati"))
+                          .entryList({QStringLiteral("*.cancellazione")}, QDir::Files),
+                      QStringList());
+
+    EXPECT_EQ(altro->esegui(2), QString());
+    for (const QString &f : {foglio, scheda, foglioOp2, schedaOp2}) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_EQ(contenuto(messo(f, rossi)), "ROSSI") << f.toStdString();
+    }
+}
+
+// A folder replaced, or one this user may neither enter nor list, is refused by the keys and
+// exports that use it; each stops the deletion. The base folder and the other operator's folder
+// are not where this copy's keys and exports go: they work on, and only the deletion stops.
+INSTANTIATE_TEST_SUITE_P(
+    Cartelle, CartellaFuoriPortataTest,
+    ::testing::Values(
+        CasoCartella{"FogliIlleggibile", Dove::Fogli, Come::Illeggibile, true, false},
+        CasoCartella{"FogliNonAttraversabile", Dove::Fogli, Come::NonAttraversabile, true, false},
+        CasoCartella{"FogliNonElencabile", Dove::Fogli, Come::NonElencabile, true, false},
+        CasoCartella{"FogliSostituita", Dove::Fogli, Come::Sostituita, true, false},
+        CasoCartella{"TestiIlleggibile", Dove::Testi, Come::Illeggibile, false, true},
+        CasoCartella{"TestiNonAttraversabile", Dove::Testi, Come::NonAttraversabile, false, true},
+        CasoCartella{"TestiNonElencabile", Dove::Testi, Come::NonElencabile, false, true},
+        CasoCartella{"TestiSostituita", Dove::Testi, Come::Sostituita, false, true},
+        CasoCartella{"AltroOperatoreIlleggibile", Dove::AltroOperatore, Come::Illeggibile, false, false},
+        CasoCartella{"AltroOperatoreNonAttraversabile", Dove::AltroOperatore, Come::NonAttraversabile, false,
+                     false},
+        CasoCartella{"AltroOperatoreNonElencabile", Dove::AltroOperatore, Come::NonElencabile, false, false},
+        // The "%" folder above both operators' sheets: this operator's go with it.
+        CasoCartella{"AltroOperatoreSostituita", Dove::AltroOperatore, Come::Sostituita, true, false},
+        CasoCartella{"BaseIlleggibile", Dove::Base, Come::Illeggibile, false, false},
+        CasoCartella{"BaseNonAttraversabile", Dove::Base, Come::NonAttraversabile, false, false},
+        CasoCartella{"BaseNonElencabile", Dove::Base, Come::NonElencabile, false, false},
+        CasoCartella{"BaseSostituita", Dove::Base, Come::Sostituita, false, false}),
+    [](const ::testing::TestParamInfo<CasoCartella> &i) { return std::string(i.param.nome); });
 
 } // namespace

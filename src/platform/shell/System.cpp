@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +92,55 @@ std::optional<bool> sameFileKnown(const QString &a, const QString &b)
     if (::stat(sopra.constData(), &sa) == 0) return false;
     return errno == ENOENT && ::lstat(sopra.constData(), &sa) != 0 ? std::optional<bool>(false)
                                                                    : std::nullopt;
+}
+
+Presence presence(const QString &path)
+{
+    struct stat st {
+    };
+    if (path.isEmpty()) return Presence::NotThere;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0) return Presence::There;
+    return errno == ENOENT || errno == ENOTDIR ? Presence::NotThere : Presence::Unknown;
+}
+
+std::optional<FolderId> folderId(const QString &folder)
+{
+    struct stat st {
+    };
+    if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderId{static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
+}
+
+std::optional<QStringList> listFolder(const QString &folder)
+{
+    if (folder.isEmpty()) return std::nullopt;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return std::nullopt;
+    QStringList names;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir);
+        if (!entry) break;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String("..")) names << name;
+    }
+    const bool failed = errno != 0;
+    ::closedir(dir);
+    if (failed) return std::nullopt;
+    return names;
+}
+
+bool folderUsable(const QString &folder, bool list)
+{
+    if (!folderId(folder)) return false;
+    const QByteArray name = QFile::encodeName(folder);
+    if (::access(name.constData(), list ? R_OK | X_OK : X_OK) != 0) return false;
+    if (!list) return true;
+    DIR *dir = ::opendir(name.constData());
+    if (!dir) return false;
+    ::closedir(dir);
+    return true;
 }
 
 QString linkText(const QString &path)

@@ -54,6 +54,25 @@ std::optional<bool> sameFileKnown(const QString &a, const QString &b);
 // What a link holds as written (relative or not); empty for anything that is not a link.
 QString linkText(const QString &path);
 
+// What the file system answers about a name: there (a link too, whatever it points to), not there
+// (nothing by that name, in folders that are there), or it cannot tell (a folder on the way that
+// may not be entered, a device that does not answer). "Cannot tell" is never "not there".
+enum class Presence { There, NotThere, Unknown };
+Presence presence(const QString &path);
+// A folder as the folder it is, however it is reached: its device and inode.
+struct FolderId {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    bool operator==(const FolderId &) const = default;
+};
+// Nothing when `folder` cannot be followed to a folder.
+std::optional<FolderId> folderId(const QString &folder);
+// The names in a folder, "." and ".." left out; nothing when it cannot be listed (an empty listing
+// is a folder that holds nothing, never one that could not be read).
+std::optional<QStringList> listFolder(const QString &folder);
+// Whether this process's user may enter the folder and, with `list`, list it (a link is followed).
+bool folderUsable(const QString &folder, bool list = true);
+
 // Program settings in place of the registry: value `key` of section `section` of application
 // `application`. getSetting returns `fallback` when the value is missing.
 QString settingsFile(const QString &application);
