@@ -5,6 +5,7 @@
 
 #include "support/Installazione.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SenzaRoot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -261,4 +262,32 @@ TEST(ImpostazioniAvvio, RelativeFolderValuesAreReportedAsMissing)
     EXPECT_EQ(gPathFogli, "");
     EXPECT_EQ(QDir(inst.programma()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"Nivaro.ini"});
+}
+
+// An operator's folder that is there but that the user may not enter or list holds what cannot be
+// told: the start-up does not take it, and says so under its setting.
+TEST(ImpostazioniAvvio, AFolderTheUserMayNotEnterOrListIsNotPrepared)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "the cases change to another user: root is needed";
+    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
+    gOperatore = "OP1";
+    const QString fogli = inst.cartella() + "FOGLI";
+    const QString suo = fogli + "/OP1";
+    ASSERT_TRUE(QDir().mkpath(suo));
+    ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(inst.cartella())));
+    const QFileDevice::Permissions x = QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    const QFileDevice::Permissions r =
+        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    for (const QFileDevice::Permissions modo : {QFileDevice::Permissions{}, r | QFileDevice::WriteOwner, x}) {
+        SCOPED_TRACE(int(modo));
+        ASSERT_TRUE(QFile::setPermissions(suo, modo));
+        const QString esito = testsupport::ComeUtenteNessuno([&] {
+            testsupport::ScriptedDialogs dialoghi;
+            dialoghi.answer(forms::vbOK);
+            const QString preparata = PreparaCartella("FOGLI", fogli + "/%");
+            return preparata + "|" + (dialoghi.boxes().empty() ? QString() : dialoghi.lastBox().prompt);
+        });
+        ASSERT_TRUE(QFile::setPermissions(suo, r | x | QFileDevice::WriteOwner));
+        EXPECT_EQ(esito, "|ERRORE FOGLI\n" + suo + "/\n75-Errore di accesso al percorso/file");
+    }
 }

@@ -22,6 +22,7 @@
 #include "support/FakeLauncher.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SenzaRoot.h"
 #include "ui/FileCliente.h"
 #include "ui/RegistroSchermi.h"
 
@@ -1105,6 +1106,29 @@ TEST_F(DocumentiDelCodiceTest, UnFoglioCollegatoVaDaParteSenzaPerdereCioCheNomin
         }
 }
 
+// A document that is a relative link to another of ROSSI's documents (beside it, or in the other
+// folder) goes aside leading to where that one is kept: never to the name under the code, which the
+// next client's card takes.
+TEST_F(DocumentiDelCodiceTest, UnCollegamentoAUnSuoDocumentoVaDoveQuelloEMesso)
+{
+    apriPerLaScheda();
+    QFile::remove(foglio);
+    const QString doc = QFileInfo(scheda).absolutePath() + QStringLiteral("/SK000005.doc");
+    ASSERT_TRUE(QFile::link(QStringLiteral("SK000005.txt"), doc));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../testi/SK000005.txt"), foglio));
+    ASSERT_EQ(contenuto(foglio), "ROSSI");
+    const QStringList boxes = eliminaRossi({forms::vbYes});
+    ASSERT_EQ(boxes.size(), 1) << boxes.join('|').toStdString();
+    ASSERT_EQ(identitaOra(), 0);
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+    fx->scrivi(QStringLiteral("testi/SK000005.txt"), "NUOVO");
+    for (const QString &f : {doc, foglio}) {
+        EXPECT_TRUE(QFileInfo(messo(f, rossi)).isSymLink()) << f.toStdString();
+        EXPECT_EQ(contenuto(messo(f, rossi)), "ROSSI") << f.toStdString();
+    }
+    EXPECT_EQ(contenuto(messo(scheda, rossi)), "ROSSI");
+}
+
 // A name already taken in ClientiCancellati: the question names the place the document then goes to.
 TEST_F(DocumentiDelCodiceTest, LaDomandaNominaIlPostoDoveIlDocumentoVa)
 {
@@ -1508,19 +1532,7 @@ void PrintTo(const CasoCartella &c, std::ostream *os)
     *os << c.nome;
 }
 
-// Every file of the tree to `uid`: the cases run as that user, as an office's operators do.
-void aUtente(const QString &percorso, uid_t uid)
-{
-    const QByteArray nome = QFile::encodeName(percorso);
-    ASSERT_EQ(::lchown(nome.constData(), uid, uid), 0) << percorso.toStdString();
-    const QFileInfo info(percorso);
-    if (!info.isDir() || info.isSymLink()) return;
-    for (const QString &voce :
-         QDir(percorso).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
-        aUtente(percorso + QLatin1Char('/') + voce, uid);
-}
-
-constexpr uid_t kNessuno = 65534;
+constexpr uid_t kNessuno = testsupport::kUtenteNessuno;
 
 // ROSSI (client 5) has his sheet and card in this operator's "%" folders and in the other
 // operator's (OP2, on this book); one folder is then put out of reach, and another copy, run as a
@@ -1555,7 +1567,7 @@ class CartellaFuoriPortataTest : public DocumentiDelCodiceTest,
         for (const QString &cartella :
              {gPathFogli, gPathTesti, c + QStringLiteral("fogli/"), c + QStringLiteral("testi/"), gPathBase})
             RicordaCartellaAvvio(cartella);
-        aUtente(QDir::cleanPath(c), kNessuno);
+        ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
         switch (GetParam().dove) {
         case Dove::Fogli:
             fuori = gPathFogli;

@@ -829,6 +829,37 @@ TEST_F(EsportazioneSaldiTest, TheWorkbookRouteFillsACopyAndOpensTheWorkbookKeptO
     EXPECT_EQ(lanciatore.calls.size(), 2u);
 }
 
+// Without the prepared TEMP the workbook's temporary copies (his name and balances) would go to the
+// system's temporary folder: the export names the folder out of reach and fills nothing.
+TEST_F(EsportazioneSaldiTest, WithoutThePreparedTempTheWorkbookIsNotFilled)
+{
+    const QString uscita = cartella.file(QStringLiteral("uscita"));
+    QDir().mkpath(uscita);
+    const QString file = cartella.write(QStringLiteral("uscita/Saldi.xls"), "originale");
+    ini(QStringLiteral("APPLICATIVI"), QStringLiteral("Excel"),
+        cartella.write(QStringLiteral("excel"), "#!/bin/sh\n"));
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("PATH"), uscita);
+    ini(QStringLiteral("ESPSALDI"), QStringLiteral("EXT"), QStringLiteral("xls"));
+    testsupport::FakeLauncher lanciatore;
+    testsupport::FakeSheetBridge ponte;
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    testestratti::MostraSituazione(s);
+    EsportazioneSaldi &e = *EsportazioneSaldi::di(s);
+    gPathTemp.clear();
+    s.MuEspSaldi->trigger();
+    box.answer(vb::vbOK);
+    testapp::clicca(e.CmdExcel[1]);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("CARTELLA TEMP NON RAGGIUNGIBILE: ")))
+        << box.lastBox().prompt.toStdString();
+    EXPECT_TRUE(ponte.jobs.empty());
+    EXPECT_TRUE(lanciatore.calls.empty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "originale");
+}
+
 TEST_F(EsportazioneSaldiTest, TheYieldIsStoredAndTheAutomaticRunTellsAFailureOncePerOpening)
 {
     gCodCliente = 0;

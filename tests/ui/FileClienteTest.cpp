@@ -1,5 +1,6 @@
 #include "ui/FileCliente.h"
 #include "common/Globali.h"
+#include "common/Impostazioni.h"
 #include "data/DataBase.h"
 #include "data/RecordLetto.h"
 
@@ -9,11 +10,13 @@
 #include "support/Installazione.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SenzaRoot.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace nivaro;
 
@@ -302,3 +305,65 @@ TEST_F(FileClienteTest, AClientWithNoKnownRowIsToldWhyHisDocumentsDoNotOpen)
 }
 
 } // namespace
+
+namespace
+{
+
+// The sheets' folder after the start-up, as the user without root's rights meets it.
+enum class Fogli { Sparita, Illeggibile, NonScrivibile };
+struct CasoFogli {
+    const char *nome;
+    Fogli fogli;
+    std::vector<int> risposte;
+    QStringList box; // each box's first line, in turn
+};
+
+} // namespace
+
+// The sheet key once the sheets' folder went away or became unreadable since the start-up: the
+// folder is named and nothing is offered to be made; one that may be read but not written is
+// offered, and a creation that fails says why.
+TEST_F(FileClienteTest, TheSheetKeyOnASheetsFolderOutOfReachNamesItAndOffersNothing)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "the cases change to another user: root is needed";
+    const QString fogli = QDir::cleanPath(gPathFogli);
+    const QString fuori =
+        QStringLiteral("CARTELLA FOGLI NON RAGGIUNGIBILE: ") + QDir::toNativeSeparators(gPathFogli);
+    const CasoFogli casi[] = {
+        {"gone", Fogli::Sparita, {forms::vbOK}, {fuori}},
+        {"unreadable", Fogli::Illeggibile, {forms::vbOK}, {fuori}},
+        {"not writable",
+         Fogli::NonScrivibile,
+         {forms::vbYes, forms::vbCancel},
+         {QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"),
+          QStringLiteral("Errore di accesso al percorso/file.")}},
+    };
+    RicordaCartellaAvvio(gPathFogli);
+    ASSERT_TRUE(testsupport::AdUtenteNessuno(dir.path()));
+    for (const CasoFogli &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const QFileDevice::Permissions aperta = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                QFileDevice::ExeOther;
+        if (caso.fogli == Fogli::Sparita) ASSERT_TRUE(QDir().rename(fogli, fogli + QStringLiteral(".via")));
+        if (caso.fogli == Fogli::Illeggibile) ASSERT_TRUE(QFile::setPermissions(fogli, {}));
+        if (caso.fogli == Fogli::NonScrivibile)
+            ASSERT_TRUE(QFile::setPermissions(fogli, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const QString visti = testsupport::ComeUtenteNessuno([&] {
+            testsupport::ScriptedDialogs box;
+            testsupport::FakeLauncher aperti;
+            for (int r : caso.risposte)
+                box.answer(r);
+            ApriFoglioCliente(letto(42), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+            QStringList righe;
+            for (const auto &b : box.boxes())
+                righe << b.prompt.section(QLatin1Char('\n'), 0, 0);
+            if (!aperti.calls.empty()) righe << QStringLiteral("<opened>");
+            return righe.join(QLatin1Char('|'));
+        });
+        if (caso.fogli == Fogli::Sparita) ASSERT_TRUE(QDir().rename(fogli + QStringLiteral(".via"), fogli));
+        ASSERT_TRUE(QFile::setPermissions(fogli, aperta));
+        EXPECT_EQ(visti, caso.box.join(QLatin1Char('|')));
+        EXPECT_EQ(QDir(fogli).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+}
