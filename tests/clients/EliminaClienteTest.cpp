@@ -1058,7 +1058,8 @@ TEST_F(DocumentiDelCodiceTest, UnaCartellaDeiDocumentiIrraggiungibileFermaLaCanc
     EXPECT_EQ(contenuto(foglio), "ROSSI");
 
     ASSERT_TRUE(QDir().rename(testi + QStringLiteral(".staccata"), testi));
-    ASSERT_EQ(altro->esegui(0), QString());
+    // Once this user sits between two actions: the refusal read the book and wrote nothing.
+    ASSERT_EQ(altro->eseguiInPausa(0), QString());
     EXPECT_EQ(identitaOra(), 0);
     for (const QString &f : {foglio, scheda}) {
         EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();

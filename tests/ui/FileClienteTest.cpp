@@ -345,10 +345,13 @@ TEST_F(FileClienteTest, TheSheetKeyOnASheetsFolderOutOfReachNamesItAndOffersNoth
         const QFileDevice::Permissions aperta = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                 QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                 QFileDevice::ExeOther;
-        if (caso.fogli == Fogli::Sparita) ASSERT_TRUE(QDir().rename(fogli, fogli + QStringLiteral(".via")));
-        if (caso.fogli == Fogli::Illeggibile) ASSERT_TRUE(QFile::setPermissions(fogli, {}));
-        if (caso.fogli == Fogli::NonScrivibile)
-            ASSERT_TRUE(QFile::setPermissions(fogli, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (caso.fogli == Fogli::Sparita) {
+            ASSERT_TRUE(QDir().rename(fogli, fogli + QStringLiteral(".via")));
+        } else {
+            ASSERT_TRUE(QFile::setPermissions(fogli, caso.fogli == Fogli::Illeggibile
+                                                         ? QFileDevice::Permissions{}
+                                                         : QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
         const QString visti = testsupport::ComeUtenteNessuno([&] {
             testsupport::ScriptedDialogs box;
             testsupport::FakeLauncher aperti;
@@ -361,7 +364,9 @@ TEST_F(FileClienteTest, TheSheetKeyOnASheetsFolderOutOfReachNamesItAndOffersNoth
             if (!aperti.calls.empty()) righe << QStringLiteral("<opened>");
             return righe.join(QLatin1Char('|'));
         });
-        if (caso.fogli == Fogli::Sparita) ASSERT_TRUE(QDir().rename(fogli + QStringLiteral(".via"), fogli));
+        if (caso.fogli == Fogli::Sparita) {
+            ASSERT_TRUE(QDir().rename(fogli + QStringLiteral(".via"), fogli));
+        }
         ASSERT_TRUE(QFile::setPermissions(fogli, aperta));
         EXPECT_EQ(visti, caso.box.join(QLatin1Char('|')));
         EXPECT_EQ(QDir(fogli).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
