@@ -172,8 +172,9 @@ TEST_F(ComandiSituazioneTest, TheGridGoesToTheSpreadsheet)
     ASSERT_EQ(launcher.calls.size(), 1u);
     EXPECT_TRUE(launcher.calls[0].program == file || launcher.calls[0].arguments.contains(file));
 
-    // A file that cannot be written is said and nothing is opened.
-    gPathTemp = cartella.file(QStringLiteral("manca/manca")) + QLatin1Char('/');
+    // A file that cannot be written (its name taken by a folder) is said and nothing is opened.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
     box.answer(forms::vbOK);
     s->Msc_Stampa[8]->trigger();
     ASSERT_EQ(box.boxes().size(), 1u);

@@ -86,6 +86,9 @@ class EsportazioneSaldiTest : public testestratti::AmbienteStampe
         AmbienteStampe::SetUp();
         gPathBase = cartella.file(QStringLiteral("base"));
         gPathTesti = cartella.file(QStringLiteral("testi")) + QLatin1Char('/');
+        // Made, as the start-up makes them.
+        QDir().mkpath(gPathBase);
+        QDir().mkpath(gPathTesti);
         gInRicerca = false;
         RegistraSchermiEsportazioni();
         // The situation's grid export and client sheet, as the program installs them.
@@ -1326,11 +1329,16 @@ TEST_P(CartelleDocumentiTest, UnDocumentoDelClienteSoloInUnaCartellaPreparata)
             EXPECT_EQ(documenti.sposta(), QStringList());
             break;
         case Guasto::FogliGiu:
-        case Guasto::TestiGiu:
+        case Guasto::TestiGiu: {
+            // His folder as set for this operator, and the "%" folder above every operator's.
+            const QString impostazione = guasto == Guasto::FogliGiu ? gImpostazioneFogli : gImpostazioneTesti;
+            QString sopra;
+            const QString sua = CartellaDellOperatore(impostazione, gOperatore, &sopra);
             EXPECT_EQ(perche, QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
-                                  QDir::toNativeSeparators(guasto == Guasto::FogliGiu ? gImpostazioneFogli
-                                                                                      : gImpostazioneTesti));
+                                  QDir::toNativeSeparators(sua) + QStringLiteral(", ") +
+                                  QDir::toNativeSeparators(sopra));
             break;
+        }
         case Guasto::LibroIgnoto:
             EXPECT_TRUE(perche.startsWith(QStringLiteral("CARTELLA DI UN OPERATORE DI CUI NON SI PUO' DIRE")))
                 << perche.toStdString();

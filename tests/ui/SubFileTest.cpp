@@ -149,7 +149,12 @@ TEST(MessaggioErroreFileTest, TextsButtonsAndAnswers)
          .pulsanti = forms::vbRetryCancel,
          .atteso = 2},
         {.errore = 53, .percorso = "C:\\x", .risposta = 0, .testo = "", .pulsanti = 0, .atteso = 3},
-        {.errore = 75, .percorso = "C:\\x", .risposta = 0, .testo = "", .pulsanti = 0, .atteso = 3},
+        {.errore = 75,
+         .percorso = "C:\\x",
+         .risposta = forms::vbCancel,
+         .testo = "Errore di accesso al percorso/file.",
+         .pulsanti = forms::vbRetryCancel,
+         .atteso = 2},
     };
     for (const Case &c : cases) {
         testsupport::ScriptedDialogs dialoghi;
