@@ -97,7 +97,8 @@ QString CartellaDellOperatore(const QString &impostazione, const QString &operat
 // exports), each prepared by the start-up.
 enum class CartellaLavoro { Temp, Testi, Fogli, ImpExp };
 // The folder as the start-up prepared it, with its separator; empty when the start-up could not
-// prepare it (out of reach then), or has not run: nothing may be made, opened or written in its
+// prepare it (out of reach then), or has not run, or when the folder at its path is not the one
+// prepared or may not be entered or listed now: nothing may be made, opened or written in its
 // place, least of all in the current folder or at the root that an empty folder would name.
 QString CartellaPreparata(CartellaLavoro cartella);
 // The box of a folder the start-up could not prepare, or that is out of reach since (not the
