@@ -2,6 +2,8 @@
 // paste, a new one, a periodic visit taken, the state, and the day remembered.
 #include "agenda/GAgenda.h"
 #include "agenda/engine/AppuntamentoCorrente.h"
+#include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/ControlliAppuntamento.h"
 #include "agenda/engine/OperazioniAgenda.h"
 #include "agenda/engine/PannelloAppuntamento.h"
 #include "common/Date.h"
@@ -12,6 +14,7 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/shell/Launcher.h"
+#include "platform/shell/System.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
@@ -177,6 +180,13 @@ void GAgenda::prendiPeriodico()
 void GAgenda::incolla()
 {
     if (m_modoIncolla == IncollaNessuno || m_corrente.vuoto()) return;
+    if (!GiornoAppuntamento(giornoMostrato())) {
+        // The paste stays pending for another day.
+        forms::MsgBox(MessaggioErroreAppuntamento(kErroreAnnoAgenda), forms::vbCritical + forms::vbOKOnly,
+                      shell::programName().toUpper() + QStringLiteral(" -ERRORE N. ") +
+                          QString::number(kErroreAnnoAgenda));
+        return;
+    }
     const QString ora = oraDiLavoro();
     const double destinazione =
         DataOraAppuntamento(giornoMostrato(), ora.left(2).toInt(), ora.mid(3, 2).toInt());

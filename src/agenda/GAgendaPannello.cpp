@@ -1,6 +1,8 @@
 // The planner's appointment panel: the held appointment taken from a pressed row or cell, the
 // panel opened on it or on a new one, its boxes checked and confirmed, or left.
 #include "agenda/GAgenda.h"
+#include "agenda/engine/ArchivioAppuntamenti.h"
+#include "agenda/engine/ControlliAppuntamento.h"
 #include "agenda/engine/PannelloAppuntamento.h"
 #include "agenda/engine/StatiAppuntamento.h"
 #include "clients/engine/RicercaNomi.h"
@@ -37,6 +39,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace nivaro
 {
@@ -659,6 +662,11 @@ void GAgenda::confermaPannello()
     scelte.causa = Txt[10]->text();
     scelte.documento = lbDocumento->text();
     Appuntamento nuovo = DaConfermare(m, scelte, m_corrente.dati.data, m_corrente.dati.anno);
+    // A new appointment takes the day shown, which may be one no appointment falls on.
+    if (!m_originale && !GiornoAppuntamento(static_cast<long>(std::floor(nuovo.data)))) {
+        SegnalaErrore(kErroreAnnoAgenda);
+        return;
+    }
     // A client the check above found (a code typed and confirmed at once) is the one it just showed.
     if (m_clienteMostrato.codice != nuovo.cliente) mostraCliente(nuovo.cliente);
     nuovo.identitaCliente = m_clienteMostrato.identita;

@@ -118,10 +118,10 @@ void EleCli::done(int risultato)
     Schermata::done(risultato);
 }
 
-int CercaPartitaIva(const QString &testo, EleCli &elenco)
+int CercaPartitaIva(const QString &testo, std::int32_t codiceTenuto, EleCli &elenco)
 {
     ClessidraOn();
-    const clienti::EsitoPartitaIva esito = clienti::CercaPartitaIva(gDbDati, testo, gCodCliente, [] {
+    const clienti::EsitoPartitaIva esito = clienti::CercaPartitaIva(gDbDati, testo, codiceTenuto, [] {
         gRisposta =
             std::int16_t(forms::MsgBox(QStringLiteral("OLTRE 200 CLIENTI: ESTRAGGO TUTTO?"),
                                        forms::vbYesNo | forms::vbQuestion, QStringLiteral("ELENCO LUNGO")));

@@ -43,8 +43,8 @@ class EleCli : public Schermata
 };
 
 // Fills the list of `elenco` with the clients found by VAT number or tax code (asking about a
-// long list) and returns how many of them are not the current client; a failed search says why
-// and leaves the list as it was.
-int CercaPartitaIva(const QString &testo, EleCli &elenco);
+// long list) and returns how many of them are not the stored client `codiceTenuto` the record holds
+// (0 for one not stored yet); a failed search says why and leaves the list as it was.
+int CercaPartitaIva(const QString &testo, std::int32_t codiceTenuto, EleCli &elenco);
 
 } // namespace nivaro

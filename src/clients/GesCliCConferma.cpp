@@ -38,9 +38,12 @@ using clienti::StatoCliente;
 clienti::ServiziControllo GesCliC::serviziControllo()
 {
     clienti::ServiziControllo s;
-    s.duplicati = [this](const QString &testo) {
+    // The stored client the record holds is no duplicate of himself; a new client's code shown is
+    // not his yet: another copy may have stored someone under it meanwhile.
+    const std::int32_t tenuto = nonMemorizzato() ? 0 : gCodCliente;
+    s.duplicati = [this, tenuto](const QString &testo) {
         EleCli elenco(this);
-        const int altri = CercaPartitaIva(testo, elenco);
+        const int altri = CercaPartitaIva(testo, tenuto, elenco);
         if (altri > 0) {
             // The list only shows who holds the value: a line chosen there reads no client.
             const std::int32_t codice = gCodCliente;
@@ -54,8 +57,8 @@ clienti::ServiziControllo GesCliC::serviziControllo()
         }
         return altri;
     };
-    s.omonimi = [this](const QString &nome) {
-        const clienti::Omonimi o = clienti::CercaOmonimi(gDbDati, nome, gCodCliente);
+    s.omonimi = [tenuto](const QString &nome) {
+        const clienti::Omonimi o = clienti::CercaOmonimi(gDbDati, nome, tenuto);
         gMessaggio = o.messaggio;
         if (o.codice <= 0) return true;
         return forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1,

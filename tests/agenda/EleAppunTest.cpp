@@ -1251,6 +1251,35 @@ TEST_F(EleAppunGrigliaTest, ErroriDelPannelloLoTengonoAperto)
     s->cmdCli[0]->click();
 }
 
+// An appointment moved into 1900, the year of the periodic visits, or past the book's last day is
+// refused as its year box is left and again by the save, which writes nothing.
+TEST_F(EleAppunGrigliaTest, LAnnoDelleVisitePeriodicheNonEDiUnAppuntamento)
+{
+    const double appuntamento = giorno(20, 12, 2026) + 0.5;
+    const long long prima = conta("SELECT COUNT(*) FROM Appuntamenti");
+    for (const char *anno : {"1900", "2200"}) {
+        SCOPED_TRACE(anno);
+        doppioClic(4, ModelloElencoAppuntamenti::DATA);
+        s->Txt[11]->setText("01");
+        s->Txt[12]->setText("01");
+        s->Txt[13]->setText(anno);
+        box.answer(vb::vbOK);
+        lascia(*s, 13, s->Txt[14]);
+        EXPECT_EQ(box.lastBox().prompt,
+                  "ANNO APPUNTAMENTO ERRATO: DAL 1901 AL 2199\n(IL 1900 E' DELLE VISITE PERIODICHE)");
+        EXPECT_TRUE(box.lastBox().title.endsWith(" -ERRORE N. 19"));
+        EXPECT_EQ(QApplication::focusWidget(), s->Txt[13]);
+        box.answer(vb::vbOK);
+        s->cmdCli[1]->click();
+        EXPECT_TRUE(box.lastBox().title.endsWith(" -ERRORE N. 19"));
+        EXPECT_TRUE(s->pctGest->isVisible());
+        EXPECT_EQ(memorizzato(130, appuntamento), "A|RV|||N");
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM Appuntamenti"), prima);
+        s->cmdCli[0]->click();
+        EXPECT_FALSE(s->pctGest->isVisible());
+    }
+}
+
 TEST_F(EleAppunGrigliaTest, IlSalvataggioSpostaLAppuntamentoColSuoMotivo)
 {
     const double alle12 = giorno(20, 12, 2026) + 0.5;

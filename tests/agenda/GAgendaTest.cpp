@@ -686,6 +686,58 @@ TEST_F(GAgendaTest, NuovoAppuntamentoControllatoCasellaPerCasella)
     EXPECT_EQ(generico.field("CliRagsoc").toString().trimmed(), ".");
 }
 
+// The planner shown on a day of 1900, the year of the periodic visits, or past the book's last day:
+// a new appointment there is refused at its confirmation and a copy pasted there at its paste;
+// nothing is stored, and the copy stays pending for another day.
+TEST_F(GAgendaTest, NessunAppuntamentoNelLAnnoDelleVisitePeriodiche)
+{
+    apriSchermo();
+    const auto vaiAl = [this](const char *anno) {
+        schermo->dataMostrata->anno()->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        schermo->dataMostrata->anno()->setText(QString::fromLatin1(anno));
+        schermo->cmbOre->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    const QStringList prima = righe();
+    const QString anno = "ANNO ERRATO: DAL 1901 AL 2199\n(IL 1900 E' DELLE VISITE PERIODICHE)";
+    testapp::clicca(schermo->cmdWekDay);
+    for (const char *a : {"1900", "2200"}) {
+        SCOPED_TRACE(a);
+        vaiAl(a);
+        ASSERT_TRUE(dataMostrata().endsWith(QString::fromLatin1(a))) << dataMostrata();
+        premiCella(schermo->tdbgAgenda, 1, GioNome, true);
+        ASSERT_TRUE(schermo->pctGest->isVisible());
+        schermo->Txt[6]->setText("120");
+        dialoghi.answer(forms::vbOK);
+        testapp::clicca(schermo->cmdCli[0]);
+        ASSERT_FALSE(dialoghi.boxes().empty());
+        EXPECT_EQ(dialoghi.lastBox().prompt, anno);
+        EXPECT_TRUE(dialoghi.lastBox().title.endsWith(" -ERRORE N. 12"));
+        EXPECT_TRUE(schermo->pctGest->isVisible());
+        EXPECT_EQ(righe(), prima);
+        // Leaving the panel asks about the client typed.
+        dialoghi.answer(forms::vbYes);
+        testapp::clicca(schermo->cmdCli[1]);
+        EXPECT_FALSE(schermo->pctGest->isVisible());
+    }
+
+    // A copy of Tuesday's appointment pasted on a day of 1900.
+    vaiAl("2026");
+    testapp::clicca(schermo->cmdWekDay);
+    premiCella(schermo->tdbgWeek, 4, 2);
+    schermo->MuA_Copia->trigger();
+    vaiAl("1900");
+    premiCella(schermo->tdbgWeek, 6, 3, false, Qt::RightButton);
+    schermo->MuA_Base->hide();
+    dialoghi.answer(forms::vbOK);
+    schermo->MuA_Incolla->trigger();
+    EXPECT_EQ(dialoghi.lastBox().prompt, anno);
+    EXPECT_EQ(schermo->modoIncolla(), 2);
+    EXPECT_EQ(righe(), prima);
+}
+
 // The visible entries of the pop-up menu, separators left out.
 QStringList vociVisibili(const GAgenda &s)
 {

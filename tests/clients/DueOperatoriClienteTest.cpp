@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <cstring>
 
 using namespace nivaro;
 using namespace nivaro::clienti;
@@ -36,7 +37,8 @@ enum Passo {
     NuovoClienteB,
     RiapreCliente1,
     RifaCliente1,
-    RifaUguale1
+    RifaUguale1,
+    NuovoClienteConCodici
 };
 
 // What the movement entry writes to its client's record when it takes a movement.
@@ -110,6 +112,11 @@ class DueOperatoriClienteTest : public testclienti::AmbienteScheda
                 // holds the very values the screen read.
                 rifaCliente1("'CLIENTE NUOVO', 'VIA NUOVA', '999'"),
                 rifaCliente1("'CLIENTE 1', 'VIA VECCHIA', '111'"),
+                // A new client with his tax code and VAT number, under the free code shown.
+                testsupport::ScriveSql(dao::Role::Dati,
+                                       "INSERT INTO Clienti (CliCodice, CliRagsoc, CliCodiceFiscale, "
+                                       "CliPartitaIva) VALUES (9, 'CLIENTE C', 'RSSMRA70A01F205X', "
+                                       "'01234567890')"),
             },
             1000);
         apriPerLaScheda();
@@ -200,6 +207,54 @@ TEST_F(DueOperatoriClienteTest, DueNuoviClientiInsiemeEsistonoEntrambi)
     EXPECT_EQ(campo(9, QStringLiteral("CliRagsoc")), "CLIENTE B");
     EXPECT_EQ(campo(10, QStringLiteral("CliRagsoc")), "CLIENTE A");
     EXPECT_EQ(schermo->stato(), StatoCliente::Vuoto);
+}
+
+// The code a new record shows is not its client's yet: the other operator, shown it too, stores his
+// client under it first. The name, the tax code and the VAT number typed then are his client's, and
+// each is told as another client's before anything is stored.
+TEST_F(DueOperatoriClienteTest, UnNuovoClienteSalvatoNelFrattempoSottoIlCodiceMostrato)
+{
+    const struct {
+        const char *caso;
+        Passo passo;
+        int casella;
+        const char *testo;
+        const char *messaggio; // empty: the namesakes' question
+    } casi[] = {
+        {"namesake", NuovoClienteB, 3, "CLIENTE B", ""},
+        {"tax code", NuovoClienteConCodici, 1, "RSSMRA70A01F205X", "CODICE FISCALE ERRATO O ESISTENTE"},
+        {"VAT number", NuovoClienteConCodici, 2, "01234567890", "PARTITA IVA ERRATA O ESISTENTE"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice >= 9"));
+        apriSchermo();
+        scriviELascia(0, QString());
+        ASSERT_EQ(txt(0)->text(), "9");
+        attendiUtente();
+        ASSERT_EQ(altro->esegui(c.passo), QString());
+        testsupport::ScriptedDialogs box;
+        int liste = 0;
+        box.onModal(QStringLiteral("EleCli"), [&liste](QDialog &) {
+            ++liste;
+            return int(QDialog::Rejected);
+        });
+        box.answer(std::strlen(c.messaggio) ? forms::vbOK : forms::vbNo);
+        scriviELascia(c.casella, QString::fromLatin1(c.testo));
+        ASSERT_EQ(box.boxes().size(), 1u);
+        if (std::strlen(c.messaggio)) {
+            EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+            EXPECT_EQ(liste, 1);
+        } else {
+            EXPECT_EQ(box.lastBox().title, "Clienti omonimi");
+            EXPECT_TRUE(box.lastBox().prompt.contains("codice = 9 ")) << box.lastBox().prompt.toStdString();
+        }
+        // Refused: the box goes back to what it held, and stays to be typed again.
+        EXPECT_EQ(txt(c.casella)->text(), QString());
+        EXPECT_TRUE(txt(c.casella)->hasFocus());
+        EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM Clienti WHERE CliCodice >= 9")), 1);
+        schermo.reset();
+    }
 }
 
 TEST_F(DueOperatoriClienteTest, SalvataggioSuUnaSchedaCambiataNelFrattempo)

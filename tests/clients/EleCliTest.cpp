@@ -43,7 +43,8 @@ TEST_F(EleCliTest, ConfermaUscitaETerzoBottone)
     LeggiCliente(30, MostraAvviso);
     ASSERT_EQ(gCodCliente, 30);
     testsupport::ScriptedDialogs box;
-    EXPECT_EQ(CercaPartitaIva(QStringLiteral("0123456789"), *elenco), 2); // the current client is not counted
+    EXPECT_EQ(CercaPartitaIva(QStringLiteral("0123456789"), gCodCliente, *elenco),
+              2); // the client held is not counted
     ASSERT_EQ(elenco->Lista1->count(), 3);
     EXPECT_EQ(elenco->Lista1->item(0)->text().left(25), "    10-01234567891-CLIENT");
     EXPECT_TRUE(box.boxes().empty());
@@ -80,7 +81,7 @@ TEST_F(EleCliTest, UnCodiceLungoSiPrendeIntero)
                               "'11111111111')"),
                {codice, QString::fromLatin1(nome)});
     testsupport::ScriptedDialogs box;
-    ASSERT_EQ(CercaPartitaIva(QStringLiteral("11111111111"), *elenco), 3);
+    ASSERT_EQ(CercaPartitaIva(QStringLiteral("11111111111"), gCodCliente, *elenco), 3);
     for (const auto &[codice, nome] :
          {std::pair{1234567, "VERDI SECONDO"}, std::pair{999999998, "NERI ULTIMO"},
           std::pair{123456, "ROSSI PRIMO"}}) {
@@ -99,11 +100,11 @@ TEST_F(EleCliTest, UnCodiceLungoSiPrendeIntero)
 
 TEST_F(EleCliTest, RicercaFallitaLasciaLaLista)
 {
-    CercaPartitaIva(QStringLiteral("0123456789"), *elenco);
+    CercaPartitaIva(QStringLiteral("0123456789"), gCodCliente, *elenco);
     esegui(QStringLiteral("ALTER TABLE Clienti RENAME TO Clienti2"));
     testsupport::ScriptedDialogs box;
     box.answer(forms::vbOK);
-    EXPECT_EQ(CercaPartitaIva(QStringLiteral("0123456789"), *elenco), 0);
+    EXPECT_EQ(CercaPartitaIva(QStringLiteral("0123456789"), gCodCliente, *elenco), 0);
     ASSERT_EQ(box.boxes().size(), 1u);
     EXPECT_TRUE(box.lastBox().prompt.startsWith("Ricerca dei clienti non riuscita")) << box.lastBox().prompt;
     EXPECT_EQ(elenco->Lista1->count(), 3);

@@ -92,6 +92,11 @@ int MeseModello(double data)
     return vb::Month(vb::Date(std::floor(data)));
 }
 
+bool GiornoAppuntamento(long giorno)
+{
+    return giorno > FineMeseModello(12) && giorno <= vb::kLastDay;
+}
+
 bool EModello(double data)
 {
     return data >= SerialeModello(1) && data < SerialeModello(12) + 31;

@@ -30,6 +30,9 @@ long SerialeModello(int mese);
 long FineMeseModello(int mese); // the last day of that month in 1900
 int MeseModello(double data);   // the month of a template's date
 bool EModello(double data);     // a date within 1900
+// A day an appointment may fall on: after the templates' year 1900 and within the book's dates
+// (up to 31/12/2199).
+bool GiornoAppuntamento(long giorno);
 // ApAnno: the last two digits of a year (26 for 2026).
 int AnnoBreve(int anno);
 

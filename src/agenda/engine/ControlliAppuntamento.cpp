@@ -111,6 +111,8 @@ QString MessaggioErroreAppuntamento(int numero)
         return QStringLiteral("CLIENTE NON CODIFICATO");
     case 8:
         return QStringLiteral("AZIONE NON CODIFICATA");
+    case kErroreAnnoAgenda:
+        return QStringLiteral("ANNO ERRATO: DAL 1901 AL 2199\n(IL 1900 E' DELLE VISITE PERIODICHE)");
     default:
         return {};
     }

@@ -55,6 +55,10 @@ class ModuloAppuntamento
     std::int32_t codiceCliente() const;
 };
 
+// A new appointment, or one pasted, on a day of the periodic visits' year 1900 or beyond the book's
+// dates: the day shown is no appointment's.
+inline constexpr int kErroreAnnoAgenda = 12;
+
 // The message of an error number; empty for a number without one.
 QString MessaggioErroreAppuntamento(int numero);
 // The box the focus goes back to: the day box for a wrong date.

@@ -64,7 +64,9 @@ int ModuloElenco::controlla(int campo, const QString &precedente, const Ricerche
     case 6:
     case 13: {
         const auto c = std::size_t(campo);
-        return DataValida(txt[c - 2], txt[c - 1], txt[c]) ? 0 : campo;
+        if (!DataValida(txt[c - 2], txt[c - 1], txt[c])) return campo;
+        // The year 1900 marks the periodic visits: an appointment there would read as one.
+        return campo == 13 && !GiornoAppuntamento(*giornoPannello()) ? kErroreAnnoAppuntamento : 0;
     }
     case 9: {
         const QString codice = txt[9].trimmed();
@@ -165,6 +167,9 @@ QString MessaggioErroreElenco(int numero)
         return QStringLiteral("DATA APPUNTAMENTO ERRATA");
     case 14:
         return QStringLiteral("ORA APPUNTAMENTO ERRATA");
+    case kErroreAnnoAppuntamento:
+        return QStringLiteral(
+            "ANNO APPUNTAMENTO ERRATO: DAL 1901 AL 2199\n(IL 1900 E' DELLE VISITE PERIODICHE)");
     case 16:
         return QStringLiteral("AZIONE NON CODIFICATA");
     default:
@@ -174,6 +179,7 @@ QString MessaggioErroreElenco(int numero)
 
 int CampoErroreElenco(int numero)
 {
+    if (numero == kErroreAnnoAppuntamento) return 13;
     return numero == 3 || numero == 6 || numero == 13 ? numero - 2 : numero;
 }
 

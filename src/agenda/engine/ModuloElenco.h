@@ -64,8 +64,11 @@ class ModuloElenco
     void verificato();
 };
 
-// "GIORNO INIZIALE ERRATO" ... "ORA APPUNTAMENTO ERRATA", "AZIONE NON CODIFICATA"; empty for a
-// number without a message.
+// A date of boxes 11-13 in the periodic visits' year 1900 or beyond the book's dates: the year box.
+inline constexpr int kErroreAnnoAppuntamento = 19;
+
+// "GIORNO INIZIALE ERRATO" ... "ORA APPUNTAMENTO ERRATA", "AZIONE NON CODIFICATA", the year of the
+// appointment; empty for a number without a message.
 QString MessaggioErroreElenco(int numero);
 // The box the focus goes back to: the day box of a wrong date.
 int CampoErroreElenco(int numero);

@@ -49,7 +49,9 @@ struct Omonimi {
     std::int32_t codice = 0; // the last other client of that name, 0 for none
     QString messaggio;       // "CLIENTE GIA' ESISTENTE!" and one "codice = " line per client
 };
-// The other clients named exactly `nome` (trimmed), in the order the table gives them.
+// The clients named exactly `nome` (trimmed) other than the one the record holds stored
+// (`codiceCorrente`; 0 for a record whose client is not stored yet, whose code is no one's), in the
+// order the table gives them.
 Omonimi CercaOmonimi(const dao::Database &dati, const QString &nome, std::int32_t codiceCorrente);
 
 // The stored row of a client as a screen read it: every column in table order, then the row's

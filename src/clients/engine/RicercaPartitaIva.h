@@ -34,7 +34,8 @@ struct EsitoPartitaIva {
 
 // Numbers search CliPartitaIva (equal at 11 characters, else as a prefix), other texts
 // CliCodiceFiscale (equal from 16, else as a prefix). `chiediTutto` is asked once, when the
-// count passes the limit: false stops the list there.
+// count passes the limit: false stops the list there. `codiceCorrente` is the stored client the
+// record holds, not counted (0 for a record whose client is not stored yet).
 EsitoPartitaIva CercaPartitaIva(const dao::Database &db, const QString &testo, std::int32_t codiceCorrente,
                                 const std::function<bool()> &chiediTutto);
 

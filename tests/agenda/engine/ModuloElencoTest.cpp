@@ -42,6 +42,9 @@ RicercheElenco Ricerche(int *generici = nullptr, int sceltaIndice = 1)
     return r;
 }
 
+const char *const kAnnoErrato =
+    "ANNO APPUNTAMENTO ERRATO: DAL 1901 AL 2199\n(IL 1900 E' DELLE VISITE PERIODICHE)";
+
 TEST(ModuloElenco, DateDelFiltroEDelPannello)
 {
     const struct {
@@ -63,6 +66,15 @@ TEST(ModuloElenco, DateDelFiltroEDelPannello)
         {11, "31", "05", "2026", 0, 0, ""},
         {13, "29", "02", "2028", 0, 0, ""},
         {6, "31", "12", "2026", 0, 0, ""},
+        // The year of the periodic visits and the days beyond the book: the appointment's year box.
+        {13, "01", "01", "1900", kErroreAnnoAppuntamento, 13, kAnnoErrato},
+        {13, "31", "12", "1900", kErroreAnnoAppuntamento, 13, kAnnoErrato},
+        {13, "31", "12", "1899", kErroreAnnoAppuntamento, 13, kAnnoErrato},
+        {13, "01", "01", "2200", kErroreAnnoAppuntamento, 13, kAnnoErrato},
+        {13, "01", "01", "1901", 0, 0, ""},
+        {13, "31", "12", "2199", 0, 0, ""},
+        // A filter may start in 1900.
+        {3, "01", "01", "1900", 0, 0, ""},
     };
     const RicercheElenco r = Ricerche();
     for (const auto &c : casi) {
@@ -311,11 +323,17 @@ TEST_F(SalvaPannelloElencoTest, ErroriFermanoIlSalvataggio)
         int campo;
         const char *testo;
         int numero, fuoco;
-    } casi[] = {{11, "32", 11, 11}, {12, "02", 13, 11}, {14, "24", 14, 14}, {16, "XX", 16, 16}};
+    } casi[] = {{11, "32", 11, 11},
+                {12, "02", 13, 11},
+                {14, "24", 14, 14},
+                {16, "XX", 16, 16},
+                {13, "1900", kErroreAnnoAppuntamento, 13},
+                {13, "2200", kErroreAnnoAppuntamento, 13}};
     for (const auto &c : casi) {
         ModuloElenco m = variazione(a);
         m.txt[11] = "12";
         if (c.campo == 12) m.txt[11] = "31";
+        if (c.campo == 13) m.txt[12] = "01";
         m.txt[std::size_t(c.campo)] = c.testo;
         const RisultatoSalvataggio r = salva(m, {120, "S", a.data, "."});
         EXPECT_EQ(r.esito, EsitoSalvataggio::Errore) << c.campo;
@@ -323,6 +341,19 @@ TEST_F(SalvaPannelloElencoTest, ErroriFermanoIlSalvataggio)
         EXPECT_EQ(r.campo, c.fuoco) << c.campo;
     }
     EXPECT_EQ(righe(), QStringList{"120|" + chiave(d, "10:00") + "|.|NOTA|A|RINNOVO|N|0|15|doc.pdf|2"});
+
+    // A new appointment on the 1st of January 1900 would read as the client's periodic visit.
+    ModuloElenco nuovo;
+    nuovo.txt[9] = "120";
+    ASSERT_EQ(nuovo.controlla(9, "", ricerche), 0);
+    nuovo.txt[11] = "01";
+    nuovo.txt[12] = "01";
+    nuovo.txt[13] = "1900";
+    nuovo.txt[16] = "VIS";
+    const RisultatoSalvataggio r = salva(nuovo, {0, "S", 0, " "});
+    EXPECT_EQ(r.esito, EsitoSalvataggio::Errore);
+    EXPECT_EQ(r.numero, kErroreAnnoAppuntamento);
+    EXPECT_EQ(righe().size(), 1);
 
     // A client list closed without a choice stores nothing; no client at all closes the panel.
     ModuloElenco m = variazione(a);
