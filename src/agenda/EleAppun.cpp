@@ -669,6 +669,11 @@ bool EleAppun::eventFilter(QObject *oggetto, QEvent *evento)
     return Schermata::eventFilter(oggetto, evento);
 }
 
+namespace
+{
+constexpr int kTastoEsc = 27;
+} // namespace
+
 void EleAppun::impostaTasti()
 {
     // While the column panel is shown only its F2 ("&ABBANDONA") is the screen's: the shared keys
@@ -678,9 +683,12 @@ void EleAppun::impostaTasti()
     const auto conColonne = [this] { return pctColonne->isVisible(); };
     const auto senzaColonne = [this] { return !pctColonne->isVisible(); };
     t.senzaTastiComuni(QStringLiteral("il pannello colonne"), conColonne);
-    t.aggiungi(kTastoF2, QStringLiteral("il pannello colonne"), conColonne, [this] {
+    const auto abbandona = [this] {
         if (Command1[1]->isVisible() && Command1[1]->isEnabled()) Command1[1]->click();
-    });
+    };
+    t.aggiungi(kTastoF2, QStringLiteral("il pannello colonne"), conColonne, abbandona);
+    // Escape leaves it as it leaves every floating panel.
+    t.aggiungi(kTastoEsc, QStringLiteral("il pannello colonne"), conColonne, abbandona);
     t.aggiungi(
         kTastoInvio, QStringLiteral("il pannello colonne, il nome del layout"),
         [this, conColonne] {

@@ -77,7 +77,7 @@ int GAgenda::casellaColFuoco() const
 
 void GAgenda::impostaTasti()
 {
-    // Only while a box has the focus: a button, a list or a grid keeps its keys.
+    // The boxes' keys only while a box has the focus: a button or a list keeps its keys.
     TastiDelloSchermo &t = tastiDelloSchermo();
     const auto disponibile = [this](int n) {
         const QLineEdit *box = casella(n);
@@ -95,6 +95,10 @@ void GAgenda::impostaTasti()
         m_tipsAttivi = false;
         casella(verso(tasto))->setFocus(Qt::TabFocusReason);
     };
+    // Enter on a cell opens its appointment, as the double click does.
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("una cella di una griglia"), [this] { return invioSullaGriglia(false); },
+        [this] { invioSullaGriglia(true); });
     t.aggiungi(
         kTastoF4, QStringLiteral("una casella col fuoco"), [this] { return casellaColFuoco() != 0; },
         [this] {
