@@ -651,14 +651,8 @@ bool EleAppun::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (eventoGriglia(oggetto, evento)) return true;
     if (cmbTipo && (oggetto == cmbTipo || oggetto == cmbTipo->lineEdit()) &&
-        evento->type() == QEvent::KeyPress) {
-        const int tasto = static_cast<QKeyEvent *>(evento)->key();
-        if (tasto == Qt::Key_Return || tasto == Qt::Key_Enter) {
-            Command1[0]->click();
-            return true;
-        }
-        if (tasto == Qt::Key_Delete) return cancellaLayout();
-    }
+        evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Delete)
+        return cancellaLayout();
     if (evento->type() == QEvent::MouseButtonPress) {
         for (int p = 1; p <= 12; ++p) {
             if (oggetto != lbMese[std::size_t(p)]) continue;
@@ -675,12 +669,33 @@ bool EleAppun::eventFilter(QObject *oggetto, QEvent *evento)
     return Schermata::eventFilter(oggetto, evento);
 }
 
+namespace
+{
+constexpr int kTastoEsc = 27;
+} // namespace
+
 void EleAppun::impostaTasti()
 {
-    // While the column panel is shown every key is its controls' (its F2 is its own "&ABBANDONA");
-    // from the list grid getting the focus until a box gets it, only Home is the screen's.
+    // While the column panel is shown only its F2 ("&ABBANDONA") is the screen's: the shared keys
+    // rest, and every other key is its controls' (Enter in the layout name confirms it). From the
+    // list grid getting the focus until a box gets it, only Home is the screen's.
     TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto conColonne = [this] { return pctColonne->isVisible(); };
     const auto senzaColonne = [this] { return !pctColonne->isVisible(); };
+    t.senzaTastiComuni(QStringLiteral("il pannello colonne"), conColonne);
+    const auto abbandona = [this] {
+        if (Command1[1]->isVisible() && Command1[1]->isEnabled()) Command1[1]->click();
+    };
+    t.aggiungi(kTastoF2, QStringLiteral("il pannello colonne"), conColonne, abbandona);
+    // Escape leaves it as it leaves every floating panel.
+    t.aggiungi(kTastoEsc, QStringLiteral("il pannello colonne"), conColonne, abbandona);
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("il pannello colonne, il nome del layout"),
+        [this, conColonne] {
+            QWidget *fuoco = QApplication::focusWidget();
+            return conColonne() && fuoco && (fuoco == cmbTipo || cmbTipo->isAncestorOf(fuoco));
+        },
+        [this] { Command1[0]->click(); });
     const auto fuoriGriglia = [this] { return !pctColonne->isVisible() && !m_focusGriglia; };
     // The interventions pane's rows are its grid's to move through: the boxes beneath it rest.
     const auto daCasella = [this, fuoriGriglia] { return fuoriGriglia() && !pctAzioni->isVisible(); };

@@ -250,6 +250,7 @@ void GAgenda::costruisci()
     costruisciRiquadri(barra);
     costruisciSuggerimenti();
     costruisciInterventi();
+    impostaTasti();
     // The arrows walk the planner's cells; Tab goes from the hours into the days and from there on
     // to the screen's other controls.
     for (grid::DataGrid *g : {tdbgAgenda, tdbgWeek, tdbgExtra[0], tdbgExtra[1]})

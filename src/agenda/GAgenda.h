@@ -179,6 +179,9 @@ class GAgenda : public Schermata
     void apriInterventi();
     // The box of a number of the ring: 1-3 the date, 6-11 the panel; null for the others.
     QLineEdit *casella(int campo) const;
+    // The number of the box that has the focus; 0 when none has it.
+    int casellaColFuoco() const;
+    void impostaTasti();
     void riempiSuggerimenti(const Appuntamento &a);
     void suggerimentiSettimana(QTableView *vista, QMouseEvent *evento);
     void vociMenu(bool appuntamento);
@@ -203,7 +206,13 @@ class GAgenda : public Schermata
     bool premutaCella(grid::DataGrid *griglia, int riga, int colonna, Qt::MouseButton pulsante,
                       const QPoint &punto);
     // Enter and the menu key on the current cell, as a double click and a right press there.
+    // The menu key on a grid's cell: its pop-up menu, as the right button gives it.
     bool tastoGriglia(grid::DataGrid *griglia, QTableView *vista, QKeyEvent *evento);
+    // The cell current in `vista` pressed with `pulsante`.
+    void premiCella(grid::DataGrid *griglia, QTableView *vista, Qt::MouseButton pulsante);
+    // Enter on a planner grid's cell opens its appointment as the double click does (not in the
+    // day grid's note and reason, which Enter edits); true when it would, and with `apri` it does.
+    bool invioSullaGriglia(bool apri);
     void costruisciRiquadri(QHBoxLayout *barra);
     void mostraRiquadro(int i);
     void collocaRiquadri();

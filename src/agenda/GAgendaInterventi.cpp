@@ -7,6 +7,7 @@
 #include "ui/CampoData.h"
 #include "ui/CampoTesto.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -63,27 +64,69 @@ bool GAgenda::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
     // A key pressed with Ctrl shows the week's tips as the held left button does; any other ends
     // them.
     m_tipsAttivi = (shift & 2) != 0 || evento->key() == Qt::Key_Control;
-    int campo = 0;
+    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+}
+
+int GAgenda::casellaColFuoco() const
+{
+    QWidget *fuoco = QApplication::focusWidget();
     for (int n = 1; n <= 11; ++n)
-        if (casella(n) && casella(n) == QApplication::focusWidget()) campo = n;
-    if (campo == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    if (codiceTasto == kTastoInvio && campo == 9) {
-        Txt[10]->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    // Enter in the alarm amount goes on to its unit, as Tab does.
-    if (codiceTasto == kTastoInvio && campo == 11) return Schermata::tastiSchermo(evento, codiceTasto, shift);
+        if (casella(n) && casella(n) == fuoco) return n;
+    return 0;
+}
+
+void GAgenda::impostaTasti()
+{
+    // The boxes' keys only while a box has the focus: a button or a list keeps its keys.
+    TastiDelloSchermo &t = tastiDelloSchermo();
     const auto disponibile = [this](int n) {
         const QLineEdit *box = casella(n);
         return box && box->isVisible() && box->isEnabled();
     };
-    int verso = 0;
-    if (codiceTasto == kTastoInvio || codiceTasto == kTastoGiu)
-        verso = CampoSuccessivo(campo, 11, disponibile);
-    if (codiceTasto == kTastoSu) verso = CampoPrecedente(campo, 11, disponibile);
-    if (verso == 0 || verso == campo) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    casella(verso)->setFocus(Qt::TabFocusReason);
-    return true;
+    // The next or previous usable box; the same box, or none: the key is the box's own.
+    const auto verso = [this, disponibile](int tasto) {
+        const int campo = casellaColFuoco();
+        if (campo == 0) return 0;
+        const int n = tasto == kTastoSu ? CampoPrecedente(campo, 11, disponibile)
+                                        : CampoSuccessivo(campo, 11, disponibile);
+        return n == campo ? 0 : n;
+    };
+    const auto vai = [this, verso](int tasto) {
+        m_tipsAttivi = false;
+        casella(verso(tasto))->setFocus(Qt::TabFocusReason);
+    };
+    // Enter on a cell opens its appointment, as the double click does.
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("una cella di una griglia"), [this] { return invioSullaGriglia(false); },
+        [this] { invioSullaGriglia(true); });
+    t.aggiungi(
+        kTastoF4, QStringLiteral("una casella col fuoco"), [this] { return casellaColFuoco() != 0; },
+        [this] {
+            m_tipsAttivi = false;
+            if (CampoTesto *c = CampoTesto::di(casella(casellaColFuoco()))) c->apriRicerca();
+        });
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("la nota col fuoco"), [this] { return casellaColFuoco() == 9; },
+        [this] {
+            m_tipsAttivi = false;
+            Txt[10]->setFocus(Qt::TabFocusReason);
+        });
+    // The alarm amount goes on to its unit, as Tab does.
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("l'anticipo col fuoco"), [this] { return casellaColFuoco() == 11; },
+        [this] {
+            m_tipsAttivi = false;
+            ProssimoCampo(Txt[11]);
+        });
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("un'altra casella col fuoco"), [verso] { return verso(kTastoGiu) != 0; },
+        [vai] { vai(kTastoGiu); });
+    t.aggiungi(
+        kTastoGiu, QStringLiteral("una casella col fuoco"), [verso] { return verso(kTastoGiu) != 0; },
+        [vai] { vai(kTastoGiu); });
+    t.aggiungi(
+        kTastoSu, QStringLiteral("una casella col fuoco"), [verso] { return verso(kTastoSu) != 0; },
+        [vai] { vai(kTastoSu); });
 }
 
 } // namespace nivaro

@@ -26,10 +26,12 @@
 #include "ui/PannelloFlottante.h"
 #include "ui/Periodi.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -737,19 +739,41 @@ bool GAgenda::premutaCella(grid::DataGrid *griglia, int riga, int colonna, Qt::M
 
 bool GAgenda::tastoGriglia(grid::DataGrid *griglia, QTableView *vista, QKeyEvent *evento)
 {
-    const bool invio = evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
     const bool menu = evento->key() == Qt::Key_Menu ||
                       (evento->key() == Qt::Key_F10 && evento->modifiers() == Qt::ShiftModifier);
     const QModelIndex indice = vista->currentIndex();
-    if ((!invio && !menu) || griglia->isEditing() || !indice.isValid()) return false;
-    // The note and the reason of the day grid take Enter for their own edit.
-    if (invio && griglia == tdbgAgenda && (indice.column() == GioNote || indice.column() == GioMotivo))
-        return false;
+    if (!menu || griglia->isEditing() || !indice.isValid()) return false;
+    premiCella(griglia, vista, Qt::RightButton);
+    return true;
+}
+
+void GAgenda::premiCella(grid::DataGrid *griglia, QTableView *vista, Qt::MouseButton pulsante)
+{
+    const QModelIndex indice = vista->currentIndex();
     const QRect cella = vista->visualRect(indice);
     const QPoint punto = vista->viewport()->mapToGlobal(cella.isValid() ? cella.bottomLeft() : QPoint());
-    premutaCella(griglia, indice.row(), indice.column(), menu ? Qt::RightButton : Qt::LeftButton, punto);
-    if (invio) ModificaAppuntamento();
-    return true;
+    premutaCella(griglia, indice.row(), indice.column(), pulsante, punto);
+}
+
+bool GAgenda::invioSullaGriglia(bool apri)
+{
+    QWidget *fuoco = QApplication::focusWidget();
+    for (grid::DataGrid *griglia : {tdbgAgenda, tdbgWeek})
+        for (int i = 0; i < griglia->splitCount(); ++i) {
+            QTableView *vista = griglia->splitView(i);
+            if (fuoco != vista) continue;
+            const QModelIndex indice = vista->currentIndex();
+            if (griglia->isEditing() || !indice.isValid()) return false;
+            // The note and the reason of the day grid take Enter for their own edit.
+            if (griglia == tdbgAgenda && (indice.column() == GioNote || indice.column() == GioMotivo))
+                return false;
+            if (apri) {
+                premiCella(griglia, vista, Qt::LeftButton);
+                ModificaAppuntamento();
+            }
+            return true;
+        }
+    return false;
 }
 
 } // namespace nivaro

@@ -16,11 +16,11 @@
 #include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioProdotti.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -149,6 +149,7 @@ EleCMProdotto::EleCMProdotto(QWidget *genitore) : Schermata(QStringLiteral("EleC
     }
     m_campoCorrente = m_primoCampo;
     m_inCaricamento = false;
+    impostaTasti();
     resize(forms::twipsToPixels(9405, this), forms::twipsToPixels(6060, this));
 }
 
@@ -305,36 +306,27 @@ void EleCMProdotto::spostaCampo(int verso)
     Txt[std::size_t(n)]->setFocus();
 }
 
-bool EleCMProdotto::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+void EleCMProdotto::impostaTasti()
 {
-    QWidget *fuoco = QApplication::focusWidget();
-    const bool inCasella = std::find(Txt.begin() + 1, Txt.end(), fuoco) != Txt.end();
-    // Enter goes by the field entered last from any control; the other keys only in the fields.
-    const bool invio = codiceTasto == kTastoInvio && shift == 0 && fuoco && isAncestorOf(fuoco);
-    if (!inCasella && !invio) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    if (m_campoCorrente < m_primoCampo || (m_campoCorrente == 4 && invio)) {
-        if (!invio) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-        ProssimoCampo(fuoco);
-        return true;
-    }
-    if (!inCasella) {
-        spostaCampo(1);
-        return true;
-    }
-    switch (codiceTasto) {
-    case kTastoF4:
-        CercaCampo();
-        return true;
-    case kTastoInvio:
-    case kTastoGiu:
-        spostaCampo(1);
-        return true;
-    case kTastoSu:
-        spostaCampo(-1);
-        return true;
-    default:
-        return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    }
+    // By the field entered last, whatever has the focus: a button, the deviation's list, the grid.
+    // The list keeps Space, its letters and Alt+Down to choose with.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto primaDelPrimo = [this] { return m_campoCorrente < m_primoCampo; };
+    const auto inCampo = [this] { return m_campoCorrente >= m_primoCampo; };
+    const auto tab = [this] {
+        if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_campoCorrente)]))
+            c->riprendiSeLasciataSenzaControllo();
+        ProssimoCampo(QApplication::focusWidget());
+    };
+    t.aggiungi(kTastoInvio, QStringLiteral("nessun campo modificabile entrato"), primaDelPrimo, tab);
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("lo scostamento entrato per ultimo"),
+        [this] { return m_campoCorrente == 4; }, tab);
+    t.aggiungi(kTastoInvio, QStringLiteral("un altro campo entrato per ultimo"), inCampo,
+               [this] { spostaCampo(1); });
+    t.aggiungi(kTastoF4, QStringLiteral("un campo entrato per ultimo"), inCampo, [this] { CercaCampo(); });
+    t.aggiungi(kTastoGiu, QStringLiteral("un campo entrato per ultimo"), inCampo, [this] { spostaCampo(1); });
+    t.aggiungi(kTastoSu, QStringLiteral("un campo entrato per ultimo"), inCampo, [this] { spostaCampo(-1); });
 }
 
 bool EleCMProdotto::eventFilter(QObject *oggetto, QEvent *evento)

@@ -46,10 +46,6 @@ class EleCMProdotto : public Schermata
 
   protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    // Enter goes by the field entered last (on as Tab, or to the next field), whatever has the
-    // focus: it presses no focused button.
-    bool invioDelloSchermo() const override { return true; }
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     void resizeEvent(QResizeEvent *evento) override;
     void done(int risultato) override;
 
@@ -57,6 +53,7 @@ class EleCMProdotto : public Schermata
     void ControllaCampo(int n, bool mostraErrore = true);
     void CercaCampo();
     void spostaCampo(int verso);
+    void impostaTasti();
 
     std::vector<RigaCostoMedio> m_righe;
     int m_campoCorrente = 1;

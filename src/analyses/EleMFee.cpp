@@ -25,12 +25,12 @@
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +232,7 @@ EleMFee::EleMFee(QWidget *genitore) : Schermata(QStringLiteral("EleMFee"), genit
     connect(TDBGrid1, &grid::DataGrid::headerClicked, this, &EleMFee::ClickIntestazione);
     connect(TDBGrid1, &grid::DataGrid::activated, this, [this](int riga, int) { SituazioneRiga(riga); });
 
+    impostaTasti();
     carica();
 }
 
@@ -504,22 +505,23 @@ bool EleMFee::eventFilter(QObject *oggetto, QEvent *evento)
     return Schermata::eventFilter(oggetto, evento);
 }
 
-bool EleMFee::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+void EleMFee::impostaTasti()
 {
-    if (codiceTasto == kTastoInvio) codiceTasto = kTastoGiu;
-    if (codiceTasto == kTastoGiu) {
+    // From the date boxes, whatever has the focus: a button, a tick, the grid.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const QString stato = QStringLiteral("sempre");
+    const auto avanti = [this] {
         m_casellaData = m_casellaData % 6 + 1;
         Txt[std::size_t(m_casellaData)]->setFocus();
-        return true;
-    }
-    if (codiceTasto == kTastoSu) {
+    };
+    t.aggiungi(kTastoInvio, stato, {}, avanti);
+    t.aggiungi(kTastoGiu, stato, {}, avanti);
+    t.aggiungi(kTastoSu, stato, {}, [this] {
         // Before any date box had the focus there is none to go back to.
-        if (m_casellaData == 0) return true;
+        if (m_casellaData == 0) return;
         m_casellaData = m_casellaData == 1 ? 6 : m_casellaData - 1;
         Txt[std::size_t(m_casellaData)]->setFocus();
-        return true;
-    }
-    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    });
 }
 
 void EleMFee::disponi()

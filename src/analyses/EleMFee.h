@@ -75,13 +75,11 @@ class EleMFee : public Schermata
   protected:
     bool event(QEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    // Enter moves to the next date box as Down does, whatever has the focus.
-    bool invioDelloSchermo() const override { return true; }
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     void resizeEvent(QResizeEvent *evento) override;
 
   private:
     void carica();
+    void impostaTasti();
     void impostaTitolo();
     void larghezzeColonne(int moltiplicatoreMandato);
     void disponi();

@@ -9,6 +9,7 @@
 #include "platform/vb/MsgBox.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -34,6 +35,11 @@ const QString kTitolo = QStringLiteral("GESTIONE PERCORSI DEI FONDI PENSIONE");
 AggPerco::AggPerco(QWidget *parent) : EditorTabella(QStringLiteral("AggPerco"), parent)
 {
     costruisci();
+    // Enter moves on to the next control from whatever has the focus; the box never gets it.
+    tastiDelloSchermo().aggiungi(kTastoInvio, QStringLiteral("sempre"), {}, [this] {
+        QWidget *fuoco = QApplication::focusWidget();
+        ProssimoCampo(fuoco ? fuoco : this);
+    });
     impostaTitoli(kTitolo, kTitolo, kTitolo);
     impostaPiazzamento(Piazzamento::Centrata);
     if (!ApriPercorsi()) return;
@@ -170,13 +176,9 @@ void AggPerco::elimina()
     tornaAlCodice(false);
 }
 
-bool AggPerco::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
+bool AggPerco::tastiSchermo(QKeyEvent *evento, int, int)
 {
     QWidget *fuoco = QApplication::focusWidget();
-    if (codiceTasto == kTastoInvio) {
-        ProssimoCampo(fuoco ? fuoco : this);
-        return true;
-    }
     int carattere = CodiceCarattere(*evento);
     if (carattere < 0) return false;
     auto *box = qobject_cast<QLineEdit *>(fuoco);

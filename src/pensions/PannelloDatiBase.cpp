@@ -244,16 +244,8 @@ void PannelloDatiBase::mandato()
 bool PannelloDatiBase::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (evento->type() != QEvent::KeyPress) return PannelloFlottante::eventFilter(oggetto, evento);
+    // Enter and the arrows are the screen's (they step through the boxes by the one entered last).
     auto *tasto = static_cast<QKeyEvent *>(evento);
-    const int k = tasto->key();
-    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Down) {
-        focusNextChild();
-        return true;
-    }
-    if (k == Qt::Key_Up) {
-        focusPreviousChild();
-        return true;
-    }
     // The notes are typed in upper case.
     if (oggetto == TxtNote && !tasto->text().isEmpty() && tasto->text() != tasto->text().toUpper() &&
         !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

@@ -195,9 +195,11 @@ void Pensioni::impostaTasti()
         [this] { (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus(Qt::OtherFocusReason); });
     // Up and Down step from the box entered last, the base data's one included once their panel
     // closed, through the seventeen boxes that can take the focus, round from the last to the
-    // first, as Enter does. The open panel steps through its own.
-    const auto inUnaDelleCaselle = [this, senzaPannelli] {
-        return senzaPannelli() && m_campoCorrente >= 1 && m_campoCorrente <= 17;
+    // first, as Enter does: with the base data open, through theirs (the screen's are disabled
+    // meanwhile), from their buttons too.
+    const auto inUnaDelleCaselle = [this] {
+        return !pctMemo->isVisible() && !Picture1->isVisible() && m_campoCorrente >= 1 &&
+               m_campoCorrente <= 17;
     };
     const auto passa = [this](int passo) {
         for (int k = 1; k < 17; ++k) {

@@ -28,6 +28,7 @@
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 #include "visits/StampaEleVisit.h"
 #include "visits/engine/UltVisite.h"
@@ -36,7 +37,6 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -90,6 +90,7 @@ EleVisit::EleVisit(QWidget *parent) : Schermata(QStringLiteral("EleVisit"), pare
     impostaDimensioneMinima(kLarghezzaMinima, kAltezzaMinima);
     setWindowTitle(QStringLiteral(" ELENCO DELLE VISITE AI CLIENTI"));
     costruisci();
+    impostaTasti();
     carica();
 }
 
@@ -530,37 +531,25 @@ void EleVisit::vaiA(int indice)
     Txt[std::size_t(indice)]->selectAll();
 }
 
-bool EleVisit::invioDelloSchermo() const
+void EleVisit::impostaTasti()
 {
-    return Frame1->isVisible() && m_campoCorrente != 0;
-}
-
-bool EleVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
-{
-    if (!Frame1->isVisible()) return false;
-    if (codiceTasto == kTastoInvio && !invioDelloSchermo()) return false;
-    switch (codiceTasto) {
-    case kTastoHome:
-        vaiA(1);
-        return true;
-    case kTastoSu:
-        if (m_campoCorrente == 0) return false;
-        vaiA(visite::CampoPrecedente(m_campoCorrente));
-        return true;
-    case kTastoInvio:
-        if (m_campoCorrente == 6) {
-            // On as Tab from the control that has the focus, which may be a button after the box.
-            ProssimoCampoDalFuoco(this, Txt[6]);
-            return true;
-        }
-        [[fallthrough]];
-    case kTastoGiu:
-        if (m_campoCorrente == 0) return false;
-        vaiA(visite::CampoSuccessivo(m_campoCorrente));
-        return true;
-    default:
-        return false;
-    }
+    // While the period boxes are shown, whatever has the focus; the arrows and Enter once a date
+    // box has had it.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto periodo = [this] { return Frame1->isVisible(); };
+    const auto conCasella = [this] { return Frame1->isVisible() && m_campoCorrente != 0; };
+    t.aggiungi(kTastoHome, QStringLiteral("il periodo mostrato"), periodo, [this] { vaiA(1); });
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("l'anno finale entrato per ultimo"),
+        [this, conCasella] { return conCasella() && m_campoCorrente == 6; },
+        // On as Tab from the control that has the focus, which may be a button after the box.
+        [this] { ProssimoCampoDalFuoco(this, Txt[6]); });
+    t.aggiungi(kTastoInvio, QStringLiteral("un'altra casella entrata per ultima"), conCasella,
+               [this] { vaiA(visite::CampoSuccessivo(m_campoCorrente)); });
+    t.aggiungi(kTastoGiu, QStringLiteral("una casella entrata per ultima"), conCasella,
+               [this] { vaiA(visite::CampoSuccessivo(m_campoCorrente)); });
+    t.aggiungi(kTastoSu, QStringLiteral("una casella entrata per ultima"), conCasella,
+               [this] { vaiA(visite::CampoPrecedente(m_campoCorrente)); });
 }
 
 bool EleVisit::eventFilter(QObject *oggetto, QEvent *evento)

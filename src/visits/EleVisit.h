@@ -60,10 +60,6 @@ class EleVisit : public Schermata
     void StampaElenco();
 
   protected:
-    // Enter goes by the date box entered last while the period is shown, whatever has the focus,
-    // the layout panel's buttons included; before any date box it presses the focused button.
-    bool invioDelloSchermo() const override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
@@ -71,6 +67,7 @@ class EleVisit : public Schermata
 
   private:
     void costruisci();
+    void impostaTasti();
     void costruisciPannello();
     void carica();
     visite::OpzioniElenco opzioni() const;

@@ -12,6 +12,7 @@
 #include "common/Processo.h"
 #include "data/GlobaliDati.h"
 #include "support/AreaMdi.h"
+#include "support/FakeLauncher.h"
 #include "ui/CampoTesto.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
@@ -233,6 +234,7 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
         gTipoPeriodoUltimo = kRangeDate;
     };
     const auto dateLibere = [](Schermo) { gTipoPeriodoUltimo = kRangeDate; };
+    const auto senzaProdotto = [](Schermo) { gCodProdotto.clear(); };
     const auto griglia = [](const char *nome) {
         return [nome](Schermata &s) {
             auto *g = s.findChild<QWidget *>(QString::fromLatin1(nome));
@@ -715,6 +717,61 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
          std::nullopt,
          nullptr,
          nuovaVisita},
+        // The average cost per product: by the field entered last, whatever has the focus, the
+        // deviation's list included; on as Tab after the deviation.
+        {Schermo::EleCMProdotto,
+         "the reference cost entered last",
+         senzaProdotto,
+         {},
+         "Txt3",
+         Qt::Key_Down,
+         Fuoco("Txt4")},
+        {Schermo::EleCMProdotto,
+         "the reference cost entered last",
+         senzaProdotto,
+         {},
+         "Txt3",
+         Qt::Key_Up,
+         Fuoco("Txt2")},
+        {Schermo::EleCMProdotto,
+         "the reference cost entered last",
+         senzaProdotto,
+         {},
+         "Txt3",
+         Qt::Key_Return,
+         Fuoco("Txt4")},
+        {Schermo::EleCMProdotto,
+         "the product entered last",
+         senzaProdotto,
+         {},
+         "Txt1",
+         Qt::Key_Up,
+         Fuoco("Txt4")},
+        {Schermo::EleCMProdotto,
+         "the product entered last",
+         senzaProdotto,
+         {},
+         "Txt1",
+         Qt::Key_F4,
+         Finestra("GesProd")},
+        {Schermo::EleCMProdotto,
+         "the deviation entered last",
+         senzaProdotto,
+         {},
+         "Txt4",
+         Qt::Key_Return,
+         kComeTab},
+        // The management fees: by the date box entered last, whatever has the focus.
+        {Schermo::EleMFee, "the start month entered last", {}, {}, "Txt2", Qt::Key_Down, Fuoco("Txt3")},
+        {Schermo::EleMFee, "the start month entered last", {}, {}, "Txt2", Qt::Key_Up, Fuoco("Txt1")},
+        {Schermo::EleMFee, "the start month entered last", {}, {}, "Txt2", Qt::Key_Return, Fuoco("Txt3")},
+        {Schermo::EleMFee, "the end year entered last", {}, {}, "Txt6", Qt::Key_Down, Fuoco("Txt1")},
+        // The clients by last visit: while the period is shown, by the date box entered last.
+        {Schermo::EleVisit, "the start month entered last", {}, {}, "Txt_2", Qt::Key_Down, Fuoco("Txt_3")},
+        {Schermo::EleVisit, "the start month entered last", {}, {}, "Txt_2", Qt::Key_Up, Fuoco("Txt_1")},
+        {Schermo::EleVisit, "the start month entered last", {}, {}, "Txt_2", Qt::Key_Return, Fuoco("Txt_3")},
+        {Schermo::EleVisit, "the start month entered last", {}, {}, "Txt_2", Qt::Key_Home, Fuoco("Txt_1")},
+        {Schermo::EleVisit, "the end year entered last", {}, {}, "Txt_6", Qt::Key_Return, kTabDalControllo},
     };
     // Every key a screen's table names has its rows here.
     std::set<std::pair<Schermo, int>> provati;
@@ -809,6 +866,45 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
             apertura = {};
         }
     }
+}
+
+// The appointment list's column panel takes only F2, its "&ABBANDONA": from each of its controls
+// the forced end asks nothing and the file search starts nothing; F2 then closes the panel alone.
+TEST_F(TastiDelloSchermoTest, PannelloColonneSoloF2)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    Risposte risposte;
+    testsupport::FakeLauncher lanciatore;
+    Record rec = apriRecord(Schermo::EleAppun, -1);
+    ASSERT_TRUE(rec.s);
+    auto &s = static_cast<EleAppun &>(*rec.s);
+    s.Mu_lay->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(s.pctColonne->isVisible());
+    std::vector<QWidget *> controlli = {s.cmbTipo, s.Command1[0]};
+    if (auto *spunta = s.pctColonne->findChild<QCheckBox *>()) controlli.push_back(spunta);
+    for (QWidget *controllo : controlli) {
+        SCOPED_TRACE(Nome(controllo));
+        controllo->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), controllo);
+        QTest::keyClick(controllo, Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(controllo, Qt::Key_F, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(risposte.messaggi, QStringList{});
+        EXPECT_TRUE(lanciatore.calls.empty()) << "the file search started";
+        EXPECT_TRUE(s.pctColonne->isVisible());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    QApplication::processEvents();
+    EXPECT_FALSE(s.pctColonne->isVisible());
+    ASSERT_TRUE(rec.s && rec.s->isVisible()) << "F2 closed the screen";
+    EXPECT_EQ(risposte.messaggi, QStringList{});
+    // Without the panel the shared keys are back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(risposte.messaggi, QStringList{QStringLiteral("FINE DI NIVARO?")});
+    chiudi(rec, aperte);
 }
 
 // A box typed and left toward a button that checks nothing, the focus still on the button: Enter

@@ -635,6 +635,39 @@ TEST_F(PensioniTest, TheArrowsAfterTheBaseDataCloseGoOnFromThePanelsBoxEnteredLa
     EXPECT_TRUE(dialoghi.boxes().empty());
 }
 
+// With the base data open, Up and Down go by their box entered last from the panel's buttons too:
+// the button keeps neither key.
+TEST_F(PensioniTest, TheArrowsInTheBaseDataGoByTheirBoxEnteredLastFromAButton)
+{
+    auto p = daSituazione();
+    const int riga = righeFondi(*p).at(0);
+    const struct {
+        const char *nome;
+        Qt::Key tasto;
+        int importo;
+    } casi[] = {
+        {"Down", Qt::Key_Down, 2},
+        {"Up", Qt::Key_Up, 0},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        p->Grid1->setFocus(Qt::MouseFocusReason);
+        doppioClick(*p, riga, p->stato().layout.colFondo);
+        ASSERT_TRUE(p->pctNoteMand->isVisible());
+        p->pctNoteMand->TxtImporti[1]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        p->pctNoteMand->cmdNoteMand[1]->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(p->pctNoteMand->cmdNoteMand[1], c.tasto);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), p->pctNoteMand->TxtImporti[std::size_t(c.importo)]);
+        QTest::mouseClick(p->pctNoteMand->cmdNoteMand[3], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_FALSE(p->pctNoteMand->isVisible());
+    }
+    EXPECT_TRUE(dialoghi.boxes().empty());
+}
+
 TEST_F(PensioniTest, NetOrGrossRevaluesWithoutExtracting)
 {
     auto p = daSituazione();
