@@ -25,6 +25,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ QColor colore(long c)
 VarIndici::VarIndici(QWidget *parent) : Schermata(QStringLiteral("VarIndici"), parent)
 {
     costruisci();
+    impostaTasti();
     ApriProdotti();
     m_aperta = gApertoProdotti;
     if (!m_aperta) return;
@@ -584,10 +586,7 @@ void VarIndici::attivazione()
 
 int VarIndici::casellaCorrente() const
 {
-    QWidget *fuoco = QApplication::focusWidget();
-    for (int i = 1; i <= 7; ++i)
-        if (fuoco == Txt[std::size_t(i)]) return i;
-    return 0;
+    return m_corrente;
 }
 
 void VarIndici::casellaLasciata(int box)
@@ -639,35 +638,36 @@ void VarIndici::CercaProdottoElenco()
     }
 }
 
-bool VarIndici::tastiSchermo(QKeyEvent *, int codiceTasto, int)
+void VarIndici::impostaTasti()
 {
-    if (codiceTasto == kTastoF4) {
+    // The keys go by the box entered last, whatever has the focus (a button, the period's
+    // drop-down), until the list takes the focus.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    t.aggiungi(kTastoF4, QStringLiteral("sempre"), {}, [this] {
         if (pctRicerca->isVisible())
             ApriRicercaProdotto();
         else
             mostraRicerca();
-        return true;
-    }
-    const int box = casellaCorrente();
-    if (box == 0) return false;
-    const int tasto = codiceTasto == kTastoInvio ? kTastoGiu : codiceTasto;
-    if (tasto == kTastoGiu) {
-        if (box >= 6) {
-            ProssimoCampo(Txt[std::size_t(box)]);
+    });
+    const auto casella = [this] { return m_corrente != 0; };
+    const QString corrente = QStringLiteral("una casella corrente");
+    // Enter counts as Down: to the next date box, on as Tab from box 6 and the search box.
+    const auto giu = [this] {
+        if (m_corrente >= 6) {
+            ProssimoCampo(Txt[std::size_t(m_corrente)]);
         } else {
             gParametro = 0;
-            Txt[std::size_t(box + 1)]->setFocus(Qt::TabFocusReason);
+            Txt[std::size_t(m_corrente + 1)]->setFocus(Qt::TabFocusReason);
         }
-        return true;
-    }
-    if (tasto == kTastoSu) {
-        if (box <= 6) {
-            gParametro = 0;
-            Txt[std::size_t(box == 1 ? 6 : box - 1)]->setFocus(Qt::BacktabFocusReason);
-        }
-        return true;
-    }
-    return false;
+    };
+    t.aggiungi(kTastoInvio, corrente, casella, giu);
+    t.aggiungi(kTastoGiu, corrente, casella, giu);
+    // Up from the search box does nothing.
+    t.aggiungi(kTastoSu, corrente, casella, [this] {
+        if (m_corrente > 6) return;
+        gParametro = 0;
+        Txt[std::size_t(m_corrente == 1 ? 6 : m_corrente - 1)]->setFocus(Qt::BacktabFocusReason);
+    });
 }
 
 // ---- Window events ----
@@ -717,6 +717,12 @@ bool VarIndici::eventFilter(QObject *oggetto, QEvent *evento)
     if (!tdbgVarInd) return Schermata::eventFilter(oggetto, evento);
     auto *w = qobject_cast<QWidget *>(oggetto);
     const bool mio = w && w->window() == this;
+    if (mio && evento->type() == QEvent::FocusIn) {
+        // A box entered becomes the current box; the list entered leaves none.
+        for (int i = 1; i <= 7; ++i)
+            if (w == Txt[std::size_t(i)]) m_corrente = i;
+        if (w == tdbgVarInd || tdbgVarInd->isAncestorOf(w)) m_corrente = 0;
+    }
     if (mio && evento->type() == QEvent::KeyPress) {
         auto *tasto = static_cast<QKeyEvent *>(evento);
         if (tasto->key() == Qt::Key_F2 && pctRicerca->isVisible() &&

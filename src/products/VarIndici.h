@@ -85,7 +85,6 @@ class VarIndici : public Schermata
     QAction *Mu_Chiudi = nullptr;
 
   protected:
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
     void done(int risultato) override;
@@ -93,6 +92,7 @@ class VarIndici : public Schermata
 
   private:
     void costruisci();
+    void impostaTasti();
     void costruisciMenu();
     void collega();
     void disponi();
@@ -116,6 +116,7 @@ class VarIndici : public Schermata
     bool m_riempimento = false; // the program writes the date boxes
     bool m_ricostruendo = false;
     bool m_inErrore = false;
+    int m_corrente = 0; // the box entered last (1-7), 0 once the list has the focus
     int m_ricostruzioni = 0;
     int m_larghezzaElenco = 0;
     EsitoVariazioni m_esito;
