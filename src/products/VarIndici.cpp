@@ -586,7 +586,11 @@ void VarIndici::attivazione()
 
 int VarIndici::casellaCorrente() const
 {
-    return m_corrente;
+    // The text box that has the focus: none while a button, the list or nothing has it.
+    QWidget *fuoco = QApplication::focusWidget();
+    for (int i = 1; i <= 7; ++i)
+        if (fuoco == Txt[std::size_t(i)]) return i;
+    return 0;
 }
 
 void VarIndici::casellaLasciata(int box)
@@ -640,8 +644,7 @@ void VarIndici::CercaProdottoElenco()
 
 void VarIndici::impostaTasti()
 {
-    // The keys go by the box entered last, whatever has the focus (a button, the period's
-    // drop-down), until the list takes the focus.
+    // F4 whatever has the focus; Enter and the arrows while a text box has it.
     TastiDelloSchermo &t = tastiDelloSchermo();
     t.aggiungi(kTastoF4, QStringLiteral("sempre"), {}, [this] {
         if (pctRicerca->isVisible())
@@ -649,24 +652,26 @@ void VarIndici::impostaTasti()
         else
             mostraRicerca();
     });
-    const auto casella = [this] { return m_corrente != 0; };
+    const auto casella = [this] { return casellaCorrente() != 0; };
     const QString corrente = QStringLiteral("una casella corrente");
     // Enter counts as Down: to the next date box, on as Tab from box 6 and the search box.
     const auto giu = [this] {
-        if (m_corrente >= 6) {
-            ProssimoCampo(Txt[std::size_t(m_corrente)]);
+        const int box = casellaCorrente();
+        if (box >= 6) {
+            ProssimoCampo(Txt[std::size_t(box)]);
         } else {
             gParametro = 0;
-            Txt[std::size_t(m_corrente + 1)]->setFocus(Qt::TabFocusReason);
+            Txt[std::size_t(box + 1)]->setFocus(Qt::TabFocusReason);
         }
     };
     t.aggiungi(kTastoInvio, corrente, casella, giu);
     t.aggiungi(kTastoGiu, corrente, casella, giu);
     // Up from the search box does nothing.
     t.aggiungi(kTastoSu, corrente, casella, [this] {
-        if (m_corrente > 6) return;
+        const int box = casellaCorrente();
+        if (box > 6) return;
         gParametro = 0;
-        Txt[std::size_t(m_corrente == 1 ? 6 : m_corrente - 1)]->setFocus(Qt::BacktabFocusReason);
+        Txt[std::size_t(box == 1 ? 6 : box - 1)]->setFocus(Qt::BacktabFocusReason);
     });
 }
 
@@ -717,12 +722,6 @@ bool VarIndici::eventFilter(QObject *oggetto, QEvent *evento)
     if (!tdbgVarInd) return Schermata::eventFilter(oggetto, evento);
     auto *w = qobject_cast<QWidget *>(oggetto);
     const bool mio = w && w->window() == this;
-    if (mio && evento->type() == QEvent::FocusIn) {
-        // A box entered becomes the current box; the list entered leaves none.
-        for (int i = 1; i <= 7; ++i)
-            if (w == Txt[std::size_t(i)]) m_corrente = i;
-        if (w == tdbgVarInd || tdbgVarInd->isAncestorOf(w)) m_corrente = 0;
-    }
     if (mio && evento->type() == QEvent::KeyPress) {
         auto *tasto = static_cast<QKeyEvent *>(evento);
         if (tasto->key() == Qt::Key_F2 && pctRicerca->isVisible() &&

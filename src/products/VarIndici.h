@@ -116,7 +116,6 @@ class VarIndici : public Schermata
     bool m_riempimento = false; // the program writes the date boxes
     bool m_ricostruendo = false;
     bool m_inErrore = false;
-    int m_corrente = 0; // the box entered last (1-7), 0 once the list has the focus
     int m_ricostruzioni = 0;
     int m_larghezzaElenco = 0;
     EsitoVariazioni m_esito;

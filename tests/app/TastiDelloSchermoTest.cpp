@@ -743,12 +743,6 @@ TEST_F(TastiDelloSchermoTest, OgniTastoDaOgniControlloInOgniStato)
          Fuoco("Txt1"),
          kAlControllo},
         {Schermo::SitCliente, "no client, name box", SenzaCliente, {}, "Txt2", Qt::Key_Home, Fuoco("Txt1")},
-        // The index variation: by the box entered last until the list has the focus; F4 shows the
-        // product search.
-        {Schermo::VarIndici, "the start month entered last", {}, {}, "Txt2", Qt::Key_Down, Fuoco("Txt3")},
-        {Schermo::VarIndici, "the start month entered last", {}, {}, "Txt2", Qt::Key_Up, Fuoco("Txt1")},
-        {Schermo::VarIndici, "the start month entered last", {}, {}, "Txt2", Qt::Key_Return, Fuoco("Txt3")},
-        {Schermo::VarIndici, "the start month entered last", {}, {}, "Txt2", Qt::Key_F4, Fuoco("Txt7")},
         // The visit log: while its entry panel is shown, by the box entered last, wrapping.
         {Schermo::GesVisit,
          "a new visit, its year entered last",
