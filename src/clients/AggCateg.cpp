@@ -36,6 +36,7 @@ const QString kCampione = QStringLiteral("Colore della Categoria");
 
 AggCateg::AggCateg(QWidget *parent) : EditorTabella(QStringLiteral("AggCateg"), parent)
 {
+    impostaTastiPasso();
     costruisci();
     impostaTitoli(QStringLiteral("GESTIONE CATEGORIE DI PRODOTTI"),
                   QStringLiteral("INSERIMENTO CATEGORIE DI PRODOTTI"),

@@ -16,6 +16,7 @@
 #include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioTabella.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 #include "ui/TipiMandato.h"
 
@@ -62,6 +63,7 @@ AggTpMan::AggTpMan(QWidget *parent) : EditorTabella(QStringLiteral("AggTpMan"), 
 {
     m_conRicerca = true;
     costruisci();
+    impostaTasti();
     impostaTitoli(QStringLiteral("GESTIONE DEI TIPI MANDATI"), QStringLiteral("INSERIMENTO TIPI MANDATI"),
                   QStringLiteral("VARIAZIONE TIPI MANDATI"));
     setWindowTitle(QStringLiteral("VARIAZIONE TIPOLOGIA MANDATI"));
@@ -396,27 +398,32 @@ void AggTpMan::confermaTitoli()
     nascondiTitoli();
 }
 
-bool AggTpMan::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
+void AggTpMan::impostaTasti()
 {
-    if (codiceTasto == kTastoF4) {
-        ricerca();
-        return true;
-    }
-    const int corrente = m_campi.CampoCorrente;
-    if (codiceTasto == kTastoInvio && corrente <= 0) {
-        ProssimoCampo(QApplication::focusWidget() ? QApplication::focusWidget() : this);
-        return true;
-    }
-    if (corrente >= 1 &&
-        (codiceTasto == kTastoInvio || codiceTasto == kTastoSu || codiceTasto == kTastoGiu)) {
-        if (codiceTasto == kTastoSu)
-            CampoPrecedente(m_campi);
-        else
+    // The keys go by the box entered last, whatever has the focus (a button, the headings panel's
+    // buttons): the lookup of the code box, on as Tab from it, round the ring of the other boxes.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const QString corrente = QStringLiteral("la casella corrente");
+    t.aggiungi(kTastoF4, corrente, {}, [this] { ricerca(); });
+    const auto codice = [this] { return m_campi.CampoCorrente <= 0; };
+    t.aggiungi(kTastoInvio, QStringLiteral("il codice"), codice,
+               [this] { ProssimoCampo(QApplication::focusWidget() ? QApplication::focusWidget() : this); });
+    const auto anello = [this](bool avanti) {
+        if (avanti)
             CampoSuccessivo(m_campi);
+        else
+            CampoPrecedente(m_campi);
         gParametro = 0;
         Txt[std::size_t(m_campi.CampoCorrente)]->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
+    };
+    const auto casella = [this] { return m_campi.CampoCorrente >= 1; };
+    t.aggiungi(kTastoInvio, corrente, casella, [anello] { anello(true); });
+    t.aggiungi(kTastoGiu, corrente, casella, [anello] { anello(true); });
+    t.aggiungi(kTastoSu, corrente, casella, [anello] { anello(false); });
+}
+
+bool AggTpMan::tastiSchermo(QKeyEvent *evento, int, int)
+{
     int carattere = CodiceCarattere(*evento);
     if (carattere < 0) return false;
     auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());

@@ -48,6 +48,7 @@ class AggTpMan : public EditorTabella
 
   private:
     void costruisci();
+    void impostaTasti();
     void campoEntrato(int indice);
     void campoLasciato(int indice);
     bool controllaBox(int indice);

@@ -16,6 +16,7 @@
 #include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -64,6 +65,7 @@ GesCategorie::GesCategorie(QWidget *parent) : Schermata(QStringLiteral("GesCateg
 {
     m_passaggio = true;
     costruisci();
+    impostaTasti();
     cmdRt[0]->setText(QStringLiteral("&CONFERMA"));
     cmdRt[1]->setText(kSeleziona);
     cmdRt[2]->setText(QStringLiteral("&USCITA"));
@@ -279,19 +281,25 @@ void GesCategorie::resizeEvent(QResizeEvent *evento)
     TDBGrid2->resize(TDBGrid2->width(), std::max(0, height() - cima - forms::twipsToPixels(20, this)));
 }
 
-bool GesCategorie::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
+void GesCategorie::impostaTasti()
 {
-    QWidget *fuoco = QApplication::focusWidget();
-    if (codiceTasto == kTastoInvio) {
-        if (grigliaAttiva()) {
+    // Enter opens the editor on the grid's row from the grid and moves on as Tab elsewhere,
+    // whatever has the focus.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("la griglia"), [this] { return grigliaAttiva(); },
+        [this] {
             gCodiceScelto.clear();
             gDescrizioneScelta.clear();
             apriEditore();
-            return true;
-        }
-        ProssimoCampo(fuoco ? fuoco : this);
-        return true;
-    }
+        });
+    t.aggiungi(kTastoInvio, QStringLiteral("fuori dalla griglia"), {},
+               [this] { ProssimoCampo(QApplication::focusWidget() ? QApplication::focusWidget() : this); });
+}
+
+bool GesCategorie::tastiSchermo(QKeyEvent *evento, int, int)
+{
+    QWidget *fuoco = QApplication::focusWidget();
     int carattere = CodiceCarattere(*evento);
     if (carattere < 0) return false;
     const bool minuscola = carattere >= 'a' && carattere <= 'z';

@@ -38,9 +38,6 @@ class GesCategorie : public Schermata
     grid::DataGrid *TDBGrid2 = nullptr;
 
   protected:
-    // Enter opens the editor on the grid's row from the grid and moves on as Tab elsewhere,
-    // whatever has the focus.
-    bool invioDelloSchermo() const override { return true; }
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
@@ -48,6 +45,7 @@ class GesCategorie : public Schermata
 
   private:
     void costruisci();
+    void impostaTasti();
     void FiltraCategorie(const QString &testo);
     void OrdinaElenco();
     void AggiornaPulsanti();

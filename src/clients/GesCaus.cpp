@@ -24,6 +24,7 @@
 #include "ui/Clessidra.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/Liste.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QComboBox>
@@ -85,6 +86,7 @@ std::vector<grid::GridColumn> colonne()
 GesCaus::GesCaus(QWidget *parent) : RicercaCodici(QStringLiteral("GesCaus"), parent)
 {
     costruisci();
+    impostaTasti();
     carica();
 }
 
@@ -555,28 +557,38 @@ void GesCaus::intestazionePremuta(const QPoint &punto, Qt::MouseButton bottone)
     OrdinaElenco();
 }
 
-bool GesCaus::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+void GesCaus::impostaTasti()
+{
+    // In the grid mode Home goes back to the search box; with a box current the arrows turn round
+    // the three boxes, whatever has the focus (a button, a drop-down).
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    t.aggiungi(
+        kTastoHome, QStringLiteral("la griglia"), [this] { return m_modoLista; },
+        [this] { casellaVisibile()->setFocus(Qt::OtherFocusReason); });
+    const auto casella = [this] { return !m_modoLista && m_campo >= 1; };
+    t.aggiungi(kTastoSu, QStringLiteral("una casella corrente"), casella, [this] { anello(false); });
+    t.aggiungi(kTastoGiu, QStringLiteral("una casella corrente"), casella, [this] { anello(true); });
+}
+
+void GesCaus::anello(bool avanti)
+{
+    // The three boxes turn in a ring, as they are always enabled and shown.
+    m_campo = avanti ? (m_campo == 3 ? 1 : m_campo + 1) : (m_campo == 1 ? 3 : m_campo - 1);
+    Txt[std::size_t(m_campo)]->setFocus(Qt::TabFocusReason);
+}
+
+void GesCaus::tastoInvio()
 {
     if (m_modoLista) {
-        if (codiceTasto == kTastoHome) {
-            casellaVisibile()->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-        if (codiceTasto == kTastoInvio) {
-            attivaRiga(TDBGrid1->row());
-            return true;
-        }
-    } else if (m_campo >= 1) {
-        if (codiceTasto == kTastoInvio && m_campo <= 2) codiceTasto = kTastoGiu;
-        if (codiceTasto == kTastoSu || codiceTasto == kTastoGiu) {
-            // The three boxes turn in a ring, as they are always enabled and shown.
-            m_campo =
-                codiceTasto == kTastoSu ? (m_campo == 1 ? 3 : m_campo - 1) : (m_campo == 3 ? 1 : m_campo + 1);
-            Txt[std::size_t(m_campo)]->setFocus(Qt::TabFocusReason);
-            return true;
-        }
+        attivaRiga(TDBGrid1->row());
+        return;
     }
-    return RicercaCodici::tastiSchermo(evento, codiceTasto, shift);
+    // In box 1 or 2 as Down.
+    if (m_campo >= 1 && m_campo <= 2) {
+        anello(true);
+        return;
+    }
+    RicercaCodici::tastoInvio();
 }
 
 bool GesCaus::eventFilter(QObject *oggetto, QEvent *evento)

@@ -48,7 +48,7 @@ class GesCaus : public RicercaCodici
     std::array<QPushButton *, 3> CmdT{}; // 0 "&CONFERMA", 1 "&USCITA", 2 "&ELIMINA"
 
   protected:
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    void tastoInvio() override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
     void done(int risultato) override;
@@ -62,6 +62,9 @@ class GesCaus : public RicercaCodici
 
   private:
     void costruisci();
+    void impostaTasti();
+    // To the next (avanti) or the previous of the three boxes.
+    void anello(bool avanti);
     void carica();
     void FiltraCausali(const QString &testo, int modo);
     void OrdinaElenco();

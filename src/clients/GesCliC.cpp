@@ -21,6 +21,7 @@
 #include "ui/Liste.h"
 #include "ui/PassaggioTabella.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <algorithm>
@@ -128,6 +129,7 @@ QString titoloProgramma()
 GesCliC::GesCliC(QWidget *parent) : Schermata(QStringLiteral("GesCliC"), parent)
 {
     costruisci();
+    impostaTasti();
     carica();
 }
 
@@ -827,55 +829,54 @@ void GesCliC::done(int risultato)
     Schermata::done(risultato);
 }
 
+void GesCliC::impostaTasti()
+{
+    // The keys go by the box entered last, whatever has the focus (a button, a check box, the
+    // drop-downs, a month box): Enter never presses a focused button. With a pick list open its
+    // keys are its own, but Enter and Esc, which send the focus back to the box.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto lista = [this] { return m_listaAperta; };
+    const auto caselle = [this] { return !m_listaAperta; };
+    const QString aperta = QStringLiteral("una lista aperta");
+    const QString corrente = QStringLiteral("la casella corrente");
+    t.aggiungi(kTastoInvio, aperta, lista, [this] { Txt[std::size_t(m_campoLista)]->setFocus(); });
+    t.aggiungi(kTastoEsc, aperta, lista, [this] {
+        // Closed without a choice: the box keeps what it held.
+        Lista[std::size_t(Casella(m_campoLista).lista)]->setCurrentItem(nullptr);
+        Txt[std::size_t(m_campoLista)]->setFocus();
+    });
+    t.aggiungi(kTastoHome, corrente, caselle, [this] { vaiA(1); });
+    t.aggiungi(kTastoF4, corrente, caselle, [this] {
+        if (m_campoCorrente < clienti::kCaselleRecord)
+            if (CampoTesto *campo = CampoTesto::di(Txt[std::size_t(m_campoCorrente)])) campo->apriRicerca();
+    });
+    t.aggiungi(kTastoInvio, corrente, caselle, [this] {
+        if (m_campoCorrente == clienti::kUltimaCasella) {
+            // On as Tab from the control that has the focus, which may be a button after the box.
+            ProssimoCampoDalFuoco(this, Txt[std::size_t(clienti::kUltimaCasella)]);
+            return;
+        }
+        if (m_campoCorrente >= clienti::kPrimoMese) cliccaMese(m_campoCorrente - clienti::kPrimoMese + 1);
+        vaiA(clienti::CasellaVicina(m_campoCorrente, true, [this](int i) { return raggiungibile(i); }));
+    });
+    t.aggiungi(kTastoGiu, corrente, caselle, [this] {
+        vaiA(clienti::CasellaVicina(m_campoCorrente, true, [this](int i) { return raggiungibile(i); }));
+    });
+    t.aggiungi(kTastoSu, corrente, caselle, [this] {
+        vaiA(clienti::CasellaVicina(m_campoCorrente, false, [this](int i) { return raggiungibile(i); }));
+    });
+}
+
 bool GesCliC::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    if (m_listaAperta) {
-        if (codiceTasto == kTastoInvio) {
-            Txt[std::size_t(m_campoLista)]->setFocus();
-            return true;
-        }
-        if (codiceTasto == kTastoEsc) {
-            // Closed without a choice: the box keeps what it held.
-            Lista[std::size_t(Casella(m_campoLista).lista)]->setCurrentItem(nullptr);
-            Txt[std::size_t(m_campoLista)]->setFocus();
-            return true;
-        }
-        return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    }
-    const bool ctrl = (shift & 2) != 0;
-    if (ctrl && codiceTasto == 'R') {
+    // Ctrl+R gives the box entered last back the text it had when it was entered.
+    if (!m_listaAperta && (shift & 2) != 0 && codiceTasto == 'R') {
         QLineEdit *box = Txt[std::size_t(m_campoCorrente)];
         if (m_campoCorrente < clienti::kCaselleRecord && box->isEnabled() && !box->isReadOnly()) {
             box->setText(gValorePrecedente);
             SelezionaTesto(box);
         }
         return true;
-    }
-    switch (codiceTasto) {
-    case kTastoHome:
-        if (ctrl || shift != 0) break;
-        vaiA(1);
-        return true;
-    case kTastoF4:
-        if (m_campoCorrente < clienti::kCaselleRecord)
-            if (CampoTesto *campo = CampoTesto::di(Txt[std::size_t(m_campoCorrente)])) campo->apriRicerca();
-        return true;
-    case kTastoInvio:
-        if (m_campoCorrente == clienti::kUltimaCasella) {
-            // On as Tab from the control that has the focus, which may be a button after the box.
-            ProssimoCampoDalFuoco(this, Txt[std::size_t(clienti::kUltimaCasella)]);
-            return true;
-        }
-        if (m_campoCorrente >= clienti::kPrimoMese) cliccaMese(m_campoCorrente - clienti::kPrimoMese + 1);
-        vaiA(clienti::CasellaVicina(m_campoCorrente, true, [this](int i) { return raggiungibile(i); }));
-        return true;
-    case kTastoGiu:
-    case kTastoSu:
-        vaiA(clienti::CasellaVicina(m_campoCorrente, codiceTasto == kTastoGiu,
-                                    [this](int i) { return raggiungibile(i); }));
-        return true;
-    default:
-        break;
     }
     return Schermata::tastiSchermo(evento, codiceTasto, shift);
 }

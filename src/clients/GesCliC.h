@@ -62,9 +62,6 @@ class GesCliC : public Schermata
     bool mesePianificato(int mese) const;
 
   protected:
-    // Enter goes by the box entered last, whatever has the focus (a month toggled, then on to the
-    // next box; back to its box from an open pick list): it never presses a focused button.
-    bool invioDelloSchermo() const override { return true; }
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
@@ -72,6 +69,7 @@ class GesCliC : public Schermata
 
   private:
     void costruisci();
+    void impostaTasti();
     // The description beside box 29 + i, in a smaller type when it would run under the buttons.
     void scriviDescrizione(int i, const QString &testo);
     void carica();

@@ -7,6 +7,7 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/DatiDigitati.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -25,7 +26,20 @@ namespace nivaro
 
 using clienti::ModoRicerca;
 
-RicercaCodici::RicercaCodici(const QString &nome, QWidget *parent) : Schermata(nome, parent) {}
+RicercaCodici::RicercaCodici(const QString &nome, QWidget *parent) : Schermata(nome, parent)
+{
+    // Enter takes the list's row in the list mode and moves on as Tab elsewhere, whatever has the
+    // focus: a focused button is pressed by Space or its letter.
+    tastiDelloSchermo().aggiungi(kTastoInvio, QStringLiteral("sempre"), {}, [this] { tastoInvio(); });
+}
+
+void RicercaCodici::tastoInvio()
+{
+    if (m_modoLista)
+        prendiRiga();
+    else
+        ProssimoCampo(QApplication::focusWidget() ? QApplication::focusWidget() : this);
+}
 
 void RicercaCodici::impostaFinestra(long larghezza, long altezza)
 {
@@ -234,16 +248,9 @@ void RicercaCodici::showEvent(QShowEvent *evento)
     primaRicerca();
 }
 
-bool RicercaCodici::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
+bool RicercaCodici::tastiSchermo(QKeyEvent *evento, int, int)
 {
     QWidget *fuoco = QApplication::focusWidget();
-    if (codiceTasto == kTastoInvio) {
-        if (m_modoLista)
-            prendiRiga();
-        else
-            ProssimoCampo(fuoco ? fuoco : this);
-        return true;
-    }
     auto *box = qobject_cast<QLineEdit *>(fuoco);
     int carattere = CodiceCarattere(*evento);
     if (box && isAncestorOf(box) && carattere >= 'a' && carattere <= 'z') {

@@ -99,14 +99,13 @@ class RicercaCodici : public Schermata
     virtual void primaRicerca() { casellaEntrata(casellaVisibile()); }
     // Enter in the list mode.
     virtual void prendiRiga() {}
+    // Enter, whatever has the focus: the list's row in the list mode, else on as Tab.
+    virtual void tastoInvio();
     virtual void premi(int indice) = 0;
     // A press of a top (or registered) button, seen before its click.
     virtual void bottonePremuto(QObject *) { m_premuto = true; }
 
     void showEvent(QShowEvent *evento) override;
-    // Enter takes the list's row in the list mode and moves on as Tab elsewhere, whatever has the
-    // focus: a focused button is pressed by Space or its letter.
-    bool invioDelloSchermo() const override { return true; }
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     // The focus entering (1) or leaving (-1) by a move of the user's, not by another window.

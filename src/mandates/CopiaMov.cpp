@@ -28,6 +28,7 @@
 #include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -93,6 +94,14 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
         kTastoInvio, QStringLiteral("il mandato d'origine corrente"),
         [this] { return m_campoAttivo == 0 && cmbMandati->hasFocus(); },
         [this] { ProssimoCampo(cmbMandati); });
+    // With the mandate combo current, Home in the grid still goes to box 1, and Enter (but on a
+    // button, which it presses) does nothing: on the grid it is no double click.
+    tastiDelloSchermo().aggiungi(
+        kTastoHome, QStringLiteral("la griglia"), [this] { return Grid1 && Grid1->hasFocus(); },
+        [this] { tastoCaselle(kTastoHome, 0); });
+    tastiDelloSchermo().aggiungi(kTastoInvio, QStringLiteral("il mandato d'origine corrente"), [this] {
+        return m_campoAttivo == 0 && !qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    });
     connect(cmbMandati, &QComboBox::activated, this, [this] {
         if (!m_aggiornando) CaricaMovimenti();
     });
@@ -520,14 +529,6 @@ void CopiaMov::doppioClick(int riga)
     if (barra < 0) return;
     gCodProdotto = testo.left(barra);
     MostraModale(Schermo::EleCMProdotto, this);
-}
-
-bool CopiaMov::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
-{
-    // Enter no row of the table took and no focused button took does nothing: on the grid it is no
-    // double click.
-    if (codiceTasto == kTastoInvio) return true;
-    return SchermataCopia::tastiSchermo(evento, codiceTasto, shift);
 }
 
 } // namespace nivaro

@@ -37,7 +37,6 @@ class CopiaMov : public SchermataCopia
     void carica() override;
     void done(int risultato) override;
     // Enter that neither the key table nor a focused button took does nothing.
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     int erroreDi(int n) override;
     int casellaErrore(int errore) const override;
     void dopoControllo(int n, bool cambiato) override;

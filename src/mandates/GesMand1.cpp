@@ -100,6 +100,7 @@ GesMand1::GesMand1(QWidget *parent) : Schermata(QStringLiteral("GesMand1"), pare
     setWindowTitle(TitoloSchermo(Schermo::GesMand1));
     impostaDimensioneMinima(static_cast<long>(kLarghezza), static_cast<long>(kAltezza));
     costruisci();
+    impostaTasti();
     carica();
     m_caricato = fotografia();
 }

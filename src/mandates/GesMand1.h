@@ -79,13 +79,15 @@ class GesMand1 : public Schermata
     bool modificheNonConfermate() override;
     // A new mandate let go: its bare row leaves the book.
     void modificheAbbandonate() override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void done(int risultato) override;
 
   private:
     // Construction.
     void costruisci();
+    void impostaTasti();
+    // The box that has the focus; 0: none.
+    int casellaColFuoco() const;
     void costruisciTesta();
     void costruisciGenerale();
     void costruisciPiano();

@@ -21,6 +21,7 @@
 #include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QComboBox>
@@ -329,24 +330,34 @@ void GesMand1::tipiMandato()
     MostraModale(Schermo::AggTpMan, this);
 }
 
-bool GesMand1::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+int GesMand1::casellaColFuoco() const
 {
-    Q_UNUSED(evento);
-    if (shift & 6) return false;
-    int i = 0;
     for (int j = 1; j <= ModuloMandato::kCaselle; ++j)
-        if (Txt(j) && Txt(j)->hasFocus()) i = j;
-    if (i == 0) return false;
-    if (codiceTasto == kTastoInvio && i == 84) return false;
-    if (codiceTasto == kTastoSu) {
-        vaiA(CampoPrecedente(i, [this](int k) { return puoFuoco(k); }));
-        return true;
-    }
-    if (codiceTasto == kTastoGiu || codiceTasto == kTastoInvio) {
-        vaiA(CampoSuccessivo(i, [this](int k) { return puoFuoco(k); }));
-        return true;
-    }
-    return false;
+        if (Txt(j) && Txt(j)->hasFocus()) return j;
+    return 0;
+}
+
+void GesMand1::impostaTasti()
+{
+    // While a box has the focus: F4 its lookup, the arrows round the ring of the boxes that can
+    // take the focus, Enter as Down but in the notes, where it is typed.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const QString fuoco = QStringLiteral("una casella col fuoco");
+    const auto casella = [this] { return casellaColFuoco() != 0; };
+    t.aggiungi(kTastoF4, fuoco, casella, [this] { ricercaCampo(casellaColFuoco()); });
+    t.aggiungi(kTastoSu, fuoco, casella,
+               [this] { vaiA(CampoPrecedente(casellaColFuoco(), [this](int k) { return puoFuoco(k); })); });
+    const auto giu = [this] {
+        vaiA(CampoSuccessivo(casellaColFuoco(), [this](int k) { return puoFuoco(k); }));
+    };
+    t.aggiungi(kTastoGiu, fuoco, casella, giu);
+    t.aggiungi(
+        kTastoInvio, fuoco,
+        [this] {
+            const int i = casellaColFuoco();
+            return i != 0 && i != 84;
+        },
+        giu);
 }
 
 bool GesMand1::eventFilter(QObject *oggetto, QEvent *evento)
@@ -386,13 +397,6 @@ bool GesMand1::eventFilter(QObject *oggetto, QEvent *evento)
         }
         for (int i = 1; i <= ModuloMandato::kCaselle; ++i)
             if (oggetto == Txt(i) && CasellaRicerca(i)) {
-                ricercaCampo(i);
-                return true;
-            }
-    }
-    if (tipo == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F4) {
-        for (int i = 1; i <= ModuloMandato::kCaselle; ++i)
-            if (oggetto == Txt(i)) {
                 ricercaCampo(i);
                 return true;
             }

@@ -119,10 +119,7 @@ ChkMov::ChkMov(QWidget *parent) : Schermata(QStringLiteral("ChkMov"), parent)
     SoloRicerca(this);
     gNumMovimento = 0;
     costruisci();
-    // The pick list takes every key itself: the shared keys act not, F2 closes it taking nothing.
-    const auto lista = [this] { return m_inLista; };
-    tastiDelloSchermo().senzaTastiComuni(QStringLiteral("la lista"), lista);
-    tastiDelloSchermo().aggiungi(kTastoF2, QStringLiteral("la lista"), lista, [this] { chiudiLista(-1); });
+    impostaTasti();
     setWindowTitle(QStringLiteral("RICERCA MOVIMENTI"));
     m_inGriglia = false;
     CmdR[1]->hide();
@@ -671,46 +668,37 @@ void ChkMov::vaiA(int indice)
     Txt[std::size_t(indice)]->setFocus(Qt::OtherFocusReason);
 }
 
-bool ChkMov::tastiSchermo(QKeyEvent *, int codiceTasto, int)
+void ChkMov::impostaTasti()
 {
-    if (codiceTasto == 0) return false;
-    if (m_inLista && QApplication::focusWidget() == Lista) {
-        if (codiceTasto != kTastoInvio) return false;
-        chiudiLista(Lista->currentRow());
-        return true;
-    }
-    if (m_inGriglia) {
-        if (codiceTasto != kTastoInvio) return false;
-        scegliMovimento();
-        return true;
-    }
-    QWidget *fuoco = QApplication::focusWidget();
-    const bool casella = std::find(Txt.begin() + 1, Txt.end(), fuoco) != Txt.end();
-    switch (codiceTasto) {
-    case kTastoF4:
-        if (!casella) return false;
+    // The screen takes its keys before whatever control has the focus (a box, a button, a date
+    // button, the grid entered with the mouse): the pick list's, the grid mode's, else the box
+    // entered last's.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    // The pick list takes every key itself: the shared keys act not, F2 closes it taking nothing,
+    // Enter takes the highlighted line; the other keys are the list's own.
+    const auto lista = [this] { return m_inLista; };
+    t.senzaTastiComuni(QStringLiteral("la lista"), lista);
+    t.aggiungi(kTastoF2, QStringLiteral("la lista"), lista, [this] { chiudiLista(-1); });
+    t.aggiungi(kTastoInvio, QStringLiteral("la lista"), lista, [this] { chiudiLista(Lista->currentRow()); });
+    // In the grid mode Enter picks the grid's line; every other key is the grid's.
+    const auto griglia = [this] { return !m_inLista && m_inGriglia; };
+    t.aggiungi(kTastoInvio, QStringLiteral("la griglia"), griglia, [this] { scegliMovimento(); });
+    const auto caselle = [this] { return !m_inLista && !m_inGriglia; };
+    const QString corrente = QStringLiteral("la casella corrente");
+    // The look-up of the box entered last; boxes without one (the dates) do nothing.
+    t.aggiungi(kTastoF4, corrente, caselle, [this] {
         if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_corrente)])) c->apriRicerca();
-        return true;
-    case kTastoInvio:
-        // On from the box entered last, from wherever the focus is (a button, the grid): a Tab
-        // after the end year, else as Down.
-        if (m_corrente == 11 || fuoco == Txt[11]) {
+    });
+    // On from the box entered last: a Tab after the end year, else as Down.
+    t.aggiungi(kTastoInvio, corrente, caselle, [this] {
+        if (m_corrente == 11 || QApplication::focusWidget() == Txt[11]) {
             ProssimoCampoDalFuoco(this, Txt[11]);
-            return true;
+            return;
         }
         vaiA(CampoSuccessivo(m_corrente));
-        return true;
-    // The arrows too go by the box entered last, wherever the focus is (a button, the grid).
-    case kTastoGiu:
-        vaiA(CampoSuccessivo(m_corrente));
-        return true;
-    case kTastoSu:
-        vaiA(CampoPrecedente(m_corrente));
-        return true;
-    default:
-        break;
-    }
-    return false;
+    });
+    t.aggiungi(kTastoGiu, corrente, caselle, [this] { vaiA(CampoSuccessivo(m_corrente)); });
+    t.aggiungi(kTastoSu, corrente, caselle, [this] { vaiA(CampoPrecedente(m_corrente)); });
 }
 
 bool ChkMov::eventFilter(QObject *oggetto, QEvent *evento)

@@ -36,9 +36,6 @@ class ChkMov : public Schermata
     bool inLista() const { return m_inLista; }
     bool inGriglia() const { return m_inGriglia; }
     int casellaCorrente() const { return m_corrente; }
-    // Enter always has the screen's own use, whatever has the focus: the list's line in the list
-    // mode, the grid's line in the grid mode, else on from the box entered last.
-    bool invioDelloSchermo() const override { return true; }
 
     std::array<QLineEdit *, 12> Txt{}; // 1-11; 5 hidden
     std::array<QLabel *, 7> Label1{};
@@ -55,13 +52,13 @@ class ChkMov : public Schermata
     QLineEdit *casellaCodice() const override { return Txt[5]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
 
   private:
     void costruisci();
+    void impostaTasti();
     void ImpostaGriglia();
     void PulisciVideo();
     void entrato(int indice);

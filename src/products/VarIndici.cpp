@@ -25,6 +25,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -101,6 +102,7 @@ QColor colore(long c)
 VarIndici::VarIndici(QWidget *parent) : Schermata(QStringLiteral("VarIndici"), parent)
 {
     costruisci();
+    impostaTasti();
     ApriProdotti();
     m_aperta = gApertoProdotti;
     if (!m_aperta) return;
@@ -584,6 +586,7 @@ void VarIndici::attivazione()
 
 int VarIndici::casellaCorrente() const
 {
+    // The text box that has the focus: none while a button, the list or nothing has it.
     QWidget *fuoco = QApplication::focusWidget();
     for (int i = 1; i <= 7; ++i)
         if (fuoco == Txt[std::size_t(i)]) return i;
@@ -639,35 +642,37 @@ void VarIndici::CercaProdottoElenco()
     }
 }
 
-bool VarIndici::tastiSchermo(QKeyEvent *, int codiceTasto, int)
+void VarIndici::impostaTasti()
 {
-    if (codiceTasto == kTastoF4) {
+    // F4 whatever has the focus; Enter and the arrows while a text box has it.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    t.aggiungi(kTastoF4, QStringLiteral("sempre"), {}, [this] {
         if (pctRicerca->isVisible())
             ApriRicercaProdotto();
         else
             mostraRicerca();
-        return true;
-    }
-    const int box = casellaCorrente();
-    if (box == 0) return false;
-    const int tasto = codiceTasto == kTastoInvio ? kTastoGiu : codiceTasto;
-    if (tasto == kTastoGiu) {
+    });
+    const auto casella = [this] { return casellaCorrente() != 0; };
+    const QString corrente = QStringLiteral("una casella corrente");
+    // Enter counts as Down: to the next date box, on as Tab from box 6 and the search box.
+    const auto giu = [this] {
+        const int box = casellaCorrente();
         if (box >= 6) {
             ProssimoCampo(Txt[std::size_t(box)]);
         } else {
             gParametro = 0;
             Txt[std::size_t(box + 1)]->setFocus(Qt::TabFocusReason);
         }
-        return true;
-    }
-    if (tasto == kTastoSu) {
-        if (box <= 6) {
-            gParametro = 0;
-            Txt[std::size_t(box == 1 ? 6 : box - 1)]->setFocus(Qt::BacktabFocusReason);
-        }
-        return true;
-    }
-    return false;
+    };
+    t.aggiungi(kTastoInvio, corrente, casella, giu);
+    t.aggiungi(kTastoGiu, corrente, casella, giu);
+    // Up from the search box does nothing.
+    t.aggiungi(kTastoSu, corrente, casella, [this] {
+        const int box = casellaCorrente();
+        if (box > 6) return;
+        gParametro = 0;
+        Txt[std::size_t(box == 1 ? 6 : box - 1)]->setFocus(Qt::BacktabFocusReason);
+    });
 }
 
 // ---- Window events ----

@@ -85,7 +85,6 @@ class VarIndici : public Schermata
     QAction *Mu_Chiudi = nullptr;
 
   protected:
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
     void done(int risultato) override;
@@ -93,6 +92,7 @@ class VarIndici : public Schermata
 
   private:
     void costruisci();
+    void impostaTasti();
     void costruisciMenu();
     void collega();
     void disponi();

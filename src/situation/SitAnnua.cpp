@@ -469,6 +469,9 @@ void SitAnnua::impostaTasti()
     // Whatever has the focus (a button, the totals box): Home to the code box, Enter on as Tab
     // from the net/gross choice, the client boxes' keys by the box entered last.
     TastiDelloSchermo &t = tastiDelloSchermo();
+    // F7 switches the display currency, whatever has the focus, and does nothing else.
+    constexpr int kTastoF7 = 118;
+    t.aggiungi(kTastoF7, QStringLiteral("sempre"), {}, [] { CambiaValutaVideo(kTastoF7); });
     t.aggiungi(
         kTastoHome, QStringLiteral("la casella del codice abilitata"), [this] { return Txt[1]->isEnabled(); },
         [this] { Txt[1]->setFocus(); });
@@ -476,12 +479,6 @@ void SitAnnua::impostaTasti()
         kTastoInvio, QStringLiteral("la scelta netto/lordo"), [this] { return m_casellaCorrente == 0; },
         [this] { ProssimoCampoDalFuoco(this, Combo1); });
     TastiDueCaselleCliente(t, this, Txt, [this] { return m_casellaCorrente; });
-}
-
-bool SitAnnua::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
-{
-    if (CambiaValutaVideo(codiceTasto)) return true;
-    return Schermata::tastiSchermo(evento, codiceTasto, shift);
 }
 
 bool SitAnnua::eventFilter(QObject *oggetto, QEvent *evento)

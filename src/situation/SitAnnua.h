@@ -59,7 +59,6 @@ class SitAnnua : public Schermata
   protected:
     void showEvent(QShowEvent *evento) override;
     void done(int risultato) override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     QSize dimensioneContenuto() const override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }

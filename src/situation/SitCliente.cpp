@@ -37,6 +37,7 @@
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -136,6 +137,7 @@ SitCliente::SitCliente(QWidget *parent) : Schermata(QStringLiteral("SitCliente")
     // Its own boxes choose the client, the period and the view of his figures: nothing typed
     // there is work to keep (its panels keep theirs).
     SoloRicerca(this);
+    impostaTasti();
     setWindowTitle(kTitoloSenzaCliente);
     impostaBordoSchermata(Bordo::Ridimensionabile);
     impostaDimensioneMinima(9630, 4700);
@@ -895,77 +897,66 @@ void SitCliente::ElencaInterventi()
 
 // ---- Keys and events ----
 
-bool SitCliente::invioDelloSchermo() const
+void SitCliente::impostaTasti()
 {
-    return (!pctStampe || pctStampe->isHidden()) && (!pctNoteMand || pctNoteMand->isHidden());
-}
-
-bool SitCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
-{
-    (void)evento;
-    if (!pctStampe->isHidden() || !pctNoteMand->isHidden()) return false;
-    if (!pctMemo->isHidden() || !pctNumeCC->isHidden() || !pctExcel->isHidden()) {
-        if (codiceTasto != kTastoInvio) return false;
-        ProssimoCampo(QApplication::focusWidget());
-        return true;
-    }
-    if (codiceTasto == kTastoHome && !Grid1->hasFocus()) {
-        (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus();
-        return true;
-    }
-    if (codiceTasto == kTastoInvio && shift == 0 && Grid1->hasFocus()) {
-        // Enter on a row does what the double click on its mandate does.
-        const BordiColonne &b = m_posizioni->bordi();
-        m_xUltimoClick = (b.xInizioMandato + b.xFineMandato) / 2.0;
-        Grid1_DblClick();
-        return true;
-    }
-    if (m_s.campoCorrente == 0) {
-        if (codiceTasto != kTastoInvio) return false;
-        ProssimoCampo(QApplication::focusWidget());
-        return true;
-    }
-    switch (codiceTasto) {
-    case kTastoInvio:
-        if (m_s.campoCorrente == CampiSituazione::kCampi) {
+    // The screen takes its keys before whatever control has the focus, by the panel shown and the
+    // entry box current (the grid and the net/gross box make none current).
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto mostrato = [](const QWidget *w) { return w && !w->isHidden(); };
+    // (F2 over the risk split hides it before any key handler: see eventFilter.)
+    // The print options and a mandate's notes leave every key to their controls.
+    const auto libera = [this, mostrato] { return !mostrato(pctStampe) && !mostrato(pctNoteMand); };
+    // The saved situations, the account numbers and the export: Enter goes on as Tab.
+    const auto pannello = [this, libera, mostrato] {
+        return libera() && (mostrato(pctMemo) || mostrato(pctNumeCC) || mostrato(pctExcel));
+    };
+    t.aggiungi(kTastoInvio, QStringLiteral("un pannello"), pannello,
+               [] { ProssimoCampo(QApplication::focusWidget()); });
+    const auto schermo = [libera, pannello] { return libera() && !pannello(); };
+    t.aggiungi(kTastoHome, QStringLiteral("lo schermo"), schermo, [this] {
+        if (Txt[1]->isEnabled())
+            Txt[1]->setFocus();
+        else if (Txt[3]->isEnabled())
+            Txt[3]->setFocus();
+        else if (Grid1->hasFocus())
+            Grid1->setCol(0);
+    });
+    // Enter on a row does what the double click on its mandate does.
+    t.aggiungi(
+        kTastoInvio, QStringLiteral("la griglia"), [this, schermo] { return schermo() && Grid1->hasFocus(); },
+        [this] {
+            const BordiColonne &b = m_posizioni->bordi();
+            m_xUltimoClick = (b.xInizioMandato + b.xFineMandato) / 2.0;
+            Grid1_DblClick();
+        });
+    const auto nessuna = [this, schermo] { return schermo() && m_s.campoCorrente == 0; };
+    t.aggiungi(kTastoInvio, QStringLiteral("nessuna casella corrente"), nessuna,
+               [] { ProssimoCampo(QApplication::focusWidget()); });
+    const auto casella = [this, schermo] { return schermo() && m_s.campoCorrente != 0; };
+    const QString corrente = QStringLiteral("una casella corrente");
+    t.aggiungi(kTastoInvio, corrente, casella, [this] {
+        if (m_s.campoCorrente == CampiSituazione::kCampi)
             ProssimoCampo(QApplication::focusWidget());
-            return true;
-        }
-        CampoSuccessivo();
-        return true;
-    case kTastoF4:
-        RicercaCampo();
-        return true;
-    case kTastoSu:
-        CampoPrecedente();
-        return true;
-    case kTastoGiu:
-        CampoSuccessivo();
-        return true;
-    default:
-        return false;
-    }
+        else
+            CampoSuccessivo();
+    });
+    t.aggiungi(kTastoF4, corrente, casella, [this] { RicercaCampo(); });
+    t.aggiungi(kTastoSu, corrente, casella, [this] { CampoPrecedente(); });
+    t.aggiungi(kTastoGiu, corrente, casella, [this] { CampoSuccessivo(); });
 }
 
 bool SitCliente::eventFilter(QObject *oggetto, QEvent *evento)
 {
     switch (evento->type()) {
     case QEvent::KeyPress:
+        // F2 over the risk split hides it, and nothing else happens: the shared keys' F2 would
+        // leave the screen. Any other key goes on to them and to the screen's own.
         if (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F2 && pctRipRisc && !pctRipRisc->isHidden()) {
             auto *w = qobject_cast<QWidget *>(oggetto);
             if (w && (w == this || isAncestorOf(w))) {
                 pctRipRisc->hide();
                 return true;
             }
-        }
-        if (oggetto == Grid1 && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Home) {
-            if (Txt[1]->isEnabled())
-                Txt[1]->setFocus();
-            else if (Txt[3]->isEnabled())
-                Txt[3]->setFocus();
-            else
-                Grid1->setCol(0);
-            return true;
         }
         break;
     case QEvent::FocusIn:

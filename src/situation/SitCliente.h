@@ -290,10 +290,6 @@ class SitCliente : public Schermata
     void mandatiValutati();
 
   protected:
-    // Enter moves on (a Tab, or Down from an entry box) or opens the grid's row, whatever has the
-    // focus, except while the print options or a mandate's notes are shown.
-    bool invioDelloSchermo() const override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     QLineEdit *casellaCodice() const override { return Txt[1]; }
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
@@ -310,6 +306,7 @@ class SitCliente : public Schermata
     static const QString kTabMovCliente;
     static std::map<QString, Estensione> &estensioni();
 
+    void impostaTasti();
     void costruisciBase();
     void costruisciPannelli();
     void costruisciMenu();

@@ -17,6 +17,7 @@
 #include "ui/Clessidra.h"
 #include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QAbstractButton>
@@ -550,27 +551,41 @@ void EditorTabella::campoLasciato(int indice)
     }
 }
 
-bool EditorTabella::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
+void EditorTabella::impostaTastiPasso()
 {
-    if (codiceTasto == kTastoF4 && m_conRicerca) {
-        ricerca();
-        return true;
-    }
+    // The keys go by the box entered last, whatever has the focus (a button, a list): on as Tab
+    // from the code box, to the next box from a text box, the colour dialog from the colour sample.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    t.aggiungi(
+        kTastoF4, QStringLiteral("il codice con la ricerca"), [this] { return m_conRicerca; },
+        [this] { ricerca(); });
+    const QString corrente = QStringLiteral("la casella corrente");
+    t.aggiungi(kTastoInvio, corrente, {}, [this] { passo(kTastoInvio); });
+    const auto inCasella = [this] { return m_passo.CampoCorrente >= 1; };
+    t.aggiungi(kTastoSu, corrente, inCasella, [this] { passo(kTastoSu); });
+    t.aggiungi(kTastoGiu, corrente, inCasella, [this] { passo(kTastoGiu); });
+}
+
+void EditorTabella::passo(int codiceTasto)
+{
     switch (TastoGiu(m_passo, codiceTasto)) {
     case MossaCampo::Colore:
         apriColore();
-        return true;
+        return;
     case MossaCampo::Tab:
         ProssimoCampo(QApplication::focusWidget() ? QApplication::focusWidget() : this);
-        return true;
+        return;
     case MossaCampo::VaiACampo:
         gParametro = 0;
         Btxt[std::size_t(m_passo.CampoCorrente)]->setFocus(Qt::OtherFocusReason);
-        return true;
+        return;
     case MossaCampo::Nessuna:
-        break;
+        return;
     }
-    if (codiceTasto == kTastoInvio) return true; // its character never reaches a box
+}
+
+bool EditorTabella::tastiSchermo(QKeyEvent *evento, int, int)
+{
     int carattere = CodiceCarattere(*evento);
     if (carattere < 0) return false;
     auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());

@@ -105,6 +105,9 @@ class EditorTabella : public Schermata
     void mostraTotale(long long righe, bool ricerca);
     // Builds the code box, the two text boxes and the status bar (placed by the editor).
     void costruisciBase();
+    // The stepping of the small editors, in the key table: F4 the code box's lookup (with
+    // `m_conRicerca`), Enter, Up and Down by the box entered last.
+    void impostaTastiPasso();
     // A button whose mouse press sets the button-press flag.
     void registraBottone(QWidget *bottone);
 
@@ -212,6 +215,8 @@ class EditorTabella : public Schermata
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
   private:
+    // Enter, Up or Down by the box entered last.
+    void passo(int codiceTasto);
     void campoEntrato(int indice);
     void campoLasciato(int indice);
 

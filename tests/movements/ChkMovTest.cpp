@@ -381,6 +381,49 @@ TEST_F(ChkMovTest, PickListsOfMandatesAndHolders)
     EXPECT_TRUE(box.boxes().empty());
 }
 
+// Outside the grid mode F4 looks up the box entered last whatever has the focus: a button, a date
+// button, the grid entered with the mouse.
+TEST_F(ChkMovTest, F4LooksUpTheBoxEnteredLastFromEveryControl)
+{
+    apriSchermo();
+    for (int i : {6, 7, 8})
+        txt(i)->setText(QStringLiteral(" "));
+    // A search, so that "&X SELEZIONA" shows and the grid has lines.
+    cerca();
+    ASSERT_TRUE(schermo->CmdR[1]->isVisible());
+    const struct {
+        const char *nome;
+        QWidget *controllo;
+        Qt::FocusReason motivo;
+    } casi[] = {
+        {"&?", schermo->CmdR[2], Qt::TabFocusReason},
+        {"&X SELEZIONA", schermo->CmdR[1], Qt::TabFocusReason},
+        {"the start date's >", schermo->cmdData[0], Qt::TabFocusReason},
+        {"the end date's >", schermo->cmdData[1], Qt::TabFocusReason},
+        {"the grid entered with the mouse", schermo->Grid1, Qt::MouseFocusReason},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        txt(1)->setFocus();
+        attendi();
+        txt(1)->selectAll();
+        QTest::keyClicks(txt(1), QStringLiteral("M1"));
+        c.controllo->setFocus(c.motivo);
+        attendi();
+        ASSERT_EQ(fuoco(), c.controllo);
+        ASSERT_FALSE(schermo->inGriglia());
+        tasto(c.controllo, Qt::Key_F4);
+        EXPECT_TRUE(schermo->inLista());
+        ASSERT_TRUE(schermo->Lista->isVisible());
+        EXPECT_EQ(schermo->Lista->count(), 2);
+        EXPECT_EQ(fuoco(), schermo->Lista);
+        tasto(schermo->Lista, Qt::Key_F2);
+        EXPECT_FALSE(schermo->inLista());
+        EXPECT_EQ(fuoco(), txt(1));
+    }
+    EXPECT_TRUE(box.boxes().empty());
+}
+
 TEST_F(ChkMovTest, HeaderSortAndPickInTheGrid)
 {
     apriSchermo();
