@@ -7,6 +7,7 @@
 #include "data/TimbriLavoro.h"
 #include "platform/dao/ScrittureProprie.h"
 #include "ui/AccessoComeClic.h"
+#include "ui/ChiusuraBloccata.h"
 #include "ui/EntroArea.h"
 
 #include "platform/forms/Dialogs.h"
@@ -110,6 +111,13 @@ class AnteprimaTasti : public QObject
                 return preso;
             }
             if (p->isWindow()) break;
+        }
+        // No screen has the keys (the main window's only screen minimised, its menu bar reached):
+        // the program's forced end is offered there as on every screen.
+        if (QWidget *finestra = w->window();
+            !qobject_cast<QDialog *>(finestra) && finestra->findChild<QMdiArea *>()) {
+            const auto *tasto = static_cast<QKeyEvent *>(evento);
+            return FineForzata(CodiceTasto(*tasto), StatoModificatori(tasto->modifiers()));
         }
         return false;
     }
@@ -347,6 +355,7 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     InstallaLettereCondivise();
     InstallaMutoInDistruzione();
     InstallaPressioneUnica();
+    InstallaChiusuraBloccata();
     ContaScrittureLibro();
 }
 
@@ -982,6 +991,8 @@ void Schermata::mostraPerLaDomanda()
         }
         if (QMdiArea *area = sub->mdiArea()) area->setActiveSubWindow(sub);
     }
+    // A window of its own (a modal screen over its opener) comes back from its icon as it was.
+    if (window()->isMinimized()) window()->setWindowState(window()->windowState() & ~Qt::WindowMinimized);
     window()->raise();
     activateWindow();
 }
