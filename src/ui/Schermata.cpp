@@ -64,6 +64,9 @@ class AnteprimaTasti : public QObject
   public:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
+        // A key let go ends its press: the next press may come in an event at the same address,
+        // and is a new key, not this one going on to the parents.
+        if (evento->type() == QEvent::KeyRelease) m_ultimo = nullptr;
         if (evento->type() != QEvent::KeyPress) return false;
         auto *w = qobject_cast<QWidget *>(oggetto);
         // An Enter held down acts in the window it was pressed in: its repeats neither answer the
