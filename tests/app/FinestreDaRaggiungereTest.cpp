@@ -8,6 +8,7 @@
 #include "common/Globali.h"
 #include "common/Processo.h"
 #include "personalisation/PersPort.h"
+#include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
 #include "support/AreaMdi.h"
 #include "support/Eventi.h"
@@ -20,12 +21,15 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace nivaro;
@@ -40,6 +44,39 @@ const QString kFine = QStringLiteral("FINE DI NIVARO?");
 
 class FinestreDaRaggiungereTest : public testapp::SchermiSulLibro
 {
+};
+
+// The program's own boxes, shown over the window that asks and answered as the user keeping his
+// work does (No, or their only button): what they take from the windows behind happens as it does
+// for the user.
+class BoxVeri : public forms::DialogService
+{
+  public:
+    BoxVeri()
+    {
+        m_prima = forms::setDialogService(nullptr);
+        m_veri = &forms::dialogs();
+        forms::setDialogService(this);
+    }
+    ~BoxVeri() override { forms::setDialogService(m_prima); }
+
+    QStringList messaggi;
+
+    int messageBox(const forms::MessageBoxInfo &info) override
+    {
+        messaggi << info.prompt;
+        QTimer::singleShot(0, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->done(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+        });
+        return m_veri->messageBox(info);
+    }
+    std::optional<QString> inputBox(const forms::InputBoxInfo &) override { return std::nullopt; }
+    int showModal(QDialog &) override { return QDialog::Rejected; }
+
+  private:
+    forms::DialogService *m_prima = nullptr;
+    forms::DialogService *m_veri = nullptr;
 };
 
 // The client record, a modal screen over the check, minimised with work of his: the main
@@ -137,8 +174,8 @@ TEST_F(FinestreDaRaggiungereTest, LaFineForzataDallaFinestraPrincipale)
 }
 
 // The limits editor opened by the check's F12 beside it: a limit typed wrong ("-5a") and refused at
-// F2, then a limit typed, F2 and No: each F2 reaches the editor's exit, and the editor stays in
-// front with its keys, the check behind it.
+// F2 (its cell closed under the box), then a limit typed, F2 and No: each F2 reaches the editor's
+// exit, and the editor stays in front with its keys, the check behind it.
 TEST_F(FinestreDaRaggiungereTest, LEditoreRestaDavantiDopoIlNo)
 {
     Servizi() = {};
@@ -146,7 +183,7 @@ TEST_F(FinestreDaRaggiungereTest, LEditoreRestaDavantiDopoIlNo)
     int fini = 0;
     ImpostaFineProcesso([&fini](int) { ++fini; });
     {
-        Risposte risposte;
+        BoxVeri risposte;
         Startup principale(9, false, QString());
         ASSERT_TRUE(principale.Carica());
         testapp::attiva(principale);
@@ -202,7 +239,8 @@ TEST_F(FinestreDaRaggiungereTest, LEditoreRestaDavantiDopoIlNo)
                 << "the keys are on " << (dove ? dove->metaObject()->className() : "nothing");
             QSignalSpy uscita(editore->Command1[0], &QAbstractButton::clicked);
             risposte.messaggi.clear();
-            QTest::keyClick(dove, Qt::Key_F2);
+            // Through the main window, as the window system delivers it to the control with the focus.
+            QTest::keyClick(principale.windowHandle(), Qt::Key_F2);
             QApplication::processEvents();
             EXPECT_EQ(uscita.count(), 1) << "F2 did not reach the exit";
             EXPECT_EQ(risposte.messaggi, QStringList{atteso});
