@@ -44,8 +44,9 @@ class ChiusuraBloccata : public QAbstractNativeEventFilter
         if ((evento->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
         const auto *m = reinterpret_cast<const xcb_client_message_event_t *>(evento);
         if (m->format != 32 || m->type != m_protocolli || m->data.data32[0] != m_chiudi) return false;
+        // Only while the window that blocks is out of sight: one the user sees answers for itself.
         QWidget *modale = QApplication::activeModalWidget();
-        if (!modale) return false;
+        if (!modale || !modale->window()->isMinimized()) return false;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             const QWindow *finestra = w->windowHandle();
             if (!finestra || finestra->winId() != m->window || w == modale || !w->isVisible()) continue;
