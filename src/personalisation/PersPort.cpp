@@ -562,6 +562,9 @@ void PersPort::Attivazione()
     if (gDatiModificati != 0) {
         gDatiModificati = 0;
         LeggiPeriodo();
+        // A client handed over and not computed yet: his movements first, not another's left in
+        // the table.
+        if (!mMovimentiEstratti && clienteSchermo().codice > 0) EstraiMovimenti();
         ElaboraPortafoglio();
     }
     if (gCodClienteCmd > 0) {

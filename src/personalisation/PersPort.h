@@ -153,6 +153,8 @@ class PersPort : public Schermata
     void tastoGriglia(int griglia, QKeyEvent *evento, bool &consumato);
     void doppioClickGriglia(int riga);
     std::int32_t codiceBox() const;
+    // The client the screen answers for while it shows none of his figures.
+    void clienteSenzaFigure();
     void Caption();
 
     CampiControllo mCampi;
@@ -180,6 +182,7 @@ class PersPort : public Schermata
     // they held then and the one typed last (none: empty). A value typed back is no change.
     std::map<QString, std::pair<std::optional<double>, std::optional<double>>> mLimitiScritti;
     bool limitiCambiati() const;
+    bool mMovimentiEstratti = false;   // the movement table holds the extract of the screen's client
     bool mCaricatoDalCancello = false; // the press being handled loaded another client first
     bool mInApertura = false;          // the first show is loading the screen
 };

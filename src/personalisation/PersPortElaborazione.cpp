@@ -89,8 +89,16 @@ void PersPort::SvuotaLavoro()
         forms::MsgBox(QString::fromUtf8(e.what()), forms::vbCritical, kTitoloErrore);
     }
     mClienteCalcolato = 0;
-    fissaClienteSchermo(0);
+    mMovimentiEstratti = false;
+    clienteSenzaFigure();
     aggiornaGriglie();
+}
+
+void PersPort::clienteSenzaFigure()
+{
+    // A client handed over is the screen's own from its opening: no press of the user is spent on
+    // taking him, whether his figures are shown yet or not. A client typed is taken when checked.
+    fissaClienteSchermo(mSceltaLibera ? 0 : codiceBox());
 }
 
 void PersPort::clienteCancellato()
@@ -160,12 +168,14 @@ void PersPort::EstraiMovimenti()
                                            mDataFinale);
     } catch (const std::exception &e) {
         ClessidraOff();
-        fissaClienteSchermo(0);
+        mMovimentiEstratti = false;
+        clienteSenzaFigure();
         forms::MsgBox(QStringLiteral("ERRORE NELL'ESTRAZIONE DEI MOVIMENTI\n") + QString::fromUtf8(e.what()),
                       forms::vbCritical, kTitoloErrore);
         return;
     }
     // The boxes and the extract name this client together.
+    mMovimentiEstratti = true;
     fissaClienteSchermo(gCodCliente, kTabMovEditore);
     ClessidraOff();
 }

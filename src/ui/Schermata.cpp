@@ -7,6 +7,7 @@
 #include "data/TimbriLavoro.h"
 #include "platform/dao/ScrittureProprie.h"
 #include "ui/AccessoComeClic.h"
+#include "ui/ChiusuraBloccata.h"
 #include "ui/EntroArea.h"
 
 #include "platform/forms/Dialogs.h"
@@ -63,6 +64,9 @@ class AnteprimaTasti : public QObject
   public:
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
+        // A key let go ends its press: the next press may come in an event at the same address,
+        // and is a new key, not this one going on to the parents.
+        if (evento->type() == QEvent::KeyRelease) m_ultimo = nullptr;
         if (evento->type() != QEvent::KeyPress) return false;
         auto *w = qobject_cast<QWidget *>(oggetto);
         // An Enter held down acts in the window it was pressed in: its repeats neither answer the
@@ -110,6 +114,13 @@ class AnteprimaTasti : public QObject
                 return preso;
             }
             if (p->isWindow()) break;
+        }
+        // No screen has the keys (the main window's only screen minimised, its menu bar reached):
+        // the program's forced end is offered there as on every screen.
+        if (QWidget *finestra = w->window();
+            !qobject_cast<QDialog *>(finestra) && finestra->findChild<QMdiArea *>()) {
+            const auto *tasto = static_cast<QKeyEvent *>(evento);
+            return FineForzata(CodiceTasto(*tasto), StatoModificatori(tasto->modifiers()));
         }
         return false;
     }
@@ -347,6 +358,7 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     InstallaLettereCondivise();
     InstallaMutoInDistruzione();
     InstallaPressioneUnica();
+    InstallaChiusuraBloccata();
     ContaScrittureLibro();
 }
 
@@ -982,6 +994,8 @@ void Schermata::mostraPerLaDomanda()
         }
         if (QMdiArea *area = sub->mdiArea()) area->setActiveSubWindow(sub);
     }
+    // A window of its own (a modal screen over its opener) comes back from its icon as it was.
+    if (window()->isMinimized()) window()->setWindowState(window()->windowState() & ~Qt::WindowMinimized);
     window()->raise();
     activateWindow();
 }

@@ -107,6 +107,17 @@ void NotaModificatori(int shift)
     gAlt = shift & 4;
 }
 
+bool FineForzata(int codiceTasto, int shift)
+{
+    if (codiceTasto != kF2 || (shift & 6) != 6) return false;
+    NotaModificatori(shift);
+    gRisposta = static_cast<std::int16_t>(forms::MsgBox(
+        QStringLiteral("FINE DI NIVARO?"), forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
+        QStringLiteral("USCITA FORZATA")));
+    if (gRisposta == forms::vbYes && Schermata::lasciaModificheAperte()) ChiudiProgramma();
+    return true;
+}
+
 void TastiForm(int &codiceTasto, int &shift, QWidget *form)
 {
     NotaModificatori(shift);
@@ -117,14 +128,7 @@ void TastiForm(int &codiceTasto, int &shift, QWidget *form)
         CercaFile(radice.isEmpty() ? QDir::rootPath() : radice);
         return;
     }
-    if (codiceTasto == kF2 && gCtrl && gAlt) {
-        gRisposta = static_cast<std::int16_t>(
-            forms::MsgBox(QStringLiteral("FINE DI NIVARO?"),
-                          forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2,
-                          QStringLiteral("USCITA FORZATA")));
-        if (gRisposta == forms::vbYes && Schermata::lasciaModificheAperte()) ChiudiProgramma();
-        return;
-    }
+    if (FineForzata(codiceTasto, shift)) return;
     if (codiceTasto == kF1 && gFinanziaria == QStringLiteral("RUD")) {
         const Geometria g = GeometriaTwips(FinestraDi(*form));
         EspMovDt notizia(form);

@@ -21,6 +21,10 @@ inline constexpr int kTastoInvio = 13, kTastoHome = 36, kTastoSinistra = 37, kTa
 // button, Ctrl+Shift+C and Ctrl+Shift+S the optional modules, Ctrl+F8 the caption toggle. Records
 // gShift, gCtrl and gAlt. The key is left to the screen and the focused control.
 void TastiForm(int &codiceTasto, int &shift, QWidget *form);
+// Ctrl+Alt+F2, the forced end, from wherever the program has the keys (a screen, or the main
+// window with no screen to take them): "FINE DI NIVARO?", and on Yes the program's end, which asks
+// about the typed work of every open screen first. True when it was that key.
+bool FineForzata(int codiceTasto, int shift);
 // Records gShift, gCtrl and gAlt from `shift` (1 Shift, 2 Ctrl, 4 Alt), as TastiForm does.
 void NotaModificatori(int shift);
 

@@ -328,7 +328,13 @@ class GridView : public QTableView
         m_refused = nullptr;
         if (!keep) {
             if (editor == m_kept) m_kept = nullptr;
+            // The keys the editor held stay with the grid, whether or not its window is active
+            // (a box answered just now): hidden, it would hand them to the next control of the
+            // window, which may lie on another screen of the main window.
+            const QWidget *tasti = editor ? editor->window()->focusWidget() : nullptr;
+            const bool aveva = tasti && (tasti == editor || editor->isAncestorOf(tasti));
             QTableView::closeEditor(editor, hint);
+            if (aveva && isVisible() && focusPolicy() != Qt::NoFocus) setFocus(Qt::OtherFocusReason);
             return;
         }
         // The refused text stays in its cell, and the cell stays the current one.
