@@ -851,6 +851,10 @@ bool GesCliC::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         }
         return true;
     }
+    // The keys that move on go from the box entered last as from inside it.
+    if (!(shift & 6) && (codiceTasto == kTastoHome || codiceTasto == kTastoF4 || codiceTasto == kTastoInvio ||
+                         codiceTasto == kTastoGiu || codiceTasto == kTastoSu))
+        riprendiCasellaEntrata();
     switch (codiceTasto) {
     case kTastoHome:
         if (ctrl || shift != 0) break;

@@ -684,6 +684,10 @@ bool ChkMov::tastiSchermo(QKeyEvent *, int codiceTasto, int)
         scegliMovimento();
         return true;
     }
+    // These keys go from the box entered last as from inside it.
+    if (codiceTasto == kTastoF4 || codiceTasto == kTastoInvio || codiceTasto == kTastoGiu ||
+        codiceTasto == kTastoSu)
+        riprendiCasellaEntrata();
     QWidget *fuoco = QApplication::focusWidget();
     const bool casella = std::find(Txt.begin() + 1, Txt.end(), fuoco) != Txt.end();
     switch (codiceTasto) {

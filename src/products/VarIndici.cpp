@@ -642,6 +642,8 @@ void VarIndici::CercaProdottoElenco()
 bool VarIndici::tastiSchermo(QKeyEvent *, int codiceTasto, int)
 {
     if (codiceTasto == kTastoF4) {
+        // It moves on from the box entered last as from inside it.
+        riprendiCasellaEntrata();
         if (pctRicerca->isVisible())
             ApriRicercaProdotto();
         else

@@ -910,6 +910,7 @@ bool SitCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         return true;
     }
     if (codiceTasto == kTastoHome && !Grid1->hasFocus()) {
+        if (riprendiCasellaEntrata()) m_s.saltaControllo = false;
         (Txt[1]->isEnabled() ? Txt[1] : Txt[3])->setFocus();
         return true;
     }
@@ -925,6 +926,12 @@ bool SitCliente::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
         ProssimoCampo(QApplication::focusWidget());
         return true;
     }
+    // The keys below go from the box entered last as from inside it: the exit pressed and let go
+    // off it skips no check now.
+    if ((codiceTasto == kTastoF4 || codiceTasto == kTastoInvio || codiceTasto == kTastoGiu ||
+         codiceTasto == kTastoSu) &&
+        riprendiCasellaEntrata())
+        m_s.saltaControllo = false;
     switch (codiceTasto) {
     case kTastoInvio:
         if (m_s.campoCorrente == CampiSituazione::kCampi) {

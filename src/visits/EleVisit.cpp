@@ -539,6 +539,10 @@ bool EleVisit::tastiSchermo(QKeyEvent *, int codiceTasto, int)
 {
     if (!Frame1->isVisible()) return false;
     if (codiceTasto == kTastoInvio && !invioDelloSchermo()) return false;
+    // The keys that move on go from the box entered last as from inside it.
+    if (m_campoCorrente != 0 && (codiceTasto == kTastoHome || codiceTasto == kTastoInvio ||
+                                 codiceTasto == kTastoGiu || codiceTasto == kTastoSu))
+        riprendiCasellaEntrata();
     switch (codiceTasto) {
     case kTastoHome:
         vaiA(1);
