@@ -652,13 +652,8 @@ void MovxProd::impostaTasti()
         QWidget *fuoco = QApplication::focusWidget();
         return m_campoCorrente != 0 && fuoco && isAncestorOf(fuoco);
     };
-    // A box left toward a control that checks nothing is entered again first, so that its check
-    // comes with this Enter.
-    t.aggiungi(kTastoInvio, QStringLiteral("una casella entrata per ultima"), inCasella, [this] {
-        if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_campoCorrente)]))
-            c->riprendiSeLasciataSenzaControllo();
-        ProssimoCampo(QApplication::focusWidget());
-    });
+    t.aggiungi(kTastoInvio, QStringLiteral("una casella entrata per ultima"), inCasella,
+               [] { ProssimoCampo(QApplication::focusWidget()); });
     // After the net/gross list the grid opens no row by Enter.
     t.aggiungi(kTastoInvio, QStringLiteral("la griglia dopo l'elenco netto/lordo"), [this] {
         QWidget *fuoco = QApplication::focusWidget();

@@ -16,11 +16,9 @@
 #include "ui/SoloTab.h"
 #include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
-#include "ui/UscitaSenzaControllo.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -255,7 +253,6 @@ void SchermataCopia::impostaTastiCopia(const std::function<bool()> &conCasella)
     for (const int tasto : {kTastoInvio, kTastoSu, kTastoGiu})
         t.aggiungi(tasto, stato, conCasella, [this, tasto] {
             casellaSeguita();
-            riprendiCasella();
             tastoCaselle(tasto, m_campoAttivo);
         });
 }
@@ -266,33 +263,14 @@ void SchermataCopia::nessunaCasellaDa(QWidget *controllo)
     controllo->installEventFilter(this);
 }
 
-void SchermataCopia::riprendiCasella()
-{
-    if (m_campoAttivo < 1 || !m_lasciataSenzaControllo || casellaConFuoco() > 0 ||
-        !SenzaControllo(QApplication::focusWidget()))
-        return;
-    QLineEdit *box = Txt[std::size_t(m_campoAttivo)];
-    if (!box->isVisible() || !box->isEnabled()) return;
-    const CampoTesto::SospendiControlli sospesi;
-    box->setFocus();
-}
-
 bool SchermataCopia::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (evento->type() == QEvent::FocusIn) {
         for (int i = 1; i <= kCaselle; ++i)
-            if (oggetto == Txt[std::size_t(i)]) {
-                m_campoAttivo = i;
-                m_lasciataSenzaControllo = false;
-            }
+            if (oggetto == Txt[std::size_t(i)]) m_campoAttivo = i;
         if (std::find(m_senzaCasella.begin(), m_senzaCasella.end(), oggetto) != m_senzaCasella.end())
             m_campoAttivo = 0;
     }
-    // Left by a key, or for a control that checks, the box is checked as it is left: only a box left
-    // for a no-check control otherwise is still to be checked when Enter moves on from it.
-    if (evento->type() == QEvent::FocusOut && m_campoAttivo > 0 && oggetto == Txt[std::size_t(m_campoAttivo)])
-        if (const auto senza = LasciataSenzaControllo(*static_cast<QFocusEvent *>(evento)))
-            m_lasciataSenzaControllo = *senza;
     return Schermata::eventFilter(oggetto, evento);
 }
 
@@ -350,7 +328,6 @@ int SchermataCopia::casellaConFuoco() const
 
 bool SchermataCopia::controllaCampo(int n)
 {
-    m_lasciataSenzaControllo = false;
     if (gParametro > 0 || gInRicerca || m_dopoErrore) return false;
     const QString prima = CampoTesto::di(Txt[std::size_t(n)])->valorePrecedente();
     const QWidget *fuoco = QApplication::focusWidget();
@@ -359,10 +336,7 @@ bool SchermataCopia::controllaCampo(int n)
     m_aggiornando = false;
     // A check that sends the focus on to a button ("&DUPLICA", "&USCITA") keeps its box the current
     // one, checked: the box the focus passed through on its way there was never current.
-    if (errore == 0 && QApplication::focusWidget() != fuoco && casellaConFuoco() == 0) {
-        m_campoAttivo = n;
-        m_lasciataSenzaControllo = false;
-    }
+    if (errore == 0 && QApplication::focusWidget() != fuoco && casellaConFuoco() == 0) m_campoAttivo = n;
     if (errore > 0) {
         gParametro = 0;
         ErroreCampoCopia(*this, errore, testoErrore(errore), Txt[std::size_t(casellaErrore(errore))],

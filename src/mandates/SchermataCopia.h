@@ -88,15 +88,11 @@ class SchermataCopia : public Schermata
     // its own, and with no box current (a list entered last) F4 is left alone.
     bool ricercaFuoriCasella(int codiceTasto, int corrente);
     // The copy screens' keys, whatever has the focus: Home to box 1, F4 the lookup of the current
-    // box, Enter as Down, Up and Down through the boxes from the current one (the box left toward a
-    // control that checks nothing entered again first). `conCasella`: the state they hold in.
+    // box, Enter as Down, Up and Down through the boxes from the current one. `conCasella`: the
+    // state they hold in.
     void impostaTastiCopia(const std::function<bool()> &conCasella);
     // A control that, getting the focus, leaves no box current (a list the keys then leave alone).
     void nessunaCasellaDa(QWidget *controllo);
-    // A press on a button that checks nothing (the exit, a date button) left the current box
-    // unchecked: the focus goes back into it, unchecked, so that Enter steps on from the box and
-    // leaving it checks it, as Down from the box does. A box already checked is not entered again.
-    void riprendiCasella();
 
     // The list emptied to one blank row; then `righe` rows under the headings with the mandate
     // column as wide as the longest code, filled without drawing until mostraGriglia.
@@ -149,8 +145,6 @@ class SchermataCopia : public Schermata
     bool m_aggiornando = false;
     bool m_dopoErrore = false;
     int m_campoAttivo = 1; // the current box; 0: none
-    // The current box was left for a no-check control (a mouse press on it) and not checked since.
-    bool m_lasciataSenzaControllo = false;
     int m_xMouse = 0;
 
   private:

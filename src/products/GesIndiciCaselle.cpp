@@ -167,6 +167,8 @@ bool GesIndici::tastiSchermo(QKeyEvent *, int codiceTasto, int shift)
         return true;
     }
     if (codiceTasto == kTastoF4) {
+        // It moves on from the box entered last as from inside it.
+        riprendiCasellaEntrata();
         if (pctChkProd->isVisible() || pctExport->isVisible())
             RicercaCampo();
         else

@@ -25,18 +25,10 @@ void TastiDueCaselleCliente(TastiDelloSchermo &tasti, QWidget *schermo, const st
 {
     const auto casella = [corrente](int n) { return [corrente, n] { return corrente() == n; }; };
     const auto inCasella = [corrente] { return corrente() != 0; };
-    const auto riprendi = [txt, corrente] {
-        if (CampoTesto *campo = CampoTesto::di(txt[std::size_t(corrente())]))
-            campo->riprendiSeLasciataSenzaControllo();
-    };
-    tasti.aggiungi(kTastoInvio, QStringLiteral("la casella del nome"), casella(2), [schermo, txt, riprendi] {
-        riprendi();
-        ProssimoCampoDalFuoco(schermo, txt[2]);
-    });
-    tasti.aggiungi(kTastoInvio, QStringLiteral("la casella del codice"), casella(1), [txt, riprendi] {
-        riprendi();
-        CasellaClienteVicina(txt, 1);
-    });
+    tasti.aggiungi(kTastoInvio, QStringLiteral("la casella del nome"), casella(2),
+                   [schermo, txt] { ProssimoCampoDalFuoco(schermo, txt[2]); });
+    tasti.aggiungi(kTastoInvio, QStringLiteral("la casella del codice"), casella(1),
+                   [txt] { CasellaClienteVicina(txt, 1); });
     tasti.aggiungi(kTastoF4, QStringLiteral("una casella del cliente"), inCasella, [txt, corrente] {
         if (CampoTesto *campo = CampoTesto::di(txt[std::size_t(corrente())])) campo->apriRicerca();
     });

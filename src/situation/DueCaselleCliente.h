@@ -17,8 +17,7 @@ void CasellaClienteVicina(const std::array<QLineEdit *, 3> &txt, int da);
 
 // The keys of the two client boxes, by the box entered last (`corrente`: 1, 2, or 0 for none),
 // whatever control has the focus: in the name box Enter acts as Tab, else Enter and Down go to
-// the next box, Up to the previous one, F4 runs the box's lookup. A box left toward a control that
-// checks nothing is entered again first, so that Enter leaves it, and checks it, from inside.
+// the next box, Up to the previous one, F4 runs the box's lookup.
 void TastiDueCaselleCliente(TastiDelloSchermo &tasti, QWidget *schermo, const std::array<QLineEdit *, 3> &txt,
                             std::function<int()> corrente);
 

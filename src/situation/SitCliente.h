@@ -294,6 +294,8 @@ class SitCliente : public Schermata
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
     void clienteCancellato() override;
+    // The exit pressed and let go off it skips no check of the box a key now moves on from.
+    void casellaRipresa() override { m_s.saltaControllo = false; }
     bool event(QEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;

@@ -680,6 +680,11 @@ void CampoTesto::entrato(Qt::FocusReason motivo)
     if ((motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) && m_entrato) return;
     m_entrato = true;
     m_lasciataSenzaControllo = false;
+    for (QWidget *w = m_box->parentWidget(); w; w = w->parentWidget())
+        if (auto *s = qobject_cast<Schermata *>(w)) {
+            s->registraEntrataCasella(m_box);
+            break;
+        }
     // Sent back after an error, the box keeps the value it had before the wrong entry.
     const bool ritorno = controlliSospesi();
     if (!ritorno) m_precedente = m_box->text().trimmed();

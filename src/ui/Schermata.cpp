@@ -7,6 +7,7 @@
 #include "data/TimbriLavoro.h"
 #include "platform/dao/ScrittureProprie.h"
 #include "ui/AccessoComeClic.h"
+#include "ui/CampoTesto.h"
 #include "ui/ChiusuraBloccata.h"
 #include "ui/EntroArea.h"
 
@@ -533,9 +534,28 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
     else
         TastiForm(codice, shift, this);
     if (!vivo) return false;
-    // The table's keys first, whatever control has the focus: a key it takes never reaches it.
+    // The table's keys first, whatever control has the focus: a key it takes never reaches it, and
+    // goes from the box entered last as from inside it.
+    if (!(shift & 6) && m_tasti.valida(codice)) riprendiCasellaEntrata();
     if (m_tasti.esegui(codice, shift)) return true;
     return vivo && tastiSchermo(tasto, codice, shift);
+}
+
+void Schermata::registraEntrataCasella(QLineEdit *box)
+{
+    m_casellaEntrata = box;
+}
+
+bool Schermata::riprendiCasellaEntrata()
+{
+    QLineEdit *box = m_casellaEntrata;
+    QWidget *fuoco = QApplication::focusWidget();
+    // A control the user went to after it, one that checks, is where the key acts.
+    if (!box || !fuoco || fuoco == box || !isAncestorOf(fuoco) || !SenzaControllo(fuoco)) return false;
+    CampoTesto *campo = CampoTesto::di(box);
+    if (!campo || !campo->riprendiSeLasciataSenzaControllo()) return false;
+    casellaRipresa();
+    return true;
 }
 
 void Schermata::showEvent(QShowEvent *evento)

@@ -28,13 +28,11 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
-#include "ui/UscitaSenzaControllo.h"
 #include "visits/StampaVisite.h"
 #include "visits/engine/CopiaVisite.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -610,12 +608,10 @@ void GesVisit::entrato(int indice)
 {
     gParametro = 0;
     m_campoCorrente = indice;
-    m_lasciatoSenzaControllo = false;
 }
 
 void GesVisit::lasciato(int indice)
 {
-    m_lasciatoSenzaControllo = false;
     if (gParametro > 0 || !pctModifica->isVisible()) return;
     if (const int errore = visite::ControllaCampoVisita(indice, testi())) segnalaErrore(errore);
 }
@@ -660,7 +656,6 @@ void GesVisit::impostaTasti()
     const auto aperto = [this] { return pctModifica->isVisible(); };
     t.aggiungi(kTastoHome, stato, aperto, [this] { vaiA(1); });
     t.aggiungi(kTastoInvio, stato, aperto, [this] {
-        riprendiCasella();
         // After the last box on as Tab from the control that has the focus, which may be a button
         // after the box.
         const int da = casellaDiPartenza();
@@ -670,12 +665,10 @@ void GesVisit::impostaTasti()
             vaiA(da + 1);
     });
     t.aggiungi(kTastoGiu, stato, aperto, [this] {
-        riprendiCasella();
         const int da = casellaDiPartenza();
         vaiA(da >= visite::kCaselleVisita ? 1 : da + 1);
     });
     t.aggiungi(kTastoSu, stato, aperto, [this] {
-        riprendiCasella();
         const int da = casellaDiPartenza();
         vaiA(da <= 1 ? visite::kCaselleVisita : da - 1);
     });
@@ -689,32 +682,12 @@ int GesVisit::casellaDiPartenza() const
     return m_campoCorrente;
 }
 
-void GesVisit::riprendiCasella()
-{
-    // A press on a button that checks nothing left the box entered last unchecked: the focus goes
-    // back into it, unchecked, so that moving on leaves it, and checks it, as Down does. A box
-    // already checked (left by a key) is not entered again, nor the last one, which has no check.
-    QLineEdit *box = m_campoCorrente > 0 && m_campoCorrente < visite::kCaselleVisita
-                         ? Txt[std::size_t(m_campoCorrente)]
-                         : nullptr;
-    if (!box || !m_lasciatoSenzaControllo || box->hasFocus() ||
-        !SenzaControllo(QApplication::focusWidget()) || !box->isEnabled())
-        return;
-    const CampoTesto::SospendiControlli sospesi;
-    box->setFocus();
-}
-
 bool GesVisit::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (evento->type() == QEvent::FocusIn) {
         for (int i = 1; i <= visite::kCaselleVisita; ++i)
             if (oggetto == Txt[std::size_t(i)]) entrato(i);
     }
-    // Left by a key, or for a control that checks, the box is checked as it is left.
-    if (evento->type() == QEvent::FocusOut && m_campoCorrente > 0 &&
-        oggetto == Txt[std::size_t(m_campoCorrente)])
-        if (const auto senza = LasciataSenzaControllo(*static_cast<QFocusEvent *>(evento)))
-            m_lasciatoSenzaControllo = *senza;
     if (evento->type() == QEvent::Enter || evento->type() == QEvent::MouseMove) suggerimento(oggetto);
     return Schermata::eventFilter(oggetto, evento);
 }

@@ -98,7 +98,6 @@ class GesVisit : public Schermata
     void segnalaErrore(int numero);
     void vaiA(int indice);
     void impostaTasti();
-    void riprendiCasella();
     int casellaDiPartenza() const;
     void scegliData(int primo);
     void disponi();
@@ -113,8 +112,6 @@ class GesVisit : public Schermata
     bool m_visiteModificate = false; // VisiteModificate
     bool m_inCaricamento = false;    // InCaricamento
     int m_campoCorrente = 0;         // CampoCorrente
-    // The current box was left for a no-check control (a mouse press on it) and not checked since.
-    bool m_lasciatoSenzaControllo = false;
 };
 
 } // namespace nivaro
