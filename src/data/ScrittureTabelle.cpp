@@ -316,7 +316,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The copy mandate is inserted under its new code only when the code is free (INSERT ... SELECT "
          "refused by the key), in the copy's transaction, copied from the source mandate and under the "
          "product the screen's list read (code and identity, rowid; RigaEsiste): a mandate whose source or "
-         "product another operator deleted, or made again under its code, is skipped and named."},
+         "product another operator deleted, or made again under its code, is skipped and named.",
+         nullptr, "-"},
         {"src/mandates/engine/CopiaFittizia.cpp", "Cointestatari", O::Inserisce, A::ChiaveNuova,
          "AggiungiIntestatario adds the copy's holder row only when missing, in the copy's transaction, once "
          "the target client is found by code and identity (rowid): as its box's check read it, as the copy's "
@@ -324,10 +325,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "client deleted or made again meanwhile stops the copy."},
         {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
-         "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses."},
+         "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses.",
+         nullptr, "Mandato"},
         {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
-         "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses."},
+         "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses.",
+         nullptr, "Mandato"},
         {"src/mandates/engine/ModuloMandato.cpp", "MandatiPac", O::Inserisce, A::RecordLetto,
          "ScriviPiano, in the mandate detail's save transaction: the plan rows read (m.pianoLetto) are "
          "checked first."},
@@ -339,7 +342,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "checked first."},
         {"src/mandates/engine/RigheMandato.cpp", "Mandati", O::Inserisce, A::ChiaveNuova,
          "CreaMandatoVuoto (mandate list \"INSERISCI\"): a bare row only when the code is not there (seek, "
-         "then the unique key)."},
+         "then the unique key).",
+         nullptr, "-"},
         {"src/mandates/engine/RigheMandato.cpp", "Cointestatari", O::Inserisce, A::ChiaveNuova,
          "AggiungiIntestatario: a holder row only when that mandate/client pair is not there; the mandate "
          "list's link (CollegaIntestatario) needs, in its transaction, the client's row the screen showed "
@@ -361,11 +365,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Inserisce, A::RecordLetto,
          "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
          "compares the movement read (RecordLetto) and needs its mandate, the one the screen read (by its "
-         "identity); new movements take a new number in it."},
+         "identity); new movements take a new number in it.",
+         nullptr, "MovimentoNuovo MovimentoManutenzione"},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Modifica, A::RecordLetto,
          "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
          "compares the movement read (RecordLetto) and needs its mandate, the one the screen read (by its "
-         "identity); new movements take a new number in it."},
+         "identity); new movements take a new number in it.",
+         nullptr, "MovimentoNuovo MovimentoManutenzione"},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Cancella, A::RecordLetto,
          "ELIMINA of the movement entry and of the maintenance (eliminaComeLetto): the transaction compares "
          "the movement with the row the screen read (RecordLetto; a screen that read none expects none); a "
@@ -382,17 +388,20 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
          "compares the mandate row as the boxes were filled from it (mandatoLetto, its identity too), or, a "
-         "mandate typed and never read into the boxes, its product with the one shown beside it."},
+         "mandate typed and never read into the boxes, its product with the one shown beside it.",
+         nullptr, "MovimentoNuovo MovimentoManutenzione"},
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
          "compares the mandate row as the boxes were filled from it (mandatoLetto), or, a mandate typed "
-         "and never read into the boxes, its product with the one shown beside it."},
+         "and never read into the boxes, its product with the one shown beside it.",
+         nullptr, "MovimentoNuovo MovimentoManutenzione"},
         {"src/pensions/AggPerco.cpp", "Percorsi", O::Inserisce, A::ChiaveNuova,
          "The pension paths editor AggPerco: a path is only its code; it is added when missing, one already "
          "there is left as it is."},
         {"src/pensions/engine/DatiBaseFondo.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "The pension fund's base data panel: the mandate's notes, in the caller's transaction that checks "
-         "the mandate (its identity as read: a panel that found none writes nothing) and its data as read."},
+         "the mandate (its identity as read: a panel that found none writes nothing) and its data as read.",
+         nullptr, "-"},
         {"src/pensions/engine/DatiBaseFondo.cpp", "FondiPensione", O::Inserisce, A::RecordLetto,
          "The pension fund's amounts, in the same checked transaction as the mandate's notes."},
         {"src/pensions/engine/DatiBaseFondo.cpp", "FondiPensione", O::Modifica, A::RecordLetto,
@@ -543,7 +552,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/situation/engine/AzioniMandato.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "scriviMandato: the situation's notes and C/C-number panels, and the mandate pop-up's DAS and "
          "closing (ImpostaDasMandato, ImpostaChiusoMandato on the flag as the pop-up read it), write the "
-         "field only as read, compared in the transaction; changed asks, deleted refuses."},
+         "field only as read, compared in the transaction; changed asks, deleted refuses.",
+         nullptr, "-"},
         {"src/situation/engine/MotoreSituazione.cpp", "*", O::Inserisce, A::NessunoServe,
          "The situation's future movements, and its extract written once the figures show, into its work "
          "table (tabMovTemp, TabellaLavoroAmmessa): this copy's own."},

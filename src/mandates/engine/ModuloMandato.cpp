@@ -2,6 +2,7 @@
 
 #include "common/Date.h"
 #include "common/SubRoutines.h"
+#include "data/CodiciDigitati.h"
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
 #include "data/TabelleMovimento.h"
@@ -201,13 +202,22 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
         const bool prodottoNuovo =
             !scritto || (*scritto)[0].isNull() ||
             (*scritto)[0].toString().trimmed().compare(prodotto, Qt::CaseInsensitive) != 0;
+        // Found when it was looked up: deleted since; else a code that never existed, refused as
+        // its box refuses it.
+        const bool trovato =
+            m.identitaUltimoProdotto > 0 && m.ultimoProdotto.compare(prodotto, Qt::CaseInsensitive) == 0;
+        if (const auto assente = CodiceMancante(
+                dati, "Mandato",
+                {{dao::Value(prodottoNuovo ? prodotto : QString()), trovato ? m.identitaUltimoProdotto : 0}});
+            assente && !assente->cancellato) {
+            e.stato = EsitoSalvaMandato::Stato::Errore;
+            e.messaggio = assente->messaggio;
+            return e;
+        }
         if (!prodotto.isEmpty() && prodottoNuovo &&
             !RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto,
                                  "MandatoProdotto")) {
             e.stato = EsitoSalvaMandato::Stato::Errore;
-            // Found when it was looked up: deleted since; else a code that never existed.
-            const bool trovato =
-                m.identitaUltimoProdotto > 0 && m.ultimoProdotto.compare(prodotto, Qt::CaseInsensitive) == 0;
             e.messaggio = QStringLiteral("IL PRODOTTO ") + prodotto +
                           CancellatoOInesistente(dati, QStringLiteral("TabProdotti"),
                                                  trovato ? m.identitaUltimoProdotto : 0) +

@@ -59,7 +59,7 @@ TEST_F(SalvaMandatoTest, UnProdottoMancanteECancellatoSoloSeTrovato)
         bool cercato;
         const char *messaggio;
     } casi[] = {
-        {"NIENTE", false, "IL PRODOTTO NIENTE INESISTENTE\nMODIFICHE NON SALVATE"},
+        {"NIENTE", false, "PRODOTTO NON CODIFICATO"},
         {"ALTRO", true, "IL PRODOTTO ALTRO E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
     };
     for (const auto &c : casi) {
