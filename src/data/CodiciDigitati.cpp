@@ -21,6 +21,16 @@ const std::vector<CodiceDigitato> &CodiciDigitati()
         {"MovimentoManutenzione", "TabCausali", "Codice", "Movimenti.MovCausale", "CAUSALE NON CODIFICATA"},
         // The mandate detail: a product given to the mandate (a new one, or one it did not name).
         {"Mandato", "TabProdotti", "Codice", "Mandati.ManProdotto", "PRODOTTO NON CODIFICATO"},
+        // ... and the type chosen on its list, which another operator may have deleted since.
+        {"Mandato", "TabTipiMand", "Codice", "Mandati.ManMappa", "Indicare il tipo del mandato"},
+        // The mandate detail's holder row: the client it opened on, and the linked holder of box 2.
+        {"MandatoIntestatario", "Clienti", "CliCodice", "Cointestatari.CoCliente",
+         "CODICE CLIENTE INESISTENTE"},
+        {"MandatoIntestatario", "Clienti", "CliCodice", "Cointestatari.CoIntestato",
+         "CODICE MARRIAGE INESISTENTE"},
+        // A new appointment (the planner's and the list's panels): its client and its intervention.
+        {"Appuntamento", "Clienti", "CliCodice", "Appuntamenti.ApCliente", "CODICE CLIENTE INESISTENTE"},
+        {"Appuntamento", "TabAzioni", "TbaCodice", "Appuntamenti.ApAzione", "AZIONE NON CODIFICATA"},
     };
     return c;
 }

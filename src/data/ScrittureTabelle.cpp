@@ -18,7 +18,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "client by the row the screen showed with it (rowid). The one declared write: "
          "an appointment with no intervention (\".\", the list panel's default) hangs on no row of "
          "TabAzioni, so no other operator can delete what it hangs on.",
-         "AppuntamentoSenzaIntervento"},
+         "AppuntamentoSenzaIntervento", "Appuntamento"},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction, by its identity too, and meets a change with a "
@@ -31,7 +31,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "identity. A "
          "visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
          "Appuntamento\") compares the template with the row read when it was taken (ModelloLetto, "
-         "RecordLetto) in the same transaction."},
+         "RecordLetto) in the same transaction; its key, client and intervention, is never changed there.",
+         nullptr, "-"},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Cancella, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction, by its identity too, and meets a change or a "
@@ -75,11 +76,14 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/agenda/engine/ListaAzioni.cpp", "Appuntamenti", O::Inserisce, A::RecordLetto,
          "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
          "those read, their identities too, in the transaction, under the client's row the list was loaded "
-         "under (ListaLetta, by identity); a change writes nothing and says so."},
+         "under (ListaLetta, by identity); a change writes nothing and says so. The reasons are ticked on "
+         "the catalogue's list, never typed.",
+         nullptr, "-"},
         {"src/agenda/engine/ListaAzioni.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
          "those read, their identities too, in the transaction, under the client's row the list was loaded "
-         "under (ListaLetta, by identity); a change writes nothing and says so."},
+         "under (ListaLetta, by identity); a change writes nothing and says so.",
+         nullptr, "-"},
         {"src/analyses/engine/ElencoFee.cpp", "TabProdotti", O::Modifica, A::LavoroInBlocco,
          "PreparaElencoFee (fee list) fills only Null percentages with 0 or the default, in its own "
          "transaction: a value someone stored is never touched."},
@@ -112,7 +116,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/data/VisitePeriodiche.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The client record's visit months (cliccaMese, CancellaVisitePeriodiche): only the periodic visits "
          "the "
-         "question was about are marked deleted, in one transaction; one added meanwhile stays and is told."},
+         "question was about are marked deleted, in one transaction; one added meanwhile stays and is told.",
+         nullptr, "-"},
         {"src/data/VisitePeriodiche.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "ScriviMeseVisite, from the client record opened for a given client (which saves nothing else): "
          "only the month's letter of CliVisite, on the record the screen read found again by code and "
@@ -133,7 +138,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "asks again."},
         {"src/clients/engine/CancellaCliente.cpp", "Cointestatari", O::Modifica, A::RecordLetto,
          "CancellaCliente unlinks the other clients' rows that name the client as the linked holder: the "
-         "review lists them, and the deletion's transaction finds them as reviewed or deletes nothing."},
+         "review lists them, and the deletion's transaction finds them as reviewed or deletes nothing.",
+         nullptr, "-"},
         {"src/clients/engine/CancellaCliente.cpp", "AbbVisite", O::Cancella, A::RecordLetto,
          "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
          "transaction that first checks the mandates are those the user reviewed."},
@@ -295,11 +301,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Inserisce, A::RecordLetto,
          "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
          "mandate, plan and holder row as read (a form that read none expects none: one met asks) and the "
-         "client still there."},
+         "client still there.",
+         nullptr, "MandatoIntestatario"},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Modifica, A::RecordLetto,
          "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
          "mandate, plan and holder row as read (a form that read none expects none: one met asks) and the "
-         "client still there."},
+         "client still there.",
+         nullptr, "MandatoIntestatario"},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
          "Disabbina: after the question, removes this client's own holder row of the mandate, in a "
          "transaction that compares the mandate's holder rows as the detail loaded them (their count chose "
@@ -322,7 +330,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "AggiungiIntestatario adds the copy's holder row only when missing, in the copy's transaction, once "
          "the target client is found by code and identity (rowid): as its box's check read it, as the copy's "
          "first look-up found a code or name the screen did not check, or the new client the copy wrote; a "
-         "client deleted or made again meanwhile stops the copy."},
+         "client deleted or made again meanwhile stops the copy.",
+         nullptr, "-"},
         {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
          "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses.",
@@ -348,7 +357,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "AggiungiIntestatario: a holder row only when that mandate/client pair is not there; the mandate "
          "list's link (CollegaIntestatario) needs, in its transaction, the client's row the screen showed "
          "(its identity) still there, and the mandate's row (its identity, or none) and holders as its "
-         "question read them."},
+         "question read them.",
+         nullptr, "-"},
         {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
          "SpostaMandati (AggCoint): both clients' rows as the lists were filled (their identities) and their "
          "holder rows as read (RecordLetto), compared in the one transaction that swaps the listed mandates' "
@@ -356,7 +366,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Inserisce, A::RecordLetto,
          "SpostaMandati (AggCoint): both clients' rows as the lists were filled (their identities) and their "
          "holder rows as read (RecordLetto), compared in the one transaction that swaps the listed mandates' "
-         "rows; each mandate the row a list read (its identity)."},
+         "rows; each mandate the row a list read (its identity).",
+         nullptr, "-"},
         {"src/mandates/engine/SpostaMandati.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
          "SegnaChiuso: the client's closed mark (CliCategoria, the one field it writes) recomputed from his "
          "holder rows as they are, in SpostaMandati's transaction. Nothing of the client's record was shown "

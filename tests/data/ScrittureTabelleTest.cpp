@@ -569,13 +569,15 @@ TEST(ScrittureTabelle, OgniScritturaDiUnCodiceDigitatoLoControlla)
         const QString voce = QStringLiteral("%1 %2 %3")
                                  .arg(QLatin1String(v.file), QLatin1String(v.tabella),
                                       QLatin1String(NomeOperazione(v.operazione)));
-        const bool scrive = v.operazione != OperazioneScrittura::Cancella &&
-                            v.avvedimento != Avvedimento::LavoroInBlocco &&
-                            v.avvedimento != Avvedimento::NessunoServe;
-        if (scrive && digitate.contains(QString::fromLatin1(v.tabella).toLower()))
+        // A write that needs nobody else's row still stores what was typed; only a statement over
+        // rows already stored types nothing.
+        const bool scrive =
+            v.operazione != OperazioneScrittura::Cancella && v.avvedimento != Avvedimento::LavoroInBlocco;
+        if (scrive && digitate.contains(QString::fromLatin1(v.tabella).toLower())) {
             EXPECT_NE(v.codici, nullptr) << voce.toStdString()
                                          << ": a save of a table a typed code is stored in names the checks "
                                             "of data/CodiciDigitati.h it runs, or kNessunCodiceDigitato";
+        }
         if (!v.codici || QLatin1String(v.codici) == QLatin1String(kNessunCodiceDigitato)) continue;
         for (const QString &n : QString::fromLatin1(v.codici).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             EXPECT_TRUE(nomi.contains(n)) << voce.toStdString() << ": no check named " << n.toStdString();

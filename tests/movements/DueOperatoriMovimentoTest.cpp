@@ -742,6 +742,8 @@ TEST_P(CodiceDigitatoTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
     }
     ASSERT_EQ(box.boxes().size(), 0u) << box.lastBox().prompt.toStdString();
     if (c.mandato) s->Txt[2]->setText(QString::fromLatin1(c.mandato));
+    if (c.passo == CancellaFondo)
+        fx->ammettiOrfani("the other operator deletes the product alone, leaving its prices");
     if (c.passo != NessunPasso) {
         ASSERT_EQ(altro->esegui(c.passo), QString());
     }
@@ -763,12 +765,15 @@ TEST_P(CodiceDigitatoTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, CodiceDigitatoTolto,
-    ::testing::Values(CodiceTolto{"EntryCausal", Schermo::AggMovCl, CancellaCausale2, "2", nullptr,
-                                  "CAUSALE NON CODIFICATA", 5},
-                      CodiceTolto{"MaintenanceCausal", Schermo::GesMovim, CancellaCausale2, "2", nullptr,
-                                  "CAUSALE NON CODIFICATA", 5},
-                      CodiceTolto{"EntryMandateNeverThere", Schermo::AggMovCl, NessunPasso, "2", "M99",
-                                  "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2}),
+    ::testing::Values(
+        CodiceTolto{"EntryCausal", Schermo::AggMovCl, CancellaCausale2, "2", nullptr,
+                    "CAUSALE NON CODIFICATA", 5},
+        CodiceTolto{"MaintenanceCausal", Schermo::GesMovim, CancellaCausale2, "2", nullptr,
+                    "CAUSALE NON CODIFICATA", 5},
+        CodiceTolto{"EntryProductDeleted", Schermo::AggMovCl, CancellaFondo, "2", nullptr,
+                    "IL PRODOTTO FONDO E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE", 4},
+        CodiceTolto{"EntryMandateNeverThere", Schermo::AggMovCl, NessunPasso, "2", "M99",
+                    "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2}),
     [](const ::testing::TestParamInfo<CodiceTolto> &i) { return std::string(i.param.nome); });
 
 } // namespace
