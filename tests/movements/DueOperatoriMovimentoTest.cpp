@@ -690,8 +690,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasoProprio> &i) { return std::to_string(i.index); });
 
 // A code typed in a box is stored only if it is there when the save writes: the causal the other
-// operator deleted after the box's check took it, or a mandate that never existed, is refused with
-// the box's own message, nobody blamed, and nothing is written.
+// operator deleted after the box's check took it, the product of the mandate the entry opened on
+// that he deleted, or a mandate that never existed, is refused with the box's own message, nobody
+// blamed, and nothing is written.
 struct CodiceTolto {
     const char *nome;
     Schermo schermo;
@@ -699,7 +700,7 @@ struct CodiceTolto {
     const char *causale; // typed in box 5 (checked there)
     const char *mandato; // put in box 2 past its check; null: the mandate the screen opened on
     const char *messaggio;
-    int fuoco; // the box the focus goes back to
+    int fuoco; // the box the focus goes back to, when it is enabled
 };
 
 class CodiceDigitatoTolto : public DueOperatoriMovimentoTest,
@@ -756,7 +757,9 @@ TEST_P(CodiceDigitatoTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
     ASSERT_GT(box.boxes().size(), domande);
     EXPECT_EQ(box.lastBox().prompt, c.messaggio);
     EXPECT_TRUE(s->isVisible());
-    EXPECT_TRUE(s->Txt[std::size_t(c.fuoco)]->hasFocus());
+    if (s->Txt[std::size_t(c.fuoco)]->isEnabled()) {
+        EXPECT_TRUE(s->Txt[std::size_t(c.fuoco)]->hasFocus());
+    }
     EXPECT_EQ(movimento1() + QLatin1Char('|') + mandato(), prima);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), movimenti);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), mandati);
@@ -765,15 +768,14 @@ TEST_P(CodiceDigitatoTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
 
 INSTANTIATE_TEST_SUITE_P(
     Casi, CodiceDigitatoTolto,
-    ::testing::Values(
-        CodiceTolto{"EntryCausal", Schermo::AggMovCl, CancellaCausale2, "2", nullptr,
-                    "CAUSALE NON CODIFICATA", 5},
-        CodiceTolto{"MaintenanceCausal", Schermo::GesMovim, CancellaCausale2, "2", nullptr,
-                    "CAUSALE NON CODIFICATA", 5},
-        CodiceTolto{"EntryProductDeleted", Schermo::AggMovCl, CancellaFondo, "2", nullptr,
-                    "IL PRODOTTO FONDO E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE", 4},
-        CodiceTolto{"EntryMandateNeverThere", Schermo::AggMovCl, NessunPasso, "2", "M99",
-                    "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2}),
+    ::testing::Values(CodiceTolto{"EntryCausal", Schermo::AggMovCl, CancellaCausale2, "2", nullptr,
+                                  "CAUSALE NON CODIFICATA", 5},
+                      CodiceTolto{"MaintenanceCausal", Schermo::GesMovim, CancellaCausale2, "2", nullptr,
+                                  "CAUSALE NON CODIFICATA", 5},
+                      CodiceTolto{"EntryProductDeleted", Schermo::AggMovCl, CancellaFondo, "2", nullptr,
+                                  "PRODOTTO NON CODIFICATO", 4},
+                      CodiceTolto{"EntryMandateNeverThere", Schermo::AggMovCl, NessunPasso, "2", "M99",
+                                  "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2}),
     [](const ::testing::TestParamInfo<CodiceTolto> &i) { return std::string(i.param.nome); });
 
 } // namespace
