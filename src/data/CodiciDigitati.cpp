@@ -28,8 +28,9 @@ const std::vector<CodiceDigitato> &CodiciDigitati()
          "CODICE CLIENTE INESISTENTE"},
         {"MandatoIntestatario", "Clienti", "CliCodice", "Cointestatari.CoIntestato",
          "CODICE MARRIAGE INESISTENTE"},
-        // A new appointment (the planner's and the list's panels): its client and its intervention.
-        {"Appuntamento", "Clienti", "CliCodice", "Appuntamenti.ApCliente", "CODICE CLIENTE INESISTENTE"},
+        // A new appointment (the planner's and the list's panels): its intervention. Its client is
+        // found by the row the screen showed (RigaEsiste), whose message tells a deleted client
+        // from one not stored yet.
         {"Appuntamento", "TabAzioni", "TbaCodice", "Appuntamenti.ApAzione", "AZIONE NON CODIFICATA"},
     };
     return c;

@@ -33,12 +33,11 @@ void controllaGenitori(const dao::Database &db, const Appuntamento &a)
                                                       DaUnAltroUtente(proprio) + QChar(10) +
                                                       QStringLiteral("NESSUNA MODIFICA SALVATA"));
     };
-    // A code the panel never found there is refused as its box refuses it; the client the panel
-    // showed and is gone now was deleted, and is told so below.
+    // An intervention not in the catalogue is refused as its box refuses it. The client is found
+    // below by the row the panel showed.
     if (const auto assente =
             CodiceMancante(db, "Appuntamento",
-                           {{dao::Value(static_cast<long long>(a.cliente)), a.identitaCliente},
-                            {dao::Value(SenzaIntervento(a.azione) ? QString() : a.azione.trimmed()), 0}});
+                           {{dao::Value(SenzaIntervento(a.azione) ? QString() : a.azione.trimmed()), 0}});
         assente && !assente->cancellato)
         throw vb::Error(kCodiceNonCodificato, assente->messaggio);
     // The client the screen showed, by his row: not another given his code since. A client no
