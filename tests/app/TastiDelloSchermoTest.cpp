@@ -1204,7 +1204,17 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
         QStringList senzaComuni;
         std::set<std::string> comuniProvati;
         for (const Apertura &a : aperture) {
-            apertura = a.consegna;
+            // What every opener hands over that the screen needs to stay open, then the opening's own.
+            apertura = [&a](Schermo quale) {
+                if (quale == Schermo::GesTabel) gNomeTabella = QStringLiteral("TabCliAttivita");
+                if (quale == Schermo::AggTpMan) gNomeTabella = QStringLiteral("TabTipiMand");
+                if (quale == Schermo::InsAssis) gParametro = 1;
+                if (quale == Schermo::AggMovCl) {
+                    gTabMovTemp = QStringLiteral("MovCliente");
+                    gNumMovimento = 0;
+                }
+                if (a.consegna) a.consegna(quale);
+            };
             // The records to go through: the screen, then each panel it opens itself.
             std::vector<int> pannelli;
             bool conCliente = false;
@@ -1367,7 +1377,8 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
                             } else if (!presa && tipo != Tipo::Griglia && osservato && bersaglio &&
                                        dopo.arrivati(bersaglio) == 0 && !(bottone && clic.count() > 0)) {
                                 fallisce(nome,
-                                         cosa + "taken by a watch on the control, not the screen's table",
+                                         cosa +
+                                             "taken before the control by a watch, not by the screen's table",
                                          stato);
                             }
                             // The state the key left: its states reached, the shared keys there.
