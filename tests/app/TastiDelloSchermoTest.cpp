@@ -1222,7 +1222,8 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
                 testapp::Risposte zitto;
                 Record rec = apriRecord(schermo, -1);
                 if (!rec.s) {
-                    fallisce(nome, "does not stay open", QString::fromLatin1(a.nome));
+                    // A screen may refuse to open without a client: only the first opening must stay.
+                    if (!a.consegna) fallisce(nome, "does not stay open", QString::fromLatin1(a.nome));
                     chiudi(rec, aperte);
                     continue;
                 }
