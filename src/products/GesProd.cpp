@@ -555,6 +555,10 @@ void GesProd::impostaTasti()
     t.aggiungi(kTastoInvio, dettaglio, inDettaglio, [this] { spostaCampo(1); });
     t.aggiungi(kTastoGiu, dettaglio, inDettaglio, [this] { spostaCampo(1); });
     t.aggiungi(kTastoSu, dettaglio, inDettaglio, [this] { spostaCampo(-1); });
+    // The box's own lookup, where it has one.
+    t.aggiungi(kTastoF4, dettaglio, inDettaglio, [this] {
+        if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(campoCorrente())])) c->apriRicerca();
+    });
     // Down and Up in a search box go on into the list, whose rows the arrows then walk.
     const auto versoLista = [this, fuoriGriglie] {
         QWidget *fuoco = QApplication::focusWidget();
