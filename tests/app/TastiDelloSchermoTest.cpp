@@ -1161,29 +1161,154 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
                                  {"no client handed over", testapp::SenzaCliente}};
 
     // The steps into a state of a screen's table that no box, grid or panel of it leads to: a
-    // button or menu item of the screen's.
-    using Passo = std::pair<const char *, std::function<void(Schermata &)>>;
+    // button or menu item of the screen's, data it lists, or what its opener hands over.
+    struct Passo {
+        const char *nome;
+        std::function<void(Schermo)> consegna; // the opener's hand-over besides the opening's; none: none
+        std::function<void(Schermata &)> fa;   // the step on the screen opened
+        // The state lasts only while its control has the focus (a pick list): made again before
+        // each key, tried from the control the step left the focus on, no box entered after it.
+        bool ogniVolta = false;
+    };
+    const auto clicca = [](const char *nome) {
+        return [nome](Schermata &s) {
+            auto *b = s.findChild<QAbstractButton *>(QString::fromLatin1(nome));
+            ASSERT_TRUE(b) << nome;
+            b->click();
+            QApplication::processEvents();
+        };
+    };
+    // The box typed in as the user would, then `tasto` from it.
+    const auto digitaE = [](Schermata &s, const char *nome, const char *testo, Qt::Key tasto) {
+        auto *box = s.findChild<QLineEdit *>(QString::fromLatin1(nome));
+        ASSERT_TRUE(box) << nome;
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(testo));
+        QTest::keyClick(box, tasto);
+        QApplication::processEvents();
+    };
+    const auto entraNellaGriglia = [](Schermata &s, const char *nome) {
+        auto *g = s.findChild<QWidget *>(QString::fromLatin1(nome));
+        ASSERT_TRUE(g) << nome;
+        QWidget *vista = g->findChild<QTableView *>();
+        (vista ? vista : g)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    };
+    // The book's product listed by the catalogue: its category known, the product open.
+    const auto elencabile = [](Schermo) {
+        gDbDati.execute(QStringLiteral("DELETE FROM TabCategorie WHERE Codice = 'AZIONARI'"));
+        gDbDati.execute(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi) "
+                                       "VALUES ('AZIONARI', 'S', 'N', '5')"));
+        gDbDati.execute(QStringLiteral("UPDATE TabProdotti SET NoIndici = 0 WHERE Codice = 'P1'"));
+    };
+    // The mandate code length the sweep started with: a step may change it.
+    const auto lenMandato = gLenMaxMandato;
     std::map<Schermo, std::vector<Passo>> passiInPiu = {
-        {Schermo::GesVisit,
-         {{"a new visit",
-           [](Schermata &s) {
-               s.findChild<QAbstractButton *>(QStringLiteral("cmdCli_4"))->click();
-               QApplication::processEvents();
-           }}}},
+        {Schermo::GesVisit, {{"a new visit", {}, clicca("cmdCli_4")}}},
         {Schermo::EleAppun,
          {{"a new appointment",
+           {},
            [](Schermata &s) {
                static_cast<EleAppun &>(s).Mu_new->trigger();
                QApplication::processEvents();
            }}}},
+        // A mandate code two mandates begin with, left: the list of their holders.
+        {Schermo::GesMovim,
+         {{"the holders' list of two mandates",
+           [](Schermo) {
+               gNumMovimento = 0;
+               // The book's mandate codes are four characters long.
+               gLenMaxMandato = 4;
+           },
+           [digitaE](Schermata &s) {
+               gDbDati.execute(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M201'"));
+               gDbDati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M201'"));
+               gDbDati.execute(
+                   QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, "
+                                  "ManChiuso) VALUES ('M201', 'P1', '00', '0', ' ')"));
+               gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, "
+                                              "CoChiuso) VALUES ('M201', 200, 0, 'N')"));
+               digitaE(s, "Txt2", "M", Qt::Key_Tab);
+               gDbDati.execute(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M201'"));
+               gDbDati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M201'"));
+           },
+           true}}},
+        // F4 on a mandate code: the pick list of its mandates and holders.
+        {Schermo::ChkMov,
+         {{"the mandates' pick list",
+           {},
+           [digitaE](Schermata &s) { digitaE(s, "Txt1", "M", Qt::Key_F4); },
+           true}}},
+        // The net/gross list entered, then the grid.
+        {Schermo::MovxProd,
+         {{"the net/gross list, then the grid",
+           {},
+           [entraNellaGriglia](Schermata &s) {
+               auto *lista = s.findChild<QComboBox *>(QStringLiteral("Combo1"));
+               ASSERT_TRUE(lista);
+               lista->setFocus(Qt::MouseFocusReason);
+               QApplication::processEvents();
+               entraNellaGriglia(s, "TDBGrid1");
+           },
+           true}}},
+        // Free dates: the last box can take the focus.
+        {Schermo::PersCliente, {{"free dates", [](Schermo) { gTipoPeriodoUltimo = kRangeDate; }, {}}}},
+        // A personalised client, the list of them shown.
+        {Schermo::PersPort,
+         {{"the list of personalised clients",
+           [](Schermo) {
+               gCodCliente = 0;
+               gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 200"));
+               gDbDati.execute(
+                   QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, "
+                                  "PpData) VALUES (200, '   z', -2, 38000)"));
+           },
+           [](Schermata &s) {
+               auto *elenco = s.findChild<QAction *>(QStringLiteral("MuElenco"));
+               ASSERT_TRUE(elenco);
+               elenco->trigger();
+               QApplication::processEvents();
+               gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 200"));
+               auto *lista = s.findChild<QWidget *>(QStringLiteral("ListCli"));
+               ASSERT_TRUE(lista);
+               lista->setFocus(Qt::MouseFocusReason);
+               QApplication::processEvents();
+           },
+           true}}},
+        // The rates kept, not picked: their date boxes are open.
+        {Schermo::GesCambi, {{"the rates kept", [](Schermo) { gModoCambi = 2; }, {}}}},
+        // The products listed by a search (a product of a category, open), then a product's detail
+        // in the managing mode.
+        {Schermo::GesProd,
+         {{"the products listed", elencabile,
+           [digitaE](Schermata &s) { digitaE(s, "CodTab", "P", Qt::Key_End); }},
+          {"a product's detail", elencabile,
+           [digitaE, entraNellaGriglia](Schermata &s) {
+               s.setProperty("Azione", 1);
+               digitaE(s, "CodTab", "P", Qt::Key_End);
+               entraNellaGriglia(s, "TDBGrid2");
+               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+               QApplication::processEvents();
+           }}}},
     };
     constexpr int kPassoInPiu = 1000;
+    // The hand-over of the extra step being opened.
+    std::function<void(Schermo)> consegnaDelPasso;
     // The screen opened, with its panel `variante` opened or its extra step `variante - kPassoInPiu` made.
     const auto apriIn = [&](Schermo schermo, int variante) {
         if (variante < kPassoInPiu) return apriRecord(schermo, variante);
+        const Passo &passo = passiInPiu[schermo][std::size_t(variante - kPassoInPiu)];
+        consegnaDelPasso = passo.consegna;
         Record rec = apriRecord(schermo, -1);
-        if (rec.s) passiInPiu[schermo][std::size_t(variante - kPassoInPiu)].second(*rec.s);
+        consegnaDelPasso = {};
+        if (rec.s && passo.fa) passo.fa(*rec.s);
         return rec;
+    };
+    // The step's state lasts only while its control has the focus.
+    const auto ogniVolta = [&](Schermo schermo, int variante) {
+        return variante >= kPassoInPiu && passiInPiu[schermo][std::size_t(variante - kPassoInPiu)].ogniVolta;
     };
     // What failed, by screen: each line once, with the states it failed in.
     std::map<QString, std::map<std::string, QStringList>> fallite;
@@ -1205,7 +1330,7 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
         std::set<std::string> comuniProvati;
         for (const Apertura &a : aperture) {
             // What every opener hands over that the screen needs to stay open, then the opening's own.
-            apertura = [&a](Schermo quale) {
+            apertura = [&a, &consegnaDelPasso](Schermo quale) {
                 if (quale == Schermo::GesTabel) gNomeTabella = QStringLiteral("TabCliAttivita");
                 if (quale == Schermo::AggTpMan) gNomeTabella = QStringLiteral("TabTipiMand");
                 if (quale == Schermo::InsAssis) gParametro = 1;
@@ -1214,6 +1339,7 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
                     gNumMovimento = 0;
                 }
                 if (a.consegna) a.consegna(quale);
+                if (consegnaDelPasso) consegnaDelPasso(quale);
             };
             // The records to go through: the screen, then each panel it opens itself.
             std::vector<int> pannelli;
@@ -1248,8 +1374,9 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
                         chiudi(rec, aperte);
                         continue;
                     }
-                    for (int p = 0; p < int(Entrabili(*rec.dentro).size()); ++p)
-                        passi.push_back(p);
+                    if (!ogniVolta(schermo, pannello))
+                        for (int p = 0; p < int(Entrabili(*rec.dentro).size()); ++p)
+                            passi.push_back(p);
                     chiudi(rec, aperte);
                 }
                 for (int passo : passi) {
@@ -1258,7 +1385,8 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
                     QString nomePasso;
                     // The screen in the step's state, opened again when a key closed it.
                     const auto prepara = [&]() -> bool {
-                        if (!rec.s || !rec.s->isVisible() || (rec.pannello && !rec.pannello->isVisible())) {
+                        if (!rec.s || !rec.s->isVisible() || (rec.pannello && !rec.pannello->isVisible()) ||
+                            ogniVolta(schermo, pannello)) {
                             chiudi(rec, aperte);
                             rec = apriIn(schermo, pannello);
                             if (!rec.s) return false;
@@ -1270,7 +1398,7 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
                         if (pannello >= kPassoInPiu)
                             nomePasso +=
                                 QStringLiteral(", ") +
-                                QString::fromLatin1(passiInPiu[schermo][pannello - kPassoInPiu].first);
+                                QString::fromLatin1(passiInPiu[schermo][pannello - kPassoInPiu].nome);
                         if (passo < 0) return true;
                         const std::vector<QWidget *> entrabili = Entrabili(*rec.dentro);
                         if (passo >= int(entrabili.size())) return false;
@@ -1341,8 +1469,13 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
                     for (Tipo tipo : tipi) {
                         for (Qt::Key tasto : tasti) {
                             if (!prepara()) break;
-                            QWidget *entrata = passo >= 0 ? QApplication::focusWidget() : nullptr;
-                            if (tipo == Tipo::CasellaEntrata && !qobject_cast<QLineEdit *>(entrata)) break;
+                            // The box entered, or the control the step left the focus on.
+                            const bool dalPasso = ogniVolta(schermo, pannello);
+                            QWidget *entrata = passo >= 0 || dalPasso ? QApplication::focusWidget() : nullptr;
+                            if (tipo == Tipo::CasellaEntrata && !entrata) break;
+                            if (tipo == Tipo::CasellaEntrata && !dalPasso &&
+                                !qobject_cast<QLineEdit *>(entrata))
+                                break;
                             QWidget *controllo = ControlloDelTipo(*rec.dentro, tipo, entrata);
                             if (!controllo && rec.pannello)
                                 controllo = ControlloDelTipo(*rec.s, tipo, entrata);
@@ -1394,6 +1527,7 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
             }
         }
         apertura = {};
+        gLenMaxMandato = lenMandato;
         for (const QString &stato : statiTabella)
             if (!raggiunti.count(stato))
                 fallisce(nome,
