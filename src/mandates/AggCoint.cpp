@@ -15,13 +15,13 @@
 #include "ui/CaselleCliente.h"
 #include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -88,6 +88,7 @@ AggCoint::AggCoint(QWidget *parent) : Schermata(QStringLiteral("AggCoint"), pare
         });
     }
     abilitaPannello(true);
+    impostaTasti();
 
     auto *liste = new QHBoxLayout;
     const char *colori[] = {"rgb(0,0,128)", "rgb(192,192,192)", "rgb(255,255,255)"};
@@ -397,20 +398,35 @@ bool AggCoint::eventFilter(QObject *oggetto, QEvent *evento)
     return Schermata::eventFilter(oggetto, evento);
 }
 
-bool AggCoint::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+int AggCoint::casellaColFuoco() const
 {
-    int corrente = 0;
     for (int i = 1; i <= 4; ++i)
-        if (Txt[std::size_t(i)]->hasFocus()) corrente = i;
-    if (corrente == 0) return Schermata::tastiSchermo(evento, codiceTasto, shift);
-    m_campoAttivo = corrente;
-    if (codiceTasto == kTastoSu || codiceTasto == kTastoGiu || codiceTasto == kTastoInvio) {
-        m_campoAttivo =
-            codiceTasto == kTastoSu ? (corrente == 1 ? 4 : corrente - 1) : (corrente == 4 ? 1 : corrente + 1);
+        if (Txt[std::size_t(i)]->hasFocus()) return i;
+    return 0;
+}
+
+void AggCoint::impostaTasti()
+{
+    // Only in a text box: Enter acts as Down, the arrows go round the four boxes (the focus follows
+    // while the panel is enabled), F4 looks up a client from a code box.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const QString inCasella = QStringLiteral("una casella di testo");
+    const auto inUna = [this] { return casellaColFuoco() > 0; };
+    const auto sposta = [this](int verso) {
+        const int corrente = casellaColFuoco();
+        m_campoAttivo = verso < 0 ? (corrente == 1 ? 4 : corrente - 1) : (corrente == 4 ? 1 : corrente + 1);
         if (Picture1->isEnabled()) Txt[std::size_t(m_campoAttivo)]->setFocus();
-        return true;
-    }
-    return Schermata::tastiSchermo(evento, codiceTasto, shift);
+    };
+    t.aggiungi(kTastoInvio, inCasella, inUna, [sposta] { sposta(1); });
+    t.aggiungi(kTastoGiu, inCasella, inUna, [sposta] { sposta(1); });
+    t.aggiungi(kTastoSu, inCasella, inUna, [sposta] { sposta(-1); });
+    t.aggiungi(
+        kTastoF4, QStringLiteral("una casella del codice"),
+        [this] { return casellaColFuoco() == 1 || casellaColFuoco() == 3; },
+        [this] {
+            m_campoAttivo = casellaColFuoco();
+            CampoTesto::di(Txt[std::size_t(m_campoAttivo)])->apriRicerca();
+        });
 }
 
 } // namespace nivaro

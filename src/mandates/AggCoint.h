@@ -49,9 +49,12 @@ class AggCoint : public Schermata
   protected:
     bool event(QEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
 
   private:
+    // Enter, the arrows and F4 of the text boxes, in the key table.
+    void impostaTasti();
+    // The text box (1 to 4) that has the focus; 0: none.
+    int casellaColFuoco() const;
     std::int32_t codice(int i) const;
     bool coppiaIndicata() const;
     int erroreDi(int n);

@@ -20,6 +20,7 @@
 #include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 #include "ui/TipiMandato.h"
 
@@ -86,6 +87,7 @@ void GesMand::costruisci()
         if (i >= 2) campo->impostaRicerca([this, i] { ricercaCampo(i); });
         Txt[static_cast<std::size_t>(i)]->installEventFilter(this);
     }
+    impostaTasti();
     connect(Txt[1], &QLineEdit::textEdited, this, [this] { codiceDigitato(); });
 
     cmbTipoMand = new QComboBox(this);
@@ -528,26 +530,35 @@ bool GesMand::analizzaClienteCasella()
     return true;
 }
 
-bool GesMand::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
+int GesMand::casellaColFuoco() const
 {
-    Q_UNUSED(evento);
-    if (shift & 6) return false;
-    int i = 0;
     for (int j = 1; j <= 3; ++j)
-        if (Txt[static_cast<std::size_t>(j)]->hasFocus()) i = j;
-    if (i == 0) return false;
-    int passo = 0;
-    if (codiceTasto == kTastoSu) passo = -1;
-    if (codiceTasto == kTastoGiu || codiceTasto == kTastoInvio) passo = 1;
-    if (passo == 0) return false;
-    for (int giro = 0, j = i; giro < 3; ++giro) {
-        j = (j - 1 + passo + 3) % 3 + 1;
-        if (Txt[static_cast<std::size_t>(j)]->isEnabled()) {
-            Txt[static_cast<std::size_t>(j)]->setFocus(Qt::TabFocusReason);
-            break;
+        if (Txt[static_cast<std::size_t>(j)]->hasFocus()) return j;
+    return 0;
+}
+
+void GesMand::impostaTasti()
+{
+    // Only in a text box: Enter acts as Down, the arrows go round the enabled boxes, F4 looks up a
+    // client from the client boxes.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto sposta = [this](int passo) {
+        for (int giro = 0, j = casellaColFuoco(); giro < 3; ++giro) {
+            j = (j - 1 + passo + 3) % 3 + 1;
+            if (Txt[static_cast<std::size_t>(j)]->isEnabled()) {
+                Txt[static_cast<std::size_t>(j)]->setFocus(Qt::TabFocusReason);
+                break;
+            }
         }
-    }
-    return true;
+    };
+    const QString inCasella = QStringLiteral("una casella di testo");
+    const auto inUna = [this] { return casellaColFuoco() > 0; };
+    t.aggiungi(kTastoInvio, inCasella, inUna, [sposta] { sposta(1); });
+    t.aggiungi(kTastoGiu, inCasella, inUna, [sposta] { sposta(1); });
+    t.aggiungi(kTastoSu, inCasella, inUna, [sposta] { sposta(-1); });
+    t.aggiungi(
+        kTastoF4, QStringLiteral("una casella del cliente"), [this] { return casellaColFuoco() >= 2; },
+        [this] { CampoTesto::di(Txt[static_cast<std::size_t>(casellaColFuoco())])->apriRicerca(); });
 }
 
 bool GesMand::eventFilter(QObject *oggetto, QEvent *evento)

@@ -53,13 +53,16 @@ class GesMand : public Schermata
     QLineEdit *casellaCodice() const override { return Txt[2]; }
     QLineEdit *casellaNome() const override { return Txt[3]; }
     bool analizzaClienteCasella() override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
 
   private:
     void costruisci();
+    // Enter, the arrows and F4 of the text boxes, in the key table.
+    void impostaTasti();
+    // The text box (1 to 3) that has the focus; 0: none.
+    int casellaColFuoco() const;
     void caricaCointestati();
     void entrato(int i);
     void lasciato(int i);

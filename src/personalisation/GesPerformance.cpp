@@ -14,11 +14,12 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/LayoutColonne.h"
+#include "ui/TastiDelloSchermo.h"
+#include "ui/TastiForm.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -77,6 +78,7 @@ GesPerformance::GesPerformance(dao::Database dati, bool modoRendimento, QWidget 
     : Schermata(QStringLiteral("GesPerformance"), genitore), m_dati(std::move(dati)),
       m_modoRendimento(modoRendimento), mOrdinamento(kOrdinamentoIniziale)
 {
+    impostaTasti();
     setWindowTitle(QStringLiteral("IMPOSTAZIONE DEI RENDIMENTI E DELLE VARIANZE"));
     impostaPiazzamento(Piazzamento::Libera);
     auto *colonna = new QVBoxLayout(this);
@@ -381,28 +383,38 @@ void GesPerformance::AllargaFinestra()
     if (sporge > 0) finestra->move(std::max(libera.x(), finestra->x() - sporge), finestra->y());
 }
 
-bool GesPerformance::tastiSchermo(QKeyEvent *evento, int, int shift)
+void GesPerformance::impostaTasti()
 {
-    const int k = evento->key();
-    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Down && k != Qt::Key_Up) return false;
     // Off the grid Enter and the down arrow are Tab, the up arrow Shift+Tab, whatever has the focus:
     // a focused button is pressed by Space or its letter, not by Enter.
-    QWidget *fuoco = QApplication::focusWidget();
-    if (!fuoco || !TDBGrid1->isAncestorOf(fuoco)) {
-        if (!fuoco || !isAncestorOf(fuoco) || shift != 0) return false;
-        if (k == Qt::Key_Up)
-            CampoPrecedente(fuoco);
-        else
-            ProssimoCampo(fuoco);
-        return true;
-    }
-    // In the grid Enter and the down arrow move to the next cell, the up arrow to the previous one.
-    if (TDBGrid1->isEditing()) return false;
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto fuoriGriglia = [this] {
+        QWidget *fuoco = QApplication::focusWidget();
+        return fuoco && isAncestorOf(fuoco) && !TDBGrid1->isAncestorOf(fuoco);
+    };
+    const QString fuori = QStringLiteral("fuori dalla griglia");
+    t.aggiungi(kTastoInvio, fuori, fuoriGriglia, [] { ProssimoCampo(QApplication::focusWidget()); });
+    t.aggiungi(kTastoGiu, fuori, fuoriGriglia, [] { ProssimoCampo(QApplication::focusWidget()); });
+    t.aggiungi(kTastoSu, fuori, fuoriGriglia, [] { CampoPrecedente(QApplication::focusWidget()); });
+    // In the grid, outside a cell being edited, Enter and the down arrow move to the next cell, the
+    // up arrow to the previous one.
+    const auto inGriglia = [this] {
+        QWidget *fuoco = QApplication::focusWidget();
+        return fuoco && TDBGrid1->isAncestorOf(fuoco) && !TDBGrid1->isEditing();
+    };
+    const QString griglia = QStringLiteral("la griglia");
+    t.aggiungi(kTastoInvio, griglia, inGriglia, [this] { cellaVicina(1); });
+    t.aggiungi(kTastoGiu, griglia, inGriglia, [this] { cellaVicina(1); });
+    t.aggiungi(kTastoSu, griglia, inGriglia, [this] { cellaVicina(-1); });
+}
+
+void GesPerformance::cellaVicina(int verso)
+{
     const int righe = m_modello->rowCount();
-    if (righe == 0) return true;
+    if (righe == 0) return;
     int r = std::max(0, TDBGrid1->row());
     int c = std::max(0, TDBGrid1->col());
-    if (k == Qt::Key_Up) {
+    if (verso < 0) {
         if (--c < 4) c = 7, --r;
         if (r < 0) r = 0, c = 4;
     } else {
@@ -410,7 +422,6 @@ bool GesPerformance::tastiSchermo(QKeyEvent *evento, int, int shift)
         if (r >= righe) r = righe - 1, c = 7;
     }
     TDBGrid1->setCurrentCell(r, c);
-    return true;
 }
 
 } // namespace nivaro

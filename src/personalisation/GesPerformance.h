@@ -47,7 +47,10 @@ class GesPerformance : public Schermata
   protected:
     // Enter is Tab on the whole screen (the next cell in the grid): it presses no focused button.
     bool invioDelloSchermo() const override { return true; }
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    // Enter and the arrows, off the grid and in it, in the key table.
+    void impostaTasti();
+    // To the next (1) or previous (-1) editable cell.
+    void cellaVicina(int verso);
     // The limits written and let go go back, whichever way the screen or the program ends.
     void modificheAbbandonate() override;
     void showEvent(QShowEvent *evento) override;

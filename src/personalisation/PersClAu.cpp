@@ -7,16 +7,18 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
+#include "ui/AccessoComeClic.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/DatiDigitati.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +34,14 @@ PersClAu::PersClAu(dao::Database dati, dao::Database work, bool modoRendimento, 
 {
     // Nothing typed here is work to keep: its boxes choose what the analysis lists.
     SoloRicerca(this);
+    // Enter moves on as Tab from whatever has the focus; a button takes it as its click.
+    tastiDelloSchermo().aggiungi(
+        kTastoInvio, QStringLiteral("un controllo dello schermo"),
+        [this] {
+            QWidget *fuoco = QApplication::focusWidget();
+            return fuoco && isAncestorOf(fuoco) && !InvioLoClicca(qobject_cast<QAbstractButton *>(fuoco));
+        },
+        [] { ProssimoCampo(QApplication::focusWidget()); });
     setWindowTitle(QStringLiteral("Impostazione delle personalizzazioni in automatico"));
     impostaPiazzamento(Piazzamento::Libera);
     impostaBordoSchermata(Bordo::Singolo);
@@ -108,15 +118,6 @@ PersClAu::PersClAu(dao::Database dati, dao::Database work, bool modoRendimento, 
     connect(Command1[1], &QPushButton::pressed, this, [this] { mUscita = true; });
     colonna->addLayout(bottoni);
     impostaBottoneUscita(Command1[1]);
-}
-
-bool PersClAu::tastiSchermo(QKeyEvent *, int codiceTasto, int shift)
-{
-    if (codiceTasto != kTastoInvio || shift != 0) return false;
-    QWidget *fuoco = QApplication::focusWidget();
-    if (!fuoco || !isAncestorOf(fuoco)) return false;
-    ProssimoCampo(fuoco);
-    return true;
 }
 
 void PersClAu::LeggiSaldo()

@@ -7,7 +7,6 @@
 #include <array>
 
 class QCheckBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,7 +30,6 @@ class PersClAu : public Schermata
   protected:
     // Enter is Tab, whatever has the focus: it presses no focused button.
     bool invioDelloSchermo() const override { return true; }
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
 
   private:
     void ElaboraClienti();

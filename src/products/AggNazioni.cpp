@@ -13,6 +13,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioTabella.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ AggNazioni::AggNazioni(QWidget *parent) : EditorTabella(QStringLiteral("AggNazio
 {
     m_conRicerca = true;
     costruisci();
+    impostaTasti();
     impostaTitoli(QStringLiteral("GESTIONE DELLE NAZIONI"), QStringLiteral("INSERIMENTO NAZIONI"),
                   QStringLiteral("VARIAZIONE NAZIONI"));
     if (!ApriNazioni()) return;
@@ -239,27 +241,42 @@ void AggNazioni::elimina()
     tornaAlCodice(false);
 }
 
-bool AggNazioni::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
+void AggNazioni::impostaTasti()
 {
-    if (codiceTasto == kTastoF4) {
-        ricerca();
-        return true;
-    }
-    QWidget *fuoco = QApplication::focusWidget();
-    if (codiceTasto == kTastoInvio) {
-        if (m_corrente == -1 || m_corrente == 5 || !isAncestorOf(fuoco)) {
-            ProssimoCampo(fuoco ? fuoco : this);
-            return true;
-        }
-        codiceTasto = kTastoGiu;
-    }
-    if (m_corrente >= 1 && (codiceTasto == kTastoSu || codiceTasto == kTastoGiu)) {
-        m_corrente = codiceTasto == kTastoSu ? (m_corrente == 1 ? 5 : m_corrente - 1)
-                                             : (m_corrente == 5 ? 1 : m_corrente + 1);
+    // Whatever has the focus (a button included): F4 the lookup, Enter and the arrows by the box
+    // entered last; Enter on as Tab before any box, from the last box or from outside the screen.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    t.aggiungi(kTastoF4, QStringLiteral("sempre"), {}, [this] { ricerca(); });
+    const auto avanti = [this] {
+        QWidget *fuoco = QApplication::focusWidget();
+        return m_corrente == -1 || m_corrente == 5 || !fuoco || !isAncestorOf(fuoco);
+    };
+    const auto sposta = [this](int verso) {
+        m_corrente =
+            verso < 0 ? (m_corrente == 1 ? 5 : m_corrente - 1) : (m_corrente == 5 ? 1 : m_corrente + 1);
         gParametro = 0;
         Caselle[std::size_t(m_corrente)]->setFocus(Qt::OtherFocusReason);
-        return true;
-    }
+    };
+    const QString corrente = QStringLiteral("la casella corrente");
+    t.aggiungi(
+        kTastoInvio, corrente, [this, avanti] { return avanti() || m_corrente >= 1; },
+        [this, avanti, sposta] {
+            if (avanti()) {
+                QWidget *fuoco = QApplication::focusWidget();
+                ProssimoCampo(fuoco ? fuoco : this);
+            } else {
+                sposta(1);
+            }
+        });
+    t.aggiungi(
+        kTastoGiu, corrente, [this] { return m_corrente >= 1; }, [sposta] { sposta(1); });
+    t.aggiungi(
+        kTastoSu, corrente, [this] { return m_corrente >= 1; }, [sposta] { sposta(-1); });
+}
+
+bool AggNazioni::tastiSchermo(QKeyEvent *evento, int, int)
+{
+    QWidget *fuoco = QApplication::focusWidget();
     int carattere = CodiceCarattere(*evento);
     if (carattere < 0) return false;
     auto *box = qobject_cast<QLineEdit *>(fuoco);

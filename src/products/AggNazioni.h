@@ -25,6 +25,7 @@ class AggNazioni : public EditorTabella
   protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    void impostaTasti();
     void PulisciCampi() override;
     void MostraRiga() override;
     void ricerca() override;

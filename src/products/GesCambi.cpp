@@ -21,6 +21,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/SoloTab.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -74,6 +75,7 @@ GesCambi::GesCambi(QWidget *parent) : Schermata(QStringLiteral("GesCambi"), pare
 {
     m_modo = gModoCambi == 3 ? 3 : 2;
     costruisci();
+    impostaTasti();
     if (!ApriCambi()) return;
     m_caricamento = true;
     m_solaLettura = gParametro > 0;
@@ -564,38 +566,40 @@ bool GesCambi::invioDelloSchermo() const
     return m_casella > 0 && Txt[std::size_t(m_casella)]->isEnabled();
 }
 
-bool GesCambi::tastiSchermo(QKeyEvent *, int codiceTasto, int)
+void GesCambi::impostaTasti()
 {
-    QWidget *fuoco = QApplication::focusWidget();
-    if (fuoco && tdbgCambi->isAncestorOf(fuoco)) {
-        if (codiceTasto != kTastoInvio) return false;
+    // Whatever has the focus: in the grid Enter ends the cell (or picks the row), outside it by the
+    // date box entered last, also when the focus went on from it to a button.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto inGriglia = [this] {
+        QWidget *fuoco = QApplication::focusWidget();
+        return fuoco && tdbgCambi && tdbgCambi->isAncestorOf(fuoco);
+    };
+    t.aggiungi(kTastoInvio, QStringLiteral("la griglia"), inGriglia, [this] {
         if (m_modo == 3) {
             tdbgCambi->commitEdit();
             scegli();
-            return true;
+            return;
         }
-        if (!tdbgCambi->commitEdit()) return true;
+        if (!tdbgCambi->commitEdit()) return;
         const int r = tdbgCambi->row();
         if (r >= 0 && r + 1 < m_righe.rows()) tdbgCambi->setCurrentCell(r + 1, std::max(0, tdbgCambi->col()));
-        return true;
-    }
-    // The box entered last, also when the focus went on from it to a button.
-    if (invioDelloSchermo()) {
-        if (codiceTasto == kTastoInvio) {
-            if (m_casella == 3)
-                tdbgCambi->setFocus(Qt::TabFocusReason);
-            else
-                Txt[std::size_t(m_casella + 1)]->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-        if (codiceTasto == kTastoGiu || codiceTasto == kTastoSu) {
-            const int verso = codiceTasto == kTastoGiu ? 1 : -1;
+    });
+    const auto inCasella = [this, inGriglia] { return !inGriglia() && invioDelloSchermo(); };
+    t.aggiungi(kTastoInvio, QStringLiteral("una casella entrata per ultima"), inCasella, [this] {
+        if (m_casella == 3)
+            tdbgCambi->setFocus(Qt::TabFocusReason);
+        else
+            Txt[std::size_t(m_casella + 1)]->setFocus(Qt::TabFocusReason);
+    });
+    for (const int tasto : {kTastoGiu, kTastoSu})
+        t.aggiungi(tasto, QStringLiteral("una casella entrata per ultima"), inCasella, [this, tasto] {
+            const int verso = tasto == kTastoGiu ? 1 : -1;
             Txt[std::size_t((m_casella - 1 + verso + 3) % 3 + 1)]->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    // Enter typed outside the grid does nothing else.
-    return codiceTasto == kTastoInvio;
+        });
+    // Enter typed outside the grid with no box entered does nothing else; a button the focus
+    // reached still takes it as its click.
+    t.aggiungi(kTastoInvio, QStringLiteral("fuori dalla griglia"), [inGriglia] { return !inGriglia(); });
 }
 
 bool GesCambi::eventFilter(QObject *oggetto, QEvent *evento)

@@ -65,7 +65,7 @@ class GesCambi : public Schermata
     // Enter goes by the date box entered last, whatever has the focus (a button after it too):
     // not once the grid has had the focus since, nor while the boxes are locked.
     bool invioDelloSchermo() const override;
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    void impostaTasti();
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
   private:

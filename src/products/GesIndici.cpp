@@ -88,6 +88,7 @@ GesIndici::GesIndici(QWidget *parent) : Schermata(QStringLiteral("GesIndici"), p
     m_console = ConsoleIndici(m_modo);
     m_righe.modo = m_modo;
     costruisci();
+    impostaTasti();
     ApriProdotti();
     m_aperta = gApertoProdotti;
     if (!m_aperta) return;

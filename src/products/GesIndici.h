@@ -117,6 +117,8 @@ class GesIndici : public Schermata
 
   protected:
     bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
+    // F4, Enter and the arrows, in the key table.
+    void impostaTasti();
     void showEvent(QShowEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
     void done(int risultato) override;

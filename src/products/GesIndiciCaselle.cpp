@@ -16,6 +16,7 @@
 #include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -159,35 +160,49 @@ bool GesIndici::chiudiPannello(QObject *oggetto, QEvent *evento)
     return false;
 }
 
-bool GesIndici::tastiSchermo(QKeyEvent *, int codiceTasto, int shift)
+void GesIndici::impostaTasti()
 {
-    QWidget *fuoco = QApplication::focusWidget();
-    if (codiceTasto == 'R' && (shift & 2) && fuoco && tdbgCambi->isAncestorOf(fuoco)) {
-        tastoCtrlR();
-        return true;
-    }
-    if (codiceTasto == kTastoF4) {
-        // It moves on from the box entered last as from inside it.
-        riprendiCasellaEntrata();
+    // F4 whatever has the focus: the lookup of the panel shown, else the search panel. In a box,
+    // Enter acts as Down: from the last boxes on as Tab, elsewhere round the visible boxes.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    t.aggiungi(kTastoF4, QStringLiteral("sempre"), {}, [this] {
         if (pctChkProd->isVisible() || pctExport->isVisible())
             RicercaCampo();
         else
             mostraRicerca();
-        return true;
-    }
-    const int box = boxCorrente();
-    if (box == 0) return false;
-    const int tasto = codiceTasto == kTastoInvio ? kTastoGiu : codiceTasto;
-    if (tasto == kTastoGiu && box >= 10) {
-        ProssimoCampo(Txt[std::size_t(box)]);
-        return true;
-    }
-    if ((tasto == kTastoGiu || tasto == kTastoSu) && box <= 10) {
-        const int altro = tasto == kTastoSu ? CampoPrecedente(box) : CampoSuccessivo(box);
-        if (altro > 0) {
+    });
+    const auto giu = [this] {
+        const int box = boxCorrente();
+        if (box >= 10) {
+            ProssimoCampo(Txt[std::size_t(box)]);
+            return;
+        }
+        if (const int altro = CampoSuccessivo(box); altro > 0) {
             gParametro = 0;
             Txt[std::size_t(altro)]->setFocus(Qt::TabFocusReason);
         }
+    };
+    const QString inCasella = QStringLiteral("una casella");
+    t.aggiungi(
+        kTastoInvio, inCasella, [this] { return boxCorrente() > 0; }, giu);
+    t.aggiungi(
+        kTastoGiu, inCasella, [this] { return boxCorrente() > 0; }, giu);
+    t.aggiungi(
+        kTastoSu, inCasella, [this] { return boxCorrente() > 0 && boxCorrente() <= 10; },
+        [this] {
+            if (const int altro = CampoPrecedente(boxCorrente()); altro > 0) {
+                gParametro = 0;
+                Txt[std::size_t(altro)]->setFocus(Qt::TabFocusReason);
+            }
+        });
+}
+
+bool GesIndici::tastiSchermo(QKeyEvent *, int codiceTasto, int shift)
+{
+    // Ctrl+R, which the key table leaves out, in the rates' grid.
+    QWidget *fuoco = QApplication::focusWidget();
+    if (codiceTasto == 'R' && (shift & 2) && fuoco && tdbgCambi->isAncestorOf(fuoco)) {
+        tastoCtrlR();
         return true;
     }
     return false;

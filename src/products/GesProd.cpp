@@ -23,6 +23,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/LayoutColonne.h"
 #include "ui/PassaggioProdotti.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QAbstractItemView>
@@ -67,6 +68,7 @@ GesProd::GesProd(QWidget *parent) : Schermata(QStringLiteral("GesProd"), parent)
     colonna->setContentsMargins(0, 0, 0, 0);
     costruisciElenco();
     costruisciDettaglio();
+    impostaTasti();
     colonna->addWidget(Picture1);
     colonna->addWidget(Picture2);
     carica();
@@ -531,55 +533,62 @@ void GesProd::NormalizzaFinanziaria()
     }
 }
 
+void GesProd::impostaTasti()
+{
+    // Whatever has the focus, but for the two grids: the list's Enter picks its row, the split
+    // grid and its cell editor keep their keys (Delete takes out a split row).
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const auto inLista = [this] { return QApplication::focusWidget() == TDBGrid2->splitView(0); };
+    const auto inRipartizione = [this] {
+        QWidget *fuoco = QApplication::focusWidget();
+        return fuoco && (fuoco == TDBGrid1->splitView(0) || TDBGrid1->splitView(0)->isAncestorOf(fuoco));
+    };
+    t.aggiungi(kTastoInvio, QStringLiteral("l'elenco dei prodotti"), inLista, [this] { prendiRiga(); });
+    t.aggiungi(
+        kTastoCanc, QStringLiteral("la ripartizione"),
+        [this] { return QApplication::focusWidget() == TDBGrid1->splitView(0) && !TDBGrid1->isEditing(); },
+        [this] { Data1->elimina(TDBGrid1->row()); });
+    const auto fuoriGriglie = [inLista, inRipartizione] { return !inLista() && !inRipartizione(); };
+    // By the detail box entered last, from its buttons and lists too.
+    const auto inDettaglio = [this, fuoriGriglie] { return fuoriGriglie() && campoCorrente() > 0; };
+    const QString dettaglio = QStringLiteral("una casella del dettaglio entrata per ultima");
+    t.aggiungi(kTastoInvio, dettaglio, inDettaglio, [this] { spostaCampo(1); });
+    t.aggiungi(kTastoGiu, dettaglio, inDettaglio, [this] { spostaCampo(1); });
+    t.aggiungi(kTastoSu, dettaglio, inDettaglio, [this] { spostaCampo(-1); });
+    // The box's own lookup, where it has one.
+    t.aggiungi(kTastoF4, dettaglio, inDettaglio, [this] {
+        if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(campoCorrente())])) c->apriRicerca();
+    });
+    // Down and Up in a search box go on into the list, whose rows the arrows then walk.
+    const auto versoLista = [this, fuoriGriglie] {
+        QWidget *fuoco = QApplication::focusWidget();
+        return fuoriGriglie() && campoCorrente() <= 0 && (fuoco == CodTab || fuoco == DescTab) &&
+               Picture1->isVisible() && m_modello->rowCount() > 0;
+    };
+    for (const int tasto : {kTastoGiu, kTastoSu})
+        t.aggiungi(tasto, QStringLiteral("una casella di ricerca con prodotti elencati"), versoLista,
+                   [this] { TDBGrid2->splitView(0)->setFocus(Qt::TabFocusReason); });
+    // Elsewhere Enter is Tab, from a button too.
+    t.aggiungi(kTastoInvio, QStringLiteral("fuori dalle griglie"), fuoriGriglie, [this] {
+        QWidget *fuoco = QApplication::focusWidget();
+        ProssimoCampo(fuoco ? fuoco : this);
+    });
+}
+
 bool GesProd::tastiSchermo(QKeyEvent *evento, int codiceTasto, int)
 {
     QWidget *fuoco = QApplication::focusWidget();
-    const bool inGriglia = fuoco && fuoco == TDBGrid2->splitView(0);
-    if (inGriglia) {
-        if (codiceTasto == kTastoInvio) {
-            prendiRiga();
-            return true;
-        }
+    if (fuoco && (fuoco == TDBGrid2->splitView(0) || fuoco == TDBGrid1->splitView(0) ||
+                  TDBGrid1->splitView(0)->isAncestorOf(fuoco)))
         return false;
-    }
-    // The split grid's cell editor keeps its keys: Enter and Tab end the cell.
-    if (fuoco && fuoco != TDBGrid1->splitView(0) && TDBGrid1->splitView(0)->isAncestorOf(fuoco)) return false;
-    if (fuoco && fuoco == TDBGrid1->splitView(0)) {
-        if (codiceTasto == kTastoCanc && !TDBGrid1->isEditing()) {
-            Data1->elimina(TDBGrid1->row());
-            return true;
-        }
-        return false;
-    }
+    // F9 with any Shift, Ctrl or Alt state, which the key table leaves out.
     if (codiceTasto == kTastoF9) {
         NormalizzaFinanziaria();
         return true;
     }
-    if (campoCorrente() > 0) {
-        if (codiceTasto == kTastoInvio || codiceTasto == kTastoGiu) {
-            spostaCampo(1);
-            return true;
-        }
-        if (codiceTasto == kTastoSu) {
-            spostaCampo(-1);
-            return true;
-        }
-        return false;
-    }
     auto *box = qobject_cast<QLineEdit *>(fuoco);
-    // Down and Up in a search box go on into the list, whose rows the arrows then walk.
-    if ((box == CodTab || box == DescTab) && (codiceTasto == kTastoGiu || codiceTasto == kTastoSu) &&
-        Picture1->isVisible() && m_modello->rowCount() > 0) {
-        TDBGrid2->splitView(0)->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    if (codiceTasto == kTastoInvio) {
-        // A button too: on as Tab from it.
-        ProssimoCampo(fuoco ? fuoco : this);
-        return true;
-    }
     int carattere = CodiceCarattere(*evento);
-    if ((box == CodTab || box == DescTab) && carattere >= 'a' && carattere <= 'z') {
+    if (campoCorrente() <= 0 && (box == CodTab || box == DescTab) && carattere >= 'a' && carattere <= 'z') {
         Maiuscole(carattere);
         box->insert(QString(QChar(carattere)));
         return true;

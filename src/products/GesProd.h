@@ -142,6 +142,8 @@ class GesProd : public Schermata
     void apriScheda();
     void CalcolaFee();
     void spostaCampo(int passo);
+    // Enter, the arrows and Delete, by the control that has the focus and the box entered last.
+    void impostaTasti();
     int campoCorrente() const;
 
     // Checks and commands of the detail (GesProdComandi.cpp).

@@ -14,6 +14,8 @@
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
 #include "ui/DatiDigitati.h"
+#include "ui/TastiDelloSchermo.h"
+#include "ui/TastiForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,7 +176,11 @@ void GesColon::costruisci()
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(1);
     forms::placeTwips(*Text1, 1380, 5280, 375, 300);
-    CampoTesto::applica(Text1, Filtro::Cifre);
+    // Enter on from the box through the key table, as from every other control of a screen.
+    CampoTesto::applica(Text1, Filtro::Cifre)->impostaInvioAvanza(false);
+    tastiDelloSchermo().aggiungi(
+        kTastoInvio, QStringLiteral("la casella delle colonne fisse"), [this] { return Text1->hasFocus(); },
+        [this] { ProssimoCampo(Text1); });
 
     pctSitXcli = new QWidget(this);
     pctSitXcli->setObjectName(QStringLiteral("pctSitXcli"));

@@ -9,6 +9,7 @@
 #include "reports/StampaReport.h"
 #include "reports/engine/Anteprima.h"
 #include "ui/GlobaliSchermo.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QComboBox>
@@ -62,6 +63,10 @@ QPixmap figuraAnteprima(int indice)
 frmPRT::frmPRT(QWidget *parent) : Schermata(QStringLiteral("frmPRT"), parent)
 {
     setWindowTitle(QStringLiteral("GESTIONE DELLE STAMPANTI"));
+    // Whatever has the focus, a button included: F4 the printers' list, Enter on to the next control.
+    TastiDelloSchermo &tasti = tastiDelloSchermo();
+    tasti.aggiungi(kTastoF4, QStringLiteral("sempre"), {}, [this] { apriSelPrint(); });
+    tasti.aggiungi(kTastoInvio, QStringLiteral("sempre"), {}, [this] { focusNextChild(); });
     ImpostaBordo(*this, Bordo::Singolo);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -149,19 +154,6 @@ bool frmPRT::eventFilter(QObject *oggetto, QEvent *evento)
         return true;
     }
     return Schermata::eventFilter(oggetto, evento);
-}
-
-bool frmPRT::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
-{
-    if (codiceTasto == kTastoF4) {
-        apriSelPrint();
-        return true;
-    }
-    if (codiceTasto == kTastoInvio) {
-        focusNextChild();
-        return true;
-    }
-    return Schermata::tastiSchermo(evento, codiceTasto, shift);
 }
 
 void frmPRT::apriSelPrint()

@@ -29,9 +29,6 @@ class frmPRT : public Schermata
     QPushButton *cmds_NO = nullptr;  // "&USCITA"
 
   protected:
-    // Enter moves to the next control, whatever has the focus.
-    bool invioDelloSchermo() const override { return true; }
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
   private:

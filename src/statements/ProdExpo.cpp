@@ -19,6 +19,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/DatiDigitati.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QApplication>
@@ -297,17 +298,19 @@ void ProdExpo::costruisci()
         QLineEdit *t = Txt[std::size_t(i)];
         t->setMaxLength(2);
         t->setAlignment(Qt::AlignRight);
-        CampoTesto::applica(t, Filtro::Cifre);
+        CampoTesto::applica(t, Filtro::Cifre)->impostaInvioAvanza(false);
     }
     for (int i : {5, 8}) {
         Txt[std::size_t(i)]->setMaxLength(15);
-        CampoTesto::applica(Txt[std::size_t(i)], Filtro::Maiuscole);
+        CampoTesto::applica(Txt[std::size_t(i)], Filtro::Maiuscole)->impostaInvioAvanza(false);
     }
     // File names keep the case typed: on this system two names differing in case are two files.
     for (int i : {7, 11}) {
-        CampoTesto::applica(Txt[std::size_t(i)], Filtro::Nessuno);
+        CampoTesto::applica(Txt[std::size_t(i)], Filtro::Nessuno)->impostaInvioAvanza(false);
         Txt[std::size_t(i)]->installEventFilter(this);
     }
+    // Enter and the arrows of the boxes, from the key table.
+    impostaTasti();
 
     const char *testi[2] = {"&AGGIORNA", "&USCITA"};
     for (int i = 0; i < 2; ++i) {
@@ -449,21 +452,29 @@ void ProdExpo::intestazionePremuta(grid::DataGrid *griglia, const QPoint &punto,
     }
 }
 
-bool ProdExpo::tastiSchermo(QKeyEvent *, int codiceTasto, int)
+int ProdExpo::casellaColFuoco() const
 {
-    if (codiceTasto != kTastoSu && codiceTasto != kTastoGiu) return false;
-    int corrente = 0;
     for (int i = 1; i <= 11; ++i)
-        if (QApplication::focusWidget() == Txt[std::size_t(i)]) corrente = i;
-    if (corrente == 0) return false;
-    // Round the eleven boxes, past the disabled ones.
-    int i = corrente;
-    for (int passi = 0; passi < 11; ++passi) {
-        i = codiceTasto == kTastoSu ? (i == 1 ? 11 : i - 1) : (i == 11 ? 1 : i + 1);
-        if (Txt[std::size_t(i)]->isEnabled()) break;
-    }
-    Txt[std::size_t(i)]->setFocus(Qt::TabFocusReason);
-    return true;
+        if (QApplication::focusWidget() == Txt[std::size_t(i)]) return i;
+    return 0;
+}
+
+void ProdExpo::impostaTasti()
+{
+    // In a box: Enter on to the next control, the arrows round the eleven boxes past the disabled ones.
+    TastiDelloSchermo &t = tastiDelloSchermo();
+    const QString inCasella = QStringLiteral("una casella");
+    const auto inUna = [this] { return casellaColFuoco() > 0; };
+    t.aggiungi(kTastoInvio, inCasella, inUna, [this] { ProssimoCampo(Txt[std::size_t(casellaColFuoco())]); });
+    for (const int tasto : {kTastoSu, kTastoGiu})
+        t.aggiungi(tasto, inCasella, inUna, [this, tasto] {
+            int i = casellaColFuoco();
+            for (int passi = 0; passi < 11; ++passi) {
+                i = tasto == kTastoSu ? (i == 1 ? 11 : i - 1) : (i == 11 ? 1 : i + 1);
+                if (Txt[std::size_t(i)]->isEnabled()) break;
+            }
+            Txt[std::size_t(i)]->setFocus(Qt::TabFocusReason);
+        });
 }
 
 bool ProdExpo::eventFilter(QObject *oggetto, QEvent *evento)

@@ -41,11 +41,14 @@ class ProdExpo : public Schermata
     std::array<QPushButton *, 2> Command1{}; // 0 "&AGGIORNA", 1 "&USCITA"
 
   protected:
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
   private:
     void costruisci();
+    // Enter and the arrows of the boxes, in the key table.
+    void impostaTasti();
+    // The box (1 to 11) that has the focus; 0: none.
+    int casellaColFuoco() const;
     void carica();
     void apriProdotti(const QString &ordine);
     void apriCategorie(const QString &ordine);

@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -55,6 +56,13 @@ namespace
 
 // The property of an MDI frame that says whether its screen was maximised when it went to an icon.
 constexpr const char *kStatoPrimaDellIcona = "nivaroMassimizzataPrimaDellIcona";
+
+// The watch of the keys the screens' preview took (none by default).
+OsservaTastiPresi &Osservatore()
+{
+    static OsservaTastiPresi osserva;
+    return osserva;
+}
 
 // Key preview for every screen through one application filter: a key goes to the screen that
 // holds the focused control, once, before the control sees it. (One filter for all: filters
@@ -534,11 +542,23 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
     else
         TastiForm(codice, shift, this);
     if (!vivo) return false;
+    // Taken now: what the key does may close the screen.
+    const QString nome = objectName();
     // The table's keys first, whatever control has the focus: a key it takes never reaches it, and
     // goes from the box entered last as from inside it.
     if (!(shift & 6) && m_tasti.valida(codice)) riprendiCasellaEntrata();
-    if (m_tasti.esegui(codice, shift)) return true;
-    return vivo && tastiSchermo(tasto, codice, shift);
+    if (m_tasti.esegui(codice, shift)) {
+        if (Osservatore()) Osservatore()(nome, codice, shift, PresaDelTasto::Tabella);
+        return true;
+    }
+    if (!vivo || !tastiSchermo(tasto, codice, shift)) return false;
+    if (Osservatore()) Osservatore()(nome, codice, shift, PresaDelTasto::Schermata);
+    return true;
+}
+
+OsservaTastiPresi ImpostaOsservaTastiPresi(OsservaTastiPresi osserva)
+{
+    return std::exchange(Osservatore(), std::move(osserva));
 }
 
 void Schermata::registraEntrataCasella(QLineEdit *box)

@@ -256,4 +256,13 @@ class Schermata : public QDialog
 // The key preview of every screen, as an application filter (once; later calls do nothing).
 void InstallaAnteprimaTasti();
 
+// Who took a key the preview of a screen saw: a row of its key table, or its own handler.
+enum class PresaDelTasto { Tabella, Schermata };
+// Told of every key a screen's preview took, with the screen's name, the key's code and modifier
+// state: so that the screens' keys can be watched, whatever screen takes them.
+using OsservaTastiPresi =
+    std::function<void(const QString &schermo, int codice, int shift, PresaDelTasto presa)>;
+// Installs the watch (none: no watch); returns the one it replaces.
+OsservaTastiPresi ImpostaOsservaTastiPresi(OsservaTastiPresi osserva);
+
 } // namespace nivaro

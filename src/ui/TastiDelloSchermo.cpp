@@ -41,4 +41,12 @@ const QString *TastiDelloSchermo::statoSenzaTastiComuni() const
     return nullptr;
 }
 
+QStringList TastiDelloSchermo::statiSenzaTastiComuni() const
+{
+    QStringList stati;
+    for (const auto &[stato, vale] : m_senzaComuni)
+        stati << stato;
+    return stati;
+}
+
 } // namespace nivaro

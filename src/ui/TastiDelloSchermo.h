@@ -5,6 +5,7 @@
 // that is: a key the table takes in the state the screen is in never reaches the control, a key
 // it does not take is left to the control and to the screen's remaining handler.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -35,6 +36,8 @@ class TastiDelloSchermo
     void senzaTastiComuni(const QString &stato, std::function<bool()> vale);
     // The state named by senzaTastiComuni that holds now; null: the shared key handler runs.
     const QString *statoSenzaTastiComuni() const;
+    // Every state named by senzaTastiComuni, held now or not.
+    QStringList statiSenzaTastiComuni() const;
 
   private:
     std::vector<TastoDelloSchermo> m_righe;

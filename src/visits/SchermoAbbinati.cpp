@@ -9,12 +9,12 @@
 #include "ui/Avvisi.h"
 #include "ui/DatiDigitati.h"
 #include "ui/Posizionamento.h"
+#include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -61,6 +61,15 @@ SchermoAbbinati::SchermoAbbinati(const QString &nome, const Testi &testi, QWidge
     impostaBordoSchermata(Bordo::Ridimensionabile);
     impostaDimensioneMinima(kLarghezza, testi.altezzaMinima);
     resize(forms::twipsToPixels(kLarghezza, this), forms::twipsToPixels(4600, this));
+    // Enter on the list of those that can be added adds the one chosen; Delete on the members takes
+    // the current one out. Everywhere else the keys are the controls'.
+    TastiDelloSchermo &tasti = tastiDelloSchermo();
+    tasti.aggiungi(
+        kTastoInvio, QStringLiteral("l'elenco da abbinare"), [this] { return Combo1 && Combo1->hasFocus(); },
+        [this] { aggiungiScelto(); });
+    tasti.aggiungi(
+        kTastoCanc, QStringLiteral("gli abbinati"), [this] { return List1 && List1->hasFocus(); },
+        [this] { togliScelto(); });
 
     const QColor grigio(224, 224, 224);
     const Qt::Alignment allineamenti[] = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignRight};
@@ -196,19 +205,6 @@ void SchermoAbbinati::togliScelto()
     // The member's row as listed is the one taken out.
     togli(List1->currentItem()->data(Qt::UserRole).toInt(),
           List1->currentItem()->data(kRigaCliente).toLongLong());
-}
-
-bool SchermoAbbinati::tastiSchermo(QKeyEvent *, int codiceTasto, int)
-{
-    if (codiceTasto == kTastoInvio && Combo1->hasFocus()) {
-        aggiungiScelto();
-        return true;
-    }
-    if (codiceTasto == kTastoCanc && List1->hasFocus()) {
-        togliScelto();
-        return true;
-    }
-    return false;
 }
 
 bool SchermoAbbinati::eventFilter(QObject *oggetto, QEvent *evento)

@@ -58,7 +58,6 @@ class SchermoAbbinati : public Schermata
     // `rigaMembro`: the member's row of the pair or group as the list showed it (rowid).
     virtual void togli(std::int32_t cliente, long long rigaMembro) = 0;
 
-    bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     bool event(QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;

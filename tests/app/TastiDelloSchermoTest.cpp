@@ -28,12 +28,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QComboBox>
+#include <QHash>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -92,7 +96,7 @@ class TastiArrivati : public QObject
 };
 
 // The kinds of control that can have the focus on a screen.
-enum class Tipo { Bottone, Casella, Elenco, Lista, Spin, CasellaEntrata };
+enum class Tipo { Bottone, Casella, Elenco, Lista, Spin, CasellaEntrata, Opzione, Griglia };
 
 const char *NomeTipo(Tipo t)
 {
@@ -109,6 +113,10 @@ const char *NomeTipo(Tipo t)
         return "spin box";
     case Tipo::CasellaEntrata:
         return "the box entered last";
+    case Tipo::Opzione:
+        return "radio button";
+    case Tipo::Griglia:
+        return "grid";
     }
     return "";
 }
@@ -131,13 +139,17 @@ bool DelTipo(QWidget *w, Tipo t)
         return qobject_cast<QAbstractSpinBox *>(w);
     case Tipo::CasellaEntrata:
         return false;
+    case Tipo::Opzione:
+        return qobject_cast<QRadioButton *>(w);
+    case Tipo::Griglia:
+        return qobject_cast<QTableView *>(w);
     }
     return false;
 }
 
 // The first control of the kind the user can put the focus on (shown, enabled, taking the focus,
 // no part of another control); null when the screen has none.
-QWidget *ControlloDelTipo(Schermata &s, Tipo t, QWidget *casella)
+QWidget *ControlloDelTipo(QWidget &s, Tipo t, QWidget *casella)
 {
     if (t == Tipo::CasellaEntrata) return casella;
     for (QWidget *w : s.findChildren<QWidget *>()) {
@@ -1150,6 +1162,564 @@ TEST_F(TastiDelloSchermoTest, LetteraDiUnaSolaAzioneAgisceSubito)
         EXPECT_EQ(risposte.messaggi, QStringList{});
         risposte.procedi = true;
         chiudi(rec, aperte);
+    }
+}
+
+// The keys every screen's preview took, as its base tells them: by a row of its table or by its
+// own handler.
+class TastiPresi
+{
+  public:
+    TastiPresi()
+    {
+        m_prima =
+            ImpostaOsservaTastiPresi([this](const QString &schermo, int codice, int, PresaDelTasto presa) {
+                prese.push_back({schermo, codice, presa});
+            });
+    }
+    ~TastiPresi() { ImpostaOsservaTastiPresi(m_prima); }
+    TastiPresi(const TastiPresi &) = delete;
+    TastiPresi &operator=(const TastiPresi &) = delete;
+
+    struct Presa {
+        QString schermo;
+        int codice;
+        PresaDelTasto presa;
+    };
+    std::vector<Presa> prese;
+    // How the screen took the key first since the list was emptied; none: it did not.
+    std::optional<PresaDelTasto> di(const QString &schermo, int codice) const
+    {
+        for (const Presa &p : prese)
+            if (p.schermo == schermo && p.codice == codice) return p.presa;
+        return std::nullopt;
+    }
+
+  private:
+    OsservaTastiPresi m_prima;
+};
+
+// Counts the keys each control's own handler is offered: it watches every object from the moment it
+// is made, before any watch the screen or its parts put on it, so it sees a key after all of them.
+class DopoOgniSpia : public QObject
+{
+  public:
+    DopoOgniSpia() { qApp->installEventFilter(&m_posa); }
+    ~DopoOgniSpia() override { qApp->removeEventFilter(&m_posa); }
+    DopoOgniSpia(const DopoOgniSpia &) = delete;
+    DopoOgniSpia &operator=(const DopoOgniSpia &) = delete;
+
+    int arrivati(QObject *o) const { return m_arrivati.value(o); }
+    void azzera() { m_arrivati.clear(); }
+    // The control was watched from its making.
+    static bool osservato(const QObject *o) { return o->property(kPosata).toBool(); }
+
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::KeyPress) ++m_arrivati[oggetto];
+        return false;
+    }
+
+  private:
+    static constexpr const char *kPosata = "nivaroProvaDopoOgniSpia";
+    // Puts the counter on each object as it joins its parent.
+    class Posa : public QObject
+    {
+      public:
+        explicit Posa(DopoOgniSpia &conta) : m_conta(conta) {}
+        bool eventFilter(QObject *, QEvent *evento) override
+        {
+            if (evento->type() == QEvent::ChildAdded)
+                if (QObject *figlio = static_cast<QChildEvent *>(evento)->child();
+                    figlio && !figlio->property(kPosata).toBool()) {
+                    figlio->installEventFilter(&m_conta);
+                    figlio->setProperty(kPosata, true);
+                }
+            return false;
+        }
+
+      private:
+        DopoOgniSpia &m_conta;
+    };
+    Posa m_posa{*this};
+    QHash<QObject *, int> m_arrivati;
+};
+
+// The boxes and grids the user can put the focus on inside `dentro`, in the order the screen made
+// them: the states a sweep enters.
+std::vector<QWidget *> Entrabili(QWidget &dentro)
+{
+    std::vector<QWidget *> entrabili;
+    for (QWidget *w : dentro.findChildren<QWidget *>()) {
+        const bool casella = qobject_cast<QLineEdit *>(w);
+        if ((!casella && !qobject_cast<QTableView *>(w)) || !w->isVisible() || !w->isEnabled() ||
+            !(w->focusPolicy() & Qt::ClickFocus))
+            continue;
+        bool parte = false;
+        for (QWidget *p = w->parentWidget(); p && p != &dentro; p = p->parentWidget())
+            if (qobject_cast<QAbstractSpinBox *>(p) || qobject_cast<QComboBox *>(p) ||
+                qobject_cast<QAbstractItemView *>(p))
+                parte = true;
+        if (!parte) entrabili.push_back(w);
+    }
+    return entrabili;
+}
+
+// The states of the table that hold now, by name.
+QString StatiDellaTabella(const TastiDelloSchermo &tabella)
+{
+    QStringList stati;
+    for (const TastoDelloSchermo &r : tabella.righe())
+        if ((!r.vale || r.vale()) && !stati.contains(r.stato)) stati << r.stato;
+    if (const QString *senza = tabella.statoSenzaTastiComuni())
+        stati << *senza + QStringLiteral(" (no shared key)");
+    return stati.isEmpty() ? QStringLiteral("none of its table's") : stati.join(QStringLiteral("; "));
+}
+
+// Every screen the registry makes, on the test book, from every kind of control that can take the
+// focus, in every state the user's first steps leave (as opened, each box entered, each grid
+// entered, each panel the screen opens itself, with and without a client handed over): Enter, the
+// arrows, F4 and Home either go through a row of the screen's table or reach the control itself,
+// never the screen's own handler nor a watch on the control; in a state where the screen takes
+// every key itself, the shared keys (the forced end, the file search, F2's exit) do only what a
+// row of its table does; and every state the table names is reached by some step.
+TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    DopoOgniSpia dopo;
+    TastiPresi presi;
+    testsupport::FakeLauncher lanciatore;
+    // The mechanism itself: a watch put on a box after it was made runs before the counter.
+    {
+        QWidget finestra;
+        auto *box = new QLineEdit(&finestra);
+        ASSERT_TRUE(DopoOgniSpia::osservato(box));
+        struct Mangia : QObject {
+            bool eventFilter(QObject *, QEvent *e) override { return e->type() == QEvent::KeyPress; }
+        } mangia;
+        box->installEventFilter(&mangia);
+        QKeyEvent k(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+        QApplication::sendEvent(box, &k);
+        ASSERT_EQ(dopo.arrivati(box), 0);
+        box->removeEventFilter(&mangia);
+        QApplication::sendEvent(box, &k);
+        ASSERT_EQ(dopo.arrivati(box), 1);
+        dopo.azzera();
+    }
+    const std::vector<Qt::Key> tasti = {Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_F4, Qt::Key_Home};
+    struct Comune {
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+        const char *nome;
+    };
+    const Comune comuni[] = {{Qt::Key_F2, Qt::ControlModifier | Qt::AltModifier, "Ctrl+Alt+F2"},
+                             {Qt::Key_F, Qt::ControlModifier, "Ctrl+F"},
+                             {Qt::Key_F2, Qt::NoModifier, "F2"}};
+    const Tipo tipi[] = {Tipo::CasellaEntrata, Tipo::Bottone, Tipo::Casella, Tipo::Opzione,
+                         Tipo::Elenco,         Tipo::Lista,   Tipo::Spin,    Tipo::Griglia};
+    struct Apertura {
+        const char *nome;
+        std::function<void(Schermo)> consegna;
+    };
+    const Apertura aperture[] = {{"client 200 handed over", {}},
+                                 {"no client handed over", testapp::SenzaCliente}};
+
+    // The steps into a state of a screen's table that no box, grid or panel of it leads to: a
+    // button or menu item of the screen's, data it lists, or what its opener hands over.
+    struct Passo {
+        const char *nome;
+        std::function<void(Schermo)> consegna; // the opener's hand-over besides the opening's; none: none
+        std::function<void(Schermata &)> fa;   // the step on the screen opened
+        // The state lasts only while its control has the focus (a pick list): made again before
+        // each key, tried from the control the step left the focus on, no box entered after it.
+        bool ogniVolta = false;
+    };
+    const auto clicca = [](const char *nome) {
+        return [nome](Schermata &s) {
+            auto *b = s.findChild<QAbstractButton *>(QString::fromLatin1(nome));
+            ASSERT_TRUE(b) << nome;
+            b->click();
+            QApplication::processEvents();
+        };
+    };
+    // The box typed in as the user would, then `tasto` from it.
+    const auto digitaE = [](Schermata &s, const char *nome, const char *testo, Qt::Key tasto) {
+        auto *box = s.findChild<QLineEdit *>(QString::fromLatin1(nome));
+        ASSERT_TRUE(box) << nome;
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(testo));
+        QTest::keyClick(box, tasto);
+        QApplication::processEvents();
+    };
+    const auto entraNellaGriglia = [](Schermata &s, const char *nome) {
+        auto *g = s.findChild<QWidget *>(QString::fromLatin1(nome));
+        ASSERT_TRUE(g) << nome;
+        QWidget *vista = g->findChild<QTableView *>();
+        (vista ? vista : g)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    };
+    // The book's product listed by the catalogue: its category known, the product open.
+    const auto elencabile = [](Schermo) {
+        gDbDati.execute(QStringLiteral("DELETE FROM TabCategorie WHERE Codice = 'AZIONARI'"));
+        gDbDati.execute(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi) "
+                                       "VALUES ('AZIONARI', 'S', 'N', '5')"));
+        gDbDati.execute(QStringLiteral("UPDATE TabProdotti SET NoIndici = 0 WHERE Codice = 'P1'"));
+    };
+    // The mandate code length the sweep started with: a step may change it.
+    const auto lenMandato = gLenMaxMandato;
+    std::map<Schermo, std::vector<Passo>> passiInPiu = {
+        {Schermo::GesVisit, {{"a new visit", {}, clicca("cmdCli_4")}}},
+        {Schermo::EleAppun,
+         {{"a new appointment",
+           {},
+           [](Schermata &s) {
+               static_cast<EleAppun &>(s).Mu_new->trigger();
+               QApplication::processEvents();
+           }}}},
+        // A mandate code two mandates begin with, left: the list of their holders.
+        {Schermo::GesMovim,
+         {{"the holders' list of two mandates",
+           [](Schermo) {
+               gNumMovimento = 0;
+               // The book's mandate codes are four characters long.
+               gLenMaxMandato = 4;
+           },
+           [digitaE](Schermata &s) {
+               gDbDati.execute(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M201'"));
+               gDbDati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M201'"));
+               gDbDati.execute(
+                   QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, "
+                                  "ManChiuso) VALUES ('M201', 'P1', '00', '0', ' ')"));
+               gDbDati.execute(QStringLiteral("INSERT INTO Cointestatari (CoMandato, CoCliente, CoIntestato, "
+                                              "CoChiuso) VALUES ('M201', 200, 0, 'N')"));
+               digitaE(s, "Txt2", "M", Qt::Key_Tab);
+               gDbDati.execute(QStringLiteral("DELETE FROM Mandati WHERE ManMandato = 'M201'"));
+               gDbDati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M201'"));
+           },
+           true}}},
+        // F4 on a mandate code: the pick list of its mandates and holders.
+        {Schermo::ChkMov,
+         {{"the mandates' pick list",
+           {},
+           [digitaE](Schermata &s) { digitaE(s, "Txt1", "M", Qt::Key_F4); },
+           true}}},
+        // The net/gross list entered, then the grid.
+        {Schermo::MovxProd,
+         {{"the net/gross list, then the grid",
+           {},
+           [entraNellaGriglia](Schermata &s) {
+               auto *lista = s.findChild<QComboBox *>(QStringLiteral("Combo1"));
+               ASSERT_TRUE(lista);
+               lista->setFocus(Qt::MouseFocusReason);
+               QApplication::processEvents();
+               entraNellaGriglia(s, "TDBGrid1");
+           },
+           true}}},
+        // Free dates: the last box can take the focus.
+        {Schermo::PersCliente, {{"free dates", [](Schermo) { gTipoPeriodoUltimo = kRangeDate; }, {}}}},
+        // A personalised client, the list of them shown.
+        {Schermo::PersPort,
+         {{"the list of personalised clients",
+           [](Schermo) {
+               gCodCliente = 0;
+               gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 200"));
+               gDbDati.execute(
+                   QStringLiteral("INSERT INTO PersPortafoglio (PpCliente, PpMandato, PpPercPrfMin, "
+                                  "PpData) VALUES (200, '   z', -2, 38000)"));
+           },
+           [](Schermata &s) {
+               auto *elenco = s.findChild<QAction *>(QStringLiteral("MuElenco"));
+               ASSERT_TRUE(elenco);
+               elenco->trigger();
+               QApplication::processEvents();
+               gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio WHERE PpCliente = 200"));
+               auto *lista = s.findChild<QWidget *>(QStringLiteral("ListCli"));
+               ASSERT_TRUE(lista);
+               lista->setFocus(Qt::MouseFocusReason);
+               QApplication::processEvents();
+           },
+           true}}},
+        // The rates kept, not picked: their date boxes are open.
+        {Schermo::GesCambi, {{"the rates kept", [](Schermo) { gModoCambi = 2; }, {}}}},
+        // The products listed by a search (a product of a category, open), then a product's detail
+        // in the managing mode.
+        {Schermo::GesProd,
+         {{"the products listed", elencabile,
+           [digitaE](Schermata &s) { digitaE(s, "CodTab", "P", Qt::Key_End); }},
+          {"a product's detail", elencabile,
+           [digitaE, entraNellaGriglia](Schermata &s) {
+               s.setProperty("Azione", 1);
+               digitaE(s, "CodTab", "P", Qt::Key_End);
+               entraNellaGriglia(s, "TDBGrid2");
+               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+               QApplication::processEvents();
+           }}}},
+    };
+    constexpr int kPassoInPiu = 1000;
+    // The hand-over of the extra step being opened.
+    std::function<void(Schermo)> consegnaDelPasso;
+    // The screen opened, with its panel `variante` opened or its extra step `variante - kPassoInPiu` made.
+    const auto apriIn = [&](Schermo schermo, int variante) {
+        if (variante < kPassoInPiu) return apriRecord(schermo, variante);
+        const Passo &passo = passiInPiu[schermo][std::size_t(variante - kPassoInPiu)];
+        consegnaDelPasso = passo.consegna;
+        Record rec = apriRecord(schermo, -1);
+        consegnaDelPasso = {};
+        if (rec.s && passo.fa) passo.fa(*rec.s);
+        return rec;
+    };
+    // The step's state lasts only while its control has the focus.
+    const auto ogniVolta = [&](Schermo schermo, int variante) {
+        return variante >= kPassoInPiu && passiInPiu[schermo][std::size_t(variante - kPassoInPiu)].ogniVolta;
+    };
+    // What failed, by screen: each line once, with the states it failed in.
+    std::map<QString, std::map<std::string, QStringList>> fallite;
+    const auto fallisce = [&fallite](const QString &schermo, const std::string &cosa, const QString &stato) {
+        QStringList &stati = fallite[schermo][cosa];
+        if (!stati.contains(stato)) stati << stato;
+    };
+    int registrati = 0;
+    int i = 0;
+    for (; !NomeSchermo(Schermo(i)).isEmpty(); ++i) {
+        const Schermo schermo = Schermo(i);
+        const QString nome = NomeSchermo(schermo);
+        if (!Schermi().registrato(schermo)) continue;
+        ++registrati;
+        SCOPED_TRACE(nome.toStdString());
+        // The table's states, and those of them some step reached.
+        std::set<QString> statiTabella, raggiunti;
+        QStringList senzaComuni;
+        std::set<std::string> comuniProvati;
+        for (const Apertura &a : aperture) {
+            // What every opener hands over that the screen needs to stay open, then the opening's own.
+            apertura = [&a, &consegnaDelPasso](Schermo quale) {
+                if (quale == Schermo::GesTabel) gNomeTabella = QStringLiteral("TabCliAttivita");
+                if (quale == Schermo::AggTpMan) gNomeTabella = QStringLiteral("TabTipiMand");
+                if (quale == Schermo::InsAssis) gParametro = 1;
+                if (quale == Schermo::AggMovCl) {
+                    gTabMovTemp = QStringLiteral("MovCliente");
+                    gNumMovimento = 0;
+                }
+                if (a.consegna) a.consegna(quale);
+                if (consegnaDelPasso) consegnaDelPasso(quale);
+            };
+            // The records to go through: the screen, then each panel it opens itself.
+            std::vector<int> pannelli;
+            bool conCliente = false;
+            {
+                testapp::Risposte zitto;
+                Record rec = apriRecord(schermo, -1);
+                if (!rec.s) {
+                    // A screen may refuse to open without a client: only the first opening must stay.
+                    if (!a.consegna) fallisce(nome, "does not stay open", QString::fromLatin1(a.nome));
+                    chiudi(rec, aperte);
+                    continue;
+                }
+                pannelli = records(*rec.s);
+                for (std::size_t v = 0; v < passiInPiu[schermo].size(); ++v)
+                    pannelli.push_back(kPassoInPiu + int(v));
+                conCliente = rec.s->casellaCodiceCliente();
+                for (const TastoDelloSchermo &r : rec.s->tabellaTasti().righe())
+                    statiTabella.insert(r.stato);
+                senzaComuni = rec.s->tabellaTasti().statiSenzaTastiComuni();
+                chiudi(rec, aperte);
+            }
+            // Without a client only where the screen has client boxes.
+            if (a.consegna && !conCliente) continue;
+            for (int pannello : pannelli) {
+                // Each step: none (-1), or the box or grid it enters.
+                std::vector<int> passi{-1};
+                {
+                    testapp::Risposte zitto;
+                    Record rec = apriIn(schermo, pannello);
+                    if (!rec.s) {
+                        chiudi(rec, aperte);
+                        continue;
+                    }
+                    if (!ogniVolta(schermo, pannello))
+                        for (int p = 0; p < int(Entrabili(*rec.dentro).size()); ++p)
+                            passi.push_back(p);
+                    chiudi(rec, aperte);
+                }
+                for (int passo : passi) {
+                    RisposteEFinestre risposte;
+                    Record rec;
+                    QString nomePasso;
+                    // The screen in the step's state, opened again when a key closed it.
+                    const auto prepara = [&]() -> bool {
+                        if (!rec.s || !rec.s->isVisible() || (rec.pannello && !rec.pannello->isVisible()) ||
+                            ogniVolta(schermo, pannello)) {
+                            chiudi(rec, aperte);
+                            rec = apriIn(schermo, pannello);
+                            if (!rec.s) return false;
+                        }
+                        testapp::ChiudiIlResto(rec.s, aperte);
+                        nomePasso = QString::fromLatin1(a.nome);
+                        if (rec.pannello)
+                            nomePasso += QStringLiteral(", panel ") + rec.pannello->objectName();
+                        if (pannello >= kPassoInPiu)
+                            nomePasso +=
+                                QStringLiteral(", ") +
+                                QString::fromLatin1(passiInPiu[schermo][pannello - kPassoInPiu].nome);
+                        if (passo < 0) return true;
+                        const std::vector<QWidget *> entrabili = Entrabili(*rec.dentro);
+                        if (passo >= int(entrabili.size())) return false;
+                        QWidget *w = entrabili[passo];
+                        nomePasso += (qobject_cast<QLineEdit *>(w) ? QStringLiteral(", box ")
+                                                                   : QStringLiteral(", grid ")) +
+                                     w->objectName() + QStringLiteral(" entered");
+                        w->setFocus(Qt::MouseFocusReason);
+                        QApplication::processEvents();
+                        return QApplication::focusWidget() == w;
+                    };
+                    // The table's states that hold now, reached.
+                    const auto segnaRaggiunti = [&] {
+                        for (const TastoDelloSchermo &r : rec.s->tabellaTasti().righe())
+                            if (!r.vale || r.vale()) raggiunti.insert(r.stato);
+                        if (const QString *senza = rec.s->tabellaTasti().statoSenzaTastiComuni())
+                            raggiunti.insert(*senza);
+                    };
+                    // In a state in which the screen takes every key itself, from the control that
+                    // has the focus (once a state and kind of control): the shared keys do what a
+                    // row of its table does, else nothing.
+                    const auto comuniQui = [&](const QString &stato) {
+                        for (const Comune &c : comuni) {
+                            if (!rec.s || !rec.s->isVisible()) return;
+                            const QString *senza = rec.s->tabellaTasti().statoSenzaTastiComuni();
+                            QWidget *fuoco = QApplication::focusWidget();
+                            if (!senza || !fuoco) return;
+                            const std::string daDove = std::string("from ") +
+                                                       fuoco->metaObject()->className() + " " + Nome(fuoco) +
+                                                       ", ";
+                            const std::string cosa =
+                                "in \"" + senza->toStdString() + "\", " + daDove + c.nome + ": ";
+                            if (!comuniProvati.insert(cosa).second) continue;
+                            const bool riga = !(c.modificatori & (Qt::ControlModifier | Qt::AltModifier)) &&
+                                              rec.s->tabellaTasti().valida(Codice(c.tasto));
+                            QAbstractButton *uscita = rec.s->bottoneUscita();
+                            QSignalSpy uscitaPremuta(uscita ? static_cast<QObject *>(uscita) : rec.s.data(),
+                                                     uscita ? SIGNAL(clicked(bool))
+                                                            : SIGNAL(destroyed(QObject *)));
+                            const qsizetype messaggi = risposte.messaggi.size();
+                            const qsizetype finestre = risposte.finestre.size();
+                            const std::size_t documenti = lanciatore.calls.size();
+                            presi.prese.clear();
+                            QTest::keyClick(fuoco, c.tasto, c.modificatori);
+                            QApplication::processEvents();
+                            if (presi.di(nome,
+                                         CodiceTasto(QKeyEvent(QEvent::KeyPress, c.tasto, c.modificatori))) ==
+                                PresaDelTasto::Schermata)
+                                fallisce(nome, cosa + "taken by the screen's own key handler", stato);
+                            if (riga) continue;
+                            if (risposte.messaggi.size() > messaggi)
+                                fallisce(nome,
+                                         cosa + "asked \"" + risposte.messaggi.last().toStdString() + "\"",
+                                         stato);
+                            if (risposte.finestre.size() > finestre)
+                                fallisce(nome, cosa + "opened " + risposte.finestre.last().toStdString(),
+                                         stato);
+                            if (lanciatore.calls.size() > documenti)
+                                fallisce(nome, cosa + "started the file search", stato);
+                            if (uscita && uscitaPremuta.count() > 0)
+                                fallisce(nome, cosa + "pressed the exit", stato);
+                        }
+                    };
+                    if (!prepara()) {
+                        chiudi(rec, aperte);
+                        continue;
+                    }
+                    for (Tipo tipo : tipi) {
+                        for (Qt::Key tasto : tasti) {
+                            if (!prepara()) break;
+                            // The box entered, or the control the step left the focus on.
+                            const bool dalPasso = ogniVolta(schermo, pannello);
+                            QWidget *entrata = passo >= 0 || dalPasso ? QApplication::focusWidget() : nullptr;
+                            if (tipo == Tipo::CasellaEntrata && !entrata) break;
+                            if (tipo == Tipo::CasellaEntrata && !dalPasso &&
+                                !qobject_cast<QLineEdit *>(entrata))
+                                break;
+                            QWidget *controllo = ControlloDelTipo(*rec.dentro, tipo, entrata);
+                            if (!controllo && rec.pannello)
+                                controllo = ControlloDelTipo(*rec.s, tipo, entrata);
+                            if (!controllo) break;
+                            controllo->setFocus(Qt::MouseFocusReason);
+                            QApplication::processEvents();
+                            // A control that cannot have the focus in this state is none of its kinds.
+                            if (!rec.s || QApplication::focusWidget() != controllo) continue;
+                            const TastiDelloSchermo &tabella = rec.s->tabellaTasti();
+                            const QString stato = nomePasso + QStringLiteral(" [") +
+                                                  StatiDellaTabella(tabella) + QStringLiteral("]");
+                            segnaRaggiunti();
+                            const std::string daDove =
+                                std::string("from ") + NomeTipo(tipo) + " " + Nome(controllo) + ", ";
+                            comuniQui(stato);
+                            const QPointer<QWidget> bersaglio(controllo);
+                            auto *bottone = qobject_cast<QAbstractButton *>(controllo);
+                            QSignalSpy clic(bottone ? static_cast<QObject *>(bottone) : controllo,
+                                            bottone ? SIGNAL(clicked(bool)) : SIGNAL(destroyed(QObject *)));
+                            const bool osservato = DopoOgniSpia::osservato(controllo);
+                            dopo.azzera();
+                            presi.prese.clear();
+                            QTest::keyClick(controllo, tasto);
+                            QApplication::processEvents();
+                            const std::string cosa =
+                                daDove + QKeySequence(tasto).toString().toStdString() + ": ";
+                            const std::optional<PresaDelTasto> presa = presi.di(nome, Codice(tasto));
+                            if (presa == PresaDelTasto::Schermata) {
+                                fallisce(nome, cosa + "taken by the screen's own key handler, not its table",
+                                         stato);
+                                // A grid's parts watch each other's keys (its views, its cell
+                                // editor): what they take is the grid's own.
+                            } else if (!presa && tipo != Tipo::Griglia && osservato && bersaglio &&
+                                       dopo.arrivati(bersaglio) == 0 && !(bottone && clic.count() > 0)) {
+                                fallisce(nome,
+                                         cosa +
+                                             "taken before the control by a watch, not by the screen's table",
+                                         stato);
+                            }
+                            // The state the key left: its states reached, the shared keys there.
+                            if (rec.s && rec.s->isVisible()) {
+                                segnaRaggiunti();
+                                comuniQui(stato + QStringLiteral(", then ") + QKeySequence(tasto).toString());
+                            }
+                        }
+                    }
+                    chiudi(rec, aperte);
+                }
+            }
+        }
+        apertura = {};
+        gLenMaxMandato = lenMandato;
+        for (const QString &stato : statiTabella)
+            if (!raggiunti.count(stato))
+                fallisce(nome,
+                         "\"" + stato.toStdString() + "\" of its table is reached by no step of the sweep",
+                         {});
+        for (const QString &stato : senzaComuni)
+            if (!raggiunti.count(stato))
+                fallisce(nome,
+                         "\"" + stato.toStdString() + "\" (no shared key) is reached by no step of the sweep",
+                         {});
+    }
+    // The sweep went through the whole list of screens, and the registry has screens.
+    EXPECT_TRUE(NomeSchermo(Schermo(i)).isEmpty());
+    EXPECT_GT(registrati, 40);
+    for (const auto &[schermo, righe] : fallite) {
+        std::string testo;
+        for (const auto &[cosa, stati] : righe) {
+            testo += "\n  " + cosa;
+            QStringList mostrati;
+            for (const QString &stato : stati)
+                if (!stato.isEmpty()) mostrati << stato;
+            // A few of the states it failed in name the case; the count says how many.
+            if (!mostrati.isEmpty())
+                testo +=
+                    "\n      in " + mostrati.mid(0, 3).join(QStringLiteral("\n      in ")).toStdString() +
+                    (mostrati.size() > 3 ? " (and " + std::to_string(mostrati.size() - 3) + " more)" : "");
+        }
+        ADD_FAILURE() << schermo.toStdString() << ":" << testo;
     }
 }
 
