@@ -205,7 +205,6 @@ class GAgenda : public Schermata
     // button; false for the week's hours column.
     bool premutaCella(grid::DataGrid *griglia, int riga, int colonna, Qt::MouseButton pulsante,
                       const QPoint &punto);
-    // Enter and the menu key on the current cell, as a double click and a right press there.
     // The menu key on a grid's cell: its pop-up menu, as the right button gives it.
     bool tastoGriglia(grid::DataGrid *griglia, QTableView *vista, QKeyEvent *evento);
     // The cell current in `vista` pressed with `pulsante`.

@@ -98,7 +98,10 @@ void GAgenda::impostaTasti()
     // Enter on a cell opens its appointment, as the double click does.
     t.aggiungi(
         kTastoInvio, QStringLiteral("una cella di una griglia"), [this] { return invioSullaGriglia(false); },
-        [this] { invioSullaGriglia(true); });
+        [this] {
+            m_tipsAttivi = false;
+            invioSullaGriglia(true);
+        });
     t.aggiungi(
         kTastoF4, QStringLiteral("una casella col fuoco"), [this] { return casellaColFuoco() != 0; },
         [this] {

@@ -1302,10 +1302,29 @@ TEST_F(GAgendaTest, CtrlMostraISuggerimentiSenzaTasto)
     EXPECT_EQ(schermo->lbTip[0]->text(), "120");
     EXPECT_EQ(schermo->lbTip[2]->text(), "VIS");
     EXPECT_EQ(dataMostrata(), "12/05/2026");
-    // Another key ends them: the pointer moves the date boxes no more.
-    testapp::premi(v, Qt::Key_Shift, Qt::ShiftModifier);
-    muovi(2, 4);
-    EXPECT_EQ(dataMostrata(), "12/05/2026");
+    // Another key ends them, Enter opening the cell's appointment too: the pointer moves the date
+    // boxes no more.
+    const struct {
+        const char *nome;
+        Qt::Key tasto;
+        Qt::KeyboardModifiers modificatori;
+    } altri[] = {
+        {"Shift", Qt::Key_Shift, Qt::ShiftModifier},
+        {"Enter on a cell", Qt::Key_Return, Qt::NoModifier},
+    };
+    for (const auto &a : altri) {
+        SCOPED_TRACE(a.nome);
+        v->setFocus(Qt::OtherFocusReason);
+        v->setCurrentIndex(v->model()->index(4, 2));
+        testapp::premi(v, Qt::Key_Control, Qt::ControlModifier);
+        muovi(4, 2);
+        ASSERT_TRUE(schermo->pctTips->isVisible());
+        testapp::premi(v, a.tasto, a.modificatori);
+        QApplication::processEvents();
+        const QString data = dataMostrata();
+        muovi(2, 4);
+        EXPECT_EQ(dataMostrata(), data);
+    }
 }
 
 TEST_F(GAgendaTest, CalendarioLasciatoConF2TieneIlGiorno)

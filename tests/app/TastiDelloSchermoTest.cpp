@@ -989,7 +989,8 @@ TEST_F(TastiDelloSchermoTest, PannelloColonneSoloF2)
 }
 
 // A box typed and left toward a button that checks nothing, the focus still on the button: Enter
-// goes from that box, so its check comes with this Enter, not some presses later.
+// (or an arrow, where the screen moves by the box entered last) goes from that box, so its check
+// comes with this key, not some presses later.
 TEST_F(TastiDelloSchermoTest, InvioDalBottoneControllaLaCasellaLasciata)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
@@ -999,16 +1000,24 @@ TEST_F(TastiDelloSchermoTest, InvioDalBottoneControllaLaCasellaLasciata)
         const char *testo;
         const char *bottone;
         const char *errore;
+        Qt::Key tasto = Qt::Key_Return;
     };
     const Caso casi[] = {
         {Schermo::SitAnnua, "Txt2", "ZZZ", "CmdRp0", "CLIENTE NON CODIFICATO"},
         {Schermo::SitCliSt, "Txt2", "ZZZ", "CmdFile", "CLIENTE NON CODIFICATO"},
         {Schermo::MovxProd, "Txt1", "ZZZ", "CmdRp2", "PRODOTTO NON CODIFICATO"},
+        {Schermo::EleCMProdotto, "Txt1", "ZZZ", "CmdRp0", "PRODOTTO NON CODIFICATO"},
+        {Schermo::EleCMProdotto, "Txt1", "ZZZ", "CmdRp0", "PRODOTTO NON CODIFICATO", Qt::Key_Down},
+        {Schermo::EleCMProdotto, "Txt1", "ZZZ", "CmdRp0", "PRODOTTO NON CODIFICATO", Qt::Key_Up},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(NomeSchermo(c.schermo).toStdString() + ", " + c.casella + " \"" + c.testo + "\", " +
-                     c.bottone);
-        apertura = testapp::SenzaCliente;
+                     c.bottone + ", " + QKeySequence(c.tasto).toString().toStdString());
+        // No product handed over: the product's box is the user's.
+        apertura = [](Schermo quale) {
+            testapp::SenzaCliente(quale);
+            gCodProdotto.clear();
+        };
         RisposteEFinestre risposte;
         Record rec = apriRecord(c.schermo, -1);
         ASSERT_TRUE(rec.s);
@@ -1023,7 +1032,7 @@ TEST_F(TastiDelloSchermoTest, InvioDalBottoneControllaLaCasellaLasciata)
         QApplication::processEvents();
         ASSERT_EQ(Nome(QApplication::focusWidget()), c.bottone);
         ASSERT_EQ(risposte.messaggi, QStringList{});
-        QTest::keyClick(bottone, Qt::Key_Return);
+        QTest::keyClick(bottone, c.tasto);
         QApplication::processEvents();
         ASSERT_TRUE(rec.s && rec.s->isVisible()) << "the screen closed";
         EXPECT_EQ(risposte.messaggi, QStringList{QString::fromLatin1(c.errore)});
