@@ -299,10 +299,6 @@ void EleCMProdotto::StampaCostoMedio()
 
 void EleCMProdotto::spostaCampo(int verso)
 {
-    // A box left toward a button that checks nothing is entered again first, so that its check
-    // comes as this key leaves it.
-    if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_campoCorrente)]))
-        c->riprendiSeLasciataSenzaControllo();
     int n = m_campoCorrente + verso;
     if (n > 4) n = m_primoCampo;
     if (n < m_primoCampo) n = 4;
