@@ -334,7 +334,10 @@ class GridView : public QTableView
             const QWidget *tasti = editor ? editor->window()->focusWidget() : nullptr;
             const bool aveva = tasti && (tasti == editor || editor->isAncestorOf(tasti));
             QTableView::closeEditor(editor, hint);
-            if (aveva && isVisible() && focusPolicy() != Qt::NoFocus) setFocus(Qt::OtherFocusReason);
+            // Not when the close opened the next cell's editor (Tab): that one has the keys now.
+            if (aveva && state() != QAbstractItemView::EditingState && isVisible() &&
+                focusPolicy() != Qt::NoFocus)
+                setFocus(Qt::OtherFocusReason);
             return;
         }
         // The refused text stays in its cell, and the cell stays the current one.

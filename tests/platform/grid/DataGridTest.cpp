@@ -636,6 +636,40 @@ TEST(ArrayGrid, KeyFilterAndLengthShapeWhatIsTypedInACell)
     EXPECT_NE(std::find(visti.begin(), visti.end(), 0), visti.end());
 }
 
+TEST(ArrayGrid, TabFromACellEditsTheNextCellWithTheKeys)
+{
+    grid::VariantMatrix matrix(1, 1, 0, 1);
+    matrix.at(1, 0) = QStringLiteral("a");
+    matrix.at(1, 1) = QStringLiteral("b");
+    std::vector<GridColumn> cols{colonna(QStringLiteral("Primo"), 1200, QString(), true),
+                                 colonna(QStringLiteral("Secondo"), 1200, QString(), true)};
+    grid::ArrayGridModel m(cols, &matrix);
+    DataGrid g;
+    g.setModel(&m);
+    g.resize(500, 200);
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    QTableView *view = g.splitView(0);
+    view->setFocus();
+    view->setCurrentIndex(m.index(0, 0));
+    QTest::keyClick(view, 'x');
+    auto *primo = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(primo, nullptr);
+    // Tab writes the cell and opens the next one's editor, which keeps the keys: what is typed
+    // next goes into it, not to the grid behind it.
+    QTest::keyClick(primo, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(matrix.at(1, 0).toString(), QStringLiteral("x"));
+    auto *secondo = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(secondo, nullptr);
+    EXPECT_TRUE(view->isAncestorOf(secondo));
+    QTest::keyClicks(secondo, QStringLiteral("yz"));
+    ASSERT_TRUE(g.commitEdit());
+    EXPECT_TRUE(matrix.at(1, 1).toString().endsWith(QStringLiteral("yz")))
+        << matrix.at(1, 1).toString().toStdString();
+}
+
 TEST(ArrayGrid, MovingARowShiftsTheRowsBetweenAndKeepsItsCells)
 {
     struct Caso {
