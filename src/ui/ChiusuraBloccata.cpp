@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -50,6 +51,8 @@ class ChiusuraBloccata : public QAbstractNativeEventFilter
         for (QWidget *w : QApplication::topLevelWidgets()) {
             const QWindow *finestra = w->windowHandle();
             if (!finestra || finestra->winId() != m->window || w == modale || !w->isVisible()) continue;
+            // Only the main window: a screen under the minimised one is left to its own modal loop.
+            if (qobject_cast<QDialog *>(w)) return false;
             // Blocked: not a window shown over the modal one.
             for (const QWidget *p = w; p; p = p->parentWidget())
                 if (p == modale) return false;

@@ -134,6 +134,8 @@ class SchermiSulLibro : public SchermiInstallati
         nivaro::gMarriage = false;
         nivaro::gTipoPeriodo = 0;
         nivaro::gTipoPeriodoUltimo = 0;
+        // The planner's openers always hand it a day (one an appointment can fall on).
+        if (quale == nivaro::Schermo::GAgenda) nivaro::gDataDal = testsupport::D;
         if (preparaApertura) preparaApertura(quale);
         std::unique_ptr<nivaro::Schermata> s(nivaro::Schermi().crea(quale));
         if (!s) return nullptr;
