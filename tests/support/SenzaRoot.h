@@ -44,8 +44,15 @@ inline QString ComeUtenteNessuno(const std::function<QString()> &fai)
     if (pid == 0) {
         ::close(tubo[0]);
         QByteArray testo = "<setuid>";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(kUtenteNessuno) == 0 && ::setuid(kUtenteNessuno) == 0)
-            testo = fai().toUtf8();
+        // Whatever `fai` throws ends here: let through, it would carry the child back into the
+        // test program, which would run the tests after this one a second time, as "nobody".
+        try {
+            if (::setgroups(0, nullptr) == 0 && ::setgid(kUtenteNessuno) == 0 &&
+                ::setuid(kUtenteNessuno) == 0)
+                testo = fai().toUtf8();
+        } catch (...) {
+            testo = "<exception>";
+        }
         for (qsizetype fatto = 0; fatto < testo.size();) {
             const ssize_t n = ::write(tubo[1], testo.constData() + fatto, std::size_t(testo.size() - fatto));
             if (n <= 0) break;
