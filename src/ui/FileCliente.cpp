@@ -450,13 +450,21 @@ QString spostaDocumento(const QString &percorso, const QString &meta,
     // there leading where it led, and the one under the code is removed once it is. Both folders as
     // they really are: either may be a link to a folder elsewhere (a share), and a relative link
     // is followed from where it really is.
-    if (const QString testo = shell::linkText(percorso); !testo.isEmpty() && QDir::isRelativePath(testo)) {
-        QString bersaglio = QDir::cleanPath(cartellaDi(percorso) + QLatin1Char('/') + testo);
-        // One leading to another of his documents leads to where that one is kept: under the code
-        // it would show the next client's.
-        if (const QString suo = metaDi(reale(bersaglio)); !suo.isEmpty()) bersaglio = suo;
+    // One leading to another of his documents, written relative or not, leads to where that one is
+    // kept: under the code it would show the next client's.
+    const QString testo = shell::linkText(percorso);
+    const bool relativo = !testo.isEmpty() && QDir::isRelativePath(testo);
+    const QString suo = testo.isEmpty()
+                            ? QString()
+                            : metaDi(reale(relativo ? cartellaDi(percorso) + QLatin1Char('/') + testo
+                                                    : QDir::cleanPath(testo)));
+    if (relativo || !suo.isEmpty()) {
+        const QString bersaglio =
+            !suo.isEmpty() ? suo : QDir::cleanPath(cartellaDi(percorso) + QLatin1Char('/') + testo);
         const QString vera = QFileInfo(cartella).canonicalFilePath();
-        if (!QFile::link(QDir(vera.isEmpty() ? cartella : vera).relativeFilePath(bersaglio), meta))
+        if (!QFile::link(relativo ? QDir(vera.isEmpty() ? cartella : vera).relativeFilePath(bersaglio)
+                                  : bersaglio,
+                         meta))
             return QStringLiteral("IMPOSSIBILE SPOSTARLO IN ") + QDir::toNativeSeparators(meta);
         if (QFile::remove(percorso)) return {};
         QFile::remove(meta);
@@ -565,13 +573,23 @@ QStringList risolviPosto(const QString &posto, const Posto &p, long codice, cons
         const auto elenco = destinazioni(documenti, segno.identita);
         for (const auto &[percorso, meta] : elenco)
             mete[reale(percorso)] = meta;
-        // Another of his documents in a place not resolved yet goes where it will be kept.
+        // Another of his documents in a place not resolved yet goes where it will be kept. One whose
+        // place holds no mark of his any more went aside before (what is under the code there now is
+        // the next client's): it is where it was kept.
         const auto metaDi = [&](const QString &vero) -> QString {
             if (const auto m = mete.find(vero); m != mete.end()) return m->second;
-            for (const QString &d : tutti)
-                if (reale(d) == vero)
+            for (const QString &d : tutti) {
+                if (reale(d) != vero) continue;
+                const QString cartella = cartellaDi(d);
+                const auto suoi = segniDi(postoSegni(cartella), {cartella}, codice);
+                const bool ancoraSuo = !suoi || std::any_of(suoi->begin(), suoi->end(), [&](const Segno &s) {
+                    return s.identita == segno.identita && QFileInfo::exists(s.file);
+                });
+                if (ancoraSuo)
                     for (const auto &[da, a] : destinazioni({d}, segno.identita))
                         return a;
+                return QFileInfo(DocumentoCancellato(d, segno.identita)).absoluteFilePath();
+            }
             return {};
         };
         for (const auto &[percorso, meta] : elenco) {
@@ -846,7 +864,7 @@ namespace
 // documents' folders that can be told.
 QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiunti)
 {
-    QStringList irraggiungibili, senzaPosto;
+    QStringList irraggiungibili, senzaPosto, fissi;
     const auto nota = [&](const QString &cartella) {
         const QString n = QDir::toNativeSeparators(cartella);
         if (!irraggiungibili.contains(n)) irraggiungibili << n;
@@ -896,6 +914,13 @@ QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiun
                 raggiunte = false;
             }
         if (!raggiunte) continue;
+        // A document there in a folder this user may read but not write could be marked, never
+        // moved: the code would stay blocked by a deletion already made.
+        for (const QString &documento : p.documenti)
+            if (const QString cartella = QFileInfo(documento).absolutePath();
+                shell::presence(documento) == shell::Presence::There && !QFileInfo(cartella).isWritable() &&
+                !fissi.contains(QDir::toNativeSeparators(cartella)))
+                fissi << QDir::toNativeSeparators(cartella);
         // A "ClientiCancellati" that leads nowhere (a share away) would hide his mark from the next
         // use, and nothing is made in its place on this side.
         if (statoPosto(posto, p.cartelle) == StatoPosto::Irraggiungibile) {
@@ -917,6 +942,10 @@ QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiun
                       ignote.join(QStringLiteral(", "));
     if (!senzaPosto.isEmpty())
         perche << kPostoIrraggiungibile() + QStringLiteral(": ") + senzaPosto.join(QStringLiteral(", "));
+    if (!fissi.isEmpty())
+        perche << QStringLiteral("CARTELLA DEI DOCUMENTI IN CUI NON SI PUO' SCRIVERE (I SUOI DOCUMENTI NON "
+                                 "POTREBBERO ESSERE SPOSTATI): ") +
+                      fissi.join(QStringLiteral(", "));
     return perche;
 }
 

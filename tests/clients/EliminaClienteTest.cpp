@@ -1842,3 +1842,117 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CasoCartella> &i) { return std::string(i.param.nome); });
 
 } // namespace
+
+namespace
+{
+
+struct CasoCollegamento {
+    const char *nome;
+    bool assoluto; // the link names the card by its whole path
+    bool aperto;   // the sheet is held open in its program at the deletion: it goes aside later
+};
+
+void PrintTo(const CasoCollegamento &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class CollegamentoAUnSuoDocumentoTest : public DocumentiDelCodiceTest,
+                                        public ::testing::WithParamInterface<CasoCollegamento>
+{
+};
+
+// ROSSI's sheet is a link to his own card. Aside, it leads to where his card is kept, written
+// relative or not, and also when it goes aside only after the card (it was held open in its
+// program), once the next client's card is under the code: never to the name under the code.
+TEST_P(CollegamentoAUnSuoDocumentoTest, NonPortaMaiAlDocumentoDelProssimoCliente)
+{
+    const CasoCollegamento &caso = GetParam();
+    apriPerLaScheda();
+    QFile::remove(foglio);
+    ASSERT_TRUE(QFile::link(caso.assoluto ? scheda : QStringLiteral("../testi/SK000005.txt"), foglio));
+    ASSERT_EQ(contenuto(foglio), "ROSSI");
+    const QString blocco =
+        caso.aperto ? fx->scrivi(QStringLiteral("fogli/.~lock.XK000005.xls#"), "utente") : QString();
+    const QStringList boxes =
+        caso.aperto ? eliminaRossi({forms::vbYes, forms::vbOK}) : eliminaRossi({forms::vbYes});
+    ASSERT_EQ(boxes.size(), caso.aperto ? 2 : 1) << boxes.join('|').toStdString();
+    ASSERT_EQ(identitaOra(), 0);
+    ASSERT_EQ(QFileInfo(foglio).isSymLink(), caso.aperto);
+    ASSERT_EQ(contenuto(messo(scheda, rossi)), "ROSSI");
+
+    esegui(QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'NUOVO')"));
+    fx->scrivi(QStringLiteral("testi/SK000005.txt"), "NUOVO");
+    if (caso.aperto) {
+        // Closed in its program: the next use of the code moves it aside as ROSSI's.
+        ASSERT_TRUE(QFile::remove(blocco));
+        SistemaDocumentiCancellati(5);
+        ASSERT_FALSE(QFileInfo(foglio).isSymLink());
+    }
+    EXPECT_TRUE(QFileInfo(messo(foglio, rossi)).isSymLink());
+    EXPECT_EQ(contenuto(messo(foglio, rossi)), "ROSSI");
+    EXPECT_EQ(contenuto(messo(scheda, rossi)), "ROSSI");
+    EXPECT_EQ(contenuto(scheda), "NUOVO");
+}
+
+INSTANTIATE_TEST_SUITE_P(Collegamenti, CollegamentoAUnSuoDocumentoTest,
+                         ::testing::Values(CasoCollegamento{"Relativo", false, false},
+                                           CasoCollegamento{"Assoluto", true, false},
+                                           CasoCollegamento{"RelativoApertoNelSuoProgramma", false, true},
+                                           CasoCollegamento{"AssolutoApertoNelSuoProgramma", true, true}),
+                         [](const ::testing::TestParamInfo<CasoCollegamento> &i) {
+                             return std::string(i.param.nome);
+                         });
+
+} // namespace
+
+namespace
+{
+
+// A documents' folder this user may read but not write (another operator's, kept by his own user):
+// ROSSI's sheet there could be marked but never moved, so his deletion stops before anything is
+// deleted, naming the folder, and says so before its question.
+TEST_F(DocumentiDelCodiceTest, UnaCartellaChePuoSoloEssereLettaFermaLaCancellazione)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "the case changes to another user: root is needed";
+    const QString c = fx->cartella();
+    for (QString sopra = QFileInfo(QDir::cleanPath(c)).absolutePath(); sopra != QLatin1String("/");
+         sopra = QFileInfo(sopra).absolutePath())
+        ASSERT_TRUE(QFile::permissions(sopra) & QFileDevice::ExeOther) << sopra.toStdString();
+    const QString fogli = QFileInfo(foglio).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(fogli + QStringLiteral("/ClientiCancellati")));
+    ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
+    const long long suo = rossi;
+    conAltraCopia({[suo, fogli](dao::Workspace &ws) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(testsupport::kUtenteNessuno) != 0 ||
+            ::setuid(testsupport::kUtenteNessuno) != 0)
+            throw vb::RuntimeError{70, QStringLiteral("setuid")};
+        gDbDati = ws.dati();
+        DocumentiInCancellazione documenti(5, suo);
+        (void)documenti.spostamenti();
+        const QString prima = documenti.impedimenti();
+        QString errore;
+        const auto esito =
+            clienti::CancellaCliente(ws.dati(), 5, clienti::MandatiDelCliente(ws.dati(), 5), std::nullopt,
+                                     [&](long long trovata) { return errore = documenti.segna(trovata); });
+        if (esito.riuscita) (void)documenti.sposta();
+        QStringList guasti;
+        if (!prima.contains(QDir::toNativeSeparators(fogli))) guasti << QStringLiteral("before: ") + prima;
+        if (esito.riuscita) guasti << QStringLiteral("the deletion went on");
+        if (!errore.contains(QDir::toNativeSeparators(fogli))) guasti << QStringLiteral("stopped: ") + errore;
+        if (!guasti.isEmpty()) throw vb::RuntimeError{5, guasti.join(QStringLiteral(" | "))};
+    }});
+    const QFileDevice::Permissions lettura = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                             QFileDevice::ReadOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(fogli, lettura));
+    const QString esito = altro->esegui(0);
+    ASSERT_TRUE(QFile::setPermissions(fogli, lettura | QFileDevice::WriteOwner));
+    EXPECT_EQ(esito, QString());
+    EXPECT_EQ(identitaOra(), rossi);
+    EXPECT_EQ(contenuto(foglio), "ROSSI");
+    EXPECT_EQ(contenuto(scheda), "ROSSI");
+    EXPECT_EQ(segni(), QStringList());
+}
+
+} // namespace
