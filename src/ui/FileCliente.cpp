@@ -864,7 +864,7 @@ namespace
 // documents' folders that can be told.
 QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiunti)
 {
-    QStringList irraggiungibili, senzaPosto, fissi;
+    QStringList irraggiungibili, senzaPosto, fissi, senzaSegno;
     const auto nota = [&](const QString &cartella) {
         const QString n = QDir::toNativeSeparators(cartella);
         if (!irraggiungibili.contains(n)) irraggiungibili << n;
@@ -923,10 +923,26 @@ QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiun
                 fissi << QDir::toNativeSeparators(cartella);
         // A "ClientiCancellati" that leads nowhere (a share away) would hide his mark from the next
         // use, and nothing is made in its place on this side.
-        if (statoPosto(posto, p.cartelle) == StatoPosto::Irraggiungibile) {
+        const StatoPosto stato = statoPosto(posto, p.cartelle);
+        if (stato == StatoPosto::Irraggiungibile) {
             senzaPosto << vociDelPosto(p.cartelle);
             continue;
         }
+        // Where his mark cannot be written (a file in the place of "ClientiCancellati", one this
+        // user may not write) the deletion would stop at the mark: it is known now.
+        const bool segnabile =
+            stato == StatoPosto::Presente
+                ? QFileInfo(posto).isWritable()
+                : std::any_of(p.cartelle.begin(), p.cartelle.end(), [](const QString &cartella) {
+                      const QFileInfo voce(cartellaCancellati(cartella));
+                      return !voce.isSymLink() && !voce.exists() && QFileInfo(cartella).isWritable();
+                  });
+        if (!segnabile && std::any_of(p.documenti.begin(), p.documenti.end(), [](const QString &d) {
+                return shell::presence(d) != shell::Presence::NotThere;
+            }))
+            for (const QString &cartella : p.cartelle)
+                if (!senzaSegno.contains(QDir::toNativeSeparators(cartella)))
+                    senzaSegno << QDir::toNativeSeparators(cartella);
         if (raggiunti) (*raggiunti)[posto] = p;
     }
     QStringList perche;
@@ -942,6 +958,10 @@ QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiun
                       ignote.join(QStringLiteral(", "));
     if (!senzaPosto.isEmpty())
         perche << kPostoIrraggiungibile() + QStringLiteral(": ") + senzaPosto.join(QStringLiteral(", "));
+    if (!senzaSegno.isEmpty())
+        perche << QStringLiteral("IMPOSSIBILE SCRIVERE NELLA CARTELLA ") +
+                      QString::fromLatin1(kCartellaClientiCancellati).toUpper() + QStringLiteral(" DI ") +
+                      senzaSegno.join(QStringLiteral(", "));
     if (!fissi.isEmpty())
         perche << QStringLiteral("CARTELLA DEI DOCUMENTI IN CUI NON SI PUO' SCRIVERE (I SUOI DOCUMENTI NON "
                                  "POTREBBERO ESSERE SPOSTATI): ") +

@@ -1909,10 +1909,31 @@ INSTANTIATE_TEST_SUITE_P(Collegamenti, CollegamentoAUnSuoDocumentoTest,
 namespace
 {
 
-// A documents' folder this user may read but not write (another operator's, kept by his own user):
-// ROSSI's sheet there could be marked but never moved, so his deletion stops before anything is
-// deleted, naming the folder, and says so before its question.
-TEST_F(DocumentiDelCodiceTest, UnaCartellaChePuoSoloEssereLettaFermaLaCancellazione)
+// What keeps ROSSI's sheet, in a folder this user can read, from being moved aside by him.
+enum class Inamovibile {
+    CartellaDiSolaLettura,    // the sheets' folder may be read, not written (another operator's)
+    CancellatiDiSolaLettura,  // its "ClientiCancellati" may be read, not written
+    FileAlPostoDeiCancellati, // a file named "ClientiCancellati" stands in its place
+};
+struct CasoInamovibile {
+    const char *nome;
+    Inamovibile come;
+};
+
+void PrintTo(const CasoInamovibile &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class DocumentoInamovibileTest : public DocumentiDelCodiceTest,
+                                 public ::testing::WithParamInterface<CasoInamovibile>
+{
+};
+
+// ROSSI's sheet could be marked but never moved, or not even marked: his deletion, by a user
+// without root's rights, says so naming the sheets' folder before its question, and stops before
+// anything is deleted or marked.
+TEST_P(DocumentoInamovibileTest, LaCancellazioneSiFermaPrimaDiCancellare)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "the case changes to another user: root is needed";
     const QString c = fx->cartella();
@@ -1920,7 +1941,11 @@ TEST_F(DocumentiDelCodiceTest, UnaCartellaChePuoSoloEssereLettaFermaLaCancellazi
          sopra = QFileInfo(sopra).absolutePath())
         ASSERT_TRUE(QFile::permissions(sopra) & QFileDevice::ExeOther) << sopra.toStdString();
     const QString fogli = QFileInfo(foglio).absolutePath();
-    ASSERT_TRUE(QDir().mkpath(fogli + QStringLiteral("/ClientiCancellati")));
+    const QString cancellati = fogli + QStringLiteral("/ClientiCancellati");
+    if (GetParam().come == Inamovibile::FileAlPostoDeiCancellati)
+        fx->scrivi(QStringLiteral("fogli/ClientiCancellati"), "altro");
+    else
+        ASSERT_TRUE(QDir().mkpath(cancellati));
     ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
     const long long suo = rossi;
     conAltraCopia({[suo, fogli](dao::Workspace &ws) {
@@ -1945,14 +1970,25 @@ TEST_F(DocumentiDelCodiceTest, UnaCartellaChePuoSoloEssereLettaFermaLaCancellazi
     const QFileDevice::Permissions lettura = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
                                              QFileDevice::ReadGroup | QFileDevice::ExeGroup |
                                              QFileDevice::ReadOther | QFileDevice::ExeOther;
-    ASSERT_TRUE(QFile::setPermissions(fogli, lettura));
+    const QString soloLettura = GetParam().come == Inamovibile::CartellaDiSolaLettura     ? fogli
+                                : GetParam().come == Inamovibile::CancellatiDiSolaLettura ? cancellati
+                                                                                          : QString();
+    if (!soloLettura.isEmpty()) ASSERT_TRUE(QFile::setPermissions(soloLettura, lettura));
     const QString esito = altro->esegui(0);
-    ASSERT_TRUE(QFile::setPermissions(fogli, lettura | QFileDevice::WriteOwner));
+    if (!soloLettura.isEmpty())
+        ASSERT_TRUE(QFile::setPermissions(soloLettura, lettura | QFileDevice::WriteOwner));
     EXPECT_EQ(esito, QString());
     EXPECT_EQ(identitaOra(), rossi);
     EXPECT_EQ(contenuto(foglio), "ROSSI");
     EXPECT_EQ(contenuto(scheda), "ROSSI");
     EXPECT_EQ(segni(), QStringList());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Documenti, DocumentoInamovibileTest,
+    ::testing::Values(CasoInamovibile{"CartellaDiSolaLettura", Inamovibile::CartellaDiSolaLettura},
+                      CasoInamovibile{"CancellatiDiSolaLettura", Inamovibile::CancellatiDiSolaLettura},
+                      CasoInamovibile{"FileAlPostoDeiCancellati", Inamovibile::FileAlPostoDeiCancellati}),
+    [](const ::testing::TestParamInfo<CasoInamovibile> &i) { return std::string(i.param.nome); });
 
 } // namespace
