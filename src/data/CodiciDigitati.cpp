@@ -32,6 +32,9 @@ const std::vector<CodiceDigitato> &CodiciDigitati()
         // found by the row the screen showed (RigaEsiste), whose message tells a deleted client
         // from one not stored yet.
         {"Appuntamento", "TabAzioni", "TbaCodice", "Appuntamenti.ApAzione", "AZIONE NON CODIFICATA"},
+        // The product detail: its category, chosen on the list, and its currency, typed.
+        {"Prodotto", "TabCategorie", "Codice", "TabProdotti.Categoria", "CATEGORIA INESISTENTE"},
+        {"Prodotto", "TabNazioni", "Codice", "TabProdotti.Moneta", "VALUTA INESISTENTE"},
     };
     return c;
 }

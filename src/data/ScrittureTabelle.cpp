@@ -492,10 +492,14 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SalvaOrdineIndici"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Inserisce, A::RecordLetto,
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
-         "changed asks, deleted refuses, inserted meanwhile asks."},
+         "changed asks, deleted refuses, inserted meanwhile asks; its category and currency are looked up "
+         "there too.",
+         nullptr, "Prodotto"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Modifica, A::RecordLetto,
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
-         "changed asks, deleted refuses, inserted meanwhile asks."},
+         "changed asks, deleted refuses, inserted meanwhile asks; its category and currency are looked up "
+         "there too.",
+         nullptr, "Prodotto"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Cancella, A::RecordLetto,
          "CancellaProdotto from the product detail's ELIMINA: its transaction finds the product by the "
          "identity the detail loaded, and its mandates, their holders and their movements again and deletes "
