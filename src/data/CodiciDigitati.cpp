@@ -35,6 +35,12 @@ const std::vector<CodiceDigitato> &CodiciDigitati()
         // The product detail: its category, chosen on the list, and its currency, typed.
         {"Prodotto", "TabCategorie", "Codice", "TabProdotti.Categoria", "CATEGORIA INESISTENTE"},
         {"Prodotto", "TabNazioni", "Codice", "TabProdotti.Moneta", "VALUTA INESISTENTE"},
+        // The client record: its province and the codes of its four tables.
+        {"Cliente", "TabProvincie", "Codice", "Clienti.CliProvincia", "PROVINCIA ERRATA"},
+        {"Cliente", "TabCliRelazioni", "Codice", "Clienti.CliRelazione", "CODICE ERRATO"},
+        {"Cliente", "TabCliRiconoscimenti", "Codice", "Clienti.CliRiconosci", "CODICE ERRATO"},
+        {"Cliente", "TabCliReferenze", "Codice", "Clienti.CliReferenze", "CODICE ERRATO"},
+        {"Cliente", "TabCliAttivita", "Codice", "Clienti.CliAttivita", "CODICE ERRATO"},
     };
     return c;
 }
