@@ -37,6 +37,11 @@ using Col = ModelloElencoAppuntamenti::Colonna;
 bool EleAppun::avvisaScrittura(const EsitoScrittura &esito)
 {
     if (esito) return true;
+    // A code typed and not in the book is refused as its box refuses it.
+    if (esito.numero == kCodiceNonCodificato) {
+        MostraAvviso({esito.testo, vb::vbOKOnly | vb::vbCritical, QStringLiteral("ERRORE")});
+        return false;
+    }
     MostraAvviso({QStringLiteral("ERRORE IN SCRITTURA TABELLA 'APPUNTAMENTI'\n%1: %2")
                       .arg(esito.numero)
                       .arg(esito.testo),

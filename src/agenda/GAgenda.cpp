@@ -134,7 +134,11 @@ void mostraErrore(const vb::Error &e)
 
 void MostraErroreScrittura(const EsitoScrittura &esito)
 {
-    mostraErrore(vb::Error(esito.numero, esito.testo));
+    // A code typed and not in the book is refused as its box refuses it.
+    if (esito.numero == kCodiceNonCodificato)
+        forms::MsgBox(esito.testo, forms::vbCritical + forms::vbOKOnly, QStringLiteral("ERRORE"));
+    else
+        mostraErrore(vb::Error(esito.numero, esito.testo));
 }
 
 GAgenda::GAgenda(QWidget *parent) : Schermata(QStringLiteral("GAgenda"), parent)

@@ -70,7 +70,8 @@ enum Passo {
     RifaConCliente130,
     RifaRiga120,
     RifaMarcato120,
-    RifaConCliente120
+    RifaConCliente120,
+    CancellaInterventoRV
 };
 
 // How the other operator deletes a client's appointment and makes it again with the very values it
@@ -182,6 +183,7 @@ class DueOperatoriAppuntamentiTest : public testdati::AmbienteDati
                 rifaAppuntamento(120, Rifatto::Riga),
                 rifaAppuntamento(120, Rifatto::Marcato),
                 rifaAppuntamento(120, Rifatto::Cliente),
+                testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabAzioni WHERE TbaCodice = 'RV'"),
             });
         apri();
         gPathIni = cartella.file("NivaroPP.ini");
@@ -391,6 +393,70 @@ TEST_F(DueOperatoriAppuntamentiTest, IlPannelloNonScriveSottoUnClienteRifattoSot
     }
 }
 const QString kCancellato = "L'APPUNTAMENTO E' STATO CANCELLATO DA UN ALTRO UTENTE\n";
+
+// A new appointment's intervention, or its client, deleted by the other operator after the panel's
+// confirmation checked its boxes, just before the write: the write looks them up in its own
+// transaction and stores nothing. The intervention, known by its code alone, is refused with its
+// box's own message; the client the panel showed, by his row, is said deleted by another operator.
+TEST_F(DueOperatoriAppuntamentiTest, IlPannelloNonScriveUnCodiceTolto)
+{
+    const struct {
+        const char *cliente;
+        Passo passo;
+        const char *messaggio;
+        const char *titolo;
+    } casi[] = {
+        {"130", CancellaCliente130, "IL CLIENTE 130 E' STATO CANCELLATO DA UN ALTRO UTENTE", nullptr},
+        {"120", CancellaInterventoRV, "AZIONE NON CODIFICATA", "ERRORE"},
+    };
+    fx->ammettiOrfani("the other operator deletes client 130 alone, leaving his appointments");
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.messaggio);
+        const dao::Value cliente(QString::fromLatin1(caso.cliente).toLongLong());
+        const auto appuntamenti = [&] {
+            return gDbVisite.firstRow("SELECT count(*) FROM Appuntamenti WHERE ApCliente = ?", {cliente})
+                ->front()
+                .toLong();
+        };
+        const long prima = appuntamenti();
+        const std::size_t domande = box.boxes().size();
+        gDataDal = kMartedi;
+        agenda.reset(static_cast<GAgenda *>(Schermi().crea(Schermo::GAgenda)));
+        ASSERT_TRUE(agenda->tabellaAperta());
+        testapp::attiva(*agenda);
+        agenda->resize(1200, 800);
+        QTableView *v = agenda->tdbgWeek->splitView(agenda->tdbgWeek->splitCount() - 1);
+        premi(v->viewport(), v->visualRect(v->model()->index(6, 3)).center(), Qt::LeftButton, true);
+        ASSERT_TRUE(agenda->pctGest->isVisible());
+        agenda->Txt[6]->setFocus();
+        testapp::digita(QString::fromLatin1(caso.cliente));
+        testapp::premi(agenda->Txt[6], Qt::Key_Tab);
+        agenda->Txt[8]->setFocus();
+        testapp::digita("RV");
+        testapp::premi(agenda->Txt[8], Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), domande) << box.lastBox().prompt.toStdString();
+
+        // The other operator deletes it once the confirmation's checks are done: when the write
+        // first looks for the appointment's key.
+        QString esito = QStringLiteral("<not run>");
+        gDbVisite.deferUntilUsed(QStringLiteral("Appuntamenti"),
+                                 [&](const dao::Database &) { esito = altro->esegui(caso.passo); });
+        box.answer(forms::vbOK);
+        testapp::clicca(agenda->cmdCli[0]);
+        EXPECT_EQ(esito, QString());
+        ASSERT_EQ(box.boxes().size(), domande + 1);
+        EXPECT_TRUE(box.lastBox().prompt.contains(QLatin1String(caso.messaggio)))
+            << box.lastBox().prompt.toStdString();
+        if (caso.titolo) {
+            EXPECT_EQ(box.lastBox().prompt, caso.messaggio);
+            EXPECT_EQ(box.lastBox().title, caso.titolo);
+        }
+        EXPECT_TRUE(agenda->pctGest->isVisible());
+        EXPECT_EQ(appuntamenti(), prima);
+        agenda.reset();
+    }
+}
 
 TEST_F(DueOperatoriAppuntamentiTest, IlPannelloDellElencoNonScriveSopraIlCambioDiUnAltro)
 {

@@ -2,6 +2,7 @@
 // list of write sites: a write the list does not name fails, and so does an entry no write matches.
 #include "data/ScrittureTabelle.h"
 #include "data/ClassiTabelle.h"
+#include "data/CodiciDigitati.h"
 
 #include "support/CartellaSorgenti.h"
 #include "support/QStringPrinter.h"
@@ -533,6 +534,66 @@ TEST(ScrittureTabelle, OgniGenitoreTrovatoPerCodiceENellElenco)
     }
     for (const QString &d : std::as_const(dati))
         EXPECT_TRUE(elencati.contains(d)) << "a find by code alone not in the list: " << d.toStdString();
+}
+
+// A code typed in a box is stored only by a save that looks it up in its own transaction: every
+// save of a table such a code is stored in names its checks (or says it stores none the user
+// typed), each name it gives is handed to CodiceMancante in its file, and each check of the list
+// is run somewhere.
+TEST(ScrittureTabelle, OgniScritturaDiUnCodiceDigitatoLoControlla)
+{
+    QSet<QString> digitate; // tables a typed code is stored in, lower-case
+    QSet<QString> nomi;
+    for (const CodiceDigitato &c : CodiciDigitati()) {
+        digitate.insert(QString::fromLatin1(c.scritto).section(QLatin1Char('.'), 0, 0).toLower());
+        nomi.insert(QString::fromLatin1(c.scrittura));
+    }
+    // The names a source gives to the check: the string literals of the call up to its codes.
+    static const QRegularExpression chiamata(QStringLiteral(R"x(CodiceMancante\s*\(([^;{]*))x"));
+    static const QRegularExpression letterale(QStringLiteral(R"x("(\w+)")x"));
+    QSet<QString> date; // "file name"
+    const QString radice = QStringLiteral(NIVARO_SOURCE_DIR);
+    QDirIterator it(radice + QStringLiteral("/src"), {QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString percorso = it.next();
+        const QString nome = percorso.mid(radice.size() + 1);
+        QFile f(percorso);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const auto &m : chiamata.globalMatch(SenzaCommenti(QString::fromUtf8(f.readAll()))))
+            for (const auto &l : letterale.globalMatch(m.captured(1)))
+                date.insert(nome + QLatin1Char(' ') + l.captured(1));
+    }
+    QSet<QString> elencate;
+    for (const ScritturaTabella &v : ScrittureTabelle()) {
+        const QString voce = QStringLiteral("%1 %2 %3")
+                                 .arg(QLatin1String(v.file), QLatin1String(v.tabella),
+                                      QLatin1String(NomeOperazione(v.operazione)));
+        // A write that needs nobody else's row still stores what was typed; only a statement over
+        // rows already stored types nothing.
+        const bool scrive =
+            v.operazione != OperazioneScrittura::Cancella && v.avvedimento != Avvedimento::LavoroInBlocco;
+        if (scrive && digitate.contains(QString::fromLatin1(v.tabella).toLower())) {
+            EXPECT_NE(v.codici, nullptr) << voce.toStdString()
+                                         << ": a save of a table a typed code is stored in names the checks "
+                                            "of data/CodiciDigitati.h it runs, or kNessunCodiceDigitato";
+        }
+        if (!v.codici || QLatin1String(v.codici) == QLatin1String(kNessunCodiceDigitato)) continue;
+        for (const QString &n : QString::fromLatin1(v.codici).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            EXPECT_TRUE(nomi.contains(n)) << voce.toStdString() << ": no check named " << n.toStdString();
+            const QString chiave = QLatin1String(v.file) + QLatin1Char(' ') + n;
+            EXPECT_TRUE(date.contains(chiave))
+                << voce.toStdString() << ": " << n.toStdString() << " is not run there";
+            elencate.insert(chiave);
+        }
+    }
+    for (const QString &d : std::as_const(date))
+        EXPECT_TRUE(elencate.contains(d)) << "a check no write of the list names: " << d.toStdString();
+    QSet<QString> usati;
+    for (const QString &d : std::as_const(date))
+        usati.insert(d.section(QLatin1Char(' '), 1));
+    for (const QString &n : std::as_const(nomi))
+        EXPECT_TRUE(usati.contains(n)) << "a check no source runs: " << n.toStdString();
 }
 
 } // namespace

@@ -23,7 +23,7 @@ namespace
 {
 
 // The other operator's steps.
-enum Passo { Contraente, CancellaMandato, CancellaCliente, InserisceM9 };
+enum Passo { Contraente, CancellaMandato, CancellaCliente, InserisceM9, CancellaCliente40, NessunPasso };
 
 class DueOperatoriMandatoTest : public AmbienteSchermiMandati
 {
@@ -46,11 +46,14 @@ class DueOperatoriMandatoTest : public AmbienteSchermiMandati
                          dao::Role::Dati,
                          "INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, "
                          "ManChiuso, ManSito) VALUES ('M9', 'FONDO', '00', '0', ' ', 'SITO DI B')"),
+                     testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM Clienti WHERE CliCodice = 40"),
                  });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         apri();
         nivaro::ImpostaOrologio([] { return vb::DateSerial(2024, 6, 15); });
         registro.cliente(5, QStringLiteral("ROSSI MARIO"));
+        // The client box 2 may name as the linked holder.
+        registro.cliente(40, QStringLiteral("VERDI LUCA"));
         registro.prodotto(QStringLiteral("FONDO"), QStringLiteral("EUR"), QStringLiteral("AZIONARI"),
                           QStringLiteral("3"));
         registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
@@ -228,6 +231,61 @@ TEST_F(DueOperatoriMandatoTest, LaConfermaNominaLAltroUtenteSoloPerLaSuaModifica
         ASSERT_EQ(box.boxes().size(), prima + 1);
         EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
         EXPECT_NE(campo("ManSito"), "SITO DI A");
+    }
+}
+
+// The linked holder of box 2 is stored only if he is a client when the save writes: one the box's
+// check showed and the other operator deleted since is told deleted by him; a code that never was
+// a client, put in the box past its check, is refused with the box's own message. The screen stays
+// on box 2 and no holder row is written.
+TEST_F(DueOperatoriMandatoTest, UnMarriageTroppoTardiNonSiScrive)
+{
+    const struct {
+        const char *codice;
+        bool controllato; // typed and left with Tab (its check shows his name), or only put there
+        Passo passo;
+        const char *messaggio;
+    } casi[] = {
+        {"40", true, CancellaCliente40,
+         "IL CLIENTE 40 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE"},
+        {"41", false, NessunPasso, "CODICE MARRIAGE INESISTENTE"},
+    };
+    const auto intestatari = [] {
+        return gDbDati
+            .firstRow(QStringLiteral("SELECT group_concat(CoCliente || ':' || CoIntestato) FROM "
+                                     "Cointestatari WHERE CoMandato = 'M1'"))
+            ->front()
+            .toString();
+    };
+    const QString prima = intestatari();
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.codice);
+        const std::size_t domande = box.boxes().size();
+        // The box's look-up of a client makes him the current one: the detail opens on client 5.
+        LeggiTestataCliente(5);
+        schermo.reset(static_cast<GesMand1 *>(Schermi().crea(Schermo::GesMand1)));
+        mostra(*schermo);
+        schermo->casella(29)->setText(QStringLiteral("SITO DI A"));
+        if (c.controllato)
+            digitaIn(schermo->casella(2), QString::fromLatin1(c.codice));
+        else
+            schermo->casella(2)->setText(QString::fromLatin1(c.codice));
+        ASSERT_EQ(box.boxes().size(), domande) << box.lastBox().prompt.toStdString();
+        if (c.passo != NessunPasso) {
+            ASSERT_EQ(altro->esegui(c.passo), QString());
+        }
+
+        // The focus back in box 2 may bring its own check again, which says the same.
+        box.answer(vb::vbOK);
+        box.answer(vb::vbOK);
+        schermo->CmdI[0]->click();
+        eventi();
+        ASSERT_GT(box.boxes().size(), domande);
+        EXPECT_EQ(box.boxes()[domande].prompt, c.messaggio);
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_TRUE(schermo->casella(2)->hasFocus());
+        EXPECT_EQ(campo("ManSito"), "SITO");
+        EXPECT_EQ(intestatari(), prima);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "data/CancellaMandati.h"
 #include "movements/AggMovCl.h"
 #include "movements/GesMovim.h"
+#include "movements/MascheraMovimento.h"
 #include "movements/SchermiMovimenti.h"
 #include "support/AltroOperatore.h"
 #include "support/Libro.h"
@@ -39,7 +40,9 @@ enum Passo {
     ProdottoM2,
     NuovoMovimento1,
     SostituisceMandato,
-    RifaM2
+    RifaM2,
+    CancellaCausale2,
+    NessunPasso
 };
 
 class DueOperatoriMovimentoTest : public testdati::AmbienteDati
@@ -95,6 +98,7 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
                         ws.dati().execute(QString::fromLatin1(sql));
                     t.commit();
                 },
+                scrive("DELETE FROM TabCausali WHERE Codice = '002'"),
             });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         gParametri = ParametriPredefiniti();
@@ -317,7 +321,7 @@ TEST_F(DueOperatoriMovimentoTest, UnProdottoMaiEsistitoEInesistenteNonCancellato
     s->CmdI[0]->click();
     QApplication::processEvents();
     ASSERT_EQ(box.boxes().size(), 1u);
-    EXPECT_EQ(box.lastBox().prompt, "IL PRODOTTO NIENTE INESISTENTE\nMODIFICHE NON SALVATE");
+    EXPECT_EQ(box.lastBox().prompt, "PRODOTTO NON CODIFICATO");
     EXPECT_EQ(mandato(), "|00");
     EXPECT_EQ(movimento1(), "1000|50|0");
 }
@@ -684,5 +688,94 @@ INSTANTIATE_TEST_SUITE_P(
                     {forms::vbYes, forms::vbOK},
                     "IL MOVIMENTO 1 E' STATO CANCELLATO DA UN ALTRO UTENTE"}),
     [](const ::testing::TestParamInfo<CasoProprio> &i) { return std::to_string(i.index); });
+
+// A code typed in a box is stored only if it is there when the save writes: the causal the other
+// operator deleted after the box's check took it, the product of the mandate the entry opened on
+// that he deleted, or a mandate that never existed, is refused with the box's own message, nobody
+// blamed, and nothing is written.
+struct CodiceTolto {
+    const char *nome;
+    Schermo schermo;
+    Passo passo;         // the other operator's, after the boxes were typed
+    const char *causale; // typed in box 5 (checked there)
+    const char *mandato; // put in box 2 past its check; null: the mandate the screen opened on
+    const char *messaggio;
+    int fuoco; // the box the focus goes back to, when it is enabled
+};
+
+class CodiceDigitatoTolto : public DueOperatoriMovimentoTest,
+                            public ::testing::WithParamInterface<CodiceTolto>
+{
+};
+
+TEST_P(CodiceDigitatoTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
+{
+    const CodiceTolto &c = GetParam();
+    const bool manutenzione = c.schermo == Schermo::GesMovim;
+    gNumMovimento = manutenzione ? 1 : 0;
+    gCodMandato = QStringLiteral("M1");
+    gCodCliente = 1;
+    gCodProdotto = QStringLiteral("FONDO");
+    const QString prima = movimento1() + QLatin1Char('|') + mandato();
+    const long long movimenti = conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti"));
+    const long long mandati = conta(QStringLiteral("SELECT COUNT(*) FROM Mandati"));
+    MascheraMovimento *s = nullptr;
+    QPushButton *conferma = nullptr;
+    if (manutenzione) {
+        auto *g = apriSchermo<GesMovim>(c.schermo);
+        s = g;
+        conferma = g->CmdI[0];
+    } else {
+        auto *a = apriSchermo<AggMovCl>(c.schermo);
+        s = a;
+        conferma = a->CmdI[2];
+    }
+    digita(s->Txt[5], QString::fromLatin1(c.causale));
+    ASSERT_EQ(box.boxes().size(), 0u) << box.lastBox().prompt.toStdString();
+    if (!manutenzione) {
+        const vb::Date d(static_cast<double>(oggi - 3));
+        digita(s->Txt[7], TestoGiorno(d));
+        digita(s->Txt[8], TestoMese(d));
+        digita(s->Txt[9], TestoAnno(d));
+        digita(s->Txt[11], QStringLiteral("1000"));
+    } else {
+        digita(s->Txt[17], QStringLiteral("50"));
+    }
+    ASSERT_EQ(box.boxes().size(), 0u) << box.lastBox().prompt.toStdString();
+    if (c.mandato) s->Txt[2]->setText(QString::fromLatin1(c.mandato));
+    if (c.passo == CancellaFondo)
+        fx->ammettiOrfani("the other operator deletes the product alone, leaving its prices");
+    if (c.passo != NessunPasso) {
+        ASSERT_EQ(altro->esegui(c.passo), QString());
+    }
+
+    if (!manutenzione) box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
+    box.answer(forms::vbOK);
+    const std::size_t domande = box.boxes().size();
+    conferma->click();
+    QApplication::processEvents();
+    ASSERT_GT(box.boxes().size(), domande);
+    EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+    EXPECT_TRUE(s->isVisible());
+    if (s->Txt[std::size_t(c.fuoco)]->isEnabled()) {
+        EXPECT_TRUE(s->Txt[std::size_t(c.fuoco)]->hasFocus());
+    }
+    EXPECT_EQ(movimento1() + QLatin1Char('|') + mandato(), prima);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), movimenti);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), mandati);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, CodiceDigitatoTolto,
+    ::testing::Values(CodiceTolto{"EntryCausal", Schermo::AggMovCl, CancellaCausale2, "2", nullptr,
+                                  "CAUSALE NON CODIFICATA", 5},
+                      CodiceTolto{"MaintenanceCausal", Schermo::GesMovim, CancellaCausale2, "2", nullptr,
+                                  "CAUSALE NON CODIFICATA", 5},
+                      CodiceTolto{"EntryProductDeleted", Schermo::AggMovCl, CancellaFondo, "2", nullptr,
+                                  "PRODOTTO NON CODIFICATO", 4},
+                      CodiceTolto{"EntryMandateNeverThere", Schermo::AggMovCl, NessunPasso, "2", "M99",
+                                  "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2}),
+    [](const ::testing::TestParamInfo<CodiceTolto> &i) { return std::string(i.param.nome); });
 
 } // namespace

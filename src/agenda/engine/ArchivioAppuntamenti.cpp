@@ -2,6 +2,7 @@
 
 #include "common/DaAltri.h"
 #include "common/SubRoutines.h"
+#include "data/CodiciDigitati.h"
 #include "data/RigaCliente.h"
 #include "platform/dao/Guardia.h"
 #include "platform/dao/ScrittureProprie.h"
@@ -32,6 +33,13 @@ void controllaGenitori(const dao::Database &db, const Appuntamento &a)
                                                       DaUnAltroUtente(proprio) + QChar(10) +
                                                       QStringLiteral("NESSUNA MODIFICA SALVATA"));
     };
+    // An intervention not in the catalogue is refused as its box refuses it. The client is found
+    // below by the row the panel showed.
+    if (const auto assente =
+            CodiceMancante(db, "Appuntamento",
+                           {{dao::Value(SenzaIntervento(a.azione) ? QString() : a.azione.trimmed()), 0}});
+        assente && !assente->cancellato)
+        throw vb::Error(kCodiceNonCodificato, assente->messaggio);
     // The client the screen showed, by his row: not another given his code since. A client no
     // screen found (identity 0) is no client. The user may have deleted him himself.
     if (!RigaEsiste(db, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),

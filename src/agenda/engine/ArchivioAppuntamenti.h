@@ -69,6 +69,10 @@ enum class Conflitto {
     Cancellato // another operator deleted it since (or marked it deleted)
 };
 
+// The number of a write refused because a code typed in the panel (its intervention) is not in the
+// book when the row is written: its text is the box's own message.
+inline constexpr int kCodiceNonCodificato = 30001;
+
 // What a write did: nothing was changed when it failed, and the database's own text says why, or
 // `conflitto` says which change of another operator stopped it.
 struct EsitoScrittura {

@@ -2,6 +2,7 @@
 
 #include "common/DaAltri.h"
 #include "data/CancellaMandati.h"
+#include "data/CodiciDigitati.h"
 #include "data/LettoriCampi.h"
 #include "data/RicercheBrevi.h"
 #include "data/TabelleMovimento.h"
@@ -13,6 +14,8 @@
 #include "platform/dao/Workspace.h"
 #include "platform/vb/Format.h"
 #include "products/engine/ScritturaProdotti.h"
+
+#include <optional>
 
 namespace nivaro
 {
@@ -275,6 +278,7 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         // What the save met instead of the records the screen loaded; checked under the write lock.
         enum class Ostacolo {
             Nessuno,
+            Codice,
             Cliente,
             Mandato,
             Intestatario,
@@ -285,14 +289,27 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         RecordLetto::Controllo riga, piano, intestatario;
         // The deletion or change met is the user's own, through another screen.
         bool proprio = false;
+        std::optional<CodiceAssente> assente;
         try {
             dao::Transaction t(c.dati);
+            // A client code the screen never found there is refused as its box refuses it; one it
+            // showed and is gone now was deleted, and is told so below.
+            const long long marriage = CodiceMarriage(m);
+            assente =
+                CodiceMancante(c.dati, "MandatoIntestatario",
+                               {{c.cliente > 0 ? dao::Value(static_cast<long long>(c.cliente)) : dao::Value(),
+                                 c.identitaCliente},
+                                {marriage > 0 ? dao::Value(marriage) : dao::Value(),
+                                 marriage == m.marriageMostrato ? m.identitaMarriage : 0}});
+            if (assente && assente->cancellato) assente.reset();
             // The client the holder row is written under, his row as the screen loaded it: a row is
             // never added nor kept for a client another operator deleted, nor for the one he gave
             // the code to since.
-            if (c.cliente > 0 &&
-                !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
-                            dao::Value(static_cast<long long>(c.cliente)), c.identitaCliente)) {
+            if (assente) {
+                ostacolo = Ostacolo::Codice;
+            } else if (c.cliente > 0 &&
+                       !RigaEsiste(c.dati, QStringLiteral("Clienti"), QStringLiteral("CliCodice"),
+                                   dao::Value(static_cast<long long>(c.cliente)), c.identitaCliente)) {
                 ostacolo = Ostacolo::Cliente;
                 proprio = dao::rigaPropria(c.dati, QStringLiteral("Clienti"), c.identitaCliente);
             } else if (CodiceMarriage(m) > 0 &&
@@ -334,6 +351,13 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
                     Segnala(c.chiedi, salvato.messaggio, vb::vbOKOnly + vb::vbExclamation);
                     return Resta(EsitoComando::Fuoco::TipoMandato);
                 }
+                if (salvato.stato == EsitoSalvaMandato::Stato::ProdottoMancante) {
+                    t.rollback();
+                    Segnala(c.chiedi, salvato.messaggio, vb::vbOKOnly + vb::vbCritical);
+                    EsitoComando e = Resta(EsitoComando::Fuoco::Casella);
+                    e.casella = 1;
+                    return e;
+                }
                 if (salvato.stato == EsitoSalvaMandato::Stato::Errore) {
                     t.rollback();
                     SegnalaErroreScrittura(c.chiedi, salvato.messaggio);
@@ -358,6 +382,13 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         }
         // The transaction is over: no box is shown while the files are locked.
         switch (ostacolo) {
+        case Ostacolo::Codice: {
+            Segnala(c.chiedi, assente->messaggio, vb::vbOKOnly + vb::vbCritical);
+            if (assente->posizione == 0) return Resta(EsitoComando::Fuoco::Conferma);
+            EsitoComando e = Resta(EsitoComando::Fuoco::Casella);
+            e.casella = 2;
+            return e;
+        }
         case Ostacolo::Cliente:
             SegnalaCancellato(c.chiedi, QStringLiteral("IL CLIENTE ") + QString::number(c.cliente), proprio);
             return Chiudi();

@@ -2,6 +2,7 @@
 
 #include "common/Date.h"
 #include "common/SubRoutines.h"
+#include "data/CodiciDigitati.h"
 #include "data/LettoriCampi.h"
 #include "data/RecordLetto.h"
 #include "data/TabelleMovimento.h"
@@ -196,18 +197,34 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
         // A mandate written anew, or given a product it did not have, hangs on that product: one
         // another operator deleted is not named.
         const QString prodotto = m.txt(1).trimmed();
-        const auto scritto =
-            dati.firstRow(QStringLiteral("SELECT ManProdotto FROM Mandati WHERE ManMandato = ?"), {codice});
+        const auto scritto = dati.firstRow(
+            QStringLiteral("SELECT ManProdotto, ManMappa FROM Mandati WHERE ManMandato = ?"), {codice});
         const bool prodottoNuovo =
             !scritto || (*scritto)[0].isNull() ||
             (*scritto)[0].toString().trimmed().compare(prodotto, Qt::CaseInsensitive) != 0;
+        // Found when it was looked up: deleted since; else a code that never existed, refused as
+        // its box refuses it.
+        const bool trovato =
+            m.identitaUltimoProdotto > 0 && m.ultimoProdotto.compare(prodotto, Qt::CaseInsensitive) == 0;
+        // The type likewise, when the mandate takes one it did not hold: one it holds stays, even
+        // if its type was deleted since.
+        const QString tipo = m.tipoMand.testoSelezionato().left(1).trimmed();
+        const bool tipoNuovo = !scritto || (*scritto)[1].isNull() ||
+                               (*scritto)[1].toString().trimmed().compare(tipo, Qt::CaseInsensitive) != 0;
+        if (const auto assente = CodiceMancante(
+                dati, "Mandato",
+                {{dao::Value(prodottoNuovo ? prodotto : QString()), trovato ? m.identitaUltimoProdotto : 0},
+                 {dao::Value(tipoNuovo ? tipo : QString()), 0}});
+            assente && !assente->cancellato) {
+            e.stato = assente->posizione == 1 ? EsitoSalvaMandato::Stato::TipoMancante
+                                              : EsitoSalvaMandato::Stato::ProdottoMancante;
+            e.messaggio = assente->messaggio;
+            return e;
+        }
         if (!prodotto.isEmpty() && prodottoNuovo &&
             !RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto,
                                  "MandatoProdotto")) {
             e.stato = EsitoSalvaMandato::Stato::Errore;
-            // Found when it was looked up: deleted since; else a code that never existed.
-            const bool trovato =
-                m.identitaUltimoProdotto > 0 && m.ultimoProdotto.compare(prodotto, Qt::CaseInsensitive) == 0;
             e.messaggio = QStringLiteral("IL PRODOTTO ") + prodotto +
                           CancellatoOInesistente(dati, QStringLiteral("TabProdotti"),
                                                  trovato ? m.identitaUltimoProdotto : 0) +

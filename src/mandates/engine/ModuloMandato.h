@@ -100,8 +100,9 @@ double NumeroCasella(const QString &testo);
 struct EsitoSalvaMandato {
     enum class Stato {
         Salvato,
-        TipoMancante, // nothing written: the type combo takes the focus
-        Errore,       // stopped at the failing write: the caller rolls back
+        TipoMancante,     // nothing written: the type combo takes the focus
+        ProdottoMancante, // nothing written: a product the book does not hold, its box's message
+        Errore,           // stopped at the failing write: the caller rolls back
     };
     Stato stato = Stato::Salvato;
     QString messaggio;

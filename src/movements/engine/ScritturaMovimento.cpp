@@ -3,6 +3,7 @@
 #include "common/DaAltri.h"
 #include "common/SubRoutines.h"
 #include "data/CancellaMandati.h"
+#include "data/CodiciDigitati.h"
 #include "data/LettoriCampi.h"
 #include "data/NumeroMovimento.h"
 #include "data/TabelleMovimento.h"
@@ -513,7 +514,7 @@ EsitoScrittura ScritturaMovimento::chiudi(EsitoScrittura esito, std::int32_t cod
 
 bool ScritturaMovimento::Verifica::invariato() const
 {
-    return cancellato.isEmpty() && movimento.stato == RecordLetto::Stato::Invariato &&
+    return cancellato.isEmpty() && messaggio.isEmpty() && movimento.stato == RecordLetto::Stato::Invariato &&
            mandato.stato == RecordLetto::Stato::Invariato;
 }
 
@@ -576,15 +577,6 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
     // The product the mandate is written with (a mandate that had none takes the one typed): one
     // another operator deleted is not named by the mandate.
     const QString prodotto = m_modulo.txt[4].trimmed();
-    if (!mandato.isEmpty() && !prodotto.isEmpty() &&
-        !RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto,
-                             "MovimentoProdotto")) {
-        v.cancellato = QStringLiteral("IL PRODOTTO ") + prodotto;
-        v.inesistente = !ProdottoTrovato(m_modulo, prodotto);
-        v.cancellatoQui = !v.inesistente &&
-                          dao::rigaPropria(dati, QStringLiteral("TabProdotti"), m_modulo.identitaProdotto);
-        return v;
-    }
     // The mandate as the screen read it (into the boxes, or when its holders were looked up), not
     // any mandate given its code since.
     const bool mandatoLetto = m_modulo.mandatoLetto.trovato() &&
@@ -594,6 +586,35 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
     const long long identitaMandato = mandatoLetto     ? m_modulo.mandatoLetto.identita()
                                       : mandatoCercato ? m_modulo.mandatoDigitato.identita()
                                                        : 0;
+    // A code the screen never found there is refused as its box refuses it; one it read and is
+    // gone now was deleted, and is told so below.
+    std::vector<CodiceDaControllare> codici;
+    std::vector<int> caselle;
+    if (inserimento) {
+        codici.push_back({dao::Value(mandato), identitaMandato});
+        caselle.push_back(2);
+    }
+    codici.push_back({dao::Value(mandato.isEmpty() ? QString() : prodotto),
+                      ProdottoTrovato(m_modulo, prodotto) ? m_modulo.identitaProdotto : 0});
+    caselle.push_back(4);
+    codici.push_back({dao::Value(m_modulo.txt[5].trimmed()), 0});
+    caselle.push_back(5);
+    if (const auto assente =
+            CodiceMancante(dati, inserimento ? "MovimentoNuovo" : "MovimentoManutenzione", codici);
+        assente && !assente->cancellato) {
+        v.messaggio = assente->messaggio;
+        v.casella = caselle[std::size_t(assente->posizione)];
+        return v;
+    }
+    if (!mandato.isEmpty() && !prodotto.isEmpty() &&
+        !RigaEsistePerCodice(dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto,
+                             "MovimentoProdotto")) {
+        v.cancellato = QStringLiteral("IL PRODOTTO ") + prodotto;
+        v.inesistente = !ProdottoTrovato(m_modulo, prodotto);
+        v.cancellatoQui = !v.inesistente &&
+                          dao::rigaPropria(dati, QStringLiteral("TabProdotti"), m_modulo.identitaProdotto);
+        return v;
+    }
     if (inserimento && !mandato.isEmpty() &&
         !(identitaMandato > 0
               ? RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato,
@@ -641,6 +662,11 @@ bool ScritturaMovimento::sovrascrivi(const Verifica &v, EsitoScrittura &esito)
 {
     esito.passo = Passo::Resta;
     esito.fuoco = 0;
+    if (!v.messaggio.isEmpty()) {
+        esito.avviso = Avviso{v.messaggio, vb::vbOKOnly + vb::vbCritical, TitoloErrore()};
+        esito.fuoco = v.casella;
+        return false;
+    }
     if (!v.cancellato.isEmpty()) {
         esito.avviso = Avviso{
             v.cancellato +

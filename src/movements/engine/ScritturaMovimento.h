@@ -166,6 +166,8 @@ class ScritturaMovimento
     // What the save's transaction met of the rows the screen read: the loaded movement's check and,
     // in maintenance, that of the mandate row whose product and payment mode it writes back.
     struct Verifica {
+        QString messaggio;          // a code typed and not there: its box's message, nothing is written
+        int casella = 0;            // ... and its box
         QString cancellato;         // "IL MANDATO x", "IL MOVIMENTO n": gone, nothing is written
         bool cancellatoQui = false; // ... by the user himself, through another screen
         bool inesistente = false;   // ... never there: a code typed and never found

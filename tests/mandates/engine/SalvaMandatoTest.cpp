@@ -57,10 +57,12 @@ TEST_F(SalvaMandatoTest, UnProdottoMancanteECancellatoSoloSeTrovato)
     const struct {
         const char *prodotto;
         bool cercato;
+        EsitoSalvaMandato::Stato stato;
         const char *messaggio;
     } casi[] = {
-        {"NIENTE", false, "IL PRODOTTO NIENTE INESISTENTE\nMODIFICHE NON SALVATE"},
-        {"ALTRO", true, "IL PRODOTTO ALTRO E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
+        {"NIENTE", false, EsitoSalvaMandato::Stato::ProdottoMancante, "PRODOTTO NON CODIFICATO"},
+        {"ALTRO", true, EsitoSalvaMandato::Stato::Errore,
+         "IL PRODOTTO ALTRO E' STATO CANCELLATO\nMODIFICHE NON SALVATE"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.prodotto);
@@ -75,10 +77,30 @@ TEST_F(SalvaMandatoTest, UnProdottoMancanteECancellatoSoloSeTrovato)
             t.commit();
         }
         const EsitoSalvaMandato e = salva(m);
-        EXPECT_EQ(e.stato, EsitoSalvaMandato::Stato::Errore);
+        EXPECT_EQ(e.stato, c.stato);
         EXPECT_EQ(e.messaggio, QString::fromLatin1(c.messaggio));
         EXPECT_FALSE(dati().firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = 'M9'")));
     }
+}
+
+// The type chosen on the list, deleted since: a mandate that takes it now is refused as a mandate
+// with no type, and nothing is written; one that already holds it keeps it and is saved.
+TEST_F(SalvaMandatoTest, UnTipoCancellatoNonSiDaAUnMandato)
+{
+    ModuloMandato nuovo = modulo(QStringLiteral("M9"));
+    ModuloMandato vecchio = modulo(QStringLiteral("M1"));
+    ASSERT_EQ(salva(vecchio).stato, EsitoSalvaMandato::Stato::Salvato);
+    ASSERT_EQ(campo(QStringLiteral("M1"), "ManMappa").trimmed(), "F");
+    vecchio = modulo(QStringLiteral("M1"));
+    dati().execute(QStringLiteral("DELETE FROM TabTipiMand WHERE Codice = 'F'"));
+
+    const EsitoSalvaMandato e = salva(nuovo);
+    EXPECT_EQ(e.stato, EsitoSalvaMandato::Stato::TipoMancante);
+    EXPECT_EQ(e.messaggio, "Indicare il tipo del mandato");
+    EXPECT_FALSE(dati().firstRow(QStringLiteral("SELECT 1 FROM Mandati WHERE ManMandato = 'M9'")));
+    vecchio.txt(32) = QStringLiteral("NOTA");
+    EXPECT_EQ(salva(vecchio).stato, EsitoSalvaMandato::Stato::Salvato);
+    EXPECT_EQ(campo(QStringLiteral("M1"), "ManNote").trimmed(), "NOTA");
 }
 
 TEST_F(SalvaMandatoTest, PlanRowsKeepTheirPanelRow)
