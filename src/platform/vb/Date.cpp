@@ -94,6 +94,13 @@ long long wholeNumber(double n)
     return static_cast<long long>(r);
 }
 
+// The calendar week a day falls in, weeks starting on Sunday (day 1, 31/12/1899, was one).
+long long settimana(long long day)
+{
+    const long long d = day - 1;
+    return (d >= 0 ? d : d - 6) / 7;
+}
+
 Date addMonths(Date date, long long months)
 {
     const Parts p = split(date.serial());
@@ -163,6 +170,7 @@ Date DateAdd(Interval interval, double number, Date date)
         return addMonths(date, n);
     case Interval::Week:
         return Date(fromLinearSeconds(linearSeconds(date.serial()) + n * 7 * kSecondsPerDay));
+    case Interval::Weekday:
     case Interval::Day:
         return Date(fromLinearSeconds(linearSeconds(date.serial()) + n * kSecondsPerDay));
     case Interval::Hour:
@@ -182,7 +190,8 @@ static Interval intervalOf(const QString &code)
     if (c == QLatin1String("q")) return Interval::Quarter;
     if (c == QLatin1String("m")) return Interval::Month;
     if (c == QLatin1String("ww")) return Interval::Week;
-    if (c == QLatin1String("d") || c == QLatin1String("y") || c == QLatin1String("w")) return Interval::Day;
+    if (c == QLatin1String("w")) return Interval::Weekday;
+    if (c == QLatin1String("d") || c == QLatin1String("y")) return Interval::Day;
     if (c == QLatin1String("h")) return Interval::Hour;
     if (c == QLatin1String("n")) return Interval::Minute;
     if (c == QLatin1String("s")) return Interval::Second;
@@ -208,6 +217,8 @@ long long DateDiff(Interval interval, Date a, Date b)
     case Interval::Month:
         return (db.year() * 12LL + db.month()) - (da.year() * 12LL + da.month());
     case Interval::Week:
+        return settimana(pb.day) - settimana(pa.day);
+    case Interval::Weekday:
         return (pb.day - pa.day) / 7;
     case Interval::Day:
         return pb.day - pa.day;
@@ -219,6 +230,11 @@ long long DateDiff(Interval interval, Date a, Date b)
         return (pb.day * kSecondsPerDay + pb.seconds) - (pa.day * kSecondsPerDay + pa.seconds);
     }
     return 0;
+}
+
+long long DateDiff(const QString &interval, Date a, Date b)
+{
+    return DateDiff(intervalOf(interval), a, b);
 }
 
 int Year(Date date)

@@ -37,7 +37,9 @@ inline constexpr long kFirstDay = 2;     // 01/01/1900: ordering rows, "from the
 inline constexpr long kLastDay = 109574; // 31/12/2199: manual current prices, "to the end"
 inline constexpr long kNoDay = 99999;    // "no date found" in minimum searches
 
-enum class Interval { Year, Quarter, Month, Week, Day, Hour, Minute, Second };
+// Week is the runtime's "ww" (a calendar week), Weekday its "w" (in DateAdd a day, in DateDiff a
+// whole 7-day period).
+enum class Interval { Year, Quarter, Month, Week, Weekday, Day, Hour, Minute, Second };
 
 // Weekday numbering: 1 = Sunday … 7 = Saturday unless another first day is given.
 enum WeekdayStart : int { vbSunday = 1, vbMonday = 2 };
@@ -51,10 +53,12 @@ Date TimeSerial(int hour, int minute, int second);
 // month (31/01 plus one month is 28/02 or 29/02). Fractions of days, months and years are dropped
 // as the runtime does (rounded to the nearest whole number).
 Date DateAdd(Interval interval, double number, Date date);
-// The runtime's interval codes: "yyyy", "q", "m", "ww", "d", "h", "n", "s".
+// The runtime's interval codes: "yyyy", "q", "m", "ww", "w", "y", "d", "h", "n", "s".
 Date DateAdd(const QString &interval, double number, Date date);
-// Whole intervals crossed going from a to b (negative when b is earlier).
+// Interval boundaries crossed going from a to b (negative when b is earlier): Week counts the
+// Sundays after a up to b, Weekday the whole 7-day periods between them.
 long long DateDiff(Interval interval, Date a, Date b);
+long long DateDiff(const QString &interval, Date a, Date b);
 
 int Year(Date date);
 int Month(Date date);

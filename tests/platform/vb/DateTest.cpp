@@ -121,6 +121,38 @@ TEST(DateDiffTest, CountsBoundariesCrossed)
     EXPECT_EQ(DateDiff(Interval::Minute, Date(37980 + 8.0 / 24), Date(37980 + 9.5 / 24)), 90);
 }
 
+// "ww" counts the Sundays after the first date up to the second, "w" whole 7-day periods.
+TEST(DateDiffTest, CalendarWeeksAndWholeWeeks)
+{
+    const struct {
+        const char *caso;
+        Date da, a;
+        long long settimane, periodi; // "ww", "w"
+    } casi[] = {
+        {"Saturday to Sunday", DateSerial(2023, 1, 7), DateSerial(2023, 1, 8), 1, 0},
+        {"Sunday to Saturday", DateSerial(2023, 1, 1), DateSerial(2023, 1, 7), 0, 0},
+        {"Sunday to Sunday", DateSerial(2023, 1, 1), DateSerial(2023, 1, 8), 1, 1},
+        {"Monday to the Sunday 13 days on", DateSerial(2023, 1, 2), DateSerial(2023, 1, 15), 2, 1},
+        {"Saturday to the Sunday 15 days on", DateSerial(2022, 12, 31), DateSerial(2023, 1, 15), 3, 2},
+        {"backwards over a Sunday", DateSerial(2023, 1, 8), DateSerial(2023, 1, 7), -1, 0},
+        {"backwards two weeks", DateSerial(2023, 1, 15), DateSerial(2023, 1, 1), -2, -2},
+        {"before day 0", DateSerial(1899, 12, 24), DateSerial(1899, 12, 31), 1, 1},
+        {"the time of day left out", Date(DateSerial(2023, 1, 7).serial() + 23.0 / 24),
+         Date(DateSerial(2023, 1, 8).serial() + 1.0 / 24), 1, 0},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(DateDiff("ww", c.da, c.a), c.settimane);
+        EXPECT_EQ(DateDiff(Interval::Week, c.da, c.a), c.settimane);
+        EXPECT_EQ(DateDiff("w", c.da, c.a), c.periodi);
+        EXPECT_EQ(DateDiff("d", c.da, c.a), DateDiff("y", c.da, c.a));
+    }
+    // In DateAdd "w" and "y" are days.
+    EXPECT_EQ(DateAdd("w", 3, DateSerial(2023, 1, 7)), DateSerial(2023, 1, 10));
+    EXPECT_EQ(DateAdd("y", 3, DateSerial(2023, 1, 7)), DateSerial(2023, 1, 10));
+    EXPECT_THROW(DateDiff("x", Date(0), Date(1)), RuntimeError);
+}
+
 TEST(WeekdayTest, CountsFromSundayOrTheGivenFirstDay)
 {
     EXPECT_EQ(Weekday(Date(0)), 7);                  // Saturday
