@@ -135,11 +135,7 @@ bool GesMovim::ricalcolaAllUscita(int indice) const
 void GesMovim::dopoControllo(int indice, const movimenti::EsitoControllo &esito)
 {
     if (indice != 1) return;
-    if (esito.nuovo) {
-        CmdI[2]->show();
-        // A new movement starts as "Extra": the tick is its default, not the user's.
-        fissaExtra();
-    }
+    if (esito.nuovo) CmdI[2]->show();
     if (esito.caricato) {
         fissaCaselle();
         Txt[1]->setEnabled(false);

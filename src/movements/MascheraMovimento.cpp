@@ -274,6 +274,22 @@ QStringList MascheraMovimento::testoCaselle() const
     return testi;
 }
 
+MascheraMovimento::RiempitoDalControllo::RiempitoDalControllo(MascheraMovimento &maschera)
+    : m_maschera(maschera), m_prima(maschera.testoCaselle()), m_fissate(maschera.m_caselleFissate)
+{
+}
+
+MascheraMovimento::RiempitoDalControllo::~RiempitoDalControllo()
+{
+    // The record loaded meanwhile (a movement code checked) was taken whole: the boxes the user had
+    // left alone take what the check showed after it.
+    QStringList &fissate = m_maschera.m_caselleFissate;
+    if (fissate.size() != m_prima.size() || m_fissate.size() != m_prima.size()) return;
+    const QStringList dopo = m_maschera.testoCaselle();
+    for (qsizetype i = 0; i < m_prima.size(); ++i)
+        if (m_prima[i] == m_fissate[i]) fissate[i] = dopo[i];
+}
+
 bool MascheraMovimento::modificheNonConfermate()
 {
     return !m_caselleFissate.isEmpty() && testoCaselle() != m_caselleFissate;
@@ -374,6 +390,7 @@ void MascheraMovimento::applicaFigure(const Esito &esito)
 void MascheraMovimento::lasciato(int indice)
 {
     if (m_listaCliccata || gParametro > 0 || gInRicerca || !isVisible()) return;
+    const RiempitoDalControllo riempito(*this);
     leggi();
     const AlFuoco &al = m_alFuoco[std::size_t(indice)];
     // The check runs once the focus has moved on: the box's own remembered values count.
@@ -488,6 +505,7 @@ bool MascheraMovimento::ricercaPropria(int)
 void MascheraMovimento::valQuoteLasciato()
 {
     if (gInRicerca || gParametro > 0 || !isVisible()) return;
+    const RiempitoDalControllo riempito(*this);
     leggi();
     if (movimenti::ControllaNumero(m_modulo, movimenti::kErroreValQuote) != 0) {
         segnalaErrore(movimenti::kErroreValQuote);
@@ -508,6 +526,7 @@ void MascheraMovimento::valQuoteLasciato()
 
 void MascheraMovimento::numQuoteLasciato()
 {
+    const RiempitoDalControllo riempito(*this);
     leggi();
     m_controlli.QuoteDigitate();
     mostra();

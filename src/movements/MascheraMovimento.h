@@ -73,11 +73,6 @@ class MascheraMovimento : public Schermata
     void mostraLista();
     // The boxes as loaded or stored: leaving with anything else in them asks first.
     void fissaCaselle() { m_caselleFissate = testoCaselle(); }
-    // "Extra" as the program set it is the record's; what was typed in the boxes stays typed.
-    void fissaExtra()
-    {
-        if (!m_caselleFissate.isEmpty()) m_caselleFissate.last() = testoCaselle().last();
-    }
     bool modificheNonConfermate() override;
 
     // Where the two screens differ.
@@ -103,6 +98,22 @@ class MascheraMovimento : public Schermata
   private:
     struct AlFuoco {
         QString data, prodotto;
+    };
+    // Around a check the program runs as a box is left: what it fills by itself (the euro in a
+    // blank currency box, its rate, the figures, the "Extra" of a new movement) in boxes the user
+    // has not changed since the record was loaded is the record as loaded; what he typed stays
+    // typed, whatever the check makes of it.
+    class RiempitoDalControllo
+    {
+      public:
+        explicit RiempitoDalControllo(MascheraMovimento &maschera);
+        ~RiempitoDalControllo();
+        RiempitoDalControllo(const RiempitoDalControllo &) = delete;
+        RiempitoDalControllo &operator=(const RiempitoDalControllo &) = delete;
+
+      private:
+        MascheraMovimento &m_maschera;
+        QStringList m_prima, m_fissate;
     };
 
     void scrivi(QLineEdit *box, const QString &testo);

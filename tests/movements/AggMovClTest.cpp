@@ -931,6 +931,41 @@ TEST_F(AggMovClTest, LeavingWithTypedWorkAsksFirst)
     EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), "0");
 }
 
+// What a box's check fills by itself (the zero of a costs box left blank) is the movement as opened:
+// leaving asks nothing. The costs typed are asked about, even a zero.
+TEST_F(AggMovClTest, WhatTheChecksFillIsNoWork)
+{
+    for (const char *digitato : {"", "0", "5"})
+        for (const bool f2 : {false, true}) {
+            SCOPED_TRACE(std::string("typed \"") + digitato + (f2 ? "\", F2" : "\", USCITA"));
+            apriSchermo(0);
+            testsupport::ScriptedDialogs box;
+            QTest::mouseClick(txt(12), Qt::LeftButton);
+            QApplication::processEvents();
+            QTest::keyClicks(txt(12), QString::fromLatin1(digitato));
+            QTest::keyClick(txt(12), Qt::Key_Return);
+            QApplication::processEvents();
+            ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            EXPECT_EQ(txt(12)->text(), *digitato ? digitato : "0");
+            const bool chiede = *digitato != 0;
+            if (chiede) box.answer(forms::vbNo);
+            if (f2)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            else
+                QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+            QApplication::processEvents();
+            if (chiede) {
+                ASSERT_EQ(box.boxes().size(), 1u);
+                EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+                EXPECT_TRUE(schermo->isVisible());
+            } else {
+                EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+                EXPECT_FALSE(schermo->isVisible());
+            }
+            schermo.reset();
+        }
+}
+
 // A real movement that would take the mandate's units below zero says how many it holds and asks,
 // No the default: No stores nothing and keeps the screen on the amount; Yes stores it. One within
 // the holding asks nothing more than the confirmation.

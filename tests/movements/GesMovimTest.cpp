@@ -265,6 +265,81 @@ TEST_F(GesMovimTest, TheMovementCodeIsALookUpNotWork)
         }
 }
 
+// What the boxes' checks fill by themselves (the euro in a currency box left blank, its rate, the
+// zero of a costs box, the "Extra" of a new movement) is the new movement as loaded: leaving asks
+// nothing. What the user typed is asked about, even where it is what the check would have filled.
+TEST_F(GesMovimTest, WhatTheChecksFillIsNoWork)
+{
+    const auto invio = [this](int i) {
+        QTest::mouseClick(txt(i), Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::keyClick(txt(i), Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> fai;
+        bool chiede;
+    } casi[] = {
+        {"Enter in the currency box", [&] { invio(10); }, false},
+        {"Enter in the currency box, then in the amount's",
+         [&] {
+             invio(10);
+             invio(11);
+             invio(12);
+         },
+         false},
+        {"a zero typed in the costs box",
+         [&] {
+             QTest::mouseClick(txt(12), Qt::LeftButton);
+             QTest::keyClicks(txt(12), QStringLiteral("0"));
+             QTest::keyClick(txt(12), Qt::Key_Return);
+             QApplication::processEvents();
+         },
+         true},
+        {"an amount typed after the fill",
+         [&] {
+             invio(10);
+             QTest::keyClicks(txt(11), QStringLiteral("100"));
+             QTest::keyClick(txt(11), Qt::Key_Return);
+             QApplication::processEvents();
+         },
+         true},
+        {"the Extra tick taken off", [&] { QTest::mouseClick(schermo->Check1, Qt::LeftButton); }, true},
+    };
+    const struct {
+        const char *nome;
+        std::function<void()> esci;
+    } vie[] = {
+        {"F2", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); }},
+        {"USCITA", [this] { QTest::mouseClick(schermo->CmdI[1], Qt::LeftButton); }},
+    };
+    for (const auto &c : casi)
+        for (const auto &via : vie) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + via.nome);
+            apriSchermo(0);
+            testsupport::ScriptedDialogs box;
+            c.fai();
+            ASSERT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+            if (c.nome == std::string("Enter in the currency box")) {
+                EXPECT_EQ(txt(10)->text(), "EUR");
+                EXPECT_TRUE(schermo->Check1->isChecked());
+            }
+            if (c.chiede) box.answer(forms::vbNo);
+            via.esci();
+            QApplication::processEvents();
+            if (c.chiede) {
+                ASSERT_EQ(box.boxes().size(), 1u);
+                EXPECT_EQ(box.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+                EXPECT_TRUE(schermo->isVisible());
+            } else {
+                EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+                EXPECT_FALSE(schermo->isVisible());
+            }
+            schermo.reset();
+        }
+}
+
 // The day box recomputes on this screen: a new day finds another price.
 TEST_F(GesMovimTest, ChangedDayRecomputesTheUnits)
 {
