@@ -98,12 +98,7 @@ struct SbaglioNoto {
     const char *controllo;
     Sbaglio sbaglio;
 };
-const std::vector<SbaglioNoto> kSbagliNoti = {
-    // Not the screen's fault but the sweep's reading: the press on "Extra" leaves the empty
-    // movement-code box, whose check begins a new movement ticked "Extra" (its default, a load), so
-    // the tick the sweep counts as typed is the record as loaded.
-    {Schermo::GesMovim, "", "Check1", Sbaglio::LavoroSenzaDomanda},
-};
+const std::vector<SbaglioNoto> kSbagliNoti = {};
 
 // Buttons the sweep does not press, and why. None so far: the program's end, external programs and
 // workbooks are stood in for, print and file windows are cancelled, and every box is answered so
