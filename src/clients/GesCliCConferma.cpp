@@ -228,6 +228,10 @@ bool GesCliC::salva()
             Txt[3]->setFocus();
             return false;
         }
+        if (esito.errore > 0) {
+            SegnalaErrore(esito.errore);
+            return false;
+        }
         const QString cliente = QString::number(codice);
         switch (esito.conflitto) {
         case clienti::ConflittoSalvataggio::Nessuno:

@@ -32,6 +32,15 @@ const std::vector<CodiceDigitato> &CodiciDigitati()
         // found by the row the screen showed (RigaEsiste), whose message tells a deleted client
         // from one not stored yet.
         {"Appuntamento", "TabAzioni", "TbaCodice", "Appuntamenti.ApAzione", "AZIONE NON CODIFICATA"},
+        // The product detail: its category, chosen on the list, and its currency, typed.
+        {"Prodotto", "TabCategorie", "Codice", "TabProdotti.Categoria", "CATEGORIA INESISTENTE"},
+        {"Prodotto", "TabNazioni", "Codice", "TabProdotti.Moneta", "VALUTA INESISTENTE"},
+        // The client record: its province and the codes of its four tables.
+        {"Cliente", "TabProvincie", "Codice", "Clienti.CliProvincia", "PROVINCIA ERRATA"},
+        {"Cliente", "TabCliRelazioni", "Codice", "Clienti.CliRelazione", "CODICE ERRATO"},
+        {"Cliente", "TabCliRiconoscimenti", "Codice", "Clienti.CliRiconosci", "CODICE ERRATO"},
+        {"Cliente", "TabCliReferenze", "Codice", "Clienti.CliReferenze", "CODICE ERRATO"},
+        {"Cliente", "TabCliAttivita", "Codice", "Clienti.CliAttivita", "CODICE ERRATO"},
     };
     return c;
 }

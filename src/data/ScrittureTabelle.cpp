@@ -122,7 +122,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "ScriviMeseVisite, from the client record opened for a given client (which saves nothing else): "
          "only the month's letter of CliVisite, on the record the screen read found again by code and "
          "identity (RigaComeMostrata on rowid), in the transaction of the month's visits; the other "
-         "letters stay as stored."},
+         "letters stay as stored.",
+         nullptr, "-"},
         {"src/clients/GesTabel.cpp", "*", O::Inserisce, A::RecordLetto,
          "The generic code-table editor (gRsTabella on the TabelleCodici tables): save and deletion go "
          "through ScriviComeLetto on the code as read."},
@@ -163,7 +164,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "transaction that first checks the mandates are those the user reviewed."},
         {"src/clients/engine/CancellaCliente.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "CancellaCliente: the one member left in the deleted client's group loses the group label, only "
-         "while his label still names that group, read again in the deletion's transaction."},
+         "while his label still names that group, read again in the deletion's transaction.",
+         nullptr, "-"},
         {"src/clients/engine/CancellaCliente.cpp", "ClientiMM", O::Cancella, A::RecordLetto,
          "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
          "transaction whose statements read again the rows they take."},
@@ -195,10 +197,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "causal as read."},
         {"src/clients/engine/ControlliCliente.cpp", "Clienti", O::Inserisce, A::RecordLetto,
          "SalvaCliente from the client record (GesCliCConferma): the save's transaction compares the client "
-         "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks."},
+         "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks.",
+         nullptr, "Cliente"},
         {"src/clients/engine/ControlliCliente.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "SalvaCliente from the client record (GesCliCConferma): the save's transaction compares the client "
-         "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks."},
+         "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks.",
+         nullptr, "Cliente"},
         {"src/clients/engine/ControlliCliente.cpp", "ClientiNew", O::Cancella, A::NessunoServe,
          "After the client's save, his row in the list of clients still to be completed goes: the list only "
          "names clients not yet saved, and this one now is."},
@@ -227,7 +231,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "the book, the same whoever writes it."},
         {"src/data/CreazioneClienti.cpp", "Clienti", O::Inserisce, A::ChiaveNuova,
          "CreaClienti adds clients under codes found free in the same transaction; a code taken meanwhile is "
-         "refused by the unique key, nothing is overwritten."},
+         "refused by the unique key, nothing is overwritten.",
+         nullptr, "-"},
         {"src/data/DataBase.cpp", "CliCkPersCli", O::Cancella, A::NessunoServe,
          "The opening's upgrade of an older state file (aggiungiIndiciMancanti) drops the operator's check "
          "list when its rows carry no client identity (written before they did): the list is his own "
@@ -395,7 +400,8 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "movement's checked transaction."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "riapriCliente: a client with a new movement leaves the closed list, in the movement's checked "
-         "transaction."},
+         "transaction.",
+         nullptr, "-"},
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
          "compares the mandate row as the boxes were filled from it (mandatoLetto, its identity too), or, a "
@@ -492,10 +498,14 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SalvaOrdineIndici"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Inserisce, A::RecordLetto,
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
-         "changed asks, deleted refuses, inserted meanwhile asks."},
+         "changed asks, deleted refuses, inserted meanwhile asks; its category and currency are looked up "
+         "there too.",
+         nullptr, "Prodotto"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Modifica, A::RecordLetto,
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
-         "changed asks, deleted refuses, inserted meanwhile asks."},
+         "changed asks, deleted refuses, inserted meanwhile asks; its category and currency are looked up "
+         "there too.",
+         nullptr, "Prodotto"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Cancella, A::RecordLetto,
          "CancellaProdotto from the product detail's ELIMINA: its transaction finds the product by the "
          "identity the detail loaded, and its mandates, their holders and their movements again and deletes "

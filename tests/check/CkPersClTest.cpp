@@ -1106,12 +1106,14 @@ TEST_F(SchermoControllo, EsportazioneDelCliente)
     EXPECT_TRUE(linee[4].isEmpty());
     ASSERT_EQ(programmi.calls.size(), 1u);
 
-    // A folder that cannot take the file: said, and no partial file left.
+    // A folder other than the one the start prepared: said, and no file written there.
     gPathTemp = cartella.file(QStringLiteral("manca")) + QStringLiteral("/");
     box.answer(forms::vbOK);
     s->Mcp_ExpExcel->trigger();
     ASSERT_EQ(box.boxes().size(), 1u);
-    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("IMPOSSIBILE SCRIVERE IL FILE")));
+    EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("CARTELLA ")) &&
+                box.lastBox().prompt.contains(QStringLiteral("NON RAGGIUNGIBILE")))
+        << box.lastBox().prompt.toStdString();
     EXPECT_FALSE(QFile::exists(gPathTemp + QStringLiteral("expppc200.csv")));
     EXPECT_EQ(programmi.calls.size(), 1u) << "nothing opened";
 }

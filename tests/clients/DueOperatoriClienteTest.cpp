@@ -11,6 +11,7 @@
 #include "data/RecordLetto.h"
 #include "support/AltroOperatore.h"
 #include "support/QStringPrinter.h"
+#include "support/ScriptedDialogs.h"
 #include "ui/RegistroSchermi.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstring>
+#include <ostream>
 
 using namespace nivaro;
 using namespace nivaro::clienti;
@@ -38,7 +40,9 @@ enum Passo {
     RiapreCliente1,
     RifaCliente1,
     RifaUguale1,
-    NuovoClienteConCodici
+    NuovoClienteConCodici,
+    CancellaProvincia,
+    CancellaRelazione
 };
 
 // What the movement entry writes to its client's record when it takes a movement.
@@ -117,6 +121,8 @@ class DueOperatoriClienteTest : public testclienti::AmbienteScheda
                                        "INSERT INTO Clienti (CliCodice, CliRagsoc, CliCodiceFiscale, "
                                        "CliPartitaIva) VALUES (9, 'CLIENTE C', 'RSSMRA70A01F205X', "
                                        "'01234567890')"),
+                testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabProvincie WHERE Codice = 'ZZ'"),
+                testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabCliRelazioni WHERE Codice = 'R9'"),
             },
             1000);
         apriPerLaScheda();
@@ -472,5 +478,61 @@ TEST_F(DueOperatoriClienteTest, IlCodiceUsatoDallUtenteStessoNonNominaAltri)
         nessunBox = std::make_unique<testsupport::ScriptedDialogs>();
     }
 }
+
+// A code typed in a box is stored only when it is there as the save writes it. The other operator
+// changes the client, then deletes the code while the save asks about his change: confirmed, the
+// save refuses with the box's own message and writes nothing.
+struct CodiceTolto {
+    const char *nome;
+    int casella;
+    const char *codice;
+    Passo passo;
+    const char *colonna;
+    const char *messaggio;
+};
+
+void PrintTo(const CodiceTolto &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class CodiceDellaSchedaTolto : public DueOperatoriClienteTest,
+                               public ::testing::WithParamInterface<CodiceTolto>
+{
+};
+
+TEST_P(CodiceDellaSchedaTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
+{
+    const CodiceTolto &c = GetParam();
+    gDbDati.execute(QStringLiteral("INSERT INTO TabProvincie (Codice, Descrizione) VALUES ('ZZ', 'PROVA')"));
+    gDbDati.execute(
+        QStringLiteral("INSERT INTO TabCliRelazioni (Codice, Descrizione) VALUES ('R9', 'PROVA')"));
+    nessunBox.reset();
+    auto box = std::make_unique<testsupport::AzioneSulBox>();
+    testsupport::AzioneSulBox &domande = *box;
+    nessunBox = std::move(box);
+    mostraCliente1(false);
+    scriviELascia(c.casella, QString::fromLatin1(c.codice));
+    txt(12)->setText(QStringLiteral("222"));
+    ASSERT_TRUE(nessunBox->boxes().empty()) << nessunBox->lastBox().prompt.toStdString();
+    const QString prima = campo(1, QString::fromLatin1(c.colonna));
+    ASSERT_EQ(altro->esegui(IndirizzoDi1), QString());
+    domande.azione = [&] { EXPECT_EQ(altro->esegui(c.passo), QString()); };
+    nessunBox->answer(forms::vbYes); // "SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"
+    nessunBox->answer(forms::vbOK);
+    conferma();
+    ASSERT_EQ(nessunBox->boxes().size(), 2u);
+    EXPECT_EQ(nessunBox->lastBox().prompt, QString::fromLatin1(c.messaggio));
+    EXPECT_TRUE(txt(c.casella)->hasFocus());
+    EXPECT_EQ(campo(1, QString::fromLatin1(c.colonna)), prima);
+    EXPECT_EQ(campo(1, QStringLiteral("CliTelefono")), "111");
+    EXPECT_EQ(campo(1, QStringLiteral("CliIndirizzo")), "VIA DI B");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, CodiceDellaSchedaTolto,
+    ::testing::Values(CodiceTolto{"Province", 9, "ZZ", CancellaProvincia, "CliProvincia", "PROVINCIA ERRATA"},
+                      CodiceTolto{"Relation", 29, "R9", CancellaRelazione, "CliRelazione", "CODICE ERRATO"}),
+    [](const ::testing::TestParamInfo<CodiceTolto> &i) { return std::string(i.param.nome); });
 
 } // namespace

@@ -32,7 +32,9 @@ enum Passo {
     MandatoEMovimento,
     CancellaSplit,
     RifaSplit,
-    InserisceNuovo
+    InserisceNuovo,
+    CancellaCategoria,
+    CancellaValuta
 };
 
 using testsupport::AzioneSulBox;
@@ -45,53 +47,56 @@ class DueOperatoriProdottoTest : public AmbienteProdotti
         // The other operator is forked before this process opens the files.
         testdati::AmbienteDati::SetUp();
         altro = testsupport::AltroOperatoreSu(
-            *fx, {
-                     testsupport::ScriveSql(dao::Role::Dati,
-                                            "UPDATE TabProdotti SET Descrizione = 'FONDO ALFA DI B', "
-                                            "ISIN = 'IT000000000B' WHERE Codice = 'ABC'"),
-                     testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabProdotti WHERE Codice = 'ABC'"),
-                     testsupport::ScriveSql(dao::Role::Dati,
-                                            "UPDATE TabMultiPartner SET MpPercentuale = MpPercentuale + 10 "
-                                            "WHERE MpCategoria = 'AZIONARI'"),
-                     testsupport::ScriveSql(dao::Role::Dati,
-                                            "DELETE FROM TabMultiPartner WHERE MpCategoria = 'LIQUIDITA'"),
-                     [](dao::Workspace &ws) {
-                         dao::Transaction t(ws);
-                         ws.dati().execute(QStringLiteral(
-                             "INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M2', 'ABC')"));
-                         ws.dati().execute(QStringLiteral(
-                             "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, "
-                             "MovQuote) VALUES (7, 'M1', '001', 46000, 1000, 10)"));
-                         t.commit();
-                     },
-                     [](dao::Workspace &ws) {
-                         dao::Transaction t(ws);
-                         ws.dati().execute(
-                             QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'"));
-                         ws.dati().execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'SPLIT'"));
-                         t.commit();
-                     },
-                     [](dao::Workspace &ws) {
-                         dao::Transaction t(ws);
-                         ws.dati().execute(
-                             QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'"));
-                         ws.dati().execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'SPLIT'"));
-                         ws.dati().execute(QStringLiteral(
-                             "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Moneta) "
-                             "VALUES ('SPLIT', 'ALTRO FONDO DI B', 'MISTO', 'EUR')"));
-                         t.commit();
-                     },
-                     [](dao::Workspace &ws) {
-                         dao::Transaction t(ws);
-                         ws.dati().execute(QStringLiteral(
-                             "INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Moneta) "
-                             "VALUES ('NUOVO', 'FONDO NUOVO DI B', 'MISTO', 'EUR')"));
-                         ws.dati().execute(QStringLiteral(
-                             "INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) "
-                             "VALUES ('NUOVO', 'AZIONARI', 100)"));
-                         t.commit();
-                     },
-                 });
+            *fx,
+            {
+                testsupport::ScriveSql(dao::Role::Dati,
+                                       "UPDATE TabProdotti SET Descrizione = 'FONDO ALFA DI B', "
+                                       "ISIN = 'IT000000000B' WHERE Codice = 'ABC'"),
+                testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabProdotti WHERE Codice = 'ABC'"),
+                testsupport::ScriveSql(dao::Role::Dati,
+                                       "UPDATE TabMultiPartner SET MpPercentuale = MpPercentuale + 10 "
+                                       "WHERE MpCategoria = 'AZIONARI'"),
+                testsupport::ScriveSql(dao::Role::Dati,
+                                       "DELETE FROM TabMultiPartner WHERE MpCategoria = 'LIQUIDITA'"),
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(
+                        QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto) VALUES ('M2', 'ABC')"));
+                    ws.dati().execute(QStringLiteral(
+                        "INSERT INTO Movimenti (MovCodice, MovMandato, MovCausale, MovData, MovImporto, "
+                        "MovQuote) VALUES (7, 'M1', '001', 46000, 1000, 10)"));
+                    t.commit();
+                },
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(
+                        QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'"));
+                    ws.dati().execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'SPLIT'"));
+                    t.commit();
+                },
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(
+                        QStringLiteral("DELETE FROM TabMultiPartner WHERE MpProdotto = 'SPLIT'"));
+                    ws.dati().execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = 'SPLIT'"));
+                    ws.dati().execute(
+                        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Moneta) "
+                                       "VALUES ('SPLIT', 'ALTRO FONDO DI B', 'MISTO', 'EUR')"));
+                    t.commit();
+                },
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(
+                        QStringLiteral("INSERT INTO TabProdotti (Codice, Descrizione, Categoria, Moneta) "
+                                       "VALUES ('NUOVO', 'FONDO NUOVO DI B', 'MISTO', 'EUR')"));
+                    ws.dati().execute(
+                        QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) "
+                                       "VALUES ('NUOVO', 'AZIONARI', 100)"));
+                    t.commit();
+                },
+                testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabCategorie WHERE Codice = 'AZIONARI'"),
+                testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabNazioni WHERE Codice = 'ZZZ'"),
+            });
         apri();
         gFinanziaria = QStringLiteral("VOZ");
         StatoGesProd() = {};
@@ -188,6 +193,48 @@ TEST_F(DueOperatoriProdottoTest, LaConfermaDiUnProdottoCancellatoNonLoRiporta)
                   "IL PRODOTTO ABC E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
         EXPECT_EQ(campo("Descrizione"), "<nessuna riga>");
     });
+}
+
+// The category and the currency are stored only when they are there as the save writes them: one
+// the other operator deleted after the box's check refuses the save, with the box's own message.
+TEST_F(DueOperatoriProdottoTest, UnCodiceTabellaCancellatoDopoIlControlloNonSiScrive)
+{
+    esegui(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES "
+                          "('ZZZ', 'VALUTA DI PROVA', 'N', 0)"));
+    struct Caso {
+        const char *nome;
+        Passo passo;
+        const char *valuta; // typed in its box and checked there, before the other operator's step
+        const char *messaggio;
+    };
+    // The currency first: the category's deletion is not undone.
+    for (const Caso &c : {Caso{"currency", CancellaValuta, "ZZZ", "VALUTA INESISTENTE"},
+                          Caso{"category", CancellaCategoria, nullptr, "CATEGORIA INESISTENTE"}}) {
+        SCOPED_TRACE(c.nome);
+        const QString prima =
+            campo("Categoria") + QLatin1Char('|') + campo("Moneta") + QLatin1Char('|') + campo("Descrizione");
+        const std::size_t mostrati = dialoghi.boxes().size();
+        apriABC([&](GesProd &g) {
+            g.Des2->setText(QStringLiteral("FONDO ALFA CAMBIATO"));
+            if (c.valuta) {
+                g.Txt[TxtValuta]->setText(QString::fromLatin1(c.valuta));
+                g.Txt[TxtValuta]->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                g.Txt[TxtIsin]->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+            }
+            ASSERT_EQ(dialoghi.boxes().size(), mostrati) << dialoghi.lastBox().prompt.toStdString();
+            ASSERT_EQ(altro->esegui(c.passo), QString());
+            dialoghi.answer(vb::vbOK);
+            premi(g.CmdT[0]);
+            ASSERT_EQ(dialoghi.boxes().size(), mostrati + 1);
+            EXPECT_EQ(dialoghi.lastBox().prompt, c.messaggio);
+            EXPECT_TRUE(g.inDettaglio());
+            EXPECT_EQ(campo("Categoria") + QLatin1Char('|') + campo("Moneta") + QLatin1Char('|') +
+                          campo("Descrizione"),
+                      prima);
+        });
+    }
 }
 
 // A split row typed over or deleted after the other operator changed it asks first (No the

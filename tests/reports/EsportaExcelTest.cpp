@@ -157,7 +157,9 @@ TEST_F(Esporta, AFileThatCannotBeWrittenIsNamedWithTheReason)
     auto m = modello();
     grid::DataGrid g;
     g.setModel(m.get());
-    gPathTemp = dir.file(QStringLiteral("non esiste/"));
+    // The prepared folder holds a folder under the file's name: the write itself fails.
+    gPathTemp = dir.file(QStringLiteral("temp/"));
+    ASSERT_TRUE(QDir().mkpath(gPathTemp + QStringLiteral("EXPCausali.csv")));
     script.answer(forms::vbOK);
     EsportaExcel(g, QStringLiteral("Causali"));
     ASSERT_EQ(script.boxes().size(), 1u);

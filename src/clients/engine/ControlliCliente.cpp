@@ -2,6 +2,7 @@
 
 #include "common/Date.h"
 #include "common/SubRoutines.h"
+#include "data/CodiciDigitati.h"
 #include "data/GlobaliDati.h"
 #include "data/RecordLetto.h"
 #include "platform/dao/ScrittureProprie.h"
@@ -282,6 +283,20 @@ EsitoSalvataggio SalvaCliente(const dao::Database &dati, const OpzioniSalvataggi
                 dati, opzioni.letta,
                 esito.conflitto == ConflittoSalvataggio::Cancellato ? RigaCliente() : ora);
         if (esito.conflitto != ConflittoSalvataggio::Nessuno) return esito;
+        // The codes typed in the boxes, as they are stored: another operator may have deleted one
+        // since its box was checked.
+        static constexpr int kCaselleCodici[] = {9, 29, 30, 31, 32};
+        if (const auto assente = CodiceMancante(dati, "Cliente",
+                                                {{dao::Value(vb::Trim(gCliProvincia.text())), 0},
+                                                 {dao::Value(vb::Trim(gCliRelazione.text())), 0},
+                                                 {dao::Value(vb::Trim(gCliRiconosci.text())), 0},
+                                                 {dao::Value(vb::Trim(gCliReferenze.text())), 0},
+                                                 {dao::Value(vb::Trim(gCliAttivita.text())), 0}})) {
+            gCodCliente = codicePrima;
+            esito = {};
+            esito.errore = kCaselleCodici[assente->posizione];
+            return esito;
+        }
         dao::Recordset rs = dati.openRecordset(QStringLiteral("Clienti"), dao::RecordsetType::Table);
         rs.setIndex(QStringLiteral("primaria"));
         rs.seek(QStringLiteral("="), dao::Value(gCodCliente));

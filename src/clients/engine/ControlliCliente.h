@@ -105,6 +105,7 @@ struct EsitoSalvataggio {
     bool proprio = false;            // the conflict is this process's own write (CambioProprioCliente)
     std::int32_t codicePrevisto = 0; // a new client moved to another code: the code it was shown under
     RigaCliente scritta;             // written: the row as the save left it, for a record that stays on it
+    int errore = 0; // a code of a box not there: the box's error (MessaggioErrore), nothing written
 };
 // Writes the current-client record as row gCodCliente of Clienti in one transaction, which also
 // checks the row against what `opzioni` expects: on a conflict nothing is written (the outcome

@@ -1,6 +1,7 @@
 #include "products/engine/ScritturaProdotti.h"
 
 #include "common/SubRoutines.h"
+#include "data/CodiciDigitati.h"
 #include "data/LettoriCampi.h"
 #include "data/RigheGruppo.h"
 #include "data/ScritturaIndici.h"
@@ -185,6 +186,15 @@ EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset
         e.conflitto = controllo.stato;
         e.attuale = controllo.attuale;
         e.proprio = controllo.proprio;
+        return e;
+    }
+    // The category and the currency as they are stored, which another operator may have deleted
+    // since the boxes were checked; the euro code is taken without looking, as its box takes it.
+    if (const auto assente = CodiceMancante(
+            dati, "Prodotto",
+            {{dao::Value(prodotto.categoria.trimmed()), 0},
+             {dao::Value(moneta.trimmed() == parametri.codEuro ? QString() : moneta.trimmed()), 0}})) {
+        e.rifiuto = assente->messaggio;
         return e;
     }
     dao::Recordset rs = dati.openRecordset(QStringLiteral("TabProdotti"), dao::RecordsetType::Table);
