@@ -712,7 +712,7 @@ void EleAppun::impostaTasti()
         Txt[std::size_t(primo)]->setFocus(Qt::OtherFocusReason);
     });
     t.aggiungi(kTastoF4, QStringLiteral("la griglia senza il fuoco"), fuoriGriglia, [this] { CercaCampo(); });
-    t.aggiungi(
+    t.aggiungiDalFuoco(
         kTastoInvio, QStringLiteral("la casella 18 entrata per ultima"),
         [this, daCasella] { return daCasella() && m_campoCorrente == 18; },
         [this] {

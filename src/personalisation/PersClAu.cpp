@@ -7,14 +7,12 @@
 #include "platform/forms/Dialogs.h"
 #include "platform/vb/Date.h"
 #include "platform/vb/Format.h"
-#include "ui/AccessoComeClic.h"
 #include "ui/CampoTesto.h"
 #include "ui/Clessidra.h"
 #include "ui/DatiDigitati.h"
 #include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -34,12 +32,12 @@ PersClAu::PersClAu(dao::Database dati, dao::Database work, bool modoRendimento, 
 {
     // Nothing typed here is work to keep: its boxes choose what the analysis lists.
     SoloRicerca(this);
-    // Enter moves on as Tab from whatever has the focus; a button takes it as its click.
-    tastiDelloSchermo().aggiungi(
+    // Enter moves on as Tab from whatever has the focus, a button included.
+    tastiDelloSchermo().aggiungiDalFuoco(
         kTastoInvio, QStringLiteral("un controllo dello schermo"),
         [this] {
             QWidget *fuoco = QApplication::focusWidget();
-            return fuoco && isAncestorOf(fuoco) && !InvioLoClicca(qobject_cast<QAbstractButton *>(fuoco));
+            return fuoco && isAncestorOf(fuoco);
         },
         [] { ProssimoCampo(QApplication::focusWidget()); });
     setWindowTitle(QStringLiteral("Impostazione delle personalizzazioni in automatico"));

@@ -78,7 +78,9 @@ void PersPort::campoEntrato(int indice)
     if (mSaltaControllo) return;
     gInRicerca = false;
     gParametro = 0;
-    mCodiceEntrata[std::size_t(indice)] = codiceBox();
+    // Given the focus back (after its error, or to move on from it) the box is not entered anew:
+    // its client is still the one it had.
+    if (!CampoTesto::controlliSospesi()) mCodiceEntrata[std::size_t(indice)] = codiceBox();
 }
 
 bool PersPort::ControllaCampo(int indice)

@@ -706,8 +706,10 @@ void CampoTesto::uscito(Qt::FocusReason motivo)
     QWidget *nuovo = QApplication::focusWidget();
     // Only a click waits for its press: Tab leaves the box, whatever control it lands on.
     const bool tasto = motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason;
+    // Only the user's press leaves the box unchecked: a check that sends the focus on to a
+    // button is the program's move, and the box it passes through was never current.
     if (SenzaControllo(nuovo) && !tasto)
-        sospendiSu(nuovo);
+        sospendiSu(nuovo, motivo == Qt::MouseFocusReason);
     else
         programmaControllo();
 }
@@ -722,16 +724,16 @@ void CampoTesto::fuocoCambiato(QWidget *vecchio, QWidget *nuovo)
     annullaSospeso();
     if (torna) return;
     if (altroSenza)
-        sospendiSu(nuovo);
+        sospendiSu(nuovo, m_lasciataSenzaControllo);
     else
         programmaControllo();
 }
 
-void CampoTesto::sospendiSu(QWidget *bottone)
+void CampoTesto::sospendiSu(QWidget *bottone, bool lasciata)
 {
     annullaSospeso();
     m_sospeso = bottone;
-    m_lasciataSenzaControllo = true;
+    m_lasciataSenzaControllo = lasciata;
     // Pressing it (mouse or Space) settles that the box was left towards it.
     if (auto *b = qobject_cast<QAbstractButton *>(bottone))
         m_connPremuto = connect(b, &QAbstractButton::pressed, this, &CampoTesto::annullaSospeso);

@@ -138,7 +138,7 @@ class CampoTesto : public QObject
     void uscito(Qt::FocusReason motivo);
     void fuocoCambiato(QWidget *vecchio, QWidget *nuovo);
     void programmaControllo();
-    void sospendiSu(QWidget *bottone);
+    void sospendiSu(QWidget *bottone, bool lasciata);
     void annullaSospeso();
     void eseguiControllo();
     bool tasto(QKeyEvent *evento);

@@ -546,7 +546,9 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
     const QString nome = objectName();
     // The table's keys first, whatever control has the focus: a key it takes never reaches it, and
     // goes from the box entered last as from inside it.
-    if (!(shift & 6) && m_tasti.valida(codice)) riprendiCasellaEntrata();
+    if (!(shift & 6))
+        if (const TastoDelloSchermo *riga = m_tasti.valida(codice); riga && !riga->dalFuoco)
+            riprendiCasellaEntrata();
     if (m_tasti.esegui(codice, shift)) {
         if (Osservatore()) Osservatore()(nome, codice, shift, PresaDelTasto::Tabella);
         return true;

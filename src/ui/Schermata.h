@@ -69,8 +69,9 @@ class Schermata : public QDialog
     // that checks nothing (a press let go off it, a date's calendar cancelled) and the focus is
     // still on such a control, the box gets the focus back as though it had never left, so that
     // the key leaves it, and checks it, as from inside (F4 runs its lookup). Every key the key
-    // table takes passes here first; a screen whose own handler moves on from that box calls it
-    // before it moves. True when the box got the focus back.
+    // table takes passes here first, but for a row that moves on from the focus as Tab; a screen
+    // whose own handler moves on from that box calls it before it moves. True when the box got
+    // the focus back.
     bool riprendiCasellaEntrata();
     // Enter follows the screen's own rule now, whatever has the focus (on to the next box, the
     // list's row, the colour dialog): it clicks no focused button. Read by every way Enter could

@@ -11,6 +11,12 @@ void TastiDelloSchermo::aggiungi(int tasto, const QString &stato, std::function<
     m_righe.push_back({tasto, stato, std::move(vale), std::move(fa)});
 }
 
+void TastiDelloSchermo::aggiungiDalFuoco(int tasto, const QString &stato, std::function<bool()> vale,
+                                         std::function<void()> fa)
+{
+    m_righe.push_back({tasto, stato, std::move(vale), std::move(fa), true});
+}
+
 const TastoDelloSchermo *TastiDelloSchermo::valida(int tasto) const
 {
     for (const TastoDelloSchermo &riga : m_righe)

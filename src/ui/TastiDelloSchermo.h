@@ -18,12 +18,18 @@ struct TastoDelloSchermo {
     QString stato;              // the state, as the screen names it
     std::function<bool()> vale; // the state holds now; none: always
     std::function<void()> fa;   // what the key does; none: nothing happens
+    // The key moves on as Tab from the control that has the focus, not from the box entered last:
+    // that box, left unchecked toward a button, is checked as the focus reaches a control that
+    // checks, and is not entered again first.
+    bool dalFuoco = false;
 };
 
 class TastiDelloSchermo
 {
   public:
     void aggiungi(int tasto, const QString &stato, std::function<bool()> vale, std::function<void()> fa = {});
+    // A row whose key moves on as Tab from the control that has the focus (TastoDelloSchermo::dalFuoco).
+    void aggiungiDalFuoco(int tasto, const QString &stato, std::function<bool()> vale, std::function<void()> fa);
     const std::vector<TastoDelloSchermo> &righe() const { return m_righe; }
     // The first row of the key whose state holds now; null: the key is the control's.
     const TastoDelloSchermo *valida(int tasto) const;

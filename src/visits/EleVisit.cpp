@@ -539,7 +539,7 @@ void EleVisit::impostaTasti()
     const auto periodo = [this] { return Frame1->isVisible(); };
     const auto conCasella = [this] { return Frame1->isVisible() && m_campoCorrente != 0; };
     t.aggiungi(kTastoHome, QStringLiteral("il periodo mostrato"), periodo, [this] { vaiA(1); });
-    t.aggiungi(
+    t.aggiungiDalFuoco(
         kTastoInvio, QStringLiteral("l'anno finale entrato per ultimo"),
         [this, conCasella] { return conCasella() && m_campoCorrente == 6; },
         // On as Tab from the control that has the focus, which may be a button after the box.

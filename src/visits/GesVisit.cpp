@@ -272,7 +272,8 @@ void GesVisit::costruisciPannello()
         Txt[std::size_t(i)] = box;
         CampoTesto *campo = CampoTesto::applica(box, data ? Filtro::Cifre : Filtro::Decimali);
         campo->impostaInvioAvanza(false);
-        campo->impostaControlloUscita([this, i] { lasciato(i); });
+        // Only the dates have a check: a box without one is never waiting for it.
+        if (data) campo->impostaControlloUscita([this, i] { lasciato(i); });
         box->installEventFilter(this);
         segue(box);
         if (i == 3 || i == 11) {

@@ -300,12 +300,13 @@ TEST_F(FrecceDelloSchermoTest, F4EHomeSulBottoneDallaCasellaEntrataPerUltima)
         {Schermo::CopiaMan, "no client, the code box entered last, \"&USCITA\"", testapp::SenzaCliente,
          "Txt1", "CmdRp",
          [](RisposteEFinestre &r) { EXPECT_EQ(r.finestre, QStringList{QStringLiteral("ChkCli")}); }},
-        // The target's code has no lookup: F4 does nothing, the focus included.
+        // The target's code has no lookup: F4 opens nothing, and goes from the box left unchecked
+        // by the press as from inside it, so the focus is back in the box.
         {Schermo::CopiaMov, "the target's code entered last, \"&USCITA\"", testapp::PeriodoCopia, "Txt9",
          "CmdRp",
          [](RisposteEFinestre &r) {
              EXPECT_EQ(r.finestre, QStringList{});
-             EXPECT_EQ(Fuoco(), "CmdRp");
+             EXPECT_EQ(Fuoco(), "Txt9");
          }},
         {Schermo::ChkCli,
          "the nation entered last, \"&ESEGUI\"",
