@@ -180,6 +180,20 @@ INSTANTIATE_TEST_SUITE_P(
                                    std::numeric_limits<double>::quiet_NaN(), {.tabella = kCopia});
                    },
                    QStringLiteral("0|0|0|0|0|100|0")},
+        // The accrued coupon's units (causal RTT, type X) are valued with the others and the
+        // mandate is rounded once: 289.428 x 118.49 = 34,294.32372. The situation's grid and the
+        // statement round the position first and add the coupon's value: 286.26 x 118.49 =
+        // 33,918.9474 -> 33,918.95, plus 3.168 x 118.49 = 375.37632, shown as 34,294.33.
+        CasoClassi{"AnAccruedCouponCountsWithTheUnitsRoundedOnce",
+                   [](BuoniCattiviTest &, testsupport::Libro &l) {
+                       l.indice(QStringLiteral("0003"), D + 20, 118.49);
+                       l.mandato(QStringLiteral("M1"), QStringLiteral("0003"), 1);
+                       l.movimento(QStringLiteral("M1"), QStringLiteral("001"), D + 1, 31000, 286.26,
+                                   {.tabella = kCopia});
+                       l.movimento(QStringLiteral("M1"), QStringLiteral("RTT"), D + 30, 375.319, 3.168,
+                                   {.tabella = kCopia});
+                   },
+                   QStringLiteral("0|0|34294,32|0|0|0|0")},
         CasoClassi{"ClassNineSplitByItsCategoriesShares",
                    [](BuoniCattiviTest &t, testsupport::Libro &l) {
                        l.ripartizione(QStringLiteral("0009"), QStringLiteral("OBBL"), 60);
