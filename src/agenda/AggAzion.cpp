@@ -41,11 +41,10 @@ void errore(const dao::Error &e)
 
 AggAzion::AggAzion(QWidget *parent) : EditorTabella(QStringLiteral("AggAzion"), parent)
 {
-    impostaTastiPasso();
+    impostaTastiPasso(true);
     // Opened from a list or the planner, it goes under that screen: not under the main window, nor
     // under a screen an earlier opening left as the opener (a centred list does not clear it).
     if (parent) gFormChiamante = parent->window();
-    m_conRicerca = true;
     costruisciConColore({.larghezza = 5175,
                          .altezza = 2190,
                          .codice = 840,

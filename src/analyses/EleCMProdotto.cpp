@@ -310,15 +310,15 @@ void EleCMProdotto::impostaTasti()
 {
     // By the field entered last, whatever has the focus: a button, the deviation's list, the grid.
     // The list keeps Space, its letters and Alt+Down to choose with.
+    // The field entered last starts as the first editable one, which has the focus as the screen
+    // opens, and only ever becomes an enabled field: there is always one.
     TastiDelloSchermo &t = tastiDelloSchermo();
-    const auto primaDelPrimo = [this] { return m_campoCorrente < m_primoCampo; };
     const auto inCampo = [this] { return m_campoCorrente >= m_primoCampo; };
     const auto tab = [this] {
         if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_campoCorrente)]))
             c->riprendiSeLasciataSenzaControllo();
         ProssimoCampo(QApplication::focusWidget());
     };
-    t.aggiungi(kTastoInvio, QStringLiteral("nessun campo modificabile entrato"), primaDelPrimo, tab);
     t.aggiungi(
         kTastoInvio, QStringLiteral("lo scostamento entrato per ultimo"),
         [this] { return m_campoCorrente == 4; }, tab);

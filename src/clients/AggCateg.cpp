@@ -36,7 +36,8 @@ const QString kCampione = QStringLiteral("Colore della Categoria");
 
 AggCateg::AggCateg(QWidget *parent) : EditorTabella(QStringLiteral("AggCateg"), parent)
 {
-    impostaTastiPasso();
+    // The category code has no lookup.
+    impostaTastiPasso(false);
     costruisci();
     impostaTitoli(QStringLiteral("GESTIONE CATEGORIE DI PRODOTTI"),
                   QStringLiteral("INSERIMENTO CATEGORIE DI PRODOTTI"),

@@ -45,8 +45,7 @@ struct ColoreCambiato {
 
 AggGruppi::AggGruppi(QWidget *parent) : EditorTabella(QStringLiteral("AggGruppi"), parent)
 {
-    impostaTastiPasso();
-    m_conRicerca = true;
+    impostaTastiPasso(true);
     costruisciConColore({.larghezza = 5130,
                          .altezza = 2250,
                          .codice = 360,

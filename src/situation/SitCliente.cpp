@@ -904,8 +904,17 @@ void SitCliente::impostaTasti()
     TastiDelloSchermo &t = tastiDelloSchermo();
     const auto mostrato = [](const QWidget *w) { return w && !w->isHidden(); };
     // (F2 over the risk split hides it before any key handler: see eventFilter.)
-    // The print options and a mandate's notes leave every key to their controls.
+    // The print options and a mandate's notes leave every key to their controls, but the print
+    // options' boxes: from one of them Enter and Down go on as Tab, Up goes back as Shift+Tab.
     const auto libera = [this, mostrato] { return !mostrato(pctStampe) && !mostrato(pctNoteMand); };
+    const auto casellaStampe = [this, mostrato] {
+        QWidget *fuoco = QApplication::focusWidget();
+        return mostrato(pctStampe) && qobject_cast<QLineEdit *>(fuoco) && pctStampe->isAncestorOf(fuoco);
+    };
+    const QString stampe = QStringLiteral("il pannello di stampa, una sua casella");
+    t.aggiungi(kTastoInvio, stampe, casellaStampe, [] { ProssimoCampo(QApplication::focusWidget()); });
+    t.aggiungi(kTastoGiu, stampe, casellaStampe, [] { ProssimoCampo(QApplication::focusWidget()); });
+    t.aggiungi(kTastoSu, stampe, casellaStampe, [] { nivaro::CampoPrecedente(QApplication::focusWidget()); });
     // The saved situations, the account numbers and the export: Enter goes on as Tab.
     const auto pannello = [this, libera, mostrato] {
         return libera() && (mostrato(pctMemo) || mostrato(pctNumeCC) || mostrato(pctExcel));

@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -197,7 +196,6 @@ void PannelloStampe::costruisci()
             b->setAlignment(Qt::AlignCenter);
             campo->impostaControlloUscita([this, i] { Btxt_LostFocus(i); });
         }
-        b->installEventFilter(this);
         Btxt[std::size_t(i)] = b;
     };
 
@@ -456,19 +454,10 @@ void PannelloStampe::Btxt_LostFocus(int indice)
 
 bool PannelloStampe::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    // The boxes' Enter and arrows are the screen's key table's.
     if (oggetto == m_schermo.Combo2 && evento->type() == QEvent::FocusOut) {
         m_form.mTipoMovStampa = m_schermo.Combo2->currentIndex();
         m_schermo.stato().tipoMovimentoStampa = m_form.mTipoMovStampa;
-    } else if (evento->type() == QEvent::KeyPress) {
-        auto *box = qobject_cast<QLineEdit *>(oggetto);
-        const int tasto = static_cast<QKeyEvent *>(evento)->key();
-        if (box && (tasto == Qt::Key_Down || tasto == Qt::Key_Up)) {
-            if (tasto == Qt::Key_Down)
-                ProssimoCampo(box);
-            else
-                CampoPrecedente(box);
-            return true;
-        }
     }
     return QObject::eventFilter(oggetto, evento);
 }

@@ -551,14 +551,15 @@ void EditorTabella::campoLasciato(int indice)
     }
 }
 
-void EditorTabella::impostaTastiPasso()
+void EditorTabella::impostaTastiPasso(bool conRicerca)
 {
     // The keys go by the box entered last, whatever has the focus (a button, a list): on as Tab
     // from the code box, to the next box from a text box, the colour dialog from the colour sample.
+    // F4 is the code box's lookup only on the editors that have one.
+    m_conRicerca = conRicerca;
     TastiDelloSchermo &t = tastiDelloSchermo();
-    t.aggiungi(
-        kTastoF4, QStringLiteral("il codice con la ricerca"), [this] { return m_conRicerca; },
-        [this] { ricerca(); });
+    if (conRicerca)
+        t.aggiungi(kTastoF4, QStringLiteral("il codice con la ricerca"), {}, [this] { ricerca(); });
     const QString corrente = QStringLiteral("la casella corrente");
     t.aggiungi(kTastoInvio, corrente, {}, [this] { passo(kTastoInvio); });
     const auto inCasella = [this] { return m_passo.CampoCorrente >= 1; };

@@ -105,9 +105,9 @@ class EditorTabella : public Schermata
     void mostraTotale(long long righe, bool ricerca);
     // Builds the code box, the two text boxes and the status bar (placed by the editor).
     void costruisciBase();
-    // The stepping of the small editors, in the key table: F4 the code box's lookup (with
-    // `m_conRicerca`), Enter, Up and Down by the box entered last.
-    void impostaTastiPasso();
+    // The stepping of the small editors, in the key table: F4 the code box's lookup (on editors
+    // `conRicerca`, which sets `m_conRicerca`), Enter, Up and Down by the box entered last.
+    void impostaTastiPasso(bool conRicerca);
     // A button whose mouse press sets the button-press flag.
     void registraBottone(QWidget *bottone);
 

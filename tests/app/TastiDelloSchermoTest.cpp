@@ -1369,24 +1369,44 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
         (vista ? vista : g)->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
     };
-    // The book's product listed by the catalogue: its category known, the product open.
-    const auto elencabile = [](Schermo) {
+    // The book's product's category known.
+    const auto unaCategoria = [](Schermo) {
         gDbDati.execute(QStringLiteral("DELETE FROM TabCategorie WHERE Codice = 'AZIONARI'"));
         gDbDati.execute(QStringLiteral("INSERT INTO TabCategorie (Codice, Totale, Tipo, BuoniCattivi) "
                                        "VALUES ('AZIONARI', 'S', 'N', '5')"));
+    };
+    // The book's product listed by the catalogue: its category known, the product open.
+    const auto elencabile = [unaCategoria](Schermo quale) {
+        unaCategoria(quale);
         gDbDati.execute(QStringLiteral("UPDATE TabProdotti SET NoIndici = 0 WHERE Codice = 'P1'"));
     };
+    // The catalogue of interventions has one: the screens of the client's interventions close on
+    // an empty one.
+    gDbVisite.execute(QStringLiteral("DELETE FROM TabAzioni"), {}, true);
+    gDbVisite.execute(
+        QStringLiteral("INSERT INTO TabAzioni (TbaCodice, TbaDescrizione) VALUES ('I1', 'PRIMO')"), {}, true);
     // The mandate code length the sweep started with: a step may change it.
     const auto lenMandato = gLenMaxMandato;
     std::map<Schermo, std::vector<Passo>> passiInPiu = {
         {Schermo::GesVisit, {{"a new visit", {}, clicca("cmdCli_4")}}},
+        // A new appointment; its interventions' pane, on the catalogue's row.
         {Schermo::EleAppun,
          {{"a new appointment",
            {},
            [](Schermata &s) {
                static_cast<EleAppun &>(s).Mu_new->trigger();
                QApplication::processEvents();
-           }}}},
+           }},
+          {"the interventions' pane",
+           {},
+           [](Schermata &s) {
+               static_cast<EleAppun &>(s).Mu_new->trigger();
+               QApplication::processEvents();
+               Entra(s, "Txt_16");
+               QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+               QApplication::processEvents();
+           },
+           true}}},
         // A mandate code two mandates begin with, left: the list of their holders.
         {Schermo::GesMovim,
          {{"the holders' list of two mandates",
@@ -1408,11 +1428,51 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
                gDbDati.execute(QStringLiteral("DELETE FROM Cointestatari WHERE CoMandato = 'M201'"));
            },
            true}}},
-        // F4 on a mandate code: the pick list of its mandates and holders.
+        // F4 on a mandate code: the pick list of its mandates and holders; the client's movements
+        // searched, then the grid chosen to pick one from.
         {Schermo::ChkMov,
          {{"the mandates' pick list",
            {},
            [digitaE](Schermata &s) { digitaE(s, "Txt1", "M", Qt::Key_F4); },
+           true},
+          {"the movements found, the grid chosen",
+           {},
+           [clicca](Schermata &s) {
+               clicca("CmdR2")(s);
+               clicca("CmdR1")(s);
+           }}}},
+        // The client's movements of the copies' period listed; their grid entered.
+        {Schermo::CopiaMov,
+         {{"the movements of the period", testapp::PeriodoCopia, {}},
+          {"the movements of the period, the grid entered", testapp::PeriodoCopia,
+           [entraNellaGriglia](Schermata &s) { entraNellaGriglia(s, "Grid1"); }, true}}},
+        // A category listed.
+        {Schermo::GesCategorie, {{"a category listed", unaCategoria, {}}}},
+        // The causals' editor.
+        {Schermo::GesCaus, {{"the editor", {}, clicca("cmdRt1")}}},
+        // F4 on the sex of the client typed in (one handed over is only shown): its pick list.
+        {Schermo::GesCliC,
+         {{"the sex's pick list", testapp::SenzaCliente,
+           [digitaE](Schermata &s) {
+               digitaE(s, "Txt0", "200", Qt::Key_Tab);
+               Entra(s, "Txt6");
+               QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+               QApplication::processEvents();
+           },
+           true}}},
+        // The client's mandate a pension fund of a category known: the funds' grid entered.
+        {Schermo::Pensioni,
+         {{"a pension fund",
+           [unaCategoria](Schermo quale) {
+               unaCategoria(quale);
+               gDbDati.execute(
+                   QStringLiteral("UPDATE TabProdotti SET BuoniCattivi = '8' WHERE Codice = 'P1'"));
+           },
+           [entraNellaGriglia](Schermata &s) {
+               gDbDati.execute(
+                   QStringLiteral("UPDATE TabProdotti SET BuoniCattivi = '5' WHERE Codice = 'P1'"));
+               entraNellaGriglia(s, "Grid1");
+           },
            true}}},
         // The net/gross list entered, then the grid.
         {Schermo::MovxProd,
