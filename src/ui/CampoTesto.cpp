@@ -744,15 +744,22 @@ void CampoTesto::sospendiSu(QWidget *bottone, bool lasciata)
 
 void CampoTesto::premuto()
 {
-    // Pressing it (mouse or Space) settles that the box was left towards it: what its click does
-    // with the focus (a lookup, a calendar, the box filled) checks nothing.
+    // What its click does with the focus (a lookup, a calendar, the box filled) checks nothing.
     auto *b = qobject_cast<QAbstractButton *>(m_sospeso.data());
     annullaSospeso();
     if (!b) return;
-    // Unless the press clicks nothing: let go off the button, the box's check is still due as
-    // the focus goes on to a control that checks.
+    // A press that clicks nothing (let go off the button), or a click that leaves the focus on it
+    // (its calendar cancelled, its question answered No), settles nothing: the box's check is
+    // still due as the focus goes on to a control that checks.
     m_premuto = b;
     b->installEventFilter(this);
+    m_connCliccato = connect(b, &QAbstractButton::clicked, this, [this] {
+        const QPointer<QAbstractButton> cliccato = m_premuto;
+        annullaSospeso();
+        if (cliccato && cliccato->isVisible() && cliccato->window()->focusWidget() == cliccato &&
+            !m_box->hasFocus())
+            sospendiSu(cliccato, m_lasciataSenzaControllo);
+    });
 }
 
 void CampoTesto::annullaSospeso()
@@ -760,6 +767,7 @@ void CampoTesto::annullaSospeso()
     m_sospeso = nullptr;
     disconnect(m_connPremuto);
     disconnect(m_connFuoco);
+    disconnect(m_connCliccato);
     if (m_premuto) m_premuto->removeEventFilter(this);
     m_premuto = nullptr;
 }

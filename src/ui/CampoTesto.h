@@ -160,7 +160,8 @@ class CampoTesto : public QObject
     QPointer<QWidget> m_sospeso;           // the no-check button that took the focus
     bool m_lasciataSenzaControllo = false; // left toward such a button, not checked since
     QMetaObject::Connection m_connPremuto;
-    QPointer<QAbstractButton> m_premuto; // that button, pressed by the mouse: its release decides
+    QPointer<QAbstractButton> m_premuto; // that button, pressed: its release or its click decides
+    QMetaObject::Connection m_connCliccato;
     QMetaObject::Connection m_connFuoco;
 };
 

@@ -1,7 +1,7 @@
-// A box left toward a control that checks nothing, the mouse pressed on that control and let go off
-// it (nothing clicked), keeps its check due until the focus reaches a control that checks: Tab,
-// Shift+Tab, a click in another box or a button's access key check it there, as from inside the
-// box, on every screen.
+// A box left toward a control that checks nothing (the mouse pressed on it and let go off it, a
+// date's calendar cancelled) keeps its check due until the focus reaches a control that checks:
+// Tab, Shift+Tab, a click in another box or a button's access key check it there, as from inside
+// the box, on every screen.
 #include "agenda/EleAppun.h"
 #include "app/SchermiSulLibro.h"
 #include "common/Globali.h"
@@ -32,8 +32,21 @@ using namespace nivaro;
 namespace proveostili
 {
 
-// Every box answered as not going ahead; a calendar opened is cancelled.
-using testapp::Risposte;
+// Every box answered as not going ahead; the calendar cancelled as its F2 would.
+class Risposte : public testapp::Risposte
+{
+  public:
+    int calendari = 0;
+    int showModal(QDialog &finestra) override
+    {
+        if (finestra.objectName() == QLatin1String("Datario")) {
+            ++calendari;
+            finestra.reject();
+            return QDialog::Rejected;
+        }
+        return testapp::Risposte::showModal(finestra);
+    }
+};
 
 std::string Nome(const QWidget *w)
 {
@@ -55,6 +68,7 @@ bool Digitabile(const QLineEdit *box)
 enum class Via {
     Uscita,      // the mouse pressed on the exit and let go off it
     DataEUscita, // the same on a date button that checks nothing, then on the exit
+    Calendario,  // a date button that checks nothing clicked, its calendar cancelled
 };
 
 // How the focus then goes on to another control.
@@ -88,11 +102,16 @@ const char *NomePoi(Poi poi)
 std::vector<QAbstractButton *> ControlliSenzaControllo(const Schermata &s, QWidget *dentro, Via via)
 {
     QAbstractButton *uscita = s.bottoneUscita();
-    if (!Usabile(uscita) || !dentro->isAncestorOf(uscita)) return {};
-    if (via == Via::Uscita) return {uscita};
+    if (via == Via::Uscita)
+        return Usabile(uscita) && dentro->isAncestorOf(uscita) ? std::vector{uscita}
+                                                               : std::vector<QAbstractButton *>{};
+    QAbstractButton *data = nullptr;
     for (QAbstractButton *b : dentro->findChildren<QAbstractButton *>())
-        if (Usabile(b) && SenzaControllo(b) && b->text() == QLatin1String(">")) return {b, uscita};
-    return {};
+        if (Usabile(b) && SenzaControllo(b) && b->text() == QLatin1String(">") && !data) data = b;
+    if (!data) return {};
+    if (via == Via::Calendario) return {data};
+    if (!Usabile(uscita) || !dentro->isAncestorOf(uscita)) return {};
+    return {data, uscita};
 }
 
 QStringList Sbagliati(const QLineEdit *box)
@@ -185,7 +204,7 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
     };
     // Screens whose own rule skips the check of the box left on a mouse press of their buttons.
     const Schermo conRegolaPropria[] = {Schermo::SitCliente, Schermo::GesMand, Schermo::GesMand1};
-    int casi[2] = {0, 0};
+    int casi[3] = {0, 0, 0};
     for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
         const Schermo quale = Schermo(n);
         if (std::find(std::begin(conRegolaPropria), std::end(conRegolaPropria), quale) !=
@@ -248,7 +267,7 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
                     }
                 }
                 if (messaggioTab.isEmpty()) continue;
-                for (const Via via : {Via::Uscita, Via::DataEUscita})
+                for (const Via via : {Via::Uscita, Via::DataEUscita, Via::Calendario})
                     for (const Poi poi : {Poi::Tab, Poi::ShiftTab, Poi::ClicInUnAltraCasella}) {
                         const std::string caso = luogo + nomeBox + " \"" + sbagliato.toStdString() + "\", " +
                                                  NomeVia(via) + ", " + NomePoi(poi);
@@ -295,7 +314,7 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
                             chiudi(r, aperte);
                             continue;
                         }
-                        ++casi[via == Via::Uscita ? 0 : 1];
+                        ++casi[int(via)];
                         EXPECT_EQ(risposte.messaggi, messaggioTab) << "focus on " << Nome(arrivo);
                         EXPECT_EQ(Nome(QApplication::focusWidget()), nomeBox);
                         risposte.procedi = true;
@@ -304,8 +323,8 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
             }
         }
     }
-    EXPECT_GT(casi[0], 0);
-    EXPECT_GT(casi[1], 0);
+    for (const int n : casi)
+        EXPECT_GT(n, 0);
 }
 
 // The movement entry: "99" in the causal box, the mouse pressed on the exit and let go off it,
