@@ -664,7 +664,8 @@ void GAgenda::confermaPannello()
     scelte.causa = Txt[10]->text();
     scelte.documento = lbDocumento->text();
     // A new appointment holds the slot it was opened on; one opened on none takes the slot shown.
-    if (!m_originale && m_corrente.dati.data <= 0) m_corrente.dati.data = DataOraSlot(TestoData(), oraDiLavoro());
+    if (!m_originale && m_corrente.dati.data <= 0)
+        m_corrente.dati.data = DataOraSlot(TestoData(), oraDiLavoro());
     Appuntamento nuovo = DaConfermare(m, scelte, m_corrente.dati.data, m_corrente.dati.anno);
     // A new appointment takes the day shown, which may be one no appointment falls on.
     if (!m_originale && !GiornoAppuntamento(static_cast<long>(std::floor(nuovo.data)))) {

@@ -29,7 +29,8 @@ class TastiDelloSchermo
   public:
     void aggiungi(int tasto, const QString &stato, std::function<bool()> vale, std::function<void()> fa = {});
     // A row whose key moves on as Tab from the control that has the focus (TastoDelloSchermo::dalFuoco).
-    void aggiungiDalFuoco(int tasto, const QString &stato, std::function<bool()> vale, std::function<void()> fa);
+    void aggiungiDalFuoco(int tasto, const QString &stato, std::function<bool()> vale,
+                          std::function<void()> fa);
     const std::vector<TastoDelloSchermo> &righe() const { return m_righe; }
     // The first row of the key whose state holds now; null: the key is the control's.
     const TastoDelloSchermo *valida(int tasto) const;
