@@ -646,6 +646,8 @@ bool CampoTesto::cambiato() const
 
 bool CampoTesto::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (m_premuto && oggetto == m_premuto && evento->type() == QEvent::MouseButtonRelease)
+        rilasciato(*static_cast<QMouseEvent *>(evento));
     if (oggetto != m_box) return false;
     switch (evento->type()) {
     case QEvent::FocusIn:
@@ -680,6 +682,7 @@ void CampoTesto::entrato(Qt::FocusReason motivo)
     if ((motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) && m_entrato) return;
     m_entrato = true;
     m_lasciataSenzaControllo = false;
+    annullaSospeso();
     for (QWidget *w = m_box->parentWidget(); w; w = w->parentWidget())
         if (auto *s = qobject_cast<Schermata *>(w)) {
             s->registraEntrataCasella(m_box);
@@ -734,10 +737,29 @@ void CampoTesto::sospendiSu(QWidget *bottone, bool lasciata)
     annullaSospeso();
     m_sospeso = bottone;
     m_lasciataSenzaControllo = lasciata;
-    // Pressing it (mouse or Space) settles that the box was left towards it.
     if (auto *b = qobject_cast<QAbstractButton *>(bottone))
-        m_connPremuto = connect(b, &QAbstractButton::pressed, this, &CampoTesto::annullaSospeso);
+        m_connPremuto = connect(b, &QAbstractButton::pressed, this, &CampoTesto::premuto);
     m_connFuoco = connect(qApp, &QApplication::focusChanged, this, &CampoTesto::fuocoCambiato);
+}
+
+void CampoTesto::premuto()
+{
+    // What its click does with the focus (a lookup, a calendar, the box filled) checks nothing.
+    auto *b = qobject_cast<QAbstractButton *>(m_sospeso.data());
+    annullaSospeso();
+    if (!b) return;
+    // A press that clicks nothing (let go off the button), or a click that leaves the focus on it
+    // (its calendar cancelled, its question answered No), settles nothing: the box's check is
+    // still due as the focus goes on to a control that checks.
+    m_premuto = b;
+    b->installEventFilter(this);
+    m_connCliccato = connect(b, &QAbstractButton::clicked, this, [this] {
+        const QPointer<QAbstractButton> cliccato = m_premuto;
+        annullaSospeso();
+        if (cliccato && cliccato->isVisible() && cliccato->window()->focusWidget() == cliccato &&
+            !m_box->hasFocus())
+            sospendiSu(cliccato, m_lasciataSenzaControllo);
+    });
 }
 
 void CampoTesto::annullaSospeso()
@@ -745,6 +767,19 @@ void CampoTesto::annullaSospeso()
     m_sospeso = nullptr;
     disconnect(m_connPremuto);
     disconnect(m_connFuoco);
+    disconnect(m_connCliccato);
+    if (m_premuto) m_premuto->removeEventFilter(this);
+    m_premuto = nullptr;
+}
+
+void CampoTesto::rilasciato(const QMouseEvent &evento)
+{
+    QPointer<QAbstractButton> b = m_premuto;
+    if (!b || evento.button() != Qt::LeftButton) return;
+    // Let go on the button it clicks; elsewhere it is only let go.
+    if (b->isDown() && b->rect().contains(evento.position().toPoint())) return;
+    annullaSospeso();
+    if (!m_box->hasFocus()) sospendiSu(b, m_lasciataSenzaControllo);
 }
 
 void CampoTesto::programmaControllo()

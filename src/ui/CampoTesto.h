@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QKeyEvent;
+class QMouseEvent;
 class QWidget;
 class QAbstractButton;
 
@@ -139,6 +140,8 @@ class CampoTesto : public QObject
     void fuocoCambiato(QWidget *vecchio, QWidget *nuovo);
     void programmaControllo();
     void sospendiSu(QWidget *bottone, bool lasciata);
+    void premuto();
+    void rilasciato(const QMouseEvent &evento);
     void annullaSospeso();
     void eseguiControllo();
     bool tasto(QKeyEvent *evento);
@@ -157,6 +160,8 @@ class CampoTesto : public QObject
     QPointer<QWidget> m_sospeso;           // the no-check button that took the focus
     bool m_lasciataSenzaControllo = false; // left toward such a button, not checked since
     QMetaObject::Connection m_connPremuto;
+    QPointer<QAbstractButton> m_premuto; // that button, pressed: its release or its click decides
+    QMetaObject::Connection m_connCliccato;
     QMetaObject::Connection m_connFuoco;
 };
 

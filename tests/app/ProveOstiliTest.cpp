@@ -1,0 +1,357 @@
+// A box left toward a control that checks nothing (the mouse pressed on it and let go off it, a
+// date's calendar cancelled) keeps its check due until the focus reaches a control that checks:
+// Tab, Shift+Tab, a click in another box or a button's access key check it there, as from inside
+// the box, on every screen.
+#include "agenda/EleAppun.h"
+#include "app/SchermiSulLibro.h"
+#include "common/Globali.h"
+#include "data/GlobaliDati.h"
+#include "ui/CampoTesto.h"
+#include "ui/PannelloFlottante.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/Schermata.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace nivaro;
+
+namespace proveostili
+{
+
+// Every box answered as not going ahead; the calendar cancelled as its F2 would.
+class Risposte : public testapp::Risposte
+{
+  public:
+    int calendari = 0;
+    int showModal(QDialog &finestra) override
+    {
+        if (finestra.objectName() == QLatin1String("Datario")) {
+            ++calendari;
+            finestra.reject();
+            return QDialog::Rejected;
+        }
+        return testapp::Risposte::showModal(finestra);
+    }
+};
+
+std::string Nome(const QWidget *w)
+{
+    return w ? w->objectName().toStdString() : std::string("(none)");
+}
+
+bool Usabile(const QWidget *w)
+{
+    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus);
+}
+
+// A box the user types in, with the program's own behaviour.
+bool Digitabile(const QLineEdit *box)
+{
+    return Usabile(box) && !box->isReadOnly() && CampoTesto::di(box);
+}
+
+// How the box is left toward a control that checks nothing.
+enum class Via {
+    Uscita,      // the mouse pressed on the exit and let go off it
+    DataEUscita, // the same on a date button that checks nothing, then on the exit
+    Calendario,  // a date button that checks nothing clicked, its calendar cancelled
+};
+
+// How the focus then goes on to another control.
+enum class Poi {
+    Tab,
+    ShiftTab,
+    ClicInUnAltraCasella,
+};
+
+const char *NomeVia(Via via)
+{
+    return via == Via::Uscita ? "a press let go off the exit"
+                              : "a press let go off a date button, then the exit";
+}
+
+const char *NomePoi(Poi poi)
+{
+    switch (poi) {
+    case Poi::Tab:
+        return "Tab";
+    case Poi::ShiftTab:
+        return "Shift+Tab";
+    case Poi::ClicInUnAltraCasella:
+        return "a click in another box";
+    }
+    return "";
+}
+
+// The controls the box is left toward that way, in the record itself, in their order; none when
+// the record lacks one.
+std::vector<QAbstractButton *> ControlliSenzaControllo(const Schermata &s, QWidget *dentro, Via via)
+{
+    QAbstractButton *uscita = s.bottoneUscita();
+    if (via == Via::Uscita)
+        return Usabile(uscita) && dentro->isAncestorOf(uscita) ? std::vector{uscita}
+                                                               : std::vector<QAbstractButton *>{};
+    QAbstractButton *data = nullptr;
+    for (QAbstractButton *b : dentro->findChildren<QAbstractButton *>())
+        if (Usabile(b) && SenzaControllo(b) && b->text() == QLatin1String(">") && !data) data = b;
+    if (!data) return {};
+    if (via == Via::Calendario) return {data};
+    if (!Usabile(uscita) || !dentro->isAncestorOf(uscita)) return {};
+    return {data, uscita};
+}
+
+QStringList Sbagliati(const QLineEdit *box)
+{
+    switch (CampoTesto::di(box)->filtro()) {
+    case Filtro::Cifre:
+    case Filtro::Decimali:
+        return {QStringLiteral("99"), QStringLiteral("0"), QString()};
+    default:
+        return {QStringLiteral("99"), QStringLiteral("ZZZ"), QString()};
+    }
+}
+
+// Enters the box, as a click in it does, and puts `testo` in it.
+bool Scrivi(QLineEdit *box, const QString &testo)
+{
+    if (!Usabile(box)) return false;
+    box->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    if (!box->hasFocus()) return false;
+    box->setText(testo);
+    return true;
+}
+
+void PremiELasciaFuori(QAbstractButton *b)
+{
+    QTest::mousePress(b, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+    QApplication::processEvents();
+}
+
+class ProveOstili : public testapp::SchermiSulLibro
+{
+  protected:
+    void SetUp() override
+    {
+        SchermiSulLibro::SetUp();
+        preparaApertura = [this](Schermo quale) {
+            if (quale == Schermo::AggMovCl) gTabMovTemp = QStringLiteral("MovCliente");
+            gNumMovimento = 0;
+            if (senzaCliente) gCodCliente = 0;
+        };
+    }
+
+    // What the user does on a screen before the boxes: none, or a panel that is a record of its own.
+    struct Preparazione {
+        Schermo schermo;
+        const char *nome;
+        std::function<void(Schermata &)> fai;
+    };
+    struct Parte {
+        int pannello = -1;
+        const Preparazione *prepara = nullptr;
+        bool senzaCliente = false;
+    };
+    Record apriCaso(Schermo quale, const Parte &parte)
+    {
+        senzaCliente = parte.senzaCliente;
+        Record r = apriRecord(quale, parte.pannello);
+        senzaCliente = false;
+        if (r.s && parte.prepara) {
+            parte.prepara->fai(*r.s);
+            QApplication::processEvents();
+        }
+        return r;
+    }
+    static QLineEdit *Casella(const Record &r, int indice)
+    {
+        const QList<QLineEdit *> tutte = r.dentro->findChildren<QLineEdit *>();
+        return indice < tutte.size() ? tutte[indice] : nullptr;
+    }
+    bool senzaCliente = false;
+};
+
+// Every screen, each box of it with a check (found by leaving a bad value in it by Tab), each way
+// of leaving it toward a control that checks nothing, each way the focus then goes on: where it
+// reaches a control that checks, the box's message comes as Tab gives it from inside the box, and
+// the focus is back in the box.
+TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    const std::vector<Preparazione> preparazioni = {
+        {Schermo::GesVisit, "a new visit",
+         [](Schermata &s) {
+             if (auto *b = s.findChild<QAbstractButton *>(QStringLiteral("cmdCli_4"))) b->click();
+         }},
+        {Schermo::EleAppun, "a new appointment",
+         [](Schermata &s) { static_cast<EleAppun &>(s).Mu_new->trigger(); }},
+    };
+    // Screens whose own rule skips the check of the box left on a mouse press of their buttons.
+    const Schermo conRegolaPropria[] = {Schermo::SitCliente, Schermo::GesMand, Schermo::GesMand1};
+    int casi[3] = {0, 0, 0};
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        if (std::find(std::begin(conRegolaPropria), std::end(conRegolaPropria), quale) !=
+            std::end(conRegolaPropria))
+            continue;
+        std::vector<Parte> parti;
+        {
+            Risposte zitto;
+            Record r = apriRecord(quale, -1);
+            if (!r.s) continue;
+            for (int p : records(*r.s))
+                parti.push_back({p, nullptr, false});
+            zitto.procedi = true;
+            chiudi(r, aperte);
+        }
+        for (const Preparazione &p : preparazioni)
+            if (p.schermo == quale) parti.push_back({-1, &p, false});
+        parti.push_back({-1, nullptr, true});
+        for (const Parte &d : parti) {
+            std::vector<int> caselle;
+            std::string luogo = NomeSchermo(quale).toStdString();
+            {
+                Risposte zitto;
+                Record r = apriCaso(quale, d);
+                if (!r.s) continue;
+                luogo += (d.prepara ? std::string(", ") + d.prepara->nome : std::string()) +
+                         (d.senzaCliente ? ", no client" : "") + ", " + Dove(r);
+                const QList<QLineEdit *> tutte = r.dentro->findChildren<QLineEdit *>();
+                for (int i = 0; i < tutte.size(); ++i)
+                    if (Digitabile(tutte[i])) caselle.push_back(i);
+                zitto.procedi = true;
+                chiudi(r, aperte);
+            }
+            for (const int indice : caselle) {
+                QString sbagliato;
+                QStringList messaggioTab;
+                std::string nomeBox;
+                {
+                    Risposte zitto;
+                    Record r = apriCaso(quale, d);
+                    const QStringList valori = Sbagliati(Casella(r, indice));
+                    zitto.procedi = true;
+                    chiudi(r, aperte);
+                    for (const QString &valore : valori) {
+                        Risposte risposte;
+                        Record r = apriCaso(quale, d);
+                        QLineEdit *box = r.s ? Casella(r, indice) : nullptr;
+                        if (box && Scrivi(box, valore)) {
+                            nomeBox = Nome(box);
+                            QTest::keyClick(box, Qt::Key_Tab);
+                            QApplication::processEvents();
+                            if (r.s && !risposte.messaggi.isEmpty() && QApplication::focusWidget() == box) {
+                                sbagliato = valore;
+                                messaggioTab = risposte.messaggi;
+                            }
+                        }
+                        risposte.procedi = true;
+                        chiudi(r, aperte);
+                        if (!messaggioTab.isEmpty()) break;
+                    }
+                }
+                if (messaggioTab.isEmpty()) continue;
+                for (const Via via : {Via::Uscita, Via::DataEUscita, Via::Calendario})
+                    for (const Poi poi : {Poi::Tab, Poi::ShiftTab, Poi::ClicInUnAltraCasella}) {
+                        const std::string caso = luogo + nomeBox + " \"" + sbagliato.toStdString() + "\", " +
+                                                 NomeVia(via) + ", " + NomePoi(poi);
+                        SCOPED_TRACE(caso);
+                        Risposte risposte;
+                        Record r = apriCaso(quale, d);
+                        ASSERT_TRUE(r.s);
+                        QLineEdit *box = Casella(r, indice);
+                        ASSERT_TRUE(Scrivi(box, sbagliato));
+                        const std::vector<QAbstractButton *> controlli =
+                            ControlliSenzaControllo(*r.s, r.dentro, via);
+                        QLineEdit *altra = nullptr;
+                        for (QLineEdit *b : r.dentro->findChildren<QLineEdit *>())
+                            if (b != box && Digitabile(b) && !altra) altra = b;
+                        if (controlli.empty() || (poi == Poi::ClicInUnAltraCasella && !altra)) {
+                            risposte.procedi = true;
+                            chiudi(r, aperte);
+                            continue;
+                        }
+                        for (QAbstractButton *c : controlli)
+                            if (r.s) PremiELasciaFuori(c);
+                        QAbstractButton *controllo = controlli.back();
+                        // Only where the presses checked nothing and left the focus on the last
+                        // control is the box still to be checked.
+                        if (!r.s || !risposte.messaggi.isEmpty() ||
+                            QApplication::focusWidget() != controllo) {
+                            risposte.procedi = true;
+                            chiudi(r, aperte);
+                            continue;
+                        }
+                        if (poi == Poi::ClicInUnAltraCasella) {
+                            QTest::mouseClick(altra, Qt::LeftButton);
+                        } else {
+                            QTest::keyClick(controllo, Qt::Key_Tab,
+                                            poi == Poi::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier);
+                        }
+                        QApplication::processEvents();
+                        // The focus went on to another control that checks nothing, or back into the
+                        // box: nothing is due yet.
+                        QWidget *arrivo = QApplication::focusWidget();
+                        if (r.s && risposte.messaggi.isEmpty() && arrivo &&
+                            (SenzaControllo(arrivo) || arrivo == box)) {
+                            risposte.procedi = true;
+                            chiudi(r, aperte);
+                            continue;
+                        }
+                        ++casi[int(via)];
+                        EXPECT_EQ(risposte.messaggi, messaggioTab) << "focus on " << Nome(arrivo);
+                        EXPECT_EQ(Nome(QApplication::focusWidget()), nomeBox);
+                        risposte.procedi = true;
+                        chiudi(r, aperte);
+                    }
+            }
+        }
+    }
+    for (const int n : casi)
+        EXPECT_GT(n, 0);
+}
+
+// The movement entry: "99" in the causal box, the mouse pressed on the exit and let go off it,
+// then the confirmation's access key: the causal is refused before the confirmation acts, and
+// nothing is stored.
+TEST_F(ProveOstili, LaChiaveDelBottoneControllaLaCasellaLasciataSenzaControllo)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    Risposte risposte;
+    Record rec = apriRecord(Schermo::AggMovCl, -1);
+    ASSERT_TRUE(rec.s);
+    auto *causale = rec.s->findChild<QLineEdit *>(QStringLiteral("Txt5"));
+    ASSERT_TRUE(Scrivi(causale, QStringLiteral("99")));
+    QAbstractButton *uscita = rec.s->bottoneUscita();
+    ASSERT_TRUE(uscita);
+    PremiELasciaFuori(uscita);
+    ASSERT_EQ(QApplication::focusWidget(), uscita);
+    QTest::keyClick(uscita, Qt::Key_C, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(risposte.messaggi, QStringList{QStringLiteral("CAUSALE NON CODIFICATA")});
+    EXPECT_EQ(QApplication::focusWidget(), causale);
+    const auto righe =
+        gDbDati.firstRow(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = '99'"));
+    ASSERT_TRUE(righe);
+    EXPECT_EQ((*righe)[0].toString(), QStringLiteral("0"));
+    risposte.procedi = true;
+    chiudi(rec, aperte);
+}
+
+} // namespace proveostili
