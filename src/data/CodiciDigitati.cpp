@@ -35,6 +35,8 @@ const std::vector<CodiceDigitato> &CodiciDigitati()
         // The product detail: its category, chosen on the list, and its currency, typed.
         {"Prodotto", "TabCategorie", "Codice", "TabProdotti.Categoria", "CATEGORIA INESISTENTE"},
         {"Prodotto", "TabNazioni", "Codice", "TabProdotti.Moneta", "VALUTA INESISTENTE"},
+        // A split row's category, typed in the product detail's grid.
+        {"Ripartizione", "TabCategorie", "Codice", "TabMultiPartner.MpCategoria", "CATEGORIA INESISTENTE"},
         // The client record: its province and the codes of its four tables.
         {"Cliente", "TabProvincie", "Codice", "Clienti.CliProvincia", "PROVINCIA ERRATA"},
         {"Cliente", "TabCliRelazioni", "Codice", "Clienti.CliRelazione", "CODICE ERRATO"},

@@ -455,10 +455,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "value): another operator's value, or a row he deleted and made again, stays, and is counted."},
         {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Inserisce, A::ChiaveNuova,
          "A new split row of the product detail's grid: a new row (rowid), nobody else's, under the product "
-         "the detail loaded, found by code and identity in the transaction."},
+         "the detail loaded, found by code and identity in the transaction; its category is looked up "
+         "there too.",
+         nullptr, "Ripartizione"},
         {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Modifica, A::RecordLetto,
          "The split grid's edits and deletions: comeLettaOChiedi compares the row read in the transaction "
-         "and asks with nothing held."},
+         "and asks with nothing held; an edit's category is looked up there too.",
+         nullptr, "Ripartizione"},
         {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Cancella, A::RecordLetto,
          "The split grid's edits and deletions: comeLettaOChiedi compares the row read in the transaction "
          "and asks with nothing held."},
@@ -527,13 +530,16 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Inserisce, A::ChiaveNuova,
          "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
          "transaction (a new key); SalvaProdotto writes the split the detail holds for a product not stored "
-         "before (a new one or a duplicate) in the transaction that stores the product."},
+         "before (a new one or a duplicate) in the transaction that stores the product, once its categories "
+         "are looked up there.",
+         nullptr, "Ripartizione"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Modifica, A::NessunoServe,
          "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
          "transaction; split rows left under that code belong to no product (the save has just added it), "
          "so nobody else is editing them. A new product or a duplicate the user chose to write over one "
-         "stored meanwhile deletes that product's split rows first, keeping only the split shown.",
-         "CopiaRipartizione"},
+         "stored meanwhile deletes that product's split rows first, keeping only the split shown; the "
+         "split shown has its categories looked up there.",
+         "CopiaRipartizione", "Ripartizione"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdExpo", O::Inserisce, A::ChiaveNuova,
          "AggiungiProdExpo gives a new product the first free row of the export layout, in the product's "
          "save transaction."},

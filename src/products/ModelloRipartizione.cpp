@@ -1,6 +1,7 @@
 #include "products/ModelloRipartizione.h"
 
 #include "common/DaAltri.h"
+#include "data/CodiciDigitati.h"
 #include "data/RecordLetto.h"
 #include "platform/dao/Error.h"
 #include "platform/dao/Identita.h"
@@ -239,6 +240,19 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
             emit rigaScritta();
             return true;
         }
+        // The category as it is stored when the row is written: another operator may have deleted
+        // it since the grid's check.
+        std::optional<QString> categoriaAssente;
+        const auto categoriaMancante = [&] {
+            if (const auto assente = CodiceMancante(m_dati, "Ripartizione", {{categoria, 0}}))
+                categoriaAssente = assente->messaggio;
+            return categoriaAssente.has_value();
+        };
+        const auto rifiutaCategoria = [&] {
+            MostraAvviso({*categoriaAssente, vb::vbOKOnly + vb::vbExclamation, QString()});
+            refuse(row, col, QString());
+            return false;
+        };
         if (row >= int(m_righe.size())) {
             std::optional<std::vector<dao::Value>> id;
             {
@@ -246,7 +260,8 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
                 // detail loaded it, and given its code to another product.
                 dao::Transaction t(m_dati);
                 if (RigaEsiste(m_dati, QStringLiteral("TabProdotti"), QStringLiteral("Codice"), prodotto,
-                               m_identitaProdotto)) {
+                               m_identitaProdotto) &&
+                    !categoriaMancante()) {
                     m_dati.execute(QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, "
                                                   "MpPercentuale) VALUES (?, ?, ?)"),
                                    {prodotto, categoria, percentuale});
@@ -255,6 +270,7 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
                     t.commit();
                 }
             }
+            if (categoriaAssente) return rifiutaCategoria();
             if (!id) {
                 MostraAvviso({QStringLiteral("IL PRODOTTO ") + prodotto.toString().trimmed() +
                                   QStringLiteral(" E' STATO CANCELLATO") +
@@ -273,11 +289,13 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
             const QString cosa =
                 QStringLiteral("LA RIPARTIZIONE ") + m_righe[std::size_t(row)].categoria.toString().trimmed();
             switch (comeLettaOChiedi(row, QStringLiteral("SALVO COMUNQUE I DATI DI QUESTA SCHEDA?"), [&] {
+                if (categoriaMancante()) return;
                 m_dati.execute(QStringLiteral("UPDATE TabMultiPartner SET MpProdotto = ?, MpCategoria = ?, "
                                               "MpPercentuale = ? WHERE rowid = ?"),
                                {prodotto, categoria, percentuale, rowid});
             })) {
             case Esito::Scritta:
+                if (categoriaAssente) return rifiutaCategoria();
                 break;
             case Esito::Cancellata:
                 MostraAvviso(

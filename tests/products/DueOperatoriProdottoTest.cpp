@@ -34,7 +34,8 @@ enum Passo {
     RifaSplit,
     InserisceNuovo,
     CancellaCategoria,
-    CancellaValuta
+    CancellaValuta,
+    CancellaObbligaz
 };
 
 using testsupport::AzioneSulBox;
@@ -96,6 +97,7 @@ class DueOperatoriProdottoTest : public AmbienteProdotti
                 },
                 testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabCategorie WHERE Codice = 'AZIONARI'"),
                 testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabNazioni WHERE Codice = 'ZZZ'"),
+                testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabCategorie WHERE Codice = 'OBBLIGAZ'"),
             });
         apri();
         gFinanziaria = QStringLiteral("VOZ");
@@ -288,6 +290,32 @@ TEST_F(DueOperatoriProdottoTest, LaRipartizioneNonScriveSopraLaRigaDiUnAltro)
         EXPECT_EQ(m->righe(), 1);
         EXPECT_EQ(g.lbTot->text(), "75,00");
     });
+}
+
+// A split row's category the other operator deletes after the grid's check, on a new row or typed
+// over a stored one: refused with the category's own message, nothing written.
+TEST_F(DueOperatoriProdottoTest, UnaCategoriaDellaRipartizioneCancellataDopoIlControlloNonSiScrive)
+{
+    using C = ModelloRipartizione;
+    for (const int riga : {2, 0}) {
+        SCOPED_TRACE(riga);
+        esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES "
+                              "('OBBLIGAZ', 'N', '3', 0)"));
+        const std::size_t prima = dialoghi.boxes().size();
+        apriDettaglio(QStringLiteral("SPLIT"), [&](GesProd &g) {
+            ModelloRipartizione *m = g.Data1;
+            ASSERT_EQ(m->righe(), 2);
+            ASSERT_EQ(altro->eseguiInPausa(CancellaObbligaz), QString());
+            dialoghi.answer(vb::vbOK);
+            EXPECT_FALSE(scriviCella(m, riga, C::ColCategoria, QStringLiteral("OBBLIGAZ")));
+            ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+            EXPECT_EQ(dialoghi.lastBox().prompt, "CATEGORIA INESISTENTE");
+            EXPECT_EQ(
+                conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner WHERE MpCategoria = 'OBBLIGAZ'")),
+                0);
+            EXPECT_EQ(percentuale("AZIONARI"), "60");
+        });
+    }
 }
 
 // The other operator deletes the product while its split grid is open, or deletes it and makes

@@ -197,6 +197,12 @@ EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset
         e.rifiuto = assente->messaggio;
         return e;
     }
+    // So are the categories of the split the detail holds for a product not stored before.
+    for (const auto &riga : opzioni.ripartizione)
+        if (const auto assente = CodiceMancante(dati, "Ripartizione", {{riga.first, 0}})) {
+            e.rifiuto = assente->messaggio;
+            return e;
+        }
     dao::Recordset rs = dati.openRecordset(QStringLiteral("TabProdotti"), dao::RecordsetType::Table);
     rs.setIndex(QStringLiteral("primaria"));
     rs.seek(QStringLiteral("="), codice);

@@ -266,6 +266,19 @@ TEST_F(SalvataggioProdotto, ASplitRepeatingACategoryIsRefusedWholeNotMerged)
     }
 }
 
+// A new product's split naming a category that is not stored (typed past the grid's check, or
+// deleted since by another operator) refuses the whole save with the category's message.
+TEST_F(SalvataggioProdotto, ASplitCategoryNotStoredRefusesTheSave)
+{
+    OpzioniSalvataggio o;
+    o.copiaRipartizione = false;
+    o.ripartizione = {{dao::Value(QStringLiteral("AZIONARI")), dao::Value(60.0)},
+                      {dao::Value(QStringLiteral("NESSUNA")), dao::Value(40.0)}};
+    EXPECT_EQ(salva(nuovo(QStringLiteral("P1")), o).rifiuto, "CATEGORIA INESISTENTE");
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabProdotti")), 0);
+    EXPECT_EQ(libro.conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner")), 0);
+}
+
 // A group deleted while products still carry it keeps its colour and every client's limits: the
 // check still builds its rows from those products. The last product moved off it, or deleted,
 // takes them along; the whole portfolio's row "   z" is never a group's.
