@@ -1,0 +1,244 @@
+// Keys tried as a hostile user would on screens whose keys come from their key table: each key
+// from each kind of control, with what it must and must not do.
+#include "app/SchermiSulLibro.h"
+#include "situation/SitCliente.h"
+#include "statements/PannelloStampe.h"
+#include "ui/PannelloFlottante.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/Schermata.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace nivaro;
+
+namespace proveostili2
+{
+
+std::string Nome(const QWidget *w)
+{
+    return w ? w->objectName().toStdString() : std::string("(none)");
+}
+
+class ProveOstili2 : public testapp::SchermiSulLibro
+{
+};
+
+// The client situation's print panel in its risk-class layout: each box's Enter and Down go on,
+// Up goes back, once, checking the date boxes as they are left; the other keys do nothing there
+// and the panel's controls keep their own.
+TEST_F(ProveOstili2, IlPannelloDiStampaDellaSituazione)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    struct Caso {
+        const char *nome;
+        std::vector<std::pair<int, const char *>> testi; // box index, text
+        const char *da;                                  // the control the key is pressed on
+        int tasto;
+        const char *fuoco;    // where the focus is after; null: anywhere
+        QStringList messaggi; // the boxes shown
+        bool pannello = true; // the panel still shown
+    };
+    const QStringList errata{QStringLiteral("DATA ERRATA")};
+    const std::vector<Caso> casi = {
+        {"Enter from the first box", {}, "Btxt17", Qt::Key_Return, "Btxt18", {}},
+        {"Down from the first box", {}, "Btxt17", Qt::Key_Down, "Btxt18", {}},
+        {"Up from the second box", {}, "Btxt18", Qt::Key_Up, "Btxt17", {}},
+        {"Up from the first box", {}, "Btxt17", Qt::Key_Up, "chk04", {}},
+        {"Down past the hidden totals' titles", {}, "Btxt8", Qt::Key_Down, "chkMovBC", {}},
+        {"Enter from the last box, a good date", {}, "Btxt16", Qt::Key_Return, "PrtSI", {}},
+        {"Down from the last box, a good date", {}, "Btxt16", Qt::Key_Down, "PrtSI", {}},
+        {"Enter from a bad day", {{11, "99"}}, "Btxt11", Qt::Key_Return, "Btxt11", errata},
+        {"Up from a bad day", {{11, "99"}}, "Btxt11", Qt::Key_Up, "Btxt11", errata},
+        {"Down from a bad month", {{12, "13"}}, "Btxt12", Qt::Key_Down, "Btxt12", errata},
+        {"Enter from a year of a bad date",
+         {{11, "31"}, {12, "02"}},
+         "Btxt13",
+         Qt::Key_Return,
+         "Btxt11",
+         errata},
+        {"Enter from the last box, a bad date",
+         {{14, "31"}, {15, "02"}},
+         "Btxt16",
+         Qt::Key_Return,
+         "Btxt14",
+         errata},
+        {"Home from a box", {}, "Btxt17", Qt::Key_Home, "Btxt17", {}},
+        {"F4 from a box", {}, "Btxt17", Qt::Key_F4, "Btxt17", {}},
+        // Escape and F2 leave the panel as its exit does, checking nothing.
+        {"Escape from a box", {}, "Btxt17", Qt::Key_Escape, nullptr, {}, false},
+        {"Escape from a bad day", {{11, "99"}}, "Btxt11", Qt::Key_Escape, nullptr, {}, false},
+        {"F2 from a bad day", {{11, "99"}}, "Btxt11", Qt::Key_F2, nullptr, {}, false},
+        {"F2 from a tick", {}, "chk04", Qt::Key_F2, nullptr, {}, false},
+        {"Enter on a tick", {}, "chk04", Qt::Key_Return, "chk04", {}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        Record r = apriRecord(Schermo::SitCliente, -1);
+        ASSERT_TRUE(r.s);
+        auto *sit = qobject_cast<SitCliente *>(r.s.data());
+        ASSERT_TRUE(sit);
+        PannelloStampe *stampe = PannelloStampe::di(*sit);
+        ASSERT_TRUE(stampe);
+        testapp::Risposte risposte;
+        stampe->Msc_PrtBuoniCattivi_Click();
+        QApplication::processEvents();
+        ASSERT_TRUE(sit->pctStampe->isVisible());
+        for (const auto &[i, testo] : c.testi)
+            stampe->Btxt[std::size_t(i)]->setText(QString::fromLatin1(testo));
+        auto *da = sit->pctStampe->findChild<QWidget *>(QString::fromLatin1(c.da));
+        ASSERT_TRUE(da && da->isVisible());
+        da->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(Nome(QApplication::focusWidget()), c.da);
+        const bool spunta = stampe->chk04->isChecked();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.tasto));
+        QApplication::processEvents();
+        if (c.fuoco) {
+            EXPECT_EQ(Nome(QApplication::focusWidget()), c.fuoco);
+        }
+        EXPECT_EQ(risposte.messaggi, c.messaggi);
+        EXPECT_EQ(sit->pctStampe->isVisible(), c.pannello);
+        EXPECT_TRUE(r.s && r.s->isVisible());
+        EXPECT_EQ(stampe->chk04->isChecked(), spunta);
+        chiudi(r, aperte);
+    }
+}
+
+} // namespace proveostili2
+
+namespace proveostili2
+{
+
+// The screens opened over the one tried, by name.
+class Aperture : public testapp::Risposte
+{
+  public:
+    QStringList schermi;
+    int showModal(QDialog &finestra) override
+    {
+        schermi << finestra.objectName();
+        return testapp::Risposte::showModal(finestra);
+    }
+};
+
+// The controls of `dentro` the user can give the focus to, by name.
+QStringList Raggiungibili(const QWidget *dentro)
+{
+    QStringList nomi;
+    for (QWidget *w : dentro->findChildren<QWidget *>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) &&
+            !w->objectName().isEmpty())
+            nomi << w->objectName();
+    return nomi;
+}
+
+// The small code-table editors as they open, the code box entered last: F4 from every control
+// opens the lookup once where the editor has one, and nothing where it has none; the focus stays.
+TEST_F(ProveOstili2, F4DegliEditorDelleTabelle)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    const std::vector<std::pair<Schermo, QStringList>> editor = {
+        {Schermo::AggAzion, {QStringLiteral("GesAzioni")}},
+        {Schermo::AggGruppi, {QStringLiteral("GesGruppi")}},
+        {Schermo::AggCateg, {}},
+    };
+    for (const auto &[quale, ricerca] : editor) {
+        Record r0 = apriRecord(quale, -1);
+        ASSERT_TRUE(r0.s);
+        const QStringList nomi = Raggiungibili(r0.s.data());
+        chiudi(r0, aperte);
+        for (const QString &nome : nomi) {
+            Record r = apriRecord(quale, -1);
+            ASSERT_TRUE(r.s);
+            SCOPED_TRACE(r.s->objectName().toStdString() + " " + nome.toStdString());
+            Aperture a;
+            r.s->findChild<QWidget *>(nome)->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            // An empty code refuses the text boxes: the focus stays in the code box.
+            a.messaggi.clear();
+            QWidget *fuoco = QApplication::focusWidget();
+            ASSERT_TRUE(fuoco);
+            QTest::keyClick(fuoco, Qt::Key_F4);
+            QApplication::processEvents();
+            EXPECT_EQ(a.schermi, ricerca);
+            EXPECT_EQ(a.messaggi, QStringList());
+            EXPECT_EQ(QApplication::focusWidget(), fuoco);
+            chiudi(r, aperte);
+        }
+    }
+}
+
+// The appointment list's column panel: only its F2 acts. The shared keys, the screen's own keys
+// and the access keys of the screen's buttons beneath do nothing from any of its controls.
+TEST_F(ProveOstili2, IlPannelloColonneLasciaSoloF2)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    Record r0 = apriRecord(Schermo::EleAppun, -1);
+    ASSERT_TRUE(r0.s);
+    auto *p0 = r0.s->findChild<PannelloFlottante *>(QStringLiteral("pctColonne"));
+    ASSERT_TRUE(p0);
+    p0->apri();
+    QApplication::processEvents();
+    QStringList nomi;
+    for (QWidget *w : p0->findChildren<QWidget *>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->objectName().isEmpty())
+            nomi << w->objectName();
+    QList<QKeySequence> tasti{QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F2),
+                              QKeySequence(Qt::CTRL | Qt::Key_F),
+                              QKeySequence(Qt::Key_F3),
+                              QKeySequence(Qt::Key_F4),
+                              QKeySequence(Qt::Key_F5),
+                              QKeySequence(Qt::Key_Home)};
+    // The panel's own access keys are its buttons'.
+    QList<QKeySequence> proprie;
+    for (QAbstractButton *b : p0->findChildren<QAbstractButton *>())
+        proprie << QKeySequence::mnemonic(b->text());
+    for (QAbstractButton *b : r0.s->findChildren<QAbstractButton *>())
+        if (b->isVisible() && !p0->isAncestorOf(b)) {
+            const QKeySequence k = QKeySequence::mnemonic(b->text());
+            if (!k.isEmpty() && !tasti.contains(k) && !proprie.contains(k)) tasti << k;
+        }
+    chiudi(r0, aperte);
+    ASSERT_FALSE(nomi.isEmpty());
+    for (const QString &nome : nomi)
+        for (const QKeySequence &k : tasti) {
+            SCOPED_TRACE(nome.toStdString() + " " + k.toString().toStdString());
+            Record r = apriRecord(Schermo::EleAppun, -1);
+            ASSERT_TRUE(r.s);
+            auto *p = r.s->findChild<PannelloFlottante *>(QStringLiteral("pctColonne"));
+            p->apri();
+            QApplication::processEvents();
+            Aperture a;
+            QStringList clic;
+            for (QAbstractButton *b : r.s->findChildren<QAbstractButton *>())
+                QObject::connect(b, &QAbstractButton::clicked, b, [&clic, b] { clic << b->objectName(); });
+            QWidget *w = p->findChild<QWidget *>(nome);
+            w->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), w);
+            QTest::keySequence(w, k);
+            QApplication::processEvents();
+            EXPECT_EQ(a.schermi, QStringList());
+            EXPECT_EQ(a.messaggi, QStringList());
+            EXPECT_EQ(clic, QStringList());
+            EXPECT_EQ(Nome(QApplication::focusWidget()), nome.toStdString());
+            EXPECT_TRUE(p->isVisible());
+            EXPECT_TRUE(r.s && r.s->isVisible());
+            chiudi(r, aperte);
+        }
+}
+
+} // namespace proveostili2
