@@ -324,7 +324,10 @@ void EleCMProdotto::impostaTasti()
         [this] { return m_campoCorrente == 4; }, tab);
     t.aggiungi(kTastoInvio, QStringLiteral("un altro campo entrato per ultimo"), inCampo,
                [this] { spostaCampo(1); });
-    t.aggiungi(kTastoF4, QStringLiteral("un campo entrato per ultimo"), inCampo, [this] { CercaCampo(); });
+    // F4 is the table's only where it looks up: from another field it does nothing, and must not
+    // take the focus back to that field from the button the user left it for.
+    const auto ricerca = [this] { return m_campoCorrente == 1 && Txt[1]->isEnabled(); };
+    t.aggiungi(kTastoF4, QStringLiteral("il prodotto entrato per ultimo"), ricerca, [this] { CercaCampo(); });
     t.aggiungi(kTastoGiu, QStringLiteral("un campo entrato per ultimo"), inCampo, [this] { spostaCampo(1); });
     t.aggiungi(kTastoSu, QStringLiteral("un campo entrato per ultimo"), inCampo, [this] { spostaCampo(-1); });
 }

@@ -1,6 +1,7 @@
 // Keys tried as a hostile user would on screens whose keys come from their key table: each key
 // from each kind of control, with what it must and must not do.
 #include "app/SchermiSulLibro.h"
+#include "data/GlobaliDati.h"
 #include "situation/SitCliente.h"
 #include "statements/PannelloStampe.h"
 #include "ui/PannelloFlottante.h"
@@ -239,6 +240,54 @@ TEST_F(ProveOstili2, IlPannelloColonneLasciaSoloF2)
             EXPECT_TRUE(r.s && r.s->isVisible());
             chiudi(r, aperte);
         }
+}
+
+} // namespace proveostili2
+
+namespace proveostili2
+{
+
+// The average cost per product, the field entered last left for the exit with a press let go off
+// it: F4 looks up only from the product's box; from another field, or with the product handed
+// over, it does nothing and the focus stays on the exit.
+TEST_F(ProveOstili2, F4DelCostoMedioDallUscita)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    struct Caso {
+        const char *prodotto; // handed over by the opener
+        const char *campo;    // the field entered last
+        QStringList schermi;  // opened by F4
+        const char *fuoco;
+    };
+    const QStringList prodotti{QStringLiteral("GesProd")};
+    const Caso casi[] = {
+        {"", "Txt1", prodotti, "Txt1"}, {"", "Txt2", {}, "CmdRp0"},   {"", "Txt3", {}, "CmdRp0"},
+        {"", "Txt4", {}, "CmdRp0"},     {"P1", "Txt2", {}, "CmdRp0"}, {"P1", "Txt4", {}, "CmdRp0"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string("product handed \"") + c.prodotto + "\", " + c.campo);
+        preparaApertura = [&c](Schermo) { gCodProdotto = QString::fromLatin1(c.prodotto); };
+        Record r = apriRecord(Schermo::EleCMProdotto, -1);
+        preparaApertura = {};
+        ASSERT_TRUE(r.s);
+        Aperture a;
+        r.s->findChild<QWidget *>(QString::fromLatin1(c.campo))->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        auto *uscita = r.s->findChild<QAbstractButton *>(QStringLiteral("CmdRp0"));
+        QTest::mousePress(uscita, Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseRelease(uscita, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+        QApplication::processEvents();
+        ASSERT_EQ(Nome(QApplication::focusWidget()), "CmdRp0");
+        QTest::keyClick(uscita, Qt::Key_F4);
+        QApplication::processEvents();
+        ASSERT_TRUE(r.s && r.s->isVisible());
+        EXPECT_EQ(a.schermi, c.schermi);
+        EXPECT_EQ(a.messaggi, QStringList());
+        EXPECT_EQ(Nome(QApplication::focusWidget()), c.fuoco);
+        chiudi(r, aperte);
+    }
+    gCodProdotto.clear();
 }
 
 } // namespace proveostili2

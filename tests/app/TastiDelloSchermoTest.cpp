@@ -1488,6 +1488,8 @@ TEST_F(TastiDelloSchermoTest, OgniSchermoDelRegistroTieneITastiNellaTabella)
            true}}},
         // Free dates: the last box can take the focus.
         {Schermo::PersCliente, {{"free dates", [](Schermo) { gTipoPeriodoUltimo = kRangeDate; }, {}}}},
+        // No product handed over: the product's box is the user's, with its lookup.
+        {Schermo::EleCMProdotto, {{"no product handed over", [](Schermo) { gCodProdotto.clear(); }, {}}}},
         // A personalised client, the list of them shown.
         {Schermo::PersPort,
          {{"the list of personalised clients",
