@@ -3,6 +3,7 @@
 // the key goes from the box as from inside it, so the box's message comes with the key and the
 // focus goes back into the box.
 #include "agenda/EleAppun.h"
+#include "app/CaselleLasciate.h"
 #include "app/SchermiSulLibro.h"
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
@@ -33,49 +34,13 @@ using namespace nivaro;
 namespace caselle_lasciate
 {
 
-// Every box answered as not going ahead; the windows shown meanwhile by name, the calendar
-// cancelled as its F2 would.
-class Risposte : public testapp::Risposte
-{
-  public:
-    QStringList finestre;
-    int calendari = 0;
-    int showModal(QDialog &finestra) override
-    {
-        if (finestra.objectName() == QLatin1String("Datario")) {
-            ++calendari;
-            finestra.reject();
-            return QDialog::Rejected;
-        }
-        finestre << finestra.objectName();
-        return testapp::Risposte::showModal(finestra);
-    }
-};
-
-// Counts the keys that reach the control itself.
-class TastiArrivati : public QObject
-{
-  public:
-    explicit TastiArrivati(QWidget *w) : m_w(w) { w->installEventFilter(this); }
-    ~TastiArrivati() override
-    {
-        if (m_w) m_w->removeEventFilter(this);
-    }
-    int arrivati = 0;
-    bool eventFilter(QObject *, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::KeyPress) ++arrivati;
-        return false;
-    }
-
-  private:
-    QPointer<QWidget> m_w;
-};
-
-std::string Nome(const QWidget *w)
-{
-    return w ? w->objectName().toStdString() : std::string("(none)");
-}
+using Risposte = testapp::RisposteConCalendario;
+using testapp::NomeControllo;
+using testapp::PremiELasciaFuori;
+using testapp::Sbagliati;
+using testapp::ScriviNellaCasella;
+using testapp::TastiArrivati;
+using testapp::Usabile;
 
 // How the box is left toward a control that checks nothing.
 enum class Via {
@@ -86,11 +51,6 @@ enum class Via {
 const char *NomeVia(Via via)
 {
     return via == Via::Pressione ? "a press let go off a no-check button" : "a date's calendar cancelled";
-}
-
-bool Usabile(const QWidget *w)
-{
-    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus);
 }
 
 bool Data(const QAbstractButton *b)
@@ -106,18 +66,6 @@ QAbstractButton *ControlloSenzaControllo(const Schermata &s, QWidget *dentro, Vi
     for (QAbstractButton *b : dentro->findChildren<QAbstractButton *>())
         if (Usabile(b) && SenzaControllo(b) && Data(b) == (via == Via::Calendario)) return b;
     return nullptr;
-}
-
-// Values a box may refuse, by what its keys let in.
-QStringList Sbagliati(const QLineEdit *box)
-{
-    switch (CampoTesto::di(box)->filtro()) {
-    case Filtro::Cifre:
-    case Filtro::Decimali:
-        return {QStringLiteral("99"), QStringLiteral("0"), QString()};
-    default:
-        return {QStringLiteral("99"), QStringLiteral("ZZZ"), QString()};
-    }
 }
 
 // An entry box of a record, by its place among the record's boxes, and the values it may refuse.
@@ -190,17 +138,6 @@ class CaselleLasciateSenzaControlloTest : public testapp::SchermiSulLibro
         const QList<QLineEdit *> tutte = r.dentro->findChildren<QLineEdit *>();
         return indice < tutte.size() ? tutte[indice] : nullptr;
     }
-
-    // Enters the box, as a click in it does, and puts `testo` in it.
-    static bool Scrivi(QLineEdit *box, const QString &testo)
-    {
-        if (!Usabile(box)) return false;
-        box->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        if (!box->hasFocus()) return false;
-        box->setText(testo);
-        return true;
-    }
 };
 
 // The movement entry: "99" in the causal box, the mouse pressed on the exit and let go off it,
@@ -213,13 +150,10 @@ TEST_F(CaselleLasciateSenzaControlloTest, CausaleNonCodificataConLInvioDopoLUsci
     Record rec = apriRecord(Schermo::AggMovCl, -1);
     ASSERT_TRUE(rec.s);
     auto *causale = rec.s->findChild<QLineEdit *>(QStringLiteral("Txt5"));
-    ASSERT_TRUE(Scrivi(causale, QStringLiteral("99")));
+    ASSERT_TRUE(ScriviNellaCasella(causale, QStringLiteral("99")));
     QAbstractButton *uscita = rec.s->bottoneUscita();
     ASSERT_TRUE(uscita && uscita->text() == QLatin1String("&USCITA"));
-    QTest::mousePress(uscita, Qt::LeftButton);
-    QApplication::processEvents();
-    QTest::mouseRelease(uscita, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
-    QApplication::processEvents();
+    PremiELasciaFuori(uscita);
     ASSERT_EQ(QApplication::focusWidget(), uscita);
     ASSERT_EQ(risposte.messaggi, QStringList{});
     QTest::keyClick(uscita, Qt::Key_Return);
@@ -296,8 +230,8 @@ TEST_F(CaselleLasciateSenzaControlloTest, IlTastoControllaLaCasellaLasciataSenza
                     Risposte risposte;
                     Record r = apriCaso(quale, d);
                     QLineEdit *box = r.s ? casella(r, indice) : nullptr;
-                    if (box && Scrivi(box, valore)) {
-                        nomeBox = Nome(box);
+                    if (box && ScriviNellaCasella(box, valore)) {
+                        nomeBox = NomeControllo(box);
                         QTest::keyClick(box, Qt::Key_Tab);
                         QApplication::processEvents();
                         if (r.s && !risposte.messaggi.isEmpty() && QApplication::focusWidget() == box &&
@@ -317,10 +251,11 @@ TEST_F(CaselleLasciateSenzaControlloTest, IlTastoControllaLaCasellaLasciataSenza
                     Risposte risposte;
                     Record r = apriCaso(quale, d);
                     QLineEdit *box = casella(r, indice);
-                    ASSERT_TRUE(Scrivi(box, sbagliato)) << luogo << nomeBox;
+                    ASSERT_TRUE(ScriviNellaCasella(box, sbagliato)) << luogo << nomeBox;
                     QTest::keyClick(box, Qt::Key_F4);
                     QApplication::processEvents();
-                    dentroF4 = {risposte.messaggi, risposte.finestre, Nome(QApplication::focusWidget())};
+                    dentroF4 = {risposte.messaggi, risposte.finestre,
+                                NomeControllo(QApplication::focusWidget())};
                     risposte.procedi = true;
                     chiudi(r, aperte);
                 }
@@ -334,19 +269,17 @@ TEST_F(CaselleLasciateSenzaControlloTest, IlTastoControllaLaCasellaLasciataSenza
                         Record r = apriCaso(quale, d);
                         ASSERT_TRUE(r.s);
                         QLineEdit *box = casella(r, indice);
-                        ASSERT_TRUE(Scrivi(box, sbagliato));
+                        ASSERT_TRUE(ScriviNellaCasella(box, sbagliato));
                         QAbstractButton *controllo = ControlloSenzaControllo(*r.s, r.dentro, via);
                         if (!controllo) {
                             risposte.procedi = true;
                             chiudi(r, aperte);
                             break;
                         }
-                        const std::string nomeControllo = Nome(controllo);
+                        const std::string nomeControllo = NomeControllo(controllo);
                         SCOPED_TRACE("toward " + nomeControllo);
                         if (via == Via::Pressione) {
-                            QTest::mousePress(controllo, Qt::LeftButton);
-                            QApplication::processEvents();
-                            QTest::mouseRelease(controllo, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+                            PremiELasciaFuori(controllo);
                         } else {
                             QTest::mouseClick(controllo, Qt::LeftButton);
                         }
@@ -375,10 +308,10 @@ TEST_F(CaselleLasciateSenzaControlloTest, IlTastoControllaLaCasellaLasciataSenza
                             if (tasto == Qt::Key_F4) {
                                 EXPECT_EQ(risposte.messaggi, dentroF4.messaggi);
                                 EXPECT_EQ(risposte.finestre, dentroF4.finestre);
-                                EXPECT_EQ(Nome(QApplication::focusWidget()), dentroF4.fuoco);
+                                EXPECT_EQ(NomeControllo(QApplication::focusWidget()), dentroF4.fuoco);
                             } else {
                                 EXPECT_EQ(risposte.messaggi, messaggioTab);
-                                EXPECT_EQ(Nome(QApplication::focusWidget()), nomeBox);
+                                EXPECT_EQ(NomeControllo(QApplication::focusWidget()), nomeBox);
                             }
                         }
                         risposte.procedi = true;

@@ -3,6 +3,7 @@
 // Tab, Shift+Tab, a click in another box or a button's access key check it there, as from inside
 // the box, on every screen.
 #include "agenda/EleAppun.h"
+#include "app/CaselleLasciate.h"
 #include "app/SchermiSulLibro.h"
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
@@ -32,31 +33,12 @@ using namespace nivaro;
 namespace proveostili
 {
 
-// Every box answered as not going ahead; the calendar cancelled as its F2 would.
-class Risposte : public testapp::Risposte
-{
-  public:
-    int calendari = 0;
-    int showModal(QDialog &finestra) override
-    {
-        if (finestra.objectName() == QLatin1String("Datario")) {
-            ++calendari;
-            finestra.reject();
-            return QDialog::Rejected;
-        }
-        return testapp::Risposte::showModal(finestra);
-    }
-};
-
-std::string Nome(const QWidget *w)
-{
-    return w ? w->objectName().toStdString() : std::string("(none)");
-}
-
-bool Usabile(const QWidget *w)
-{
-    return w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus);
-}
+using Risposte = testapp::RisposteConCalendario;
+using testapp::NomeControllo;
+using testapp::PremiELasciaFuori;
+using testapp::Sbagliati;
+using testapp::ScriviNellaCasella;
+using testapp::Usabile;
 
 // A box the user types in, with the program's own behaviour.
 bool Digitabile(const QLineEdit *box)
@@ -112,36 +94,6 @@ std::vector<QAbstractButton *> ControlliSenzaControllo(const Schermata &s, QWidg
     if (via == Via::Calendario) return {data};
     if (!Usabile(uscita) || !dentro->isAncestorOf(uscita)) return {};
     return {data, uscita};
-}
-
-QStringList Sbagliati(const QLineEdit *box)
-{
-    switch (CampoTesto::di(box)->filtro()) {
-    case Filtro::Cifre:
-    case Filtro::Decimali:
-        return {QStringLiteral("99"), QStringLiteral("0"), QString()};
-    default:
-        return {QStringLiteral("99"), QStringLiteral("ZZZ"), QString()};
-    }
-}
-
-// Enters the box, as a click in it does, and puts `testo` in it.
-bool Scrivi(QLineEdit *box, const QString &testo)
-{
-    if (!Usabile(box)) return false;
-    box->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    if (!box->hasFocus()) return false;
-    box->setText(testo);
-    return true;
-}
-
-void PremiELasciaFuori(QAbstractButton *b)
-{
-    QTest::mousePress(b, Qt::LeftButton);
-    QApplication::processEvents();
-    QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
-    QApplication::processEvents();
 }
 
 class ProveOstili : public testapp::SchermiSulLibro
@@ -252,8 +204,8 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
                         Risposte risposte;
                         Record r = apriCaso(quale, d);
                         QLineEdit *box = r.s ? Casella(r, indice) : nullptr;
-                        if (box && Scrivi(box, valore)) {
-                            nomeBox = Nome(box);
+                        if (box && ScriviNellaCasella(box, valore)) {
+                            nomeBox = NomeControllo(box);
                             QTest::keyClick(box, Qt::Key_Tab);
                             QApplication::processEvents();
                             if (r.s && !risposte.messaggi.isEmpty() && QApplication::focusWidget() == box) {
@@ -276,7 +228,7 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
                         Record r = apriCaso(quale, d);
                         ASSERT_TRUE(r.s);
                         QLineEdit *box = Casella(r, indice);
-                        ASSERT_TRUE(Scrivi(box, sbagliato));
+                        ASSERT_TRUE(ScriviNellaCasella(box, sbagliato));
                         const std::vector<QAbstractButton *> controlli =
                             ControlliSenzaControllo(*r.s, r.dentro, via);
                         QLineEdit *altra = nullptr;
@@ -315,8 +267,8 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
                             continue;
                         }
                         ++casi[int(via)];
-                        EXPECT_EQ(risposte.messaggi, messaggioTab) << "focus on " << Nome(arrivo);
-                        EXPECT_EQ(Nome(QApplication::focusWidget()), nomeBox);
+                        EXPECT_EQ(risposte.messaggi, messaggioTab) << "focus on " << NomeControllo(arrivo);
+                        EXPECT_EQ(NomeControllo(QApplication::focusWidget()), nomeBox);
                         risposte.procedi = true;
                         chiudi(r, aperte);
                     }
@@ -337,7 +289,7 @@ TEST_F(ProveOstili, LaChiaveDelBottoneControllaLaCasellaLasciataSenzaControllo)
     Record rec = apriRecord(Schermo::AggMovCl, -1);
     ASSERT_TRUE(rec.s);
     auto *causale = rec.s->findChild<QLineEdit *>(QStringLiteral("Txt5"));
-    ASSERT_TRUE(Scrivi(causale, QStringLiteral("99")));
+    ASSERT_TRUE(ScriviNellaCasella(causale, QStringLiteral("99")));
     QAbstractButton *uscita = rec.s->bottoneUscita();
     ASSERT_TRUE(uscita);
     PremiELasciaFuori(uscita);

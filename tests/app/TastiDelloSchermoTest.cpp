@@ -4,6 +4,7 @@
 // and the control never sees it; where no row takes the key, the control has it.
 #include "ui/TastiDelloSchermo.h"
 #include "agenda/EleAppun.h"
+#include "app/CaselleLasciate.h"
 #include "app/ConsegneDellApertura.h"
 #include "app/SchermiSulLibro.h"
 #include "app/Servizi.h"
@@ -57,6 +58,7 @@ namespace tastidelloschermo
 {
 
 using testapp::Risposte;
+using testapp::TastiArrivati;
 
 // The screens shown modally meanwhile, by name.
 class RisposteEFinestre : public Risposte
@@ -74,26 +76,6 @@ std::string Nome(const QWidget *w)
 {
     return w ? w->objectName().toStdString() : std::string("(none)");
 }
-
-// Counts the keys that reach the control itself, past every watch of the application.
-class TastiArrivati : public QObject
-{
-  public:
-    explicit TastiArrivati(QWidget *w) : m_w(w) { w->installEventFilter(this); }
-    ~TastiArrivati() override
-    {
-        if (m_w) m_w->removeEventFilter(this);
-    }
-    int arrivati = 0;
-    bool eventFilter(QObject *, QEvent *evento) override
-    {
-        if (evento->type() == QEvent::KeyPress) ++arrivati;
-        return false;
-    }
-
-  private:
-    QPointer<QWidget> m_w;
-};
 
 // The kinds of control that can have the focus on a screen.
 enum class Tipo { Bottone, Casella, Elenco, Lista, Spin, CasellaEntrata, Opzione, Griglia };
