@@ -160,25 +160,7 @@ void EleCMProdotto::ControllaCampo(int n, bool mostraErrore)
     if (m_inCaricamento || gInRicerca) return;
     QLineEdit *box = Txt[std::size_t(n)];
     if (n == 1) {
-        const QString codice = ZeriSinistra(vb::Variant(box->text().trimmed()), 4).trimmed();
-        box->setText(codice);
-        if (codice.isEmpty()) return;
-        try {
-            dao::Recordset rs =
-                gDbDati.openRecordset(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = ?"),
-                                      dao::RecordsetType::Snapshot, {codice});
-            if (rs.eof()) {
-                if (mostraErrore) erroreCampo(1, QStringLiteral("PRODOTTO NON CODIFICATO"), box);
-                return;
-            }
-            DesMer->setText(rs.field(0).toString());
-            m_indice = ValoreIndice(codice, kUltimaData);
-        } catch (const vb::Error &e) {
-            forms::MsgBox(e.text(), forms::vbCritical, kTitolo);
-            return;
-        }
-        Txt[2]->setText(testoNumero(m_indice));
-        Txt[3]->setText(testoNumero(m_indice));
+        leggiProdotto(mostraErrore);
     } else if (n == 2 || n == 3) {
         if (box->text().trimmed().isEmpty()) box->setText(QStringLiteral("0"));
         if (box->text().contains(QLatin1Char('.'))) box->setText(scambiaSeparatori(box->text()));
@@ -187,6 +169,32 @@ void EleCMProdotto::ControllaCampo(int n, bool mostraErrore)
         if (n == 2 && ok) m_indice = v;
     }
     if (Txt[4]->text().contains(QLatin1Char('.'))) Txt[4]->setText(scambiaSeparatori(Txt[4]->text()));
+}
+
+bool EleCMProdotto::leggiProdotto(bool mostraErrore)
+{
+    QLineEdit *box = Txt[1];
+    const QString codice = ZeriSinistra(vb::Variant(box->text().trimmed()), 4).trimmed();
+    box->setText(codice);
+    if (codice.isEmpty()) return false;
+    try {
+        dao::Recordset rs =
+            gDbDati.openRecordset(QStringLiteral("SELECT Descrizione FROM TabProdotti WHERE Codice = ?"),
+                                  dao::RecordsetType::Snapshot, {codice});
+        if (rs.eof()) {
+            if (mostraErrore) erroreCampo(1, QStringLiteral("PRODOTTO NON CODIFICATO"), box);
+            return false;
+        }
+        DesMer->setText(rs.field(0).toString());
+        m_indice = ValoreIndice(codice, kUltimaData);
+    } catch (const vb::Error &e) {
+        forms::MsgBox(e.text(), forms::vbCritical, kTitolo);
+        return false;
+    }
+    m_prodottoLetto = codice;
+    Txt[2]->setText(testoNumero(m_indice));
+    Txt[3]->setText(testoNumero(m_indice));
+    return true;
 }
 
 void EleCMProdotto::CercaCampo()
@@ -202,11 +210,17 @@ void EleCMProdotto::CercaCampo()
         m_inCaricamento = true;
         Txt[1]->setText(p.codiceScelto.trimmed());
         m_inCaricamento = false;
+        // The pick is checked as the box checks what is typed: its description, index and cost follow.
+        leggiProdotto(true);
     }
 }
 
 void EleCMProdotto::ElencoCostoMedio()
 {
+    // A product typed and never checked (the button clicked straight from its box) is checked
+    // first: nothing is listed under one code with another product's description, index and cost.
+    const QString codice = ZeriSinistra(vb::Variant(Txt[1]->text().trimmed()), 4).trimmed();
+    if (!codice.isEmpty() && codice != m_prodottoLetto && !leggiProdotto(true)) return;
     // A figure that is no number is said; the list shown stays as it is, printable.
     for (int i : {2, 3, 4}) {
         if (NumeroDigitatoValido(Txt[std::size_t(i)]->text())) continue;

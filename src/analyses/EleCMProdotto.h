@@ -51,6 +51,9 @@ class EleCMProdotto : public Schermata
 
   private:
     void ControllaCampo(int n, bool mostraErrore = true);
+    // The product of box 1 looked up: its description, index and cost fill the screen; false (and
+    // the box's message when asked) for a blank code or one the products table does not hold.
+    bool leggiProdotto(bool mostraErrore);
     void CercaCampo();
     void spostaCampo(int verso);
     void impostaTasti();
@@ -59,6 +62,7 @@ class EleCMProdotto : public Schermata
     int m_campoCorrente = 1;
     int m_primoCampo = 1;
     double m_indice = 0;
+    QString m_prodottoLetto; // the code the description, index and cost shown are of
     bool m_inCaricamento = false;
     // What the opener had: the opening clears them, the closing gives them back.
     std::int32_t m_clienteChiamante = 0;

@@ -16,7 +16,9 @@ const std::vector<CodiceDigitato> &CodiciDigitati()
          "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'"},
         {"MovimentoNuovo", "TabProdotti", "Codice", "Mandati.ManProdotto", "PRODOTTO NON CODIFICATO"},
         {"MovimentoNuovo", "TabCausali", "Codice", "Movimenti.MovCausale", "CAUSALE NON CODIFICATA"},
-        // The maintenance gives a mandate typed and not found a bare row of the product typed.
+        // The maintenance: the mandate typed, which only the mandate screens make.
+        {"MovimentoManutenzione", "Mandati", "ManMandato", "Movimenti.MovMandato",
+         "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'"},
         {"MovimentoManutenzione", "TabProdotti", "Codice", "Mandati.ManProdotto", "PRODOTTO NON CODIFICATO"},
         {"MovimentoManutenzione", "TabCausali", "Codice", "Movimenti.MovCausale", "CAUSALE NON CODIFICATA"},
         // The mandate detail: a product given to the mandate (a new one, or one it did not name).

@@ -402,11 +402,6 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "riapriCliente: a client with a new movement leaves the closed list, in the movement's checked "
          "transaction.",
          nullptr, "-"},
-        {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Inserisce, A::RecordLetto,
-         "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
-         "compares the mandate row as the boxes were filled from it (mandatoLetto, its identity too), or, a "
-         "mandate typed and never read into the boxes, its product with the one shown beside it.",
-         nullptr, "MovimentoNuovo MovimentoManutenzione"},
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
          "compares the mandate row as the boxes were filled from it (mandatoLetto), or, a mandate typed "
@@ -738,11 +733,6 @@ const std::vector<GenitorePerCodice> &GenitoriPerCodice()
         {"src/movements/engine/ScritturaMovimento.cpp", "MovimentoMandatoDigitato",
          "A mandate typed on the screen and never read from the book (neither into the boxes nor by the "
          "look-up of its holders): there is no row the user saw."},
-        {"src/movements/engine/ScritturaMovimento.cpp", "ManutenzioneMandato",
-         "Whether to write a bare mandate first; the mandate read is compared whole (mandatoLetto, or the "
-         "product shown, on the row whose holders were looked up, by its identity) before."},
-        {"src/movements/engine/ScritturaMovimento.cpp", "ManutenzioneProdotto",
-         "The product of a bare mandate typed on the screen, written at once."},
         {"src/reports/engine/TipiElenco.cpp", "TipoElencoCategoria",
          "A category is no parent the guard watches: the list type names it by code."},
         {"src/mandates/engine/ModuloMandato.cpp", "MandatoProdotto",

@@ -370,7 +370,35 @@ void AggCoint::controllaCampo(int n)
         rimettiClienti();
         return;
     }
+    // The box is left by a click on a row of a list: the row stays picked through the reload, in
+    // the list of the same client.
+    struct Scelta {
+        std::int32_t cliente = 0;
+        QStringList mandati;
+        QString corrente;
+    };
+    std::array<Scelta, 2> scelte;
+    for (int l = 1; l <= 2; ++l) {
+        const QListWidget *lista = List1[std::size_t(l)];
+        Scelta &s = scelte[std::size_t(l - 1)];
+        s.cliente = m_lette[std::size_t(l - 1)].cliente;
+        for (const QListWidgetItem *item : lista->selectedItems())
+            s.mandati << item->data(kRuoloMandato).toString();
+        if (const QListWidgetItem *item = lista->currentItem())
+            s.corrente = item->data(kRuoloMandato).toString();
+    }
     CaricaListe();
+    for (int l = 1; l <= 2; ++l) {
+        const Scelta &s = scelte[std::size_t(l - 1)];
+        if (s.cliente == 0 || s.cliente != m_lette[std::size_t(l - 1)].cliente) continue;
+        QListWidget *lista = List1[std::size_t(l)];
+        for (int r = 0; r < lista->count(); ++r) {
+            QListWidgetItem *item = lista->item(r);
+            const QString mandato = item->data(kRuoloMandato).toString();
+            if (mandato == s.corrente) lista->setCurrentItem(item, QItemSelectionModel::NoUpdate);
+            if (s.mandati.contains(mandato)) item->setSelected(true);
+        }
+    }
 }
 
 bool AggCoint::eventFilter(QObject *oggetto, QEvent *evento)

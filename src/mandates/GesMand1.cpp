@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace nivaro
 {
@@ -139,10 +140,14 @@ QLineEdit *GesMand1::nuovaCasella(QWidget *genitore, int i, int lunghezza, doubl
     m_txt[static_cast<std::size_t>(i)] = box;
     box->setProperty(kLimite, lunghezza);
     // Shortening a long stored text brings the limit back down: it can never grow past it by typing.
-    connect(box, &QLineEdit::textEdited, this, [box] {
+    connect(box, &QLineEdit::textEdited, this, [this, box, i] {
         const int limite = box->property(kLimite).toInt();
         if (limite > 0 && box->maxLength() > limite)
             box->setMaxLength(std::max(limite, int(box->text().size())));
+        // Text dropped into a box the focus is not in: the box is checked as if it were typed and
+        // left, once the drop is over (a name is looked up, a date checked and its figures follow).
+        if (CampoTesto::inRilascio() && m_corrente != i)
+            QTimer::singleShot(0, this, [this, i] { rilasciato(i); });
     });
     CampoTesto *campo = CampoTesto::applica(box, FiltroCasella(i));
     campo->impostaInvioAvanza(false);

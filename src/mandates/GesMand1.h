@@ -109,6 +109,8 @@ class GesMand1 : public Schermata
     // Boxes.
     void entrato(int i);
     void lasciato(int i);
+    // Text dropped into box i, which the focus is not in: its check, the focus left where it is.
+    void rilasciato(int i);
     void ricercaCampo(int i);
     RicercheControlli ricerche();
     EsitoNome cercaNome(int casella, const QString &nome);

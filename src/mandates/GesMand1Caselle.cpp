@@ -147,6 +147,18 @@ void GesMand1::lasciato(int i)
     m_caricamento = false;
 }
 
+void GesMand1::rilasciato(int i)
+{
+    if (!isVisible() || m_caricamento) return;
+    // The box the user is in stays his: its own check runs as he leaves it.
+    const int corrente = m_corrente;
+    const QString precedente = m_precedente;
+    m_precedente.clear();
+    lasciato(i);
+    m_precedente = precedente;
+    if (m_corrente == 0) m_corrente = corrente;
+}
+
 void GesMand1::ricercaCampo(int i)
 {
     if (i == 9 && m_contoCorrente) {

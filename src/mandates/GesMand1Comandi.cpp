@@ -90,9 +90,13 @@ void GesMand1::dopoComando(const EsitoComando &esito)
         CmdI[0]->setFocus();
         break;
     case EsitoComando::Fuoco::Casella:
-        m_errore = esito.casella;
-        gParametro = static_cast<std::int16_t>(esito.casella);
-        erroreCampo(esito.casella, MessaggioErrore(esito.casella), Txt(esito.casella));
+        // A date's error goes back to its day box, as the box's own check sends it.
+        m_errore = CasellaErrore(esito.casella);
+        gParametro = static_cast<std::int16_t>(m_errore);
+        erroreCampo(esito.casella, MessaggioErrore(esito.casella), Txt(m_errore));
+        break;
+    case EsitoComando::Fuoco::Marriage:
+        vaiA(2);
         break;
     case EsitoComando::Fuoco::Nessuno:
         break;

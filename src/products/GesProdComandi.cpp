@@ -266,6 +266,11 @@ void GesProd::conferma()
     if (!controllaPeriodo()) return;
     QApplication::processEvents();
     if (gParametro > 0) return;
+    // A date left for the button unchecked is said, never stored as no date: that would erase one.
+    if (const std::optional<ErroreCampo> data = PrimaDataErrata(modulo().txt)) {
+        SegnalaErrore(*data);
+        return;
+    }
     // A split row the grid refused is not saved without it: its message said why.
     if (!TDBGrid1->commitEdit()) return;
 

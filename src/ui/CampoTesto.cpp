@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
@@ -135,10 +136,14 @@ std::optional<QString> FiltraTesto(const CampoTesto *campo, const QString &testo
     return r;
 }
 
+// A drop with the mouse: the text goes into the box under it, the focus stays on the control the
+// user was on (a box filled to its length does not move on; a refused drop does not go there).
+bool g_rilascio = false;
+
 void Rifiuta(QLineEdit *box, const QString &messaggio)
 {
     forms::MsgBox(messaggio, forms::vbExclamation, TitoloErrore());
-    if (box) box->setFocus();
+    if (box && !g_rilascio) box->setFocus();
 }
 
 } // namespace
@@ -301,6 +306,7 @@ class FiltroIncolla : public QObject
             if (!d->mimeData() || !d->mimeData()->hasText() || d->source() == box) return false;
             box->deselect();
             box->setCursorPosition(box->cursorPositionAt(d->position().toPoint()));
+            const QScopedValueRollback rilascio(g_rilascio, true);
             if (IncollaNellaCasella(box, d->mimeData()->text()))
                 d->acceptProposedAction();
             else
@@ -467,7 +473,7 @@ void ProssimoCampoDalFuoco(const QWidget *schermo, QWidget *altrimenti)
 
 void AvanzaCampo(QLineEdit *box)
 {
-    if (!box) return;
+    if (!box || g_rilascio) return;
     const int limite = box->property(kLimiteDigitazione).toInt();
     const int massimo = limite > 0 ? std::min(limite, box->maxLength()) : box->maxLength();
     // QLineEdit's default maximum (32767) stands for "no maximum", as 0 did.
@@ -557,6 +563,11 @@ bool SenzaControllo(const QWidget *controllo)
 bool CampoTesto::controlliSospesi()
 {
     return ControlliCampiSospesi();
+}
+
+bool CampoTesto::inRilascio()
+{
+    return g_rilascio;
 }
 
 CampoTesto::CampoTesto(QLineEdit *box, Filtro filtro)

@@ -127,6 +127,9 @@ class CampoTesto : public QObject
     // set off the check of the field it leaves).
     using SospendiControlli = SospendiControlliCampi;
     static bool controlliSospesi();
+    // While text dropped with the mouse goes into a box (its textEdited signal runs then): the
+    // focus stays where the user was.
+    static bool inRilascio();
     // Runs now the checks due of the boxes of `finestra` just left, instead of on the next turn of
     // the event loop: a control that acts at once on its press (a question of its own) lets the box
     // left speak first, one question at a time.

@@ -1,5 +1,7 @@
 #include "ui/ChiusuraBloccata.h"
 
+#include "ui/Schermata.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
@@ -45,24 +47,13 @@ class ChiusuraBloccata : public QAbstractNativeEventFilter
         if ((evento->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
         const auto *m = reinterpret_cast<const xcb_client_message_event_t *>(evento);
         if (m->format != 32 || m->type != m_protocolli || m->data.data32[0] != m_chiudi) return false;
-        // Only while the window that blocks is out of sight: one the user sees answers for itself.
-        QWidget *modale = QApplication::activeModalWidget();
-        if (!modale || !modale->window()->isMinimized()) return false;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            const QWindow *finestra = w->windowHandle();
-            if (!finestra || finestra->winId() != m->window || w == modale || !w->isVisible()) continue;
-            // Only the main window: a screen under the minimised one is left to its own modal loop.
-            if (qobject_cast<QDialog *>(w)) return false;
-            // Blocked: not a window shown over the modal one.
-            for (const QWidget *p = w; p; p = p->parentWidget())
-                if (p == modale) return false;
-            // After the window system's event, as the toolkit would have delivered it.
-            QTimer::singleShot(0, w, [finestra = QPointer<QWidget>(w)] {
-                if (finestra) finestra->close();
-            });
-            return true;
-        }
-        return false;
+        QWidget *w = ChiusuraDaInoltrare(WId(m->window));
+        if (!w) return false;
+        // After the window system's event, as the toolkit would have delivered it.
+        QTimer::singleShot(0, w, [finestra = QPointer<QWidget>(w)] {
+            if (finestra) finestra->close();
+        });
+        return true;
     }
 
   private:
@@ -71,6 +62,26 @@ class ChiusuraBloccata : public QAbstractNativeEventFilter
 };
 
 } // namespace
+
+QWidget *ChiusuraDaInoltrare(WId finestra)
+{
+    // A screen (the client record) blocks the main window whether it is minimised or shown: the
+    // question comes back at every close, not only while the screen is out of sight. A box or the
+    // date picker answers for itself.
+    QWidget *modale = QApplication::activeModalWidget();
+    if (!modale || (!modale->window()->isMinimized() && !qobject_cast<Schermata *>(modale))) return nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        const QWindow *f = w->windowHandle();
+        if (!f || f->winId() != finestra || w == modale || !w->isVisible()) continue;
+        // Only the main window: a screen under the modal one is left to its own modal loop.
+        if (qobject_cast<QDialog *>(w)) return nullptr;
+        // Blocked: not a window shown over the modal one.
+        for (const QWidget *p = w; p; p = p->parentWidget())
+            if (p == modale) return nullptr;
+        return w;
+    }
+    return nullptr;
+}
 
 void InstallaChiusuraBloccata()
 {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace nivaro;
 using testsupport::D;
@@ -136,6 +137,63 @@ TEST_F(EleCMProdottoTest, AnUnknownProductIsRefused)
     QApplication::processEvents();
     QApplication::processEvents();
     EXPECT_EQ(s.DesMer->text(), QStringLiteral("FONDO 0002"));
+}
+
+// A product picked by F4, or typed and never checked before "&?": the screen takes it as its box's
+// check takes it, with its own description, index and cost, and "&?" lists its mandates; a code
+// the products table does not hold is refused by "&?" with the box's message, the list left as it was.
+TEST_F(EleCMProdottoTest, APickAndTheListTakeTheProductAsItsBoxChecksIt)
+{
+    libro.indice(QStringLiteral("0002"), D, 2.5);
+    libro.mandato(QStringLiteral("M3"), QStringLiteral("0002"), 200);
+    libro.versamento(QStringLiteral("M3"), D, 25, 10);
+    gCodProdotto.clear();
+    EleCMProdotto s;
+    mostra(s);
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    s.Txt[1]->setText(QStringLiteral("1"));
+    s.Txt[2]->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(s.DesMer->text(), QStringLiteral("FONDO 0001"));
+    ASSERT_EQ(s.Txt[2]->text(), QStringLiteral("0,85"));
+
+    box.onModal(QStringLiteral("GesProd"), [](QDialog &) {
+        gCodiceScelto = QStringLiteral("0002");
+        return int(QDialog::Accepted);
+    });
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(s.Txt[1], Qt::Key_F4);
+    QApplication::processEvents();
+    ASSERT_EQ(box.modalsShown().size(), 1u);
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("0002"));
+    EXPECT_EQ(s.DesMer->text(), QStringLiteral("FONDO 0002"));
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(s.Txt[3]->text(), QStringLiteral("2,5"));
+    s.cmdElabora->click();
+    ASSERT_EQ(s.Grid1->Rows(), 3);
+    EXPECT_EQ(s.Grid1->TextMatrix(2, 1), QStringLiteral("M3"));
+
+    // Typed and never checked, then "&?".
+    s.Txt[1]->setText(QStringLiteral("1"));
+    s.cmdElabora->click();
+    EXPECT_EQ(s.DesMer->text(), QStringLiteral("FONDO 0001"));
+    EXPECT_EQ(s.Txt[2]->text(), QStringLiteral("0,85"));
+    ASSERT_EQ(s.Grid1->Rows(), 3);
+    EXPECT_EQ(s.Grid1->TextMatrix(2, 1), QStringLiteral("M1"));
+    EXPECT_TRUE(box.boxes().empty());
+
+    box.answer(forms::vbOK);
+    s.Txt[1]->setText(QStringLiteral("9"));
+    s.cmdElabora->click();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("PRODOTTO NON CODIFICATO"));
+    EXPECT_TRUE(s.Txt[1]->hasFocus());
+    ASSERT_EQ(s.Grid1->Rows(), 3);
+    EXPECT_EQ(s.Grid1->TextMatrix(2, 1), QStringLiteral("M1"));
 }
 
 class EleCMProdottoStampa : public EleCMProdottoTest

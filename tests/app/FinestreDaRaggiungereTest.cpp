@@ -12,6 +12,7 @@
 #include "platform/grid/DataGrid.h"
 #include "support/AreaMdi.h"
 #include "support/Eventi.h"
+#include "ui/ChiusuraBloccata.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/Schermata.h"
 
@@ -121,6 +122,57 @@ TEST_F(FinestreDaRaggiungereTest, LaChiusuraRiportaLaSchermataModaleRidotta)
         EXPECT_TRUE(scheda->digitato());
         EXPECT_EQ(fini, 0);
         scheda->hide();
+        scheda.reset();
+    }
+    Servizi() = ServiziProgramma::programma();
+}
+
+// The window manager's close of the main window under the client record, minimised or shown
+// again after a No: every close reaches the main window and asks, not only the first. The record
+// itself, and a window that is not blocked, are left to their own close.
+TEST_F(FinestreDaRaggiungereTest, OgniChiusuraBloccataChiedeDiNuovo)
+{
+    Servizi() = {};
+    testsupport::AreaMdiDiProva();
+    int fini = 0;
+    ImpostaFineProcesso([&fini](int) { ++fini; });
+    {
+        Risposte risposte;
+        Startup principale(9, false, QString());
+        ASSERT_TRUE(principale.Carica());
+        testapp::attiva(principale);
+        principale.Mu_PersPort_Click(0);
+        QApplication::processEvents();
+        const WId finestra = principale.winId();
+        EXPECT_EQ(ChiusuraDaInoltrare(finestra), nullptr) << "no modal screen blocks it";
+        gCodCliente = 200;
+        std::unique_ptr<Schermata> scheda(Schermi().crea(Schermo::GesCliC));
+        ASSERT_TRUE(scheda);
+        scheda->setWindowModality(Qt::ApplicationModal);
+        scheda->resize(1000, 700);
+        testapp::attiva(*scheda);
+        QApplication::processEvents();
+        scheda->segnaDigitato();
+        EXPECT_EQ(ChiusuraDaInoltrare(scheda->winId()), nullptr) << "the record closes itself";
+
+        for (const bool ridotta : {true, false, false}) {
+            SCOPED_TRACE(ridotta ? "minimised" : "shown");
+            if (ridotta) scheda->showMinimized();
+            QApplication::processEvents();
+            QWidget *destinataria = ChiusuraDaInoltrare(finestra);
+            ASSERT_EQ(destinataria, &principale) << "the close was dropped";
+            risposte.messaggi.clear();
+            destinataria->close();
+            QApplication::processEvents();
+            EXPECT_EQ(risposte.messaggi, QStringList{kDomanda});
+            EXPECT_FALSE(scheda->isMinimized());
+            EXPECT_TRUE(scheda->isVisible());
+            EXPECT_TRUE(principale.isVisible());
+            EXPECT_TRUE(scheda->digitato());
+            EXPECT_EQ(fini, 0);
+        }
+        scheda->hide();
+        EXPECT_EQ(ChiusuraDaInoltrare(finestra), nullptr) << "nothing blocks it any more";
         scheda.reset();
     }
     Servizi() = ServiziProgramma::programma();

@@ -190,6 +190,22 @@ TEST_F(ConfermaClienteTest, DataDiNascitaFinoAOggi)
         EXPECT_EQ(ControllaCampo(16, s, servizi), c.errore) << c.giorno << '/' << c.mese << '/' << c.anno;
         EXPECT_EQ(ControllaScheda(s, servizi), c.errore) << c.giorno << '/' << c.mese << '/' << c.anno;
     }
+    // A day or month typed without its year is no date: the save refuses it on the year box (the
+    // box left empty passes its own check), instead of storing none over the client's date.
+    const struct {
+        int giorno;
+        const char *g, *m;
+        int errore;
+    } iniziate[] = {
+        {14, "05", "06", 16}, {22, "", "03", 24}, {34, "15", "", kErroreDataRischio}, {22, "", "", 0}};
+    for (const auto &c : iniziate) {
+        SchedaCliente s;
+        s.txt[3] = "BIANCHI";
+        s.txt[std::size_t(c.giorno)] = c.g;
+        s.txt[std::size_t(c.giorno + 1)] = c.m;
+        EXPECT_EQ(ControllaCampo(c.giorno + 2, s, servizi), 0) << c.giorno;
+        EXPECT_EQ(ControllaScheda(s, servizi), c.errore) << c.giorno;
+    }
 
     // On the screen: the year 9999 gets the year's message and nothing is stored.
     apriSchermo();

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <functional>
 #include <memory>
 #include <string>
@@ -374,6 +375,39 @@ TEST_F(AggCointTest, NoQuestionWhereNothingWouldBeLost)
     EXPECT_EQ(gDatiModificati, 1);
     EXPECT_TRUE(schermo->isVisible());
     esciSenzaDomanda("confirmed");
+}
+
+// A client box left by a click on a row of a list: the box's check reloads the lists, and the row
+// clicked stays the one picked (in either list, the same client's).
+TEST_F(AggCointTest, TheRowClickedOutOfAClientBoxStaysPicked)
+{
+    for (const int casella : {1, 3}) {
+        SCOPED_TRACE(casella);
+        apriSchermo(0, 0);
+        digita(1, QStringLiteral("5"));
+        digita(3, QStringLiteral("40"));
+        QListWidget *lista = schermo->List1[casella == 1 ? 1 : 2];
+        ASSERT_EQ(schermo->mandati(casella == 1 ? 1 : 2),
+                  casella == 1 ? (QStringList{"A1", "A2", "C1"}) : (QStringList{"B1", "C1"}));
+        schermo->Txt[std::size_t(casella)]->setFocus();
+        eventi();
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          lista->visualItemRect(lista->item(1)).center());
+        eventi();
+        const QList<QListWidgetItem *> scelte = lista->selectedItems();
+        ASSERT_EQ(scelte.size(), 1);
+        EXPECT_EQ(scelte.front()->data(AggCoint::kRuoloMandato).toString(), casella == 1 ? "A2" : "C1");
+        ASSERT_NE(lista->currentItem(), nullptr);
+        EXPECT_EQ(lista->currentItem()->data(AggCoint::kRuoloMandato).toString(), casella == 1 ? "A2" : "C1");
+        // The move takes it.
+        QTest::mouseClick(schermo->SpostaGrp, Qt::LeftButton);
+        eventi();
+        EXPECT_EQ(schermo->mandati(casella == 1 ? 1 : 2),
+                  casella == 1 ? (QStringList{"A1", "C1"}) : (QStringList{"B1"}));
+        testsupport::ScriptedDialogs box;
+        box.answer(vb::vbYes);
+        schermo.reset();
+    }
 }
 
 // A button's Alt letter pressed in a client box leaves the box as a click on the button does: the

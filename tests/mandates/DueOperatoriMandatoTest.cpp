@@ -275,12 +275,11 @@ TEST_F(DueOperatoriMandatoTest, UnMarriageTroppoTardiNonSiScrive)
             ASSERT_EQ(altro->esegui(c.passo), QString());
         }
 
-        // The focus back in box 2 may bring its own check again, which says the same.
-        box.answer(vb::vbOK);
+        // Said once: the focus back in box 2 does not bring the same message again.
         box.answer(vb::vbOK);
         schermo->CmdI[0]->click();
         eventi();
-        ASSERT_GT(box.boxes().size(), domande);
+        ASSERT_EQ(box.boxes().size(), domande + 1);
         EXPECT_EQ(box.boxes()[domande].prompt, c.messaggio);
         EXPECT_TRUE(schermo->isVisible());
         EXPECT_TRUE(schermo->casella(2)->hasFocus());

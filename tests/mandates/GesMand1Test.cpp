@@ -20,10 +20,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -398,14 +400,29 @@ TEST_F(GesMand1Test, MouseSkipsThePendingCheckTheAcceleratorRunsIt)
         EXPECT_TRUE(schermo->isVisible());
         EXPECT_EQ(campo("ManISIN"), "");
     }
-    // The mouse: no check, the mandate is saved (the impossible date as none) and the screen closes.
-    // The box is emptied and entered again first: the error the key's check left is pending until
-    // then, and a confirmation stops while one is.
+    // The mouse: the save refuses the day alone, which is no date, on its day box, and stores
+    // nothing. The box is emptied and entered again first: the error the key's check left is
+    // pending until then, and a confirmation stops while one is.
+    this->box(5)->clear();
+    fuoco(4);
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(vb::vbOK);
+        fuoco(5);
+        this->box(5)->setText(QStringLiteral("32"));
+        QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+        eventi();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "DATA EMISSIONE ERRATA");
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_TRUE(this->box(5)->hasFocus());
+        EXPECT_EQ(gDatiModificati, 0);
+        EXPECT_EQ(campo("ManISIN"), "");
+    }
+    // Emptied, the triple is no date: saved as none, and the screen closes.
     this->box(5)->clear();
     fuoco(4);
     testsupport::ScriptedDialogs nessuno;
-    fuoco(5);
-    this->box(5)->setText(QStringLiteral("32"));
     QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
     eventi();
     EXPECT_TRUE(nessuno.boxes().empty());
@@ -414,6 +431,101 @@ TEST_F(GesMand1Test, MouseSkipsThePendingCheckTheAcceleratorRunsIt)
     EXPECT_EQ(campo("ManISIN"), "ISIN1");
     EXPECT_EQ(campo("ManEmissioneDat"), "0");
     EXPECT_EQ(conta(QStringLiteral("SELECT CoChiuso = ' ' FROM Cointestatari WHERE CoMandato = 'M1'")), 1);
+}
+
+// A stored purchase date, 31 and 02 typed over its day and month (the focus moving on to the year)
+// then "&CONFERMA" by the mouse, or 31 and 2 then Alt+C from the month box: the date is refused with its
+// message on its day box and the stored one stays. Emptied, the triple saves as no date.
+TEST_F(GesMand1Test, ADateTypedThatIsNoneIsRefusedAtTheSave)
+{
+    const long acquisto = vb::DateSerial(2025, 3, 15).day();
+    for (const bool mouse : {true, false}) {
+        SCOPED_TRACE(mouse ? "mouse" : "Alt+C");
+        aggiorna(QStringLiteral("ManAcquistoDat = %1").arg(acquisto));
+        apriSchermo();
+        ASSERT_EQ(box(10)->text() + box(11)->text() + box(12)->text(), "15032025");
+        fuoco(10);
+        QTest::keyClicks(box(10), QStringLiteral("31"));
+        eventi();
+        ASSERT_TRUE(box(11)->hasFocus());
+        // "02" moves on to the year; "2" stays in the month box.
+        QTest::keyClicks(box(11), mouse ? QStringLiteral("02") : QStringLiteral("2"));
+        eventi();
+        ASSERT_EQ(box(mouse ? 12 : 11)->hasFocus(), true);
+        testsupport::ScriptedDialogs messaggi;
+        messaggi.answer(vb::vbOK);
+        if (mouse) {
+            QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+        } else {
+            QTest::keyClick(schermo->windowHandle(), Qt::Key_C, Qt::AltModifier);
+            QTest::qWait(250);
+        }
+        eventi();
+        ASSERT_EQ(messaggi.boxes().size(), 1u);
+        EXPECT_EQ(messaggi.lastBox().prompt, "DATA ACQUISTO ERRATA");
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_TRUE(box(10)->hasFocus());
+        EXPECT_EQ(gDatiModificati, 0);
+        EXPECT_EQ(numeroCampo("ManAcquistoDat"), acquisto);
+        schermo.reset();
+    }
+
+    apriSchermo();
+    for (int i : {10, 11, 12})
+        box(i)->clear();
+    testsupport::ScriptedDialogs nessuno;
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    eventi();
+    EXPECT_TRUE(nessuno.boxes().empty());
+    EXPECT_FALSE(schermo->isVisible());
+    EXPECT_EQ(numeroCampo("ManAcquistoDat"), 0);
+}
+
+// Text dropped with the mouse into a box the focus is not in is taken as if typed there and left:
+// a marriage name is looked up (his code follows), a year completes the purchase date (the first
+// instalment follows) or, not making a date, is said. The focus stays where the user was, but on a
+// refusal, which goes back to the box at fault.
+TEST_F(GesMand1Test, ADroppedNameOrYearIsCheckedWhereItLands)
+{
+    const auto rilascia = [](QLineEdit *box, const QString &testo) {
+        QMimeData dati;
+        dati.setText(testo);
+        const QPoint punto = box->rect().center();
+        QDragEnterEvent entra(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &entra);
+        QDropEvent rilascio(QPointF(punto), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &rilascio);
+        eventi();
+    };
+    apriSchermo();
+    testsupport::ScriptedDialogs messaggi;
+    fuoco(4);
+    rilascia(box(3), QStringLiteral("VERDI"));
+    EXPECT_TRUE(messaggi.boxes().empty());
+    EXPECT_EQ(box(2)->text().trimmed(), "40");
+    EXPECT_TRUE(box(3)->text().startsWith(QStringLiteral("VERDI LUCA")));
+    EXPECT_TRUE(box(4)->hasFocus());
+
+    box(9)->setText(QStringLiteral("6"));
+    schermo->cmbPeriodo->setCurrentIndex(2);
+    box(10)->setText(QStringLiteral("31"));
+    box(11)->setText(QStringLiteral("01"));
+    box(12)->clear();
+    fuoco(4);
+    rilascia(box(12), QStringLiteral("2024"));
+    EXPECT_TRUE(messaggi.boxes().empty());
+    EXPECT_EQ(box(12)->text(), "2024");
+    EXPECT_EQ(box(16)->text() + box(17)->text() + box(18)->text(), "31072024");
+    EXPECT_TRUE(box(4)->hasFocus());
+
+    box(11)->setText(QStringLiteral("02"));
+    box(12)->clear();
+    fuoco(4);
+    messaggi.answer(vb::vbOK);
+    rilascia(box(12), QStringLiteral("2024"));
+    ASSERT_EQ(messaggi.boxes().size(), 1u);
+    EXPECT_EQ(messaggi.lastBox().prompt, "DATA ACQUISTO ERRATA");
+    EXPECT_TRUE(box(10)->hasFocus());
 }
 
 TEST_F(GesMand1Test, CommandButtons)

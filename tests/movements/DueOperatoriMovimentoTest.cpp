@@ -42,6 +42,7 @@ enum Passo {
     SostituisceMandato,
     RifaM2,
     CancellaCausale2,
+    CancellaM9,
     NessunPasso
 };
 
@@ -99,6 +100,9 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
                     t.commit();
                 },
                 scrive("DELETE FROM TabCausali WHERE Codice = '002'"),
+                [](dao::Workspace &ws) {
+                    CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M9")));
+                },
             });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         gParametri = ParametriPredefiniti();
@@ -693,6 +697,62 @@ INSTANTIATE_TEST_SUITE_P(
 // operator deleted after the box's check took it, the product of the mandate the entry opened on
 // that he deleted, or a mandate that never existed, is refused with the box's own message, nobody
 // blamed, and nothing is written.
+// A movement loaded through its code, a mandate typed over its own and found by its box (holder
+// and product filled in), then deleted by the other operator: the save writes nothing, makes no
+// mandate, and the movement stays on its mandate under its client. A mandate nobody made, put in the
+// box past its check, the same, with the box's message.
+TEST_F(DueOperatoriMovimentoTest, LaManutenzioneNonSpostaIlMovimentoSuUnMandatoCheNonCE)
+{
+    registro.mandato(QStringLiteral("M9"), QStringLiteral("FONDO"), 1);
+    const struct {
+        const char *mandato;
+        bool digitato; // typed and checked; otherwise put in the box past its check
+        Passo passo;
+        const char *messaggio;
+    } casi[] = {
+        {"M9", true, CancellaM9,
+         "IL MANDATO M9 E' STATO CANCELLATO DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE"},
+        {"MNEW", false, NessunPasso, "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.mandato);
+        gNumMovimento = 0;
+        const std::size_t prima = box.boxes().size();
+        auto *s = apriSchermo<GesMovim>(Schermo::GesMovim);
+        digita(s->Txt[1], QStringLiteral("1"));
+        ASSERT_EQ(s->Txt[2]->text().trimmed(), "M1");
+        ASSERT_EQ(s->Txt[3]->text().trimmed(), "ROSSI MARIO");
+        digita(s->Txt[11], QStringLiteral("100"));
+        if (c.digitato) {
+            digita(s->Txt[2], QString::fromLatin1(c.mandato));
+            ASSERT_EQ(s->Txt[3]->text().trimmed(), "ROSSI MARIO");
+        } else {
+            s->Txt[2]->setText(QString::fromLatin1(c.mandato));
+        }
+        ASSERT_EQ(box.boxes().size(), prima) << box.lastBox().prompt.toStdString();
+        if (c.passo != NessunPasso) {
+            ASSERT_EQ(altro->esegui(c.passo), QString());
+        }
+        box.answer(forms::vbOK);
+        QTest::mouseClick(s->CmdI[0], Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+        EXPECT_TRUE(s->isVisible());
+        EXPECT_EQ(
+            conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = 1 AND MovMandato = 'M1' "
+                                 "AND MovImportoMon = 1000")),
+            1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato IN ('M9', 'MNEW')")),
+                  0);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'M1' AND "
+                                       "CoCliente = 1")),
+                  1);
+        schermo.reset();
+    }
+}
+
 struct CodiceTolto {
     const char *nome;
     Schermo schermo;
@@ -749,12 +809,12 @@ TEST_P(CodiceDigitatoTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
         ASSERT_EQ(altro->esegui(c.passo), QString());
     }
 
-    if (!manutenzione) box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
+    // Refused first: nothing is asked ("CONFERMI IL MOVIMENTO REALE" neither) about what cannot be stored.
     box.answer(forms::vbOK);
     const std::size_t domande = box.boxes().size();
     conferma->click();
     QApplication::processEvents();
-    ASSERT_GT(box.boxes().size(), domande);
+    ASSERT_EQ(box.boxes().size(), domande + 1);
     EXPECT_EQ(box.lastBox().prompt, c.messaggio);
     EXPECT_TRUE(s->isVisible());
     if (s->Txt[std::size_t(c.fuoco)]->isEnabled()) {
@@ -775,6 +835,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CodiceTolto{"EntryProductDeleted", Schermo::AggMovCl, CancellaFondo, "2", nullptr,
                                   "PRODOTTO NON CODIFICATO", 4},
                       CodiceTolto{"EntryMandateNeverThere", Schermo::AggMovCl, NessunPasso, "2", "M99",
+                                  "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2},
+                      CodiceTolto{"MaintenanceMandateNeverThere", Schermo::GesMovim, NessunPasso, "2", "MNEW",
+                                  "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2},
+                      CodiceTolto{"MaintenanceMandateDeleted", Schermo::GesMovim, CancellaM9, "2", "M9",
                                   "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2}),
     [](const ::testing::TestParamInfo<CodiceTolto> &i) { return std::string(i.param.nome); });
 

@@ -578,7 +578,7 @@ TEST_F(GesMovimTest, AMandateTypedWithoutTheProductShownAsksWithoutBlamingAnothe
 // A code dragged from its box and dropped on a box that refuses it (a mandate on the movement code's
 // digits, or on the modality box, too short for it) stays where it was typed: the drop takes
 // nothing, so the drag does not move the text away, and the exit still asks about it. A drop the box
-// takes moves the text as before.
+// takes moves the text as before. Either way the focus stays where the user was.
 TEST_F(GesMovimTest, ADropTheBoxRefusesLeavesTheDraggedTextInItsBox)
 {
     const struct {
@@ -619,6 +619,9 @@ TEST_F(GesMovimTest, ADropTheBoxRefusesLeavesTheDraggedTextInItsBox)
         QApplication::sendEvent(txt(c.a), &rilascio);
         QApplication::processEvents();
         const Qt::DropAction fatto = rilascio.isAccepted() ? rilascio.dropAction() : Qt::IgnoreAction;
+        // Taken (the causal's box filled to its length) or refused, the focus stays on the box the
+        // user was in.
+        EXPECT_TRUE(txt(c.da)->hasFocus());
         if (!c.rifiuto) {
             EXPECT_TRUE(box.boxes().empty());
             EXPECT_EQ(fatto, Qt::MoveAction);

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <functional>
 #include <map>
+#include <string>
 
 using namespace nivaro;
 
@@ -224,6 +225,47 @@ TEST_F(Dettaglio, AWrongIssueDateSendsTheFocusToItsDayAndTheMouseExitIgnoresIt)
     EXPECT_EQ(dialoghi.boxes().size(), 1u) << "the mouse exit shows nothing";
     EXPECT_EQ(riga(QStringLiteral("SELECT EmissioneDat FROM TabProdotti WHERE Codice = 'ZED'"))[0].toDouble(),
               0);
+}
+
+// A date put in its boxes and never checked (the boxes left for "&CONFERMA" by the mouse) is
+// checked by the save: one that is no date is refused with its box's message on its day box and the
+// stored date stays; blank boxes still mean no date.
+TEST_F(Dettaglio, TheSaveRefusesADateThatIsNone)
+{
+    const long scadenza = vb::DateSerial(2030, 6, 30).day();
+    const struct {
+        const char *g, *m, *a;
+        const char *messaggio; // nullptr: saved
+        long salvata;
+    } casi[] = {
+        {"31", "02", "2025", "DATA SCADENZA ERRATA", scadenza},
+        {"15", "", "", "DATA SCADENZA ERRATA", scadenza},
+        {"", "", "", nullptr, 0},
+        {"28", "02", "2025", nullptr, vb::DateSerial(2025, 2, 28).day()},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string(c.g) + '/' + c.m + '/' + c.a);
+        esegui(QStringLiteral("UPDATE TabProdotti SET ScadenzaDat = ? WHERE Codice = 'ZED'"),
+               {dao::Value(static_cast<long long>(scadenza))});
+        const std::size_t prima = dialoghi.boxes().size();
+        apriProdotto(QStringLiteral("ZED"), [&](GesProd &g) {
+            g.Txt[TxtScadenza]->setText(QString::fromLatin1(c.g));
+            g.Txt[TxtScadenza + 1]->setText(QString::fromLatin1(c.m));
+            g.Txt[TxtScadenza + 2]->setText(QString::fromLatin1(c.a));
+            if (c.messaggio) dialoghi.answer(vb::vbOK);
+            premi(g.CmdT[0]);
+            if (c.messaggio) {
+                ASSERT_EQ(dialoghi.boxes().size(), prima + 1);
+                EXPECT_EQ(dialoghi.lastBox().prompt, c.messaggio);
+                EXPECT_TRUE(g.inDettaglio());
+                EXPECT_TRUE(g.Txt[TxtScadenza]->hasFocus());
+                esci(g);
+            }
+        });
+        EXPECT_EQ(
+            riga(QStringLiteral("SELECT ScadenzaDat FROM TabProdotti WHERE Codice = 'ZED'"))[0].toDouble(),
+            double(c.salvata));
+    }
 }
 
 TEST_F(Dettaglio, ABlankCurrencyIsFilledWithTheEuroCode)

@@ -109,8 +109,17 @@ int ControllaCampo(int b, const SchedaCliente &scheda, const ServiziControllo &s
 
 int ControllaScheda(const SchedaCliente &scheda, const ServiziControllo &servizi)
 {
-    for (int b : {1, 2, 3, 6, 9, 10, 11, 14, 15, 16, 18, 22, 23, 24, 29, 30, 31, 32, kErroreDataRischio})
+    for (int b : {1, 2, 3, 6, 9, 10, 11, 14, 15, 16, 18, 22, 23, 24, 29, 30, 31, 32, kErroreDataRischio}) {
         if (const int e = controlla(b, scheda, servizi, false, nullptr)) return e;
+        // A date begun and left without its year is none: the save says so on the year box rather
+        // than store no date over the one the client had.
+        if (b == 16 || b == 24 || b == kErroreDataRischio) {
+            const int giorno = b == kErroreDataRischio ? 34 : b - 2;
+            if (casella(scheda, giorno + 2).isEmpty() &&
+                (!casella(scheda, giorno).isEmpty() || !casella(scheda, giorno + 1).isEmpty()))
+                return b;
+        }
+    }
     return 0;
 }
 

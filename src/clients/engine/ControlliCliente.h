@@ -37,7 +37,8 @@ int ControllaCampo(int casella, const SchedaCliente &scheda, const ServiziContro
                    QString *descrizione = nullptr);
 
 // Every box's check in box order, the homonym question left out (it was answered when the name was
-// typed); the first error, 0 when all pass.
+// typed), and a date whose day or month is typed without its year (the year box's error); the
+// first error, 0 when all pass.
 int ControllaScheda(const SchedaCliente &scheda, const ServiziControllo &servizi);
 
 // The message of an error number; empty for the refused homonym.

@@ -266,11 +266,13 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
     }
     if (periodo != EsitoComando::Fuoco::Nessuno || c.erroreInSospeso) return Resta(periodo);
     // A number pasted and left for the button with the mouse had no check: none is saved out of range.
-    if (const int errore = PrimoNumeroErrato(m)) {
-        EsitoComando e = Resta(EsitoComando::Fuoco::Casella);
-        e.casella = errore;
-        return e;
-    }
+    // A date left for the button unchecked is said, never stored as no date: that would erase one.
+    for (const int errore : {PrimoNumeroErrato(m), PrimaDataErrata(m)})
+        if (errore) {
+            EsitoComando e = Resta(EsitoComando::Fuoco::Casella);
+            e.casella = errore;
+            return e;
+        }
 
     const QString mandato = m.mandato.trimmed();
     QString erroreCedole;
@@ -383,8 +385,11 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         // The transaction is over: no box is shown while the files are locked.
         switch (ostacolo) {
         case Ostacolo::Codice: {
-            Segnala(c.chiedi, assente->messaggio, vb::vbOKOnly + vb::vbCritical);
-            if (assente->posizione == 0) return Resta(EsitoComando::Fuoco::Conferma);
+            if (assente->posizione == 0) {
+                Segnala(c.chiedi, assente->messaggio, vb::vbOKOnly + vb::vbCritical);
+                return Resta(EsitoComando::Fuoco::Conferma);
+            }
+            // The linked holder's box says it, once, as its own check does, and takes the focus.
             EsitoComando e = Resta(EsitoComando::Fuoco::Casella);
             e.casella = 2;
             return e;
@@ -401,9 +406,7 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
         case Ostacolo::Collegato: {
             SegnalaCancellato(c.chiedi, QStringLiteral("IL CLIENTE ") + QString::number(CodiceMarriage(m)),
                               proprio);
-            EsitoComando e = Resta(EsitoComando::Fuoco::Casella);
-            e.casella = 2;
-            return e;
+            return Resta(EsitoComando::Fuoco::Marriage);
         }
         case Ostacolo::IntestatarioCambiato:
             if (!ConfermaSovrascrittura(c.chiedi, NomeIntestatario(c, mandato),

@@ -31,7 +31,8 @@ struct EsitoComando {
         UnitaPeriodo, // the unit combo
         TipoMandato,  // the type combo
         Conferma,     // "&CONFERMA"
-        Casella,      // the number box `casella`, whose field error the screen shows
+        Casella,      // the number or date box `casella`, whose field error the screen shows
+        Marriage,     // box 2, whose linked holder the message just shown named
     };
     int casella = 0;
     bool chiudi = false;     // the screen closes

@@ -198,6 +198,18 @@ int PrimoNumeroErrato(const ModuloMandato &m)
     return 0;
 }
 
+int PrimaDataErrata(const ModuloMandato &m)
+{
+    for (int anno : {7, 12, 18, 23})
+        if (!ControllaData(m, anno)) return anno;
+    for (int r = 0; r < ModuloMandato::kRighePac; ++r) {
+        const int anno = ModuloMandato::casellaGiorno(r) + 2;
+        if (m.tipoPac[static_cast<std::size_t>(r)].datoSelezionato() >= 1 && !ControllaData(m, anno))
+            return anno;
+    }
+    return 0;
+}
+
 int ControllaIban(const QString &testo)
 {
     const QString t = testo.trimmed();

@@ -57,6 +57,10 @@ int ControllaIban(const QString &testo);
 int ControllaNumeroMandato(const ModuloMandato &m, int casella);
 // The first number box of the mandate out of its range (the plan rows only for a plan); 0 none.
 int PrimoNumeroErrato(const ModuloMandato &m);
+// The first date the save would store that its three boxes do not form (31/02): the error of its
+// year box; 0 when every one is a date or blank ("00/00/0000" too: no date). The plan rows count
+// when their kind is set, as only those are stored.
+int PrimaDataErrata(const ModuloMandato &m);
 
 // The message of an error number, and the box that gets the focus back (a date error to its
 // triple's day box, an IBAN error to box 25).

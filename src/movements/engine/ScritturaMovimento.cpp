@@ -36,6 +36,9 @@ long giornoMovimento(const ModuloMovimento &m)
     return vb::CDate(testoData(m)).day();
 }
 
+// The boxes of the codes a save looks up, in the order of its list (data/CodiciDigitati.h).
+constexpr int kCaselleCodici[] = {2, 4, 5};
+
 dao::Value intero(long long v)
 {
     return dao::Value(v);
@@ -443,7 +446,7 @@ void ScritturaMovimento::scriviMandato(double importo, long data) const
         QStringLiteral("SELECT ManTipo, ManAcquistoDat, ManAcquistoImp, ManRata, ManPeriodo, ManTipoPeriodo, "
                        "ManCedola, ManScadenza FROM Mandati WHERE ManMandato = ?"),
         {mandato});
-    // A mandate typed on this screen got its bare row before its movement (scriviManutenzione).
+    // Found in this very transaction before the movement was written.
     if (!riga) return;
     const auto &r = *riga;
     CedoleMandato c;
@@ -534,8 +537,12 @@ RecordLetto::Controllo MandatoComeMostrato(const dao::Database &dati, const QStr
     // The row as met: what an overwrite the user confirms is compared against next time.
     c.attuale =
         RecordLetto::leggi(dati, QStringLiteral("Mandati"), {QStringLiteral("ManMandato")}, {mandato});
-    // None: the save writes the mandate's bare row under the product it finds.
-    if (!c.attuale.trovato()) return c;
+    // None: the mandate the user typed was looked up and is gone since (none was never found).
+    if (!c.attuale.trovato()) {
+        c.stato = RecordLetto::Stato::Cancellato;
+        c.proprio = identita > 0 && dao::rigaPropria(dati, QStringLiteral("Mandati"), identita);
+        return c;
+    }
     QStringList colonne{QStringLiteral("IFNULL(TRIM(ManProdotto), '')")};
     std::vector<dao::Value> mostrati{dao::Value(prodotto)};
     if (identita > 0) {
@@ -565,45 +572,58 @@ bool ProdottoTrovato(const ModuloMovimento &m, const QString &prodotto)
     return m.identitaProdotto > 0 && m.prodottoLetto.compare(prodotto, Qt::CaseInsensitive) == 0;
 }
 
+// The mandate of box 2 as the screen read it (into the boxes, or when its holders were looked up),
+// not any mandate given its code since: its identity, 0 when the screen never found it.
+long long IdentitaMandato(const ModuloMovimento &m)
+{
+    const QString mandato = m.txt[2].trimmed();
+    if (m.mandatoLetto.trovato() && m.codiceMandatoLetto.compare(mandato, Qt::CaseInsensitive) == 0)
+        return m.mandatoLetto.identita();
+    if (m.mandatoDigitato.trovato() && m.codiceMandatoDigitato.compare(mandato, Qt::CaseInsensitive) == 0)
+        return m.mandatoDigitato.identita();
+    return 0;
+}
+
 } // namespace
+
+std::optional<CodiceAssente> ScritturaMovimento::codiceAssente(bool inserimento) const
+{
+    // A mandate is made only on the mandate screens: one never there is not created under the
+    // movement. The product is the one the mandate is written with.
+    const QString mandato = m_modulo.txt[2].trimmed();
+    const QString prodotto = m_modulo.txt[4].trimmed();
+    // A code the screen never found there is refused as its box refuses it; one it read and is
+    // gone now was deleted (`cancellato`).
+    return CodiceMancante(m_archivi.dati, inserimento ? "MovimentoNuovo" : "MovimentoManutenzione",
+                          {{dao::Value(mandato), IdentitaMandato(m_modulo)},
+                           {dao::Value(mandato.isEmpty() ? QString() : prodotto),
+                            ProdottoTrovato(m_modulo, prodotto) ? m_modulo.identitaProdotto : 0},
+                           {dao::Value(m_modulo.txt[5].trimmed()), 0}});
+}
+
+std::optional<EsitoScrittura> ScritturaMovimento::codiceRifiutato(bool inserimento) const
+{
+    // Before any question: nothing is asked about a movement whose codes its boxes refuse. The
+    // save's transaction looks them up again.
+    const std::optional<CodiceAssente> assente = codiceAssente(inserimento);
+    if (!assente || assente->cancellato) return std::nullopt;
+    EsitoScrittura esito;
+    esito.codice = codiceDaModulo();
+    esito.avviso = Avviso{assente->messaggio, vb::vbOKOnly + vb::vbCritical, TitoloErrore()};
+    esito.fuoco = kCaselleCodici[std::size_t(assente->posizione)];
+    return esito;
+}
 
 ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserimento) const
 {
     Verifica v;
     const dao::Database &dati = m_archivi.dati;
-    // The entry screen takes its mandate from the holders' list: a mandate gone since (with its
-    // client, or alone) is not created again under the movement.
     const QString mandato = m_modulo.txt[2].trimmed();
-    // The product the mandate is written with (a mandate that had none takes the one typed): one
-    // another operator deleted is not named by the mandate.
     const QString prodotto = m_modulo.txt[4].trimmed();
-    // The mandate as the screen read it (into the boxes, or when its holders were looked up), not
-    // any mandate given its code since.
-    const bool mandatoLetto = m_modulo.mandatoLetto.trovato() &&
-                              m_modulo.codiceMandatoLetto.compare(mandato, Qt::CaseInsensitive) == 0;
-    const bool mandatoCercato = m_modulo.mandatoDigitato.trovato() &&
-                                m_modulo.codiceMandatoDigitato.compare(mandato, Qt::CaseInsensitive) == 0;
-    const long long identitaMandato = mandatoLetto     ? m_modulo.mandatoLetto.identita()
-                                      : mandatoCercato ? m_modulo.mandatoDigitato.identita()
-                                                       : 0;
-    // A code the screen never found there is refused as its box refuses it; one it read and is
-    // gone now was deleted, and is told so below.
-    std::vector<CodiceDaControllare> codici;
-    std::vector<int> caselle;
-    if (inserimento) {
-        codici.push_back({dao::Value(mandato), identitaMandato});
-        caselle.push_back(2);
-    }
-    codici.push_back({dao::Value(mandato.isEmpty() ? QString() : prodotto),
-                      ProdottoTrovato(m_modulo, prodotto) ? m_modulo.identitaProdotto : 0});
-    caselle.push_back(4);
-    codici.push_back({dao::Value(m_modulo.txt[5].trimmed()), 0});
-    caselle.push_back(5);
-    if (const auto assente =
-            CodiceMancante(dati, inserimento ? "MovimentoNuovo" : "MovimentoManutenzione", codici);
-        assente && !assente->cancellato) {
+    const long long identitaMandato = IdentitaMandato(m_modulo);
+    if (const auto assente = codiceAssente(inserimento); assente && !assente->cancellato) {
         v.messaggio = assente->messaggio;
-        v.casella = caselle[std::size_t(assente->posizione)];
+        v.casella = kCaselleCodici[std::size_t(assente->posizione)];
         return v;
     }
     if (!mandato.isEmpty() && !prodotto.isEmpty() &&
@@ -615,7 +635,7 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
                           dao::rigaPropria(dati, QStringLiteral("TabProdotti"), m_modulo.identitaProdotto);
         return v;
     }
-    if (inserimento && !mandato.isEmpty() &&
+    if (!mandato.isEmpty() &&
         !(identitaMandato > 0
               ? RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato,
                            identitaMandato)
@@ -733,6 +753,7 @@ EsitoScrittura ScritturaMovimento::ConfermaReali()
     esito.codice = codice;
     try {
         if (auto estraneo = codiceEstraneo(codice, m_archivi.dati, m_archivi.movimenti)) return *estraneo;
+        if (auto rifiutato = codiceRifiutato(true)) return *rifiutato;
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }
@@ -882,6 +903,10 @@ EsitoScrittura ScritturaMovimento::Conferma()
             estraneo->codice = m_modulo.numMovimento;
             return *estraneo;
         }
+        if (auto rifiutato = codiceRifiutato(false)) {
+            rifiutato->codice = m_modulo.numMovimento;
+            return *rifiutato;
+        }
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }
@@ -932,25 +957,7 @@ EsitoScrittura ScritturaMovimento::Conferma()
 bool ScritturaMovimento::scriviManutenzione(std::int32_t codice, std::int32_t &scritto, double importo,
                                             long data)
 {
-    // A mandate typed on this screen gets a bare row (no period, so no coupons, and no holder)
-    // before the movement that hangs on it; one found is the parent the movement is written under.
-    const QString mandato = m_modulo.txt[2].trimmed();
-    const bool spoglio = !RigaEsistePerCodice(m_archivi.dati, QStringLiteral("Mandati"),
-                                              QStringLiteral("ManMandato"), mandato, "ManutenzioneMandato");
-    const QString prodotto = m_modulo.txt[4].trimmed();
-    if (spoglio && !RigaEsistePerCodice(m_archivi.dati, QStringLiteral("TabProdotti"),
-                                        QStringLiteral("Codice"), prodotto, "ManutenzioneProdotto"))
-        throw vb::RuntimeError{
-            3021,
-            QStringLiteral("IL PRODOTTO ") + prodotto +
-                CancellatoOInesistente(m_archivi.dati, QStringLiteral("TabProdotti"),
-                                       ProdottoTrovato(m_modulo, prodotto) ? m_modulo.identitaProdotto : 0) +
-                QChar(10) + QStringLiteral("MODIFICHE NON SALVATE")};
-    if (spoglio)
-        m_archivi.dati.execute(
-            QStringLiteral("INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano) VALUES (?, ?, ?)"),
-            {mandato, prodotto,
-             m_modulo.txt[6].trimmed().isEmpty() ? QStringLiteral("00") : m_modulo.txt[6].trimmed()});
+    // The mandate was found in this transaction (cancellatoDaAltri): the movement hangs on it.
     Movimento mov = MovimentoDaModulo(m_modulo);
     dao::Recordset rs = apriSuCodice(m_archivi.dati, m_archivi.movimenti, codice);
     const bool nuovo = rs.noMatch();
@@ -963,7 +970,7 @@ bool ScritturaMovimento::scriviManutenzione(std::int32_t codice, std::int32_t &s
     ScriviCampiMovimento(rs, mov);
     rs.update();
     rs.close();
-    if (!spoglio) scriviMandato(importo, data);
+    scriviMandato(importo, data);
     riapriCliente();
     return nuovo;
 }

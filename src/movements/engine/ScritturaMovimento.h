@@ -22,6 +22,7 @@
 // what was typed. The form gets the code written (Txt(1), and the row mode in maintenance) only after
 // a commit.
 #include "common/Avviso.h"
+#include "data/CodiciDigitati.h"
 #include "movements/engine/ModuloMovimento.h"
 #include "platform/dao/Dao.h"
 #include "platform/vb/Date.h"
@@ -177,6 +178,10 @@ class ScritturaMovimento
         bool altroProdotto = false;
         bool invariato() const;
     };
+    // The first of the codes typed (mandate, product, causal) that its table does not hold.
+    std::optional<CodiceAssente> codiceAssente(bool inserimento) const;
+    // A code its box refuses, before anything is asked: the save ends there, with the box's message.
+    std::optional<EsitoScrittura> codiceRifiutato(bool inserimento) const;
     // Under the save's write lock.
     Verifica cancellatoDaAltri(bool inserimento) const;
     // After the transaction: says what another operator did. True when the user has the movement

@@ -34,6 +34,19 @@ struct ControlloData {
 const ControlloData kDate[] = {
     {TxtEmissione, "EMISSIONE"}, {TxtAcquisto, "ACQUISTO"}, {TxtScadenza, "SCADENZA"}};
 
+// The whole date, checked on the year box: the error sends the focus to the day box.
+std::optional<ErroreCampo> erroreData(const ControlloData &d, const TestiDettaglio &txt)
+{
+    const QString data = vb::Trim(txt[std::size_t(d.base)]) + QLatin1Char('/') +
+                         vb::Trim(txt[std::size_t(d.base + 1)]) + QLatin1Char('/') +
+                         vb::Trim(txt[std::size_t(d.base + 2)]);
+    // "00/00/0000" and empty boxes say there is no date.
+    if (data == QLatin1String("00/00/0000") || data == QLatin1String("//") || giornoDi(txt, d.base) != 0)
+        return std::nullopt;
+    return ErroreCampo{d.base + 2,
+                       QStringLiteral("DATA ") + QLatin1String(d.nome) + QStringLiteral(" ERRATA"), d.base};
+}
+
 } // namespace
 
 TestiDettaglio TestiDaProdotto(const Prodotto &p)
@@ -113,16 +126,15 @@ std::optional<ErroreCampo> ControllaCampo(int campo, TestiDettaglio &txt, const 
             return ErroreCampo{campo, QStringLiteral("GIORNO ") + nome + QStringLiteral(" ERRATO"), campo};
         if (campo == d.base + 1 && vb::Val(testo) > 12)
             return ErroreCampo{campo, QStringLiteral("MESE ") + nome + QStringLiteral(" ERRATO"), campo};
-        if (campo == d.base + 2) {
-            const QString data = vb::Trim(txt[std::size_t(d.base)]) + QLatin1Char('/') +
-                                 vb::Trim(txt[std::size_t(d.base + 1)]) + QLatin1Char('/') + testo;
-            // "00/00/0000" and empty boxes say there is no date.
-            if (data == QLatin1String("00/00/0000") || data == QLatin1String("//") ||
-                giornoDi(txt, d.base) != 0)
-                return std::nullopt;
-            return ErroreCampo{campo, QStringLiteral("DATA ") + nome + QStringLiteral(" ERRATA"), d.base};
-        }
+        if (campo == d.base + 2) return erroreData(d, txt);
     }
+    return std::nullopt;
+}
+
+std::optional<ErroreCampo> PrimaDataErrata(const TestiDettaglio &txt)
+{
+    for (const ControlloData &d : kDate)
+        if (auto errore = erroreData(d, txt)) return errore;
     return std::nullopt;
 }
 

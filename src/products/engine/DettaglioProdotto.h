@@ -69,6 +69,10 @@ struct ErroreCampo {
 std::optional<ErroreCampo> ControllaCampo(int campo, TestiDettaglio &txt, const dao::Database &dati,
                                           const ParametriProgramma &parametri);
 
+// The first of the three dates whose boxes form no date and are not blank ("00/00/0000" is none
+// either): the save stores none of them as no date. The year box's error.
+std::optional<ErroreCampo> PrimaDataErrata(const TestiDettaglio &txt);
+
 // The period check: a unit chosen (position above 0, its text `unita`) needs a number, a number
 // needs a unit. Error 9.
 std::optional<ErroreCampo> ControllaPeriodo(const QString &periodo, int posizioneUnita, const QString &unita);

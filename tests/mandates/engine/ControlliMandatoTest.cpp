@@ -3,6 +3,8 @@
 #include "mandates/engine/ControlliMandato.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 using namespace nivaro;
 using namespace testmandati;
@@ -90,6 +92,44 @@ TEST_F(ControlliMandato, DatesByTriple)
     EXPECT_EQ(MessaggioErrore(65), "GIORNO INIZIO PERIODO ERRATO");
     EXPECT_EQ(MessaggioErrore(7), "DATA EMISSIONE ERRATA");
     EXPECT_EQ(MessaggioErrore(95), "CODICE  CAB ERRATO");
+}
+
+// What the save stores of each triple: a date, or none when the three are blank ("00/00/0000"
+// too); any other text is refused on the triple's year box, the first in the screen's order. A plan
+// row counts only with its kind set, as only such a row is stored.
+TEST_F(ControlliMandato, TheSaveFindsTheFirstTripleThatIsNoDate)
+{
+    const struct {
+        const char *nome;
+        std::vector<std::pair<int, const char *>> date; // day box, "dd/mm/yyyy" as typed
+        int tipoRiga0;                                  // the kind of plan row 0 (0: none)
+        int errore;
+    } casi[] = {
+        {"all blank", {}, 0, 0},
+        {"valid and empty ones", {{5, "15/03/2025"}, {10, "00/00/0000"}, {21, "29/02/2024"}}, 0, 0},
+        {"31/02 bought", {{10, "31/02/2025"}}, 0, 12},
+        {"a day alone", {{5, "15//"}}, 0, 7},
+        {"a year alone", {{16, "//2025"}}, 0, 18},
+        {"the first in order", {{21, "30/02/2024"}, {10, "32/01/2024"}}, 0, 12},
+        {"a plan row without its kind", {{35, "31/04/2024"}}, 0, 0},
+        {"a plan row of a kind", {{35, "31/04/2024"}}, 1, 37},
+        {"a plan row empty", {{35, "//"}}, 1, 0},
+    };
+    for (const auto &c : casi) {
+        ModuloMandato m = vuoto();
+        for (auto &combo : m.tipoPac) {
+            combo.aggiungi(QStringLiteral(" "), 0);
+            combo.aggiungi(QStringLiteral("VERSAMENTO"), 1);
+            combo.indice = 0;
+        }
+        m.tipoPac[0].indice = c.tipoRiga0;
+        for (const auto &[giorno, data] : c.date) {
+            const QStringList parti = QString::fromLatin1(data).split(QLatin1Char('/'));
+            for (int k = 0; k < 3; ++k)
+                m.txt(giorno + k) = parti[k];
+        }
+        EXPECT_EQ(PrimaDataErrata(m), c.errore) << c.nome;
+    }
 }
 
 TEST_F(ControlliMandato, IbanOfACurrentAccount)

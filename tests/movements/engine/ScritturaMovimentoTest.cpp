@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 
 using namespace nivaro;
 using namespace nivaro::movimenti;
@@ -694,9 +695,9 @@ TEST_F(Scrittura, DeletionsThatFindNothingOrAreRefused)
 
 TEST_F(Scrittura, MaintenanceSaveOfATypedCode)
 {
-    // A code that matches no movement saves under the next one, on a mandate nobody has yet.
-    ModuloMovimento m = modulo(Variante::Manutenzione, QStringLiteral("77"), QStringLiteral("NUOVO"),
-                               QStringLiteral("FONDO"));
+    // A code that matches no movement saves under the next one.
+    ModuloMovimento m =
+        modulo(Variante::Manutenzione, QStringLiteral("77"), QStringLiteral("M1"), QStringLiteral("FONDO"));
     m.txt[6] = QStringLiteral(" ");
     Risposte r;
     const EsitoScrittura e = scrittura(m, r, {.codCliente = 1}).Conferma();
@@ -708,19 +709,65 @@ TEST_F(Scrittura, MaintenanceSaveOfATypedCode)
     ASSERT_TRUE(e.avviso);
     EXPECT_EQ(e.avviso->testo, QStringLiteral("MOVIMENTO INSERITO COL CODICE 5"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = 77")), 0);
-    EXPECT_EQ(campo(QStringLiteral("SELECT ManProdotto || '|' || ManPiano || '|' || IFNULL(ManTipo, 'null') "
-                                   "FROM Mandati WHERE ManMandato = 'NUOVO'")),
-              QStringLiteral("FONDO|00|null"));
-    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NUOVO'")), 0);
+    EXPECT_EQ(campo(QStringLiteral("SELECT MovMandato FROM Movimenti WHERE MovCodice = 5")),
+              QStringLiteral("M1"));
+    EXPECT_EQ(campo(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = 'M1'")),
+              QStringLiteral("00"));
 
     // Saved again: found, no message; the modality typed reaches the mandate.
     m.txt[6] = QStringLiteral("03");
     const EsitoScrittura ancora = scrittura(m, r).Conferma();
     EXPECT_EQ(m.modoRiga, 2);
     EXPECT_FALSE(ancora.avviso);
-    EXPECT_EQ(campo(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = 'NUOVO'")),
+    EXPECT_EQ(campo(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = 'M1'")),
               QStringLiteral("03"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 5);
+}
+
+// A code typed that its box refuses (a mandate nobody made, a product or a causal the tables do not
+// hold) ends either screen's save with the box's message on that box, before anything is asked: no
+// question, no movement, no mandate made, the movement loaded left on its mandate.
+TEST_F(Scrittura, ACodeTheBoxRefusesEndsTheSaveBeforeAnyQuestion)
+{
+    const struct {
+        const char *nome;
+        int casella;
+        const char *testo;
+        const char *messaggio;
+    } casi[] = {
+        {"a mandate nobody made", 2, "MNEW", "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'"},
+        {"a product not coded", 4, "NIENTE", "PRODOTTO NON CODIFICATO"},
+        {"a causal not coded", 5, "999", "CAUSALE NON CODIFICATA"},
+    };
+    for (Variante v : {Variante::Inserimento, Variante::Manutenzione})
+        for (const char *codice : {"0", "1"})
+            for (const auto &c : casi) {
+                SCOPED_TRACE(std::string(c.nome) +
+                             (v == Variante::Inserimento ? ", entry" : ", maintenance") + ", movement " +
+                             codice);
+                // Not Extra and on a policy with a movement that day: every question would be asked.
+                ModuloMovimento m = modulo(v, QString::fromLatin1(codice), QStringLiteral("M2"),
+                                           QStringLiteral("POLIZZA"), D, false);
+                m.txt[c.casella] = QString::fromLatin1(c.testo);
+                m.segnoCausale = QStringLiteral("-");
+                Risposte nessuna;
+                auto s = scrittura(m, nessuna, {.codCliente = 1});
+                const EsitoScrittura e = v == Variante::Inserimento ? s.ConfermaReali() : s.Conferma();
+                EXPECT_TRUE(nessuna.domande.empty()) << nessuna.testi().join(QLatin1Char('|')).toStdString();
+                ASSERT_TRUE(e.avviso);
+                EXPECT_EQ(e.avviso->testo, QString::fromLatin1(c.messaggio));
+                EXPECT_EQ(e.fuoco, c.casella);
+                EXPECT_EQ(e.passo, Passo::Resta);
+                EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 4);
+                EXPECT_EQ(
+                    campo(QStringLiteral("SELECT MovMandato || '|' || MovCausale || '|' || MovImportoMon "
+                                         "FROM Movimenti WHERE MovCodice = 1")),
+                    QStringLiteral("M1|001|1000"));
+                EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 4);
+                EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 0);
+                EXPECT_EQ(campo(QStringLiteral("SELECT CliCategoria FROM Clienti WHERE CliCodice = 1")),
+                          QStringLiteral("ZZZZZ"));
+            }
 }
 
 // The coupon rebuild of a maintenance save.
