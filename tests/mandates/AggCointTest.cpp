@@ -404,8 +404,6 @@ TEST_F(AggCointTest, TheRowClickedOutOfAClientBoxStaysPicked)
         eventi();
         EXPECT_EQ(schermo->mandati(casella == 1 ? 1 : 2),
                   casella == 1 ? (QStringList{"A1", "C1"}) : (QStringList{"B1"}));
-        testsupport::ScriptedDialogs box;
-        box.answer(vb::vbYes);
         schermo.reset();
     }
 }

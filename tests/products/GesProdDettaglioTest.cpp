@@ -216,15 +216,21 @@ TEST_F(Dettaglio, AWrongIssueDateSendsTheFocusToItsDayAndTheMouseExitIgnoresIt)
         EXPECT_TRUE(dialoghi.lastBox().title.endsWith("-ERRORE N. 5"))
             << dialoghi.lastBox().title.toStdString();
         EXPECT_TRUE(g.Txt[3]->hasFocus());
-        // Saving stops while the error stands.
+        // Saving stops while the error stands: the save says it again, on the day, and stores nothing.
+        dialoghi.answer(vb::vbOK);
         premi(g.CmdT[0]);
+        ASSERT_EQ(dialoghi.boxes().size(), 2u);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "DATA EMISSIONE ERRATA");
         EXPECT_TRUE(g.inDettaglio());
+        EXPECT_TRUE(g.Txt[3]->hasFocus());
+        dialoghi.answer(vb::vbYes);
         QTest::mouseClick(g.CmdT[1], Qt::LeftButton);
         QApplication::processEvents();
     });
-    EXPECT_EQ(dialoghi.boxes().size(), 1u) << "the mouse exit shows nothing";
-    EXPECT_EQ(riga(QStringLiteral("SELECT EmissioneDat FROM TabProdotti WHERE Codice = 'ZED'"))[0].toDouble(),
-              0);
+    ASSERT_EQ(dialoghi.boxes().size(), 3u) << "the mouse exit checks nothing";
+    EXPECT_EQ(dialoghi.lastBox().prompt, "I DATI DIGITATI NON SONO STATI CONFERMATI: LI ABBANDONI?");
+    EXPECT_TRUE(riga(QStringLiteral("SELECT EmissioneDat FROM TabProdotti WHERE Codice = 'ZED'"))[0].isNull())
+        << "the product was written";
 }
 
 // A date put in its boxes and never checked (the boxes left for "&CONFERMA" by the mouse) is

@@ -635,23 +635,30 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
                           dao::rigaPropria(dati, QStringLiteral("TabProdotti"), m_modulo.identitaProdotto);
         return v;
     }
-    if (!mandato.isEmpty() &&
-        !(identitaMandato > 0
-              ? RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato,
-                           identitaMandato)
-              : RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato,
-                                    "MovimentoMandatoDigitato"))) {
+    // The mandate the movement is written under, as the screen found it: the entry's first, the
+    // maintenance's once its movement is known to be there (a movement deleted with its mandate is
+    // told as the movement's deletion).
+    const auto mandatoSparito = [&] {
+        if (mandato.isEmpty() ||
+            (identitaMandato > 0
+                 ? RigaEsiste(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato,
+                              identitaMandato)
+                 : RigaEsistePerCodice(dati, QStringLiteral("Mandati"), QStringLiteral("ManMandato"), mandato,
+                                       "MovimentoMandatoDigitato")))
+            return false;
         v.cancellato = QStringLiteral("IL MANDATO ") + mandato;
         v.cancellatoQui =
             identitaMandato > 0 && dao::rigaPropria(dati, QStringLiteral("Mandati"), identitaMandato);
-        return v;
-    }
+        return true;
+    };
+    if (inserimento && mandatoSparito()) return v;
     v.movimento = m_modulo.letto.controlla(dati);
     if (v.movimento.stato == RecordLetto::Stato::Cancellato) {
         v.cancellato = QStringLiteral("IL MOVIMENTO ") + QString::number(codiceDaModulo());
         v.cancellatoQui = v.movimento.proprio;
         return v;
     }
+    if (!inserimento && mandatoSparito()) return v;
     if (!inserimento) {
         // Maintenance writes the mandate's product and payment mode back: over the row they were
         // read from, or (a mandate typed since) over a row that still names the product shown.

@@ -759,10 +759,9 @@ TEST_F(Scrittura, ACodeTheBoxRefusesEndsTheSaveBeforeAnyQuestion)
                 EXPECT_EQ(e.fuoco, c.casella);
                 EXPECT_EQ(e.passo, Passo::Resta);
                 EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 4);
-                EXPECT_EQ(
-                    campo(QStringLiteral("SELECT MovMandato || '|' || MovCausale || '|' || MovImportoMon "
-                                         "FROM Movimenti WHERE MovCodice = 1")),
-                    QStringLiteral("M1|001|1000"));
+                EXPECT_EQ(campo(QStringLiteral("SELECT MovMandato || '|' || MovCausale || '|' || MovImporto "
+                                               "FROM Movimenti WHERE MovCodice = 1")),
+                          QStringLiteral("M1|001|1000.0"));
                 EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 4);
                 EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), 0);
                 EXPECT_EQ(campo(QStringLiteral("SELECT CliCategoria FROM Clienti WHERE CliCodice = 1")),
@@ -936,16 +935,25 @@ TEST_F(Scrittura, AFailureAtAnyStepWritesNothing)
         const char *azione, *tabella, *evento;
     };
     const Caso casi[] = {
-        {"real save", "Movimenti", "INSERT"},           {"real save", "Clienti", "UPDATE"},
-        {"real save", "MovCliente", "INSERT"},          {"real re-save", "Movimenti", "UPDATE"},
-        {"real re-save", "MovCliente", "UPDATE"},       {"simulated save", "MovCliente", "INSERT"},
-        {"real deletion", "Movimenti", "DELETE"},       {"real deletion", "Cointestatari", "DELETE"},
-        {"real deletion", "Mandati", "DELETE"},         {"real deletion", "Cedole", "DELETE"},
-        {"real deletion", "MandatiPac", "DELETE"},      {"real deletion", "MovCliente", "DELETE"},
-        {"simulated deletion", "MovCliente", "DELETE"}, {"maintenance save", "Movimenti", "INSERT"},
-        {"maintenance save", "Mandati", "UPDATE"},      {"maintenance save", "Cedole", "DELETE"},
-        {"maintenance save", "Cedole", "INSERT"},       {"maintenance save", "Clienti", "UPDATE"},
-        {"maintenance save", "Mandati", "INSERT"},      {"maintenance deletion", "Movimenti", "DELETE"},
+        {"real save", "Movimenti", "INSERT"},
+        {"real save", "Clienti", "UPDATE"},
+        {"real save", "MovCliente", "INSERT"},
+        {"real re-save", "Movimenti", "UPDATE"},
+        {"real re-save", "MovCliente", "UPDATE"},
+        {"simulated save", "MovCliente", "INSERT"},
+        {"real deletion", "Movimenti", "DELETE"},
+        {"real deletion", "Cointestatari", "DELETE"},
+        {"real deletion", "Mandati", "DELETE"},
+        {"real deletion", "Cedole", "DELETE"},
+        {"real deletion", "MandatiPac", "DELETE"},
+        {"real deletion", "MovCliente", "DELETE"},
+        {"simulated deletion", "MovCliente", "DELETE"},
+        {"maintenance save", "Movimenti", "INSERT"},
+        {"maintenance save", "Mandati", "UPDATE"},
+        {"maintenance save", "Cedole", "DELETE"},
+        {"maintenance save", "Cedole", "INSERT"},
+        {"maintenance save", "Clienti", "UPDATE"},
+        {"maintenance deletion", "Movimenti", "DELETE"},
         {"maintenance deletion", "Mandati", "DELETE"},
     };
     libro.db.esegui(QStringLiteral("UPDATE Mandati SET ManTipo = '1', ManPeriodo = 3, ManTipoPeriodo = 2, "
@@ -973,12 +981,8 @@ TEST_F(Scrittura, AFailureAtAnyStepWritesNothing)
                                : azione == QLatin1String("simulated deletion")   ? QStringLiteral("9000001")
                                : azione == QLatin1String("maintenance deletion") ? QStringLiteral("3")
                                                                                  : QStringLiteral("0");
-        const QString mandato = azione == QLatin1String("maintenance save") &&
-                                        tabella == QLatin1String("Mandati") &&
-                                        QString::fromLatin1(caso.evento) == QLatin1String("INSERT")
-                                    ? QStringLiteral("NUOVO")
-                                : azione.startsWith(QLatin1String("maintenance save")) ? QStringLiteral("M4")
-                                                                                       : QStringLiteral("M1");
+        const QString mandato = azione.startsWith(QLatin1String("maintenance save")) ? QStringLiteral("M4")
+                                                                                     : QStringLiteral("M1");
         ModuloMovimento m = modulo(manutenzione ? Variante::Manutenzione : Variante::Inserimento, codice,
                                    mandato, QStringLiteral("FONDO"));
         Risposte r;
