@@ -163,7 +163,7 @@ TEST(Launcher, DocumentCountsAsOpenedOnlyWhenTheDesktopHasAProgramAndItsOpenerTa
     const Case cases[] = {
         {"a program and an opener that takes it", "calc.desktop", 0, 0, true, false},
         {"a program and an opener that fails", "calc.desktop", 0, 3, true, true},
-        {"an opener that dies", "calc.desktop", 0, 4, true, true},
+        {"an opener failing in another way", "calc.desktop", 0, 4, true, true},
         {"no program for the type", "", 0, 0, false, false},
         {"no program, as a desktop service says it", "", 4, 0, false, false},
         {"a registry that cannot tell leaves it to the opener", "", 3, 0, true, false},
