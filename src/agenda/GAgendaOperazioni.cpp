@@ -289,6 +289,11 @@ void GAgenda::apriDocumento()
                       forms::vbCritical + forms::vbOKOnly, titolo);
         return;
     }
+    const auto nonEseguito = [percorso, titolo] {
+        forms::MsgBox(QStringLiteral("ERRORE DI ESECUZIONE DEL PROGRAMMA  '") + percorso +
+                          QStringLiteral("' "),
+                      forms::vbCritical + forms::vbOKOnly, titolo);
+    };
     bool avviato = false;
     if (info.isExecutable()) {
         // A program attached as a document runs only when the user says so.
@@ -299,12 +304,10 @@ void GAgenda::apriDocumento()
             return;
         avviato = shell::launcher().start(info.absoluteFilePath(), {}, info.absolutePath()) != 0;
     } else {
-        avviato = shell::launcher().openDocument(info.absoluteFilePath());
+        // The opener may say later that nothing opened the document: the same message then.
+        avviato = shell::launcher().openDocument(info.absoluteFilePath(), nonEseguito);
     }
-    if (!avviato)
-        forms::MsgBox(QStringLiteral("ERRORE DI ESECUZIONE DEL PROGRAMMA  '") + percorso +
-                          QStringLiteral("' "),
-                      forms::vbCritical + forms::vbOKOnly, titolo);
+    if (!avviato) nonEseguito();
 }
 
 } // namespace nivaro

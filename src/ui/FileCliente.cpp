@@ -1093,20 +1093,19 @@ void ApriConApplicativo(QString &tipo, const QString &file, const QStringList &a
     tipo = programma;
 
     // The file is there: what is missing is a program to open it, and the message says which
-    // setting names one.
-    const auto nessunProgramma = [&] {
-        QString testo = programma.isEmpty() ? QString() : programma + QStringLiteral("  NON TROVATO\n\n");
-        const QString dove = QDir::toNativeSeparators(QFileInfo(shell::localPath(file)).absoluteFilePath());
-        testo += come == FileDaAprire::Scritto
-                     ? QStringLiteral("IL FILE  ") + dove +
-                           QStringLiteral("  È STATO SCRITTO, MA NESSUN PROGRAMMA LO HA APERTO.")
-                     : QStringLiteral("NESSUN PROGRAMMA HA APERTO IL FILE; È IN  ") + dove;
-        if (!voce.isEmpty())
-            testo += QStringLiteral("\nIL PROGRAMMA CHE APRE QUESTI FILE SI INDICA NELLA VOCE '") + voce +
-                     QStringLiteral("' DELLA SEZIONE [") + kApplicativi + QStringLiteral("] DEL FILE ") +
-                     QDir::toNativeSeparators(gPathIni);
-        forms::MsgBox(testo);
-    };
+    // setting names one. It is worded now: the desktop's opener may give its verdict later, when
+    // the current folder a bare name is read from has changed.
+    QString testo = programma.isEmpty() ? QString() : programma + QStringLiteral("  NON TROVATO\n\n");
+    const QString dove = QDir::toNativeSeparators(QFileInfo(shell::localPath(file)).absoluteFilePath());
+    testo += come == FileDaAprire::Scritto
+                 ? QStringLiteral("IL FILE  ") + dove +
+                       QStringLiteral("  È STATO SCRITTO, MA NESSUN PROGRAMMA LO HA APERTO.")
+                 : QStringLiteral("NESSUN PROGRAMMA HA APERTO IL FILE; È IN  ") + dove;
+    if (!voce.isEmpty())
+        testo += QStringLiteral("\nIL PROGRAMMA CHE APRE QUESTI FILE SI INDICA NELLA VOCE '") + voce +
+                 QStringLiteral("' DELLA SEZIONE [") + kApplicativi + QStringLiteral("] DEL FILE ") +
+                 QDir::toNativeSeparators(gPathIni);
+    const auto nessunProgramma = [testo] { forms::MsgBox(testo); };
 
     QString prova = programma;
     const bool esiste = !programma.isEmpty() && EsisteFile(prova, kAttributiFile);
@@ -1114,7 +1113,7 @@ void ApriConApplicativo(QString &tipo, const QString &file, const QStringList &a
         // No configured program: the desktop opens the file with its default program.
         if (vb::Trim(file).isEmpty())
             forms::MsgBox((programma.isEmpty() ? file : programma) + QStringLiteral("  NON TROVATO"));
-        else if (!shell::launcher().openDocument(shell::localPath(file)))
+        else if (!shell::launcher().openDocument(shell::localPath(file), nessunProgramma))
             nessunProgramma();
         return;
     }

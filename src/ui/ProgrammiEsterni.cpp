@@ -85,7 +85,8 @@ void CercaFile(const QString &cartella)
     shell::launcher().openDocument(shell::localPath(cartella));
 }
 
-long EseguiShell(const QString &file, const QString &parametri, const QString &cartella)
+long EseguiShell(const QString &file, const QString &parametri, const QString &cartella,
+                 std::function<void(long)> esitoTardivo)
 {
     if (const auto indirizzo = IndirizzoWeb(file))
         return shell::launcher().openUrl(*indirizzo) ? kShellRiuscito : kShellNessunaAssociazione;
@@ -100,24 +101,32 @@ long EseguiShell(const QString &file, const QString &parametri, const QString &c
         return shell::launcher().start(info.absoluteFilePath(), argomenti, dove) > 0 ? kShellRiuscito
                                                                                      : kShellFormatoErrato;
     }
-    return shell::launcher().openDocument(info.absoluteFilePath()) ? kShellRiuscito
-                                                                   : kShellNessunaAssociazione;
+    std::function<void()> nonAperto;
+    if (esitoTardivo) nonAperto = [esitoTardivo] { esitoTardivo(kShellNessunaAssociazione); };
+    return shell::launcher().openDocument(info.absoluteFilePath(), std::move(nonAperto))
+               ? kShellRiuscito
+               : kShellNessunaAssociazione;
 }
 
 void EseguiComando(const QString &file, const QString &parametri, const QString &)
 {
-    const long esito = EseguiShell(file, parametri, QString());
-    if (esito > 32) return;
-    const QString testo = esito == kShellMemoria ? QStringLiteral("MEMORIA DI SISTEMA INSUFFICIENTE")
-                                                 : QStringLiteral("ERRORE DI ESECUZIONE DEL PROGRAMMA  '") +
-                                                       file + QStringLiteral("' ");
-    forms::MsgBox(testo, forms::vbCritical + forms::vbOKOnly,
-                  QStringLiteral("ERRORE IN ESECUZIONE DI '") + file + QStringLiteral("'"));
+    const auto errore = [file](long esito) {
+        if (esito > 32) return;
+        const QString testo =
+            esito == kShellMemoria
+                ? QStringLiteral("MEMORIA DI SISTEMA INSUFFICIENTE")
+                : QStringLiteral("ERRORE DI ESECUZIONE DEL PROGRAMMA  '") + file + QStringLiteral("' ");
+        forms::MsgBox(testo, forms::vbCritical + forms::vbOKOnly,
+                      QStringLiteral("ERRORE IN ESECUZIONE DI '") + file + QStringLiteral("'"));
+    };
+    errore(EseguiShell(file, parametri, QString(), errore));
 }
 
 long RunFile(QWidget *, const QString &file, const QString &parametri, const QString &cartella, long)
 {
-    const long esito = EseguiShell(file, parametri, cartella);
+    const long esito = EseguiShell(file, parametri, cartella, [file, parametri, cartella](long tardivo) {
+        MostraErroreShell(tardivo, file, parametri, cartella);
+    });
     MostraErroreShell(esito, file, parametri, cartella);
     return esito;
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -37,11 +38,12 @@ QString TrovaEseguibile(const QString &documento);
 void CercaFile(const QString &cartella);
 
 // Opens a document (or a web or mail address, or starts a program) for the agenda; failures are
-// shown, nothing is returned.
+// shown (a document's also when the desktop's opener says so later), nothing is returned.
 void EseguiComando(const QString &file, const QString &parametri, const QString &verbo);
 
 // Starts a program or opens a document with the parameter text as one argument; shows the
-// detailed message on failure and returns the result code.
+// detailed message on failure and returns the result code. A document the desktop's opener fails
+// to open after the return shows the message then.
 long RunFile(QWidget *proprietario, const QString &file, const QString &parametri, const QString &cartella,
              long modo);
 
@@ -49,8 +51,11 @@ long RunFile(QWidget *proprietario, const QString &file, const QString &parametr
 void MostraErroreShell(long esito, const QString &file, const QString &parametri, const QString &cartella);
 
 // The shell start shared by the two above: web and mail addresses to the desktop, programs
-// started from an argument list, documents opened with their default program.
-long EseguiShell(const QString &file, const QString &parametri, const QString &cartella);
+// started from an argument list, documents opened with their default program. A document handed
+// to the desktop's opener counts as started; when the opener later says nothing opened it,
+// `esitoTardivo` receives the code of that failure.
+long EseguiShell(const QString &file, const QString &parametri, const QString &cartella,
+                 std::function<void(long)> esitoTardivo = {});
 
 // F3 of the client screens: a second copy of this program, started by its own path with the one
 // argument "operator|screen|left|top|client", opens on the client's personalisation check (screen

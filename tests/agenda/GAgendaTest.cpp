@@ -874,6 +874,12 @@ TEST_F(GAgendaTest, DocumentoAbbinatoSceltoEAperto)
     testapp::clicca(schermo->lbDocumento);
     ASSERT_EQ(shell.callsOf("document").size(), 1u);
     EXPECT_EQ(shell.callsOf("document")[0].program, contratto);
+    // The desktop's opener saying later that nothing opened it: the failure is told then.
+    const std::size_t boxPrima = dialoghi.boxes().size();
+    dialoghi.answer(forms::vbOK);
+    shell.callsOf("document")[0].notOpened();
+    ASSERT_EQ(dialoghi.boxes().size(), boxPrima + 1);
+    EXPECT_EQ(dialoghi.boxes().back().prompt, "ERRORE DI ESECUZIONE DEL PROGRAMMA  '" + contratto + "' ");
 
     // A program asks before it starts; No starts nothing.
     schermo->lbDocumento->setText(programma);
@@ -884,7 +890,7 @@ TEST_F(GAgendaTest, DocumentoAbbinatoSceltoEAperto)
     testapp::clicca(schermo->lbDocumento);
     ASSERT_EQ(shell.callsOf("start").size(), 1u);
     EXPECT_EQ(shell.callsOf("start")[0].program, programma);
-    EXPECT_EQ(dialoghi.boxes()[0].defaultButton, 2);
+    EXPECT_EQ(dialoghi.boxes()[boxPrima + 1].defaultButton, 2);
 
     // A file gone: a message, nothing opened.
     schermo->lbDocumento->setText(contratto + ".via");

@@ -17,7 +17,7 @@ FakeLauncher::~FakeLauncher()
 
 qint64 FakeLauncher::start(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
-    calls.push_back({QStringLiteral("start"), program, arguments, workingFolder});
+    calls.push_back({QStringLiteral("start"), program, arguments, workingFolder, {}});
     if (startFails) return 0;
     const qint64 pid = nextPid++;
     m_running.insert(pid, program);
@@ -26,13 +26,13 @@ qint64 FakeLauncher::start(const QString &program, const QStringList &arguments,
 
 bool FakeLauncher::openUrl(const QUrl &url)
 {
-    calls.push_back({QStringLiteral("url"), url.toString(), {}, {}});
+    calls.push_back({QStringLiteral("url"), url.toString(), {}, {}, {}});
     return shell::isSafeUrlScheme(url);
 }
 
-bool FakeLauncher::openDocument(const QString &path)
+bool FakeLauncher::openDocument(const QString &path, std::function<void()> notOpened)
 {
-    calls.push_back({QStringLiteral("document"), path, {}, {}});
+    calls.push_back({QStringLiteral("document"), path, {}, {}, std::move(notOpened)});
     return !documentFails && QFileInfo::exists(path);
 }
 
@@ -48,7 +48,7 @@ bool FakeLauncher::isRunning(qint64 pid, const QString &program)
 
 bool FakeLauncher::activate(qint64 pid, const QString &program)
 {
-    calls.push_back({QStringLiteral("activate"), program, {QString::number(pid)}, {}});
+    calls.push_back({QStringLiteral("activate"), program, {QString::number(pid)}, {}, {}});
     return isRunning(pid, program);
 }
 

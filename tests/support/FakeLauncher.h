@@ -2,6 +2,7 @@
 #include "platform/shell/Launcher.h"
 
 #include <QMap>
+#include <functional>
 #include <vector>
 
 namespace testsupport
@@ -17,6 +18,8 @@ class FakeLauncher : public shell::Launcher
         QString program; // program path, address or document
         QStringList arguments;
         QString workingFolder;
+        // A document's: what its caller does when the opener says, later, that nothing opened it.
+        std::function<void()> notOpened;
     };
 
     FakeLauncher();
@@ -24,7 +27,7 @@ class FakeLauncher : public shell::Launcher
 
     qint64 start(const QString &program, const QStringList &arguments, const QString &workingFolder) override;
     bool openUrl(const QUrl &url) override;
-    bool openDocument(const QString &path) override;
+    bool openDocument(const QString &path, std::function<void()> notOpened) override;
     QString associatedProgram(const QString &document) override;
     bool isRunning(qint64 pid, const QString &program) override;
     bool activate(qint64 pid, const QString &program) override;
@@ -35,7 +38,7 @@ class FakeLauncher : public shell::Launcher
     std::vector<Call> calls;
     qint64 nextPid = 1000;
     bool startFails = false;             // start returns 0
-    bool documentFails = false;          // openDocument returns false
+    bool documentFails = false;          // openDocument returns false (nothing for the type)
     QMap<QString, QString> associations; // file suffix (lower case, no dot) -> program
 
     std::vector<Call> callsOf(const QString &kind) const;

@@ -153,6 +153,18 @@ TEST(RunFile, ShowsTheDetailedMessageOnFailure)
     const QString program = makeProgram(dir, QStringLiteral("ok.sh"));
     EXPECT_EQ(RunFile(nullptr, program, QStringLiteral("NIVAROPP"), QString(), 1), kShellRiuscito);
     EXPECT_EQ(dialogs.boxes().size(), 4u) << "success shows nothing";
+
+    // Handed to the desktop's opener, which says only later that nothing opened it: the same
+    // message then.
+    launcher.documentFails = false;
+    EXPECT_EQ(RunFile(nullptr, document, QString(), QStringLiteral("/opt"), 1), kShellRiuscito);
+    EXPECT_EQ(dialogs.boxes().size(), 4u);
+    dialogs.answer(forms::vbOK);
+    launcher.callsOf(QStringLiteral("document")).back().notOpened();
+    ASSERT_EQ(dialogs.boxes().size(), 5u);
+    EXPECT_TRUE(dialogs.lastBox().prompt.startsWith(
+        "Il sistema in uso non presenta alcuna associazione per questo tipo di file. \n\n"));
+    EXPECT_TRUE(dialogs.lastBox().prompt.endsWith("Percorso: '" + document + "'\nCartella: '/opt'\n"));
 }
 
 TEST(EseguiComando, ReportsOnlyFailures)
@@ -160,8 +172,14 @@ TEST(EseguiComando, ReportsOnlyFailures)
     testsupport::TempDir dir;
     testsupport::FakeLauncher launcher;
     testsupport::ScriptedDialogs dialogs;
-    EseguiComando(dir.write(QStringLiteral("a.txt"), "x"), QString(), QStringLiteral("Open"));
+    const QString document = dir.write(QStringLiteral("a.txt"), "x");
+    EseguiComando(document, QString(), QStringLiteral("Open"));
     EXPECT_TRUE(dialogs.boxes().empty());
+    // The desktop's opener saying later that nothing opened it is a failure too.
+    dialogs.answer(forms::vbOK);
+    launcher.callsOf(QStringLiteral("document")).back().notOpened();
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.lastBox().prompt, "ERRORE DI ESECUZIONE DEL PROGRAMMA  '" + document + "' ");
 
     const QString missing = dir.file(QStringLiteral("b.doc"));
     dialogs.answer(forms::vbOK);

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+#include <optional>
 
 namespace shell
 {
@@ -58,8 +59,66 @@ QString programOfDesktopEntry(const QString &entryFile)
     return found.isEmpty() ? first : found;
 }
 
-// How long the desktop's opener is given to say that nothing opens a file.
-constexpr int kOpenerVerdictMs = 3000;
+// How long a question to the desktop's type registry may take. One not answered by then leaves
+// the choice to the opener and its own verdict: the wait never decides that a file was opened.
+constexpr int kRegistryMs = 10000;
+
+// The registry's answer: its exit code and what it printed; nothing when it could not be asked or
+// did not answer.
+struct RegistryReply {
+    int code = 0;
+    QString text;
+};
+
+std::optional<RegistryReply> askTypeRegistry(const QStringList &arguments)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (tool.isEmpty()) return std::nullopt;
+    QProcess query;
+    query.setStandardErrorFile(QProcess::nullDevice());
+    query.start(tool, arguments);
+    if (!query.waitForFinished(kRegistryMs)) {
+        query.kill();
+        query.waitForFinished();
+        return std::nullopt;
+    }
+    if (query.exitStatus() != QProcess::NormalExit) return std::nullopt;
+    return RegistryReply{query.exitCode(), QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed()};
+}
+
+// The file's type as the desktop sees it; Qt's own database when the desktop cannot say.
+QString desktopTypeOf(const QString &file)
+{
+    const auto reply = askTypeRegistry({QStringLiteral("query"), QStringLiteral("filetype"), file});
+    // Some desktops add the character set: "text/plain; charset=us-ascii".
+    if (reply && reply->code == 0 && !reply->text.isEmpty())
+        return reply->text.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(';'), 0, 0).trimmed();
+    return QMimeDatabase().mimeTypeForFile(file).name();
+}
+
+enum class TypeProgram { Named, None, CannotTell };
+
+struct DesktopChoice {
+    TypeProgram program = TypeProgram::CannotTell;
+    QString entry; // the desktop entry, when named
+};
+
+// The program the desktop opens files of this type with, as a desktop entry's name.
+DesktopChoice desktopChoiceFor(const QString &file)
+{
+    const QString type = desktopTypeOf(file);
+    if (type.isEmpty()) return {};
+    const auto reply = askTypeRegistry({QStringLiteral("query"), QStringLiteral("default"), type});
+    if (!reply) return {};
+    if (reply->code == 0 && !reply->text.isEmpty())
+        return {TypeProgram::Named, reply->text.section(QLatin1Char('\n'), 0, 0).trimmed()};
+    // Nothing found is said with success by the registry's own search, and as "failed" (4) by
+    // desktops whose service it asks; any other failure leaves it untold.
+    if (reply->text.isEmpty() && (reply->code == 0 || reply->code == 4)) return {TypeProgram::None, {}};
+    return {};
+}
+
+int g_awaitingOpener = 0;
 
 class DesktopLauncher final : public Launcher
 {
@@ -77,43 +136,46 @@ class DesktopLauncher final : public Launcher
         return QDesktopServices::openUrl(url);
     }
 
-    bool openDocument(const QString &path) override
+    bool openDocument(const QString &path, std::function<void()> notOpened) override
     {
         if (path.isEmpty() || !QFileInfo::exists(path)) return false;
-        const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        const QString file = QFileInfo(path).absoluteFilePath();
+        const QUrl url = QUrl::fromLocalFile(file);
         const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (opener.isEmpty()) return QDesktopServices::openUrl(url);
-        // Handed over unwatched, a file no program takes would count as opened: the desktop's
-        // opener says within moments when it finds none. One still running by then has started
-        // a program (some stay until it closes), and is left to run.
+        // A type the desktop has no program for is known before anything runs; when the desktop
+        // cannot tell, the opener's own verdict decides.
+        if (desktopChoiceFor(file).program == TypeProgram::None) return false;
+
+        // The opener returns once it has handed the file over, or stays while the program runs:
+        // its end, whenever it comes, is the verdict, and the caller does not wait for it.
         auto *process = new QProcess;
         process->setProgram(opener);
         process->setArguments({url.toString()});
         process->setStandardOutputFile(QProcess::nullDevice());
         process->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, notOpened = std::move(notOpened)](int code, QProcess::ExitStatus status) {
+                             --g_awaitingOpener;
+                             process->deleteLater();
+                             if ((status != QProcess::NormalExit || code != 0) && notOpened) notOpened();
+                         });
+        ++g_awaitingOpener;
         process->start();
         if (!process->waitForStarted()) {
+            --g_awaitingOpener;
+            process->disconnect();
             delete process;
-            return QDesktopServices::openUrl(url);
+            return false;
         }
-        if (!process->waitForFinished(kOpenerVerdictMs)) {
-            QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-            return true;
-        }
-        const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-        delete process;
-        return opened;
+        return true;
     }
 
     QString associatedProgram(const QString &document) override
     {
-        const QString mime = QMimeDatabase().mimeTypeForFile(document).name();
-        QProcess query;
-        query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
-        if (!query.waitForFinished(3000) || query.exitCode() != 0) return QString();
-        const QString entry = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
-        if (entry.isEmpty()) return QString();
-        const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
+        const DesktopChoice choice = desktopChoiceFor(document);
+        if (choice.program != TypeProgram::Named) return QString();
+        const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, choice.entry);
         return file.isEmpty() ? QString() : programOfDesktopEntry(file);
     }
 
@@ -128,6 +190,11 @@ DesktopLauncher g_desktop;
 Launcher *g_current = nullptr;
 
 } // namespace
+
+int documentsAwaitingOpener()
+{
+    return g_awaitingOpener;
+}
 
 Launcher &launcher()
 {

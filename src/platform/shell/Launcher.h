@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 
 namespace shell
 {
@@ -20,8 +21,12 @@ class Launcher
     // Hands a web or mail address to the desktop. Only http, https and mailto are accepted;
     // anything else is refused and false returned.
     virtual bool openUrl(const QUrl &url) = 0;
-    // Opens a local file or folder with the desktop's default program for it.
-    virtual bool openDocument(const QString &path) = 0;
+    // Opens a local file or folder with the program the desktop has for its type. False at once
+    // when nothing will open it: it is not there, the desktop names no program for its type, or
+    // its opener cannot start. Otherwise the caller goes on while the opener works (it may take
+    // its time, and on some desktops it stays until the program closes): true, and should the
+    // opener end saying it failed, `notOpened` is called then, from the event loop.
+    virtual bool openDocument(const QString &path, std::function<void()> notOpened = {}) = 0;
     // The program the desktop associates with the document; empty when there is none.
     virtual QString associatedProgram(const QString &document) = 0;
     // True only when a process with this id exists and runs the expected program.
@@ -35,6 +40,9 @@ class Launcher
 Launcher &launcher();
 // Replaces the launcher (tests); nullptr restores the real one. Returns the previous one.
 Launcher *setLauncher(Launcher *replacement);
+
+// Documents the real launcher handed to the desktop's opener that has not given its verdict yet.
+int documentsAwaitingOpener();
 
 // The schemes the desktop opener may receive.
 bool isSafeUrlScheme(const QUrl &url);

@@ -1,7 +1,9 @@
 #include "platform/shell/Launcher.h"
 
+#include "support/ScrivaniaFinta.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
@@ -143,34 +145,61 @@ TEST(Launcher, ReusedIdOfAProgramThatOnlyNamesTheModuleIsNotTheModule)
 
 } // namespace
 
-// The desktop's opener replaced by a script on the path: what it answers is what the caller hears,
-// so a file no program takes is never reported as opened.
-TEST(Launcher, DocumentCountsAsOpenedOnlyWhenTheDesktopOpenerTakesIt)
+// The desktop's registry and opener replaced by scripts on the path: a type the registry has no
+// program for is refused before anything runs; otherwise the opener's own exit, whenever it comes,
+// is the verdict, and the caller never waits for it.
+TEST(Launcher, DocumentCountsAsOpenedOnlyWhenTheDesktopHasAProgramAndItsOpenerTakesIt)
 {
     testsupport::TempDir dir;
     const QString document = dir.write(QStringLiteral("Saldi.csv"), "a;b\r\n");
-    const QByteArray path = qgetenv("PATH");
     struct Case {
-        const char *opener;
-        bool opened;
+        const char *name;
+        QByteArray entry; // what the registry names for the type
+        int registryCode;
+        int openerCode;
+        bool handedOver; // what the call answers
+        bool notOpened;  // whether the opener's verdict says so afterwards
     };
     const Case cases[] = {
-        {"echo \"$1\" > \"$(dirname \"$0\")/arg\"\nexit 0\n", true},
-        {"echo 'xdg-open: no method available' >&2\nexit 3\n", false},
-        {"exit 4\n", false},
+        {"a program and an opener that takes it", "calc.desktop", 0, 0, true, false},
+        {"a program and an opener that fails", "calc.desktop", 0, 3, true, true},
+        {"an opener failing in another way", "calc.desktop", 0, 4, true, true},
+        {"no program for the type", "", 0, 0, false, false},
+        {"no program, as a desktop service says it", "", 4, 0, false, false},
+        {"a registry that cannot tell leaves it to the opener", "", 3, 0, true, false},
     };
     for (const Case &c : cases) {
-        const QString bin = dir.path() + QStringLiteral("/bin");
-        const QString script =
-            dir.write(QStringLiteral("bin/xdg-open"), QByteArray("#!/bin/sh\n") + c.opener);
-        QFile::setPermissions(script,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", bin.toLocal8Bit() + ':' + path);
-        EXPECT_EQ(shell::launcher().openDocument(document), c.opened) << c.opener;
-        qputenv("PATH", path);
+        SCOPED_TRACE(c.name);
+        testsupport::ScrivaniaFinta desktop;
+        desktop.programmaDelTipo(c.entry, c.registryCode);
+        desktop.opener(c.openerCode);
+        int notOpened = 0;
+        EXPECT_EQ(shell::launcher().openDocument(document, [&notOpened] { ++notOpened; }), c.handedOver);
+        ASSERT_TRUE(desktop.attendiVerdetti());
+        EXPECT_EQ(notOpened, c.notOpened ? 1 : 0);
+        EXPECT_EQ(desktop.aperti(),
+                  c.handedOver ? QStringList{QUrl::fromLocalFile(document).toString()} : QStringList());
     }
-    QFile arg(dir.file(QStringLiteral("bin/arg")));
-    ASSERT_TRUE(arg.open(QIODevice::ReadOnly));
-    EXPECT_EQ(arg.readAll().trimmed(), QUrl::fromLocalFile(document).toString().toLocal8Bit());
+    testsupport::ScrivaniaFinta desktop;
     EXPECT_FALSE(shell::launcher().openDocument(dir.file(QStringLiteral("missing.csv"))));
+    EXPECT_TRUE(desktop.aperti().isEmpty());
+}
+
+// An opener that takes its time to fail (a busy desktop): the call has returned long before, with
+// nothing decided; the failure is heard when the opener ends, however late.
+TEST(Launcher, AnOpenerThatFailsLateIsHeardWhenItEnds)
+{
+    testsupport::TempDir dir;
+    const QString document = dir.write(QStringLiteral("XK000010.xls"), "\r\n");
+    testsupport::ScrivaniaFinta desktop;
+    desktop.opener(3, true);
+    int notOpened = 0;
+    ASSERT_TRUE(shell::launcher().openDocument(document, [&notOpened] { ++notOpened; }));
+    EXPECT_EQ(shell::documentsAwaitingOpener(), 1);
+    // Events run while it is held: nothing is said yet.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(notOpened, 0);
+    desktop.rilascia();
+    ASSERT_TRUE(desktop.attendiVerdetti());
+    EXPECT_EQ(notOpened, 1);
 }
