@@ -1,6 +1,7 @@
 // Every editable grid column of every screen that takes a number with decimals reads the decimal
 // key as the comma: "3.5", "1.25" and "12.5" typed, on the keypad or with the point, give 3.5, 1.25
 // and 12.5 (or a refusal that stores nothing), "3,5" gives 3.5; never ten or a hundred times over.
+#include "app/CelleDaDigitare.h"
 #include "app/SchermiSulLibro.h"
 #include "data/GlobaliDati.h"
 #include "personalisation/PersPort.h"
@@ -19,10 +20,12 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
