@@ -67,6 +67,12 @@ void CkPersCl::ApriParametri()
     pctParam->raise();
 }
 
+// A limit as its box shows it: with the decimal comma the box types and the runtime reads.
+static QString testoLimite(double valore)
+{
+    return QString::number(valore).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 static void inAltoAlCentro(QWidget *pannello, QWidget *esci)
 {
     // As large as what it holds, and inside the screen: on a narrow display the exit button lies
@@ -104,8 +110,8 @@ void CkPersCl::ApriAnalisiAutomatica()
 
 void CkPersCl::ApriScostamentoSaldo()
 {
-    txtScSaldo[1]->setText(QString::number(double(mScostSaldoMin)));
-    txtScSaldo[2]->setText(QString::number(double(mScostSaldoMax)));
+    txtScSaldo[1]->setText(testoLimite(double(mScostSaldoMin)));
+    txtScSaldo[2]->setText(testoLimite(double(mScostSaldoMax)));
     pctBase->setEnabled(false);
     Picture1->setEnabled(false);
     inAltoAlCentro(pctScSaldo, CmdEsci);
@@ -119,14 +125,14 @@ void CkPersCl::DisegnaScostamento(std::optional<std::pair<double, double>> coppi
             check::limitaScostamento(ValoreNumerico(vb::Variant(vb::Trim(txtScVarz[2]->text()))).toDouble())};
     const check::BandaScostamento b = Picture3->disegnaScostamento(coppia->first, coppia->second);
     if (!b.rifiutata) return;
-    txtScVarz[1]->setText(QString::number(b.coppia[0]));
-    txtScVarz[2]->setText(QString::number(b.coppia[1]));
+    txtScVarz[1]->setText(testoLimite(b.coppia[0]));
+    txtScVarz[2]->setText(testoLimite(b.coppia[1]));
 }
 
 void CkPersCl::ApriScostamentoVarianza()
 {
-    txtScVarz[1]->setText(QString::number(double(mScostVarInf)));
-    txtScVarz[2]->setText(QString::number(double(mScostVarSup)));
+    txtScVarz[1]->setText(testoLimite(double(mScostVarInf)));
+    txtScVarz[2]->setText(testoLimite(double(mScostVarSup)));
     DisegnaScostamento(std::pair{double(mScostVarInf), double(mScostVarSup)});
     gDbWork.execute(QStringLiteral("DELETE FROM ChkVarSaldi"), {}, false);
     pctBase->setEnabled(false);
@@ -324,8 +330,8 @@ void CkPersCl::cmdPP_Click(int k)
 void CkPersCl::cmdScSld_Click(int k)
 {
     if (k == 1) {
-        txtScSaldo[1]->setText(QString::number(double(mScostSaldoMin)));
-        txtScSaldo[2]->setText(QString::number(double(mScostSaldoMax)));
+        txtScSaldo[1]->setText(testoLimite(double(mScostSaldoMin)));
+        txtScSaldo[2]->setText(testoLimite(double(mScostSaldoMax)));
         return;
     }
     pctBase->setEnabled(true);
@@ -344,8 +350,8 @@ void CkPersCl::cmdScSld_Click(int k)
 void CkPersCl::cmdScVarz_Click(int k)
 {
     if (k == 1) {
-        txtScVarz[1]->setText(QString::number(double(mScostVarInf)));
-        txtScVarz[2]->setText(QString::number(double(mScostVarSup)));
+        txtScVarz[1]->setText(testoLimite(double(mScostVarInf)));
+        txtScVarz[2]->setText(testoLimite(double(mScostVarSup)));
         DisegnaScostamento(std::pair{double(mScostVarInf), double(mScostVarSup)});
         return;
     }

@@ -58,6 +58,7 @@ std::vector<grid::GridColumn> colonne(bool solaLettura)
                                     colonna("VAR. %", 885, true),    colonna("RAPP. ORIGIN.", 1500, true)};
     // Only the rate is typed: the other cells are read by nobody.
     c[2].editable = !solaLettura;
+    c[2].numericText = true;
     // No length limit on the rate: a cut text would be another number ("0,0000000001" read as 0,
     // which deletes the day's rate); a rate out of range is refused with a message instead.
     c[3].visible = false;

@@ -68,6 +68,7 @@ std::vector<grid::GridColumn> colonne()
     c[kColValore - 1].maxLength = 12;
     // Only the price is typed: a typed currency could turn into a price of 0.
     c[kColValore - 1].editable = true;
+    c[kColValore - 1].numericText = true;
     c[kColAnteriore - 1].visible = false;
     c[kColTipo - 1].visible = false;
     return c;

@@ -114,7 +114,7 @@ std::optional<QString> FiltraCella(const grid::DataGrid &griglia, const QString 
     QString r;
     for (QChar c : testo.trimmed()) {
         // The editor is the current cell's: the grid's key filter for that column.
-        const QChar ammesso = griglia.keyFilter() ? griglia.keyFilter()(griglia.col(), c) : c;
+        const QChar ammesso = griglia.typedChar(griglia.col(), c);
         if (ammesso.isNull()) return std::nullopt;
         r += ammesso;
     }
@@ -224,8 +224,8 @@ QString FiltraDigitato(const QLineEdit *box, const QString &testo)
     const grid::DataGrid *griglia = campo ? nullptr : GrigliaDi(box);
     QString r;
     for (QChar c : testo) {
-        if (griglia && griglia->keyFilter()) {
-            c = griglia->keyFilter()(griglia->col(), c);
+        if (griglia) {
+            c = griglia->typedChar(griglia->col(), c);
         } else if (campo) {
             int codice = c.unicode();
             campo->filtraCodice(codice);

@@ -365,6 +365,52 @@ TEST_F(PersPortTest, EmptiedLimitCellsTakeTheirDefaults)
     EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), 0);
 }
 
+// A limit typed with the decimal key, on the keypad or as the point, is the limit typed, in the grid
+// and as "&CONFERMA" stores it: 1.5 is 1.5, not 15.
+TEST_F(PersPortTest, ALimitTypedWithTheDecimalKeyIsStoredAsTyped)
+{
+    const struct {
+        const char *testo;
+        bool tastierino;
+        double atteso;
+    } casi[] = {{"1.5", true, 1.5}, {"1.25", false, 1.25}, {"-12.5", true, -12.5}, {"3,5", false, 3.5}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string(c.testo) + (c.tastierino ? " on the keypad" : ""));
+        gDbDati.execute(QStringLiteral("DELETE FROM PersPortafoglio"));
+        gCodCliente = 0;
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK); // no client personalised yet
+        PersPort s;
+        testapp::attiva(s);
+        scrivi(s, 1, QStringLiteral("7"), 2);
+        grid::DataGridModel *m = s.DataDB[GrigliaMandati];
+        QTableView *vista = s.TDBGrid1[GrigliaMandati]->splitView(0);
+        vista->setFocus(Qt::MouseFocusReason);
+        vista->setCurrentIndex(m->index(0, m->columnOf(QStringLiteral("WkPercPrfMin"))));
+        QApplication::processEvents();
+        testapp::digitaNumero(QString::fromLatin1(c.testo), c.tastierino);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+        testapp::premi(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(cella(s, GrigliaMandati, 0, "WkPercPrfMin").toDouble(), c.atteso);
+        EXPECT_DOUBLE_EQ(
+            gDbWork
+                .firstRow(QStringLiteral("SELECT WkPercPrfMin FROM WkPersPortafoglio WHERE WkMandato = 'M1'"))
+                ->at(0)
+                .toDouble(),
+            c.atteso);
+        s.Command1_Click(2);
+        EXPECT_DOUBLE_EQ(
+            gDbDati
+                .firstRow(QStringLiteral("SELECT PpPercPrfMin FROM PersPortafoglio WHERE PpMandato = 'M1'"))
+                ->at(0)
+                .toDouble(),
+            c.atteso);
+        s.hide();
+    }
+}
+
 // The amounts show as the situation shows them (thousands and cents), a stored limit as the number
 // it is (-0,92), never the binary tail of its single precision cut by the cell's width.
 TEST_F(PersPortTest, AmountsAndLimitsShowAsTheirNumbers)

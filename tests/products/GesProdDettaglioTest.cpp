@@ -800,6 +800,48 @@ TEST_F(Dettaglio, SplitGridStoresWhatIsTypedInItsEditor)
     });
 }
 
+// A share typed with the decimal key, on the keypad or as the point, is the share typed: 3.5 is
+// stored as 3.5, not 35; 1.25 not 125, over 100.
+TEST_F(Dettaglio, ASplitShareTypedWithTheDecimalKeyIsStoredAsTyped)
+{
+    using C = ModelloRipartizione;
+    const struct {
+        const char *testo;
+        bool tastierino;
+        double atteso;
+        const char *totale;
+    } casi[] = {
+        {"3.5", true, 3.5, "63,50"},  {"1.25", true, 1.25, "61,25"},  {"12.5", true, 12.5, "72,50"},
+        {"3.5", false, 3.5, "63,50"}, {"1.25", false, 1.25, "61,25"}, {"3,5", false, 3.5, "63,50"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string(c.testo) + (c.tastierino ? " on the keypad" : ""));
+        esegui(QStringLiteral("DELETE FROM TabMultiPartner"));
+        ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
+        ripartizione(QStringLiteral("SPLIT"), QStringLiteral("LIQUIDITA"), 40);
+        apriProdotto(QStringLiteral("SPLIT"), [&](GesProd &g) {
+            QTableView *vista = g.TDBGrid1->splitView(0);
+            vista->setFocus(Qt::MouseFocusReason);
+            vista->setCurrentIndex(g.Data1->index(1, C::ColPercentuale));
+            QApplication::processEvents();
+            testapp::digitaNumero(QString::fromLatin1(c.testo), c.tastierino);
+            QWidget *editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && vista->isAncestorOf(editor));
+            testapp::premi(editor, Qt::Key_Return);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const std::vector<dao::Value> quota = riga(
+                QStringLiteral("SELECT MpPercentuale FROM TabMultiPartner WHERE MpProdotto = 'SPLIT' AND "
+                               "MpCategoria = 'LIQUIDITA'"));
+            ASSERT_EQ(quota.size(), 1u);
+            EXPECT_DOUBLE_EQ(quota[0].toDouble(), c.atteso);
+            EXPECT_EQ(g.lbTot->text(), QString::fromLatin1(c.totale));
+            if (g.TDBGrid1->isEditing()) g.TDBGrid1->commitEdit();
+            premi(g.CmdT[1]);
+        });
+    }
+}
+
 // How the user leaves the detail or the screen with a split cell being typed.
 enum class ViaRipartizione { Mouse, F2, Lettera, Chiusura, ChiusuraRidotta, FineNascosta };
 

@@ -30,6 +30,16 @@ inline void digita(const QString &testo)
     }
 }
 
+// Types a number into the focused widget, on the keypad (its decimal key gives "." as it does on
+// most layouts) or on the main keys.
+inline void digitaNumero(const QString &testo, bool tastierino)
+{
+    for (QChar c : testo) {
+        const Qt::KeyboardModifiers mod = tastierino ? Qt::KeypadModifier : Qt::NoModifier;
+        premi(QApplication::focusWidget(), c.unicode(), mod, QString(c));
+    }
+}
+
 inline void attiva(QWidget &finestra)
 {
     finestra.show();

@@ -165,13 +165,13 @@ class GridDelegate : public QStyledItemDelegate
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab)
                 return QStyledItemDelegate::eventFilter(lista, event);
         }
-        if (line && event->type() == QEvent::KeyPress && m_owner->keyFilter()) {
+        if (line && event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             const QString text = key->text();
             const bool typing = text.size() == 1 && text[0].isPrint() &&
                                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
             if (typing) {
-                const QChar allowed = m_owner->keyFilter()(editorColumn, text[0]);
+                const QChar allowed = m_owner->typedChar(editorColumn, text[0]);
                 if (allowed.isNull()) return true;
                 if (allowed != text[0]) {
                     line->insert(QString(allowed));
@@ -825,6 +825,20 @@ void DataGrid::cancelEdit()
 void DataGrid::setKeyFilter(KeyFilter filter)
 {
     m_keyFilter = std::move(filter);
+}
+
+bool DataGrid::takesNumber(int col) const
+{
+    if (!m_model || col < 0 || col >= m_model->columnCount()) return false;
+    return m_model->kind(col) == ColumnKind::Number || m_model->column(col).numericText;
+}
+
+QChar DataGrid::typedChar(int col, QChar typed) const
+{
+    const QChar c = m_keyFilter ? m_keyFilter(col, typed) : typed;
+    // The runtime reads a point as a thousands point: the decimal key types the comma.
+    if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && takesNumber(col)) return QLatin1Char(',');
+    return c;
 }
 
 void DataGrid::setDragKind(DragKind kind)

@@ -100,6 +100,12 @@ class DataGrid : public QWidget
     void setDropHook(DropHook hook);
     void setKeyFilter(KeyFilter filter);
     const KeyFilter &keyFilter() const { return m_keyFilter; }
+    // A column whose cells take a number: of the Number kind, or a text column declared numeric.
+    bool takesNumber(int col) const;
+    // What a character typed (or pasted) into a cell of the column gives: the key filter's
+    // answer, and in a column that takes a number the decimal point, the keypad's decimal key
+    // included, as the comma. A null QChar swallows it.
+    QChar typedChar(int col, QChar typed) const;
     // What a drag from this grid carries; the caller owns it.
     QMimeData *dragData(DragKind kind, const std::vector<int> &rows, int column) const;
 

@@ -29,6 +29,9 @@ struct GridColumn {
     ColumnKind kind = ColumnKind::Text;
     int maxLength = 0; // characters the cell's editor takes; 0 no limit
     QString widest;    // a text the column always shows whole (a date with its time, say)
+    // A text column whose cells take a number kept as typed: its editor types the decimal key as
+    // a number column's does.
+    bool numericText = false;
 };
 
 // The text a cell shows: Null and Empty blank; a date as dd/mm/yyyy unless the format says

@@ -644,6 +644,9 @@ bool parseLocaleNumber(const QString &text, double &out)
         while (i < t.size() && t[i] == QLatin1Char(' '))
             ++i;
     }
+    const auto digitAt = [&t](qsizetype k) {
+        return k >= 0 && k < t.size() && t[k] >= QLatin1Char('0') && t[k] <= QLatin1Char('9');
+    };
     QString plain;
     int digits = 0;
     bool decimal = false;
@@ -653,7 +656,10 @@ bool parseLocaleNumber(const QString &text, double &out)
             plain += c;
             ++digits;
         } else if (c == kThousands && !decimal) {
-            continue;
+            // A thousands point stands after a digit and before a group of exactly three: "1.61",
+            // "482." or "1..234" is no number, not 161, 482 or 1234.
+            if (!digitAt(i - 1) || !digitAt(i + 1) || !digitAt(i + 2) || !digitAt(i + 3) || digitAt(i + 4))
+                return false;
         } else if (c == kDecimal && !decimal) {
             decimal = true;
             plain += QLatin1Char('.');

@@ -43,8 +43,9 @@ double Fix(double value);
 double Val(const QString &text);
 
 // True when the value is a number or a text the runtime converts to one under the Italian
-// locale: blanks around, sign in front or behind, "." thousands groups, one "," decimal point,
-// exponent, currency-free. Empty is numeric (it converts to 0); Null and "" are not.
+// locale: blanks around, sign in front or behind, "." between a digit and a group of exactly three
+// ("1.234.567,5"; "1.5", "482." and "1..234" are no numbers), one "," decimal point, exponent,
+// currency-free. Empty is numeric (it converts to 0); Null and "" are not.
 bool IsNumeric(const Variant &value);
 bool IsNumeric(const QString &text);
 // The conversion IsNumeric and CDbl apply to a text; false when it is not a number.

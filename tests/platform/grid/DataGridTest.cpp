@@ -3,6 +3,7 @@
 #include "platform/grid/ArrayGridModel.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Format.h"
+#include "support/Eventi.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -204,6 +205,63 @@ TEST_F(Archivio, EditsAreWrittenByKeyAndReadBackAsStored)
                   k.stored.toString());
     }
     EXPECT_EQ(campo(5, QStringLiteral("Descrizione")).toString(), QStringLiteral("Prodotto 5"));
+}
+
+// A number column types the decimal key, on the keypad or as ".", as the comma: what is stored is
+// the number typed, never ten or a hundred times over; a text column keeps its point. The text "1.5"
+// reaching the column some other way is no number: refused, nothing stored.
+TEST_F(Archivio, ANumberColumnTypesTheDecimalKeyAsTheComma)
+{
+    riempi(3);
+    DataGridModel m(colonne());
+    m.open(sorgente());
+    DataGrid g;
+    g.setModel(&m);
+    g.resize(700, 200);
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    QTableView *view = g.splitView(0);
+    const struct {
+        const char *testo;
+        bool tastierino;
+        double atteso;
+    } casi[] = {
+        {"3.5", true, 3.5},    {"1.25", true, 1.25},  {"12.5", true, 12.5}, {"3.5", false, 3.5},
+        {"1.25", false, 1.25}, {"12.5", false, 12.5}, {"3,5", false, 3.5},  {"-0.75", true, -0.75},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string(c.testo) + (c.tastierino ? " on the keypad" : ""));
+        view->setFocus();
+        view->setCurrentIndex(m.index(1, 2));
+        QApplication::processEvents();
+        testapp::digitaNumero(QString::fromLatin1(c.testo), c.tastierino);
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.testo).replace(QLatin1Char('.'), QLatin1Char(',')));
+        testapp::premi(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(g.isEditing());
+        EXPECT_DOUBLE_EQ(campo(2, QStringLiteral("Importo")).toDouble(), c.atteso);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The text column keeps the point, from either key.
+    view->setFocus();
+    view->setCurrentIndex(m.index(0, 1));
+    QApplication::processEvents();
+    testapp::digita(QStringLiteral("v"));
+    testapp::digitaNumero(QStringLiteral("2.0"), true);
+    testapp::digita(QStringLiteral("."));
+    ASSERT_TRUE(g.commitEdit());
+    EXPECT_EQ(campo(1, QStringLiteral("Descrizione")).toString(), QStringLiteral("v2.0."));
+
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbOK);
+    EXPECT_FALSE(m.setData(m.index(2, 2), QStringLiteral("1.5")));
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("Valore non valido per la colonna \"Importo\"."));
+    EXPECT_DOUBLE_EQ(campo(3, QStringLiteral("Importo")).toDouble(), 3001.5);
 }
 
 TEST_F(Archivio, RefusedWritesLeaveTheTableAsItWas)

@@ -1,7 +1,10 @@
 #include "platform/vb/Format.h"
 
+#include "platform/vb/Error.h"
+
 #include "support/QStringPrinter.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -296,6 +299,154 @@ TEST(Conversions, IsNumericUnderTheItalianLocale)
     EXPECT_TRUE(IsNumeric(Variant("1.234,56")));
     EXPECT_DOUBLE_EQ(CDbl(Variant("1.234,56")), 1234.56);
     EXPECT_DOUBLE_EQ(CDbl(Variant("12-")), -12);
+}
+
+// A point is a thousands point only before a group of exactly three digits: any other point makes
+// the text no number (not a number ten or a thousand times over).
+TEST(Conversions, AThousandsPointStandsOnlyBeforeThreeDigits)
+{
+    const struct {
+        const char *text;
+        bool number;
+        double value;
+    } cases[] = {
+        // grouped amounts
+        {"1.234", true, 1234},
+        {"1.234.567,5", true, 1234567.5},
+        {"-1.234,5", true, -1234.5},
+        {"12.345.678,90", true, 12345678.9},
+        {"1.234,", true, 1234},
+        {"(1.234,5)", true, -1234.5},
+        {"1.234-", true, -1234},
+        {"+1.234", true, 1234},
+        {"- 1.234", true, -1234},
+        {"  1.234,5  ", true, 1234.5},
+        {"1.234e2", true, 123400},
+        {"1.234,5E-1", true, 123.45},
+        {"0.500", true, 500},
+        // the decimal comma, signs, exponent, as before
+        {"3,5", true, 3.5},
+        {"-3,5", true, -3.5},
+        {"3,5-", true, -3.5},
+        {",5", true, 0.5},
+        {"1,25", true, 1.25},
+        {"1e3", true, 1000},
+        {"12,5D1", true, 125},
+        // misplaced points
+        {"3.5", false, 0},
+        {"1.25", false, 0},
+        {"12.5", false, 0},
+        {"1.61", false, 0},
+        {"4708591.5", false, 0},
+        {"1.2345", false, 0},
+        {"482.", false, 0},
+        {"1..234", false, 0},
+        {"1.234.5", false, 0},
+        {"1.23.456", false, 0},
+        {".234", false, 0},
+        {"-.234", false, 0},
+        {"1,234.567", false, 0},
+        {"1.234,5.678", false, 0},
+        {"1 .234", false, 0},
+        {"1. 234", false, 0},
+        {"(1.5)", false, 0},
+        {"1.5-", false, 0},
+        {"1.5e2", false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + '"');
+        const QString text = QString::fromUtf8(c.text);
+        double letto = -42;
+        EXPECT_EQ(TryCDbl(text, letto), c.number);
+        EXPECT_EQ(IsNumeric(text), c.number);
+        EXPECT_EQ(IsNumeric(Variant(text)), c.number);
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(letto, c.value);
+            EXPECT_DOUBLE_EQ(CDbl(Variant(text)), c.value);
+        } else {
+            int errore = 0;
+            try {
+                CDbl(Variant(text));
+            } catch (const RuntimeError &e) {
+                errore = e.number();
+            }
+            EXPECT_EQ(errore, 13) << "type mismatch";
+        }
+    }
+}
+
+// What the program writes with its masks reads back as the figure shown.
+TEST(Conversions, WhatTheMasksWriteReadsBack)
+{
+    const char *const masks[] = {
+        "#,###,###,##0.00",
+        "#,###,###,##0.000",
+        "#,###,###,##0",
+        "#,###,###,##0.",
+        "###,###,##0",
+        "###,###,###,##0",
+        "#,###,###,###,###",
+        "##,###,###,###.##",
+        "#,###,###,###",
+        "###,###,###,###",
+        "#,##0.00",
+        "#,##0.000",
+        "#,##0.0000",
+        "#,##0.000000",
+        "#,##0",
+        "#,###,##0.00",
+        "#,###,##0.000",
+        "#,###,##0.0000",
+        "#0.00",
+        "#0.000",
+        "#0.000000",
+        "#0",
+        "#####0",
+        "#########0",
+        "0.00",
+        "0.0",
+        "0.000",
+        "0.0000000",
+        "0",
+        "Standard",
+        "Fixed",
+        "General Number",
+    };
+    const double values[] = {0,
+                             0.5,
+                             -0.5,
+                             1,
+                             12.5,
+                             999.999,
+                             1000,
+                             1234.5,
+                             -1234.5,
+                             12345.678,
+                             999999.995,
+                             1000000,
+                             1234567.5,
+                             -7654321.25,
+                             12345678.901,
+                             1e9 + 0.5,
+                             123456789012.34,
+                             0.001234};
+    for (const char *m : masks) {
+        const QString mask = QString::fromUtf8(m);
+        for (const double v : values) {
+            const QString text = Format(v, mask);
+            // A mask of optional digits writes no digit for a figure it rounds to nothing.
+            if (!text.contains(QRegularExpression(QStringLiteral("[0-9]")))) continue;
+            SCOPED_TRACE(std::string(m) + " of " + std::to_string(v) + ": \"" + text.toStdString() + '"');
+            double letto = 0;
+            ASSERT_TRUE(TryCDbl(text, letto));
+            // The text as shown, without its grouping, read by the C library.
+            QString plain = text;
+            plain.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+            EXPECT_DOUBLE_EQ(letto, plain.toDouble());
+            // Whole-number masks round by half a unit at most.
+            EXPECT_NEAR(letto, v, 0.5 + 1e-9 * std::fabs(v));
+        }
+    }
 }
 
 TEST(Conversions, CStrUsesFifteenDigitsAndTheDecimalComma)

@@ -1,0 +1,303 @@
+// Every editable grid column of every screen that takes a number with decimals reads the decimal
+// key as the comma: "3.5", "1.25" and "12.5" typed, on the keypad or with the point, give 3.5, 1.25
+// and 12.5 (or a refusal that stores nothing), "3,5" gives 3.5; never ten or a hundred times over.
+#include "app/CelleDaDigitare.h"
+#include "app/SchermiSulLibro.h"
+#include "data/GlobaliDati.h"
+#include "personalisation/PersPort.h"
+#include "platform/dao/Recordset.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/vb/Format.h"
+#include "products/GesProd.h"
+#include "support/Eventi.h"
+#include "support/FakeLauncher.h"
+#include "ui/PassaggioProdotti.h"
+#include "ui/RegistroSchermi.h"
+#include "ui/Schermata.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace nivaro;
+
+namespace numerinellecelle
+{
+
+// Every value of the open files, by file, table, row and column.
+using Contenuto = std::map<std::string, vb::Variant>;
+
+Contenuto Leggi()
+{
+    Contenuto c;
+    const dao::Database &db = gDbDati;
+    QStringList schemi;
+    for (dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT name FROM pragma_database_list"),
+                                              dao::RecordsetType::Snapshot);
+         !rs.eof(); rs.moveNext())
+        schemi << rs.field(0).toString();
+    for (const QString &schema : schemi) {
+        QStringList tabelle;
+        for (dao::Recordset rs = db.openRecordset(
+                 QStringLiteral(
+                     "SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                     "'sqlite%'")
+                     .arg(schema),
+                 dao::RecordsetType::Snapshot);
+             !rs.eof(); rs.moveNext())
+            tabelle << rs.field(0).toString();
+        for (const QString &tabella : tabelle) {
+            const std::string dove = (schema + QLatin1Char('.') + tabella).toStdString();
+            for (dao::Recordset rs = db.openRecordset(
+                     QStringLiteral("SELECT rowid, * FROM \"%1\".\"%2\"").arg(schema, tabella),
+                     dao::RecordsetType::Snapshot);
+                 !rs.eof(); rs.moveNext())
+                for (int f = 1; f < rs.fieldCount(); ++f)
+                    c[dove + '#' + rs.field(0).toString().toStdString() + '.' + std::to_string(f)] =
+                        rs.field(f);
+        }
+    }
+    return c;
+}
+
+// The numbers written between the two readings.
+std::vector<std::pair<std::string, double>> NumeriScritti(const Contenuto &prima, const Contenuto &dopo)
+{
+    std::vector<std::pair<std::string, double>> scritti;
+    for (const auto &[chiave, valore] : dopo) {
+        if (!valore.isNumber()) continue;
+        const auto era = prima.find(chiave);
+        if (era != prima.end() && era->second.isNumber() && era->second.toDouble() == valore.toDouble())
+            continue;
+        scritti.emplace_back(chiave, valore.toDouble());
+    }
+    return scritti;
+}
+
+bool Uguale(double a, double b)
+{
+    return std::fabs(a - b) < 1e-9;
+}
+
+// A cell's value as a number: a number, or a text the runtime reads.
+std::optional<double> ComeNumero(const vb::Variant &v)
+{
+    if (v.isNumber()) return v.toDouble();
+    double d = 0;
+    if (v.isText() && vb::TryCDbl(v.toString(), d)) return d;
+    return std::nullopt;
+}
+
+struct Cella {
+    int griglia = -1;
+    int split = 0;
+    int riga = 0;
+    int colonna = 0;
+    std::string nome;
+};
+
+// The grid's cell editor open on the split, shown or not.
+QLineEdit *EditorDi(const QTableView *v)
+{
+    for (QObject *o : v->viewport()->children())
+        if (auto *e = qobject_cast<QLineEdit *>(o); e && !e->isHidden()) return e;
+    for (QLineEdit *e : v->findChildren<QLineEdit *>())
+        if (!e->isHidden()) return e;
+    return nullptr;
+}
+
+// The cells that take a number with decimals: per grid shown and column, the first of its first
+// rows that may be edited. A column whose keys refuse the comma takes whole numbers only.
+std::vector<Cella> CelleNumeriche(Schermata &s)
+{
+    std::vector<Cella> celle;
+    const QList<grid::DataGrid *> griglie = testapp::Griglie(s);
+    for (int i = 0; i < griglie.size(); ++i) {
+        grid::DataGrid *g = griglie[i];
+        if (!g->isVisible() || !g->isEnabled() || !g->model()) continue;
+        std::set<int> prese;
+        for (int sp = 0; sp < g->splitCount(); ++sp) {
+            QTableView *v = g->splitView(sp);
+            if (!v->isVisible() || v->editTriggers() == QAbstractItemView::NoEditTriggers) continue;
+            const QAbstractItemModel *m = v->model();
+            for (int c = 0; c < m->columnCount(); ++c) {
+                if (prese.count(c) || v->isColumnHidden(c) || !g->takesNumber(c)) continue;
+                if (!g->model()->column(c).choices.isEmpty()) continue;
+                if (g->typedChar(c, QLatin1Char(',')).isNull()) continue;
+                for (int r = 0; r < std::min(m->rowCount(), 3); ++r) {
+                    if (!(m->flags(m->index(r, c)) & Qt::ItemIsEditable)) continue;
+                    prese.insert(c);
+                    celle.push_back({i, sp, r, c,
+                                     g->objectName().toStdString() + " \"" +
+                                         m->headerData(c, Qt::Horizontal).toString().toStdString() +
+                                         "\" row " + std::to_string(r)});
+                    break;
+                }
+            }
+        }
+    }
+    return celle;
+}
+
+class NumeriNelleCelleTest : public testapp::SchermiSulLibro
+{
+  protected:
+    void libroInPiu() override
+    {
+        libro.categoria(QStringLiteral("AZIONARI"));
+        // P1 listed by the catalogue, with a split to type into, and by the price screen.
+        fx->dati().execute(QStringLiteral("UPDATE TabProdotti SET NoIndici = 0 WHERE Codice = 'P1'"));
+        libro.indice(QStringLiteral("P1"), 2, 1);
+        fx->dati().execute(
+            QStringLiteral("INSERT INTO TabMultiPartner (MpProdotto, MpCategoria, MpPercentuale) "
+                           "VALUES ('P1', 'AZIONARI', 100)"));
+    }
+    void SetUp() override
+    {
+        SchermiSulLibro::SetUp();
+        statoProdotti = StatoGesProd();
+        preparaApertura = [](Schermo quale) {
+            if (quale == Schermo::AggMovCl) {
+                gTabMovTemp = QStringLiteral("MovCliente");
+                gNumMovimento = 0;
+            }
+            if (quale == Schermo::GesMovim) gNumMovimento = 0;
+            // The catalogue straight on the detail of P1, with its split.
+            if (quale == Schermo::GesProd) {
+                StatoGesProd().azione = 3;
+                StatoGesProd().codProd = QStringLiteral("P1");
+            }
+        };
+    }
+    void TearDown() override
+    {
+        StatoGesProd() = statoProdotti;
+        SchermiSulLibro::TearDown();
+    }
+    // The screen as its user gets to its grids: the limits editor handed a client computes them
+    // when the marriage box changes.
+    Record apriGriglie(Schermo quale)
+    {
+        Record r = apriRecord(quale, -1);
+        if (auto *p = qobject_cast<PersPort *>(r.s.data())) {
+            p->chkMarry->click();
+            QApplication::processEvents();
+        }
+        // The catalogue opened on a code shows its detail as the code box is entered.
+        if (auto *g = qobject_cast<GesProd *>(r.s.data()); g && !g->inDettaglio()) {
+            g->CodTab->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+        }
+        return r;
+    }
+    ImpostazioniProdotti statoProdotti;
+};
+
+TEST_F(NumeriNelleCelleTest, IlTastoDecimaleDaLaVirgolaInOgniColonnaDiNumeri)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    testsupport::FakeLauncher lanciatore;
+    const struct {
+        const char *testo;
+        bool tastierino;
+        double atteso;
+    } digitati[] = {
+        {"3.5", true, 3.5},    {"1.25", true, 1.25},  {"12.5", true, 12.5}, {"3.5", false, 3.5},
+        {"1.25", false, 1.25}, {"12.5", false, 12.5}, {"3,5", false, 3.5},
+    };
+    int casi = 0, scritti = 0, rifiutati = 0;
+    std::set<std::string> schermi;
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        const std::string nome = NomeSchermo(quale).toStdString();
+        SCOPED_TRACE(nome);
+        std::vector<Cella> celle;
+        {
+            testapp::Risposte zitto;
+            Record r = apriGriglie(quale);
+            if (!r.s) continue;
+            celle = CelleNumeriche(*r.s);
+            chiudi(r, aperte);
+        }
+        for (const Cella &cella : celle)
+            std::cout << nome << ' ' << cella.nome << '\n';
+        for (const Cella &cella : celle)
+            for (const auto &d : digitati) {
+                const QString testo = QString::fromLatin1(d.testo);
+                SCOPED_TRACE(cella.nome + ", \"" + d.testo + "\"" + (d.tastierino ? " on the keypad" : ""));
+                testapp::Risposte risposte;
+                Record r = apriGriglie(quale);
+                ASSERT_TRUE(r.s);
+                const QList<grid::DataGrid *> lista = testapp::Griglie(*r.s);
+                ASSERT_LT(cella.griglia, lista.size());
+                grid::DataGrid *g = lista[cella.griglia];
+                QTableView *v = g->splitView(cella.split);
+                const Contenuto prima = Leggi();
+                v->setFocus(Qt::MouseFocusReason);
+                v->setCurrentIndex(v->model()->index(cella.riga, cella.colonna));
+                QApplication::processEvents();
+                testapp::digitaNumero(testo, d.tastierino);
+                QApplication::processEvents();
+                QLineEdit *editor = EditorDi(v);
+                ASSERT_NE(editor, nullptr) << "the cell opened no editor";
+                EXPECT_EQ(editor->text(), QString(testo).replace(QLatin1Char('.'), QLatin1Char(',')));
+                testapp::premi(editor, Qt::Key_Return);
+                QApplication::processEvents();
+                QApplication::processEvents();
+                if (g->isEditing()) g->cancelEdit();
+                const std::vector<std::pair<std::string, double>> numeri = NumeriScritti(prima, Leggi());
+                // What the point-as-thousands reading gave: "3.5" as 35, "1.25" as 125.
+                const double sbagliato = QString(testo)
+                                             .remove(QLatin1Char('.'))
+                                             .replace(QLatin1Char(','), QLatin1Char('.'))
+                                             .toDouble();
+                bool scritto = false;
+                for (const auto &[dove, valore] : numeri) {
+                    if (!testo.contains(QLatin1Char(','))) {
+                        EXPECT_FALSE(Uguale(valore, sbagliato)) << dove << " holds " << valore;
+                    }
+                    scritto = scritto || Uguale(valore, d.atteso);
+                }
+                const std::optional<double> nelModello = ComeNumero(v->model()
+                                                                        ->index(cella.riga, cella.colonna)
+                                                                        .data(grid::RawValueRole)
+                                                                        .value<vb::Variant>());
+                if (nelModello && !testo.contains(QLatin1Char(','))) {
+                    EXPECT_FALSE(Uguale(*nelModello, sbagliato)) << "the cell holds " << *nelModello;
+                }
+                const bool tenuto = nelModello && Uguale(*nelModello, d.atteso);
+                const bool rifiutato = !risposte.messaggi.isEmpty();
+                EXPECT_TRUE(scritto || tenuto || rifiutato) << "neither stored nor refused";
+                if (rifiutato && !scritto && !tenuto) {
+                    ++rifiutati;
+                    std::cout << nome << ' ' << cella.nome << " \"" << d.testo
+                              << "\": " << risposte.messaggi.join(QStringLiteral(" | ")).toStdString()
+                              << '\n';
+                }
+                if (scritto) ++scritti;
+                ++casi;
+                schermi.insert(nome);
+                chiudi(r, aperte);
+            }
+    }
+    std::cout << casi << " numbers typed on " << schermi.size() << " screens: " << scritti << " stored, "
+              << rifiutati << " refused\n";
+    // The product's split, the limits editor's grids and the price, rate and product-limit grids
+    // are among them.
+    for (const char *atteso : {"GesProd", "PersPort", "GesIndici", "GesCambi", "GesPerformance"})
+        EXPECT_TRUE(schermi.count(atteso)) << atteso << " not reached";
+    EXPECT_GT(scritti, 0);
+}
+
+} // namespace numerinellecelle
