@@ -1990,10 +1990,13 @@ TEST_P(DocumentoInamovibileTest, LaCancellazioneSiFermaPrimaDiCancellare)
     const QString soloLettura = GetParam().come == Inamovibile::CartellaDiSolaLettura     ? fogli
                                 : GetParam().come == Inamovibile::CancellatiDiSolaLettura ? cancellati
                                                                                           : QString();
-    if (!soloLettura.isEmpty()) ASSERT_TRUE(QFile::setPermissions(soloLettura, lettura));
+    if (!soloLettura.isEmpty()) {
+        ASSERT_TRUE(QFile::setPermissions(soloLettura, lettura));
+    }
     const QString esito = altro->esegui(0);
-    if (!soloLettura.isEmpty())
+    if (!soloLettura.isEmpty()) {
         ASSERT_TRUE(QFile::setPermissions(soloLettura, lettura | QFileDevice::WriteOwner));
+    }
     EXPECT_EQ(esito, QString());
     EXPECT_EQ(identitaOra(), rossi);
     EXPECT_EQ(contenuto(foglio), "ROSSI");
@@ -2272,6 +2275,7 @@ namespace
 enum class Base {
     SoloAttraversabile, // the base folder traverse-only (mode 0711), an administrator's
     OperatoreIgnoto,    // an operator entry that is a link to a mount that is gone
+    SenzaSegno,         // another operator on this book, whose sheets' folder lacks the book's mark
 };
 struct CasoBase {
     const char *nome;
@@ -2322,9 +2326,17 @@ TEST_P(BaseEOperatoriTest, SoloCioCheTieneDocumentiDelClienteFermaLaCancellazion
     const QString suo =
         fx->scrivi(QStringLiteral("fogli/OP3/XK00000%1.xls").arg(caso.suoDocumento ? 5 : 6), "OP3");
     fx->scrivi(QStringLiteral("testi/OP3/SK000006.txt"), "OP3");
-    if (caso.base == Base::OperatoreIgnoto)
+    if (caso.base == Base::OperatoreIgnoto) {
         ASSERT_TRUE(
             QFile::link(c + QStringLiteral("supporto-staccato/OP3"), gPathBase + QStringLiteral("OP3")));
+    }
+    if (caso.base == Base::SenzaSegno) {
+        // OP2's share dropped where this copy sees it: the folder there is not the one the book marked.
+        ASSERT_TRUE(QFile::link(gPathBase + gOperatore, gPathBase + QStringLiteral("OP2")));
+        fx->scrivi(QStringLiteral("fogli/OP2/XK000006.xls"), "OP2");
+        fx->esegui(QStringLiteral("INSERT INTO SegniCartelle (ScCartella, ScSegno) VALUES (?, ?)"),
+                   {c + QStringLiteral("fogli/OP2"), QStringLiteral(".NivaroPP-op2.segno")});
+    }
     for (const QString &cartella :
          {gPathFogli, gPathTesti, c + QStringLiteral("fogli/"), c + QStringLiteral("testi/"), gPathBase})
         RicordaCartellaAvvio(cartella);
@@ -2372,7 +2384,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "CARTELLA BASE NON RAGGIUNGIBILE"},
         CasoBase{"OperatoreIgnotoSenzaDocumentiDelCodice", Base::OperatoreIgnoto, true, false, false, ""},
         CasoBase{"OperatoreIgnotoConUnDocumentoDelCodice", Base::OperatoreIgnoto, true, true, true,
-                 "<c>fogli/OP3"}),
+                 "<c>fogli/OP3"},
+        CasoBase{"AltroOperatoreSenzaSegno", Base::SenzaSegno, true, false, true, "<c>fogli/OP2"}),
     [](const ::testing::TestParamInfo<CasoBase> &i) { return std::string(i.param.nome); });
 
 } // namespace
