@@ -536,6 +536,14 @@ CREATE TABLE ClientiMM (
 );
 CREATE UNIQUE INDEX ClientiMM_primaria ON ClientiMM(CliCodice);
 
+-- The documents folders the book has used (the client sheets' and cards'), each with the name of
+-- the mark file the folder itself holds: a folder at that path without it is not the book's.
+CREATE TABLE SegniCartelle (
+  ScCartella TEXT(255) COLLATE NOCASE NOT NULL,
+  ScSegno TEXT(64) COLLATE NOCASE NOT NULL
+);
+CREATE UNIQUE INDEX SegniCartelle_primaria ON SegniCartelle(ScCartella);
+
 -- Rows every operational database ships with.
 
 INSERT INTO TabTipiMand (Codice, Descrizione, Tipo, Colonna) VALUES

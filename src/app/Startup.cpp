@@ -18,6 +18,7 @@
 #include "ui/Posizionamento.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/Schermata.h"
+#include "ui/SegniCartelleDocumenti.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -232,6 +233,8 @@ bool Startup::CaricaDati()
         TerminaProcesso(0);
         return false;
     }
+    // The documents folders are the book's by the marks it records: asked about once it is open.
+    vb::ResumeNext([] { SegnaCartelleDocumenti(); });
 
     QApplication::processEvents();
     if (Servizi().apriMotoreStampa) {

@@ -169,6 +169,13 @@ std::map<QString, shell::FolderId> &cartelleRicordate()
     return cartelle;
 }
 
+// The book's marks, by the folder's path.
+std::map<QString, QString> &segniRicordati()
+{
+    static std::map<QString, QString> segni;
+    return segni;
+}
+
 QString chiaveCartella(const QString &folder)
 {
     return QDir::cleanPath(shell::localPath(folder));
@@ -194,20 +201,67 @@ void RicordaCartellaAvvio(const QString &folder)
         cartelleRicordate().erase(chiaveCartella(folder));
 }
 
+namespace
+{
+
+// Whether a marked folder right under `chiave` holds its mark: the folder above it is the same one.
+bool segnataSottoPresente(const QString &chiave)
+{
+    for (const auto &[cartella, segno] : segniRicordati())
+        if (QFileInfo(cartella).path() == chiave && PresenzaSegno(cartella) == shell::Presence::There)
+            return true;
+    return false;
+}
+
+} // namespace
+
 StatoCartellaAvvio ComeAllAvvio(const QString &folder, bool elencare)
 {
     const QString locale = shell::localPath(folder);
+    const QString chiave = chiaveCartella(folder);
     const auto ora = shell::folderId(locale);
     auto &ricordate = cartelleRicordate();
-    const auto r = ricordate.find(chiaveCartella(folder));
-    if (r == ricordate.end()) {
+    if (!SegnoDellaCartella(folder).isEmpty()) {
+        // The book's folder is the one holding its mark, whatever folder it is now.
+        switch (PresenzaSegno(folder)) {
+        case shell::Presence::There:
+            if (ora) ricordate[chiave] = *ora;
+            break;
+        case shell::Presence::NotThere:
+            return StatoCartellaAvvio::Cambiata;
+        case shell::Presence::Unknown:
+            return ora ? StatoCartellaAvvio::NonUsabile : StatoCartellaAvvio::Cambiata;
+        }
+    } else if (const auto r = ricordate.find(chiave); r == ricordate.end()) {
         if (!ora) return StatoCartellaAvvio::Cambiata;
-        ricordate[chiaveCartella(folder)] = *ora;
+        ricordate[chiave] = *ora;
     } else if (!ora || !(*ora == r->second)) {
-        return StatoCartellaAvvio::Cambiata;
+        if (!ora || !segnataSottoPresente(chiave)) return StatoCartellaAvvio::Cambiata;
+        r->second = *ora;
     }
     return shell::folderUsable(locale, elencare) ? StatoCartellaAvvio::ComeAllAvvio
                                                  : StatoCartellaAvvio::NonUsabile;
+}
+
+void RicordaSegnoCartella(const QString &folder, const QString &segno)
+{
+    if (segno.isEmpty())
+        segniRicordati().erase(chiaveCartella(folder));
+    else
+        segniRicordati()[chiaveCartella(folder)] = segno;
+}
+
+QString SegnoDellaCartella(const QString &folder)
+{
+    const auto s = segniRicordati().find(chiaveCartella(folder));
+    return s == segniRicordati().end() ? QString() : s->second;
+}
+
+shell::Presence PresenzaSegno(const QString &folder)
+{
+    const QString segno = SegnoDellaCartella(folder);
+    if (segno.isEmpty() || folder.isEmpty()) return shell::Presence::NotThere;
+    return shell::presence(chiaveCartella(folder) + kSep + segno);
 }
 
 QString CartellaPreparata(CartellaLavoro cartella)
@@ -229,12 +283,21 @@ Avviso AvvisoCartellaNonPreparata(CartellaLavoro cartella)
     QString perche =
         QStringLiteral("NON LO ERA ALL'AVVIO DEL PROGRAMMA: NIENTE VI E' CREATO, APERTO O SCRITTO "
                        "FINO AL PROSSIMO AVVIO CON LA CARTELLA RAGGIUNGIBILE");
-    if (!preparata.isEmpty()) {
-        perche = ComeAllAvvio(preparata) == StatoCartellaAvvio::NonUsabile
-                     ? QStringLiteral("NON SI PUO' APRIRE O ELENCARE")
-                     : QStringLiteral("NON E' PIU' LA CARTELLA PREPARATA ALL'AVVIO DEL PROGRAMMA (UNA "
-                                      "CONDIVISIONE NON PIU' COLLEGATA?)");
-        perche += QStringLiteral(": NIENTE VI E' CREATO, APERTO O SCRITTO FINCHE' NON TORNA RAGGIUNGIBILE");
+    // Each says what brings the folder back: only what will.
+    if (!preparata.isEmpty() && ComeAllAvvio(preparata) == StatoCartellaAvvio::NonUsabile) {
+        perche = QStringLiteral("NON SI PUO' APRIRE O ELENCARE: NIENTE VI E' CREATO, APERTO O SCRITTO "
+                                "FINCHE' NON TORNA RAGGIUNGIBILE");
+    } else if (const QString segno = SegnoDellaCartella(preparata);
+               !preparata.isEmpty() && !segno.isEmpty()) {
+        perche = QStringLiteral("NON HA IL SEGNO DI QUESTO ARCHIVIO (") + segno +
+                 QStringLiteral("): NON E' LA CARTELLA DEI SUOI DOCUMENTI (UNA CONDIVISIONE NON COLLEGATA?)\n"
+                                "NIENTE VI E' CREATO, APERTO O SCRITTO FINCHE' NON TORNA AL SUO POSTO LA "
+                                "CARTELLA CHE HA IL SEGNO, O FINO AL PROSSIMO AVVIO, CHE CHIEDE SE PRENDERE "
+                                "COME SUA LA CARTELLA SENZA SEGNO");
+    } else if (!preparata.isEmpty()) {
+        perche = QStringLiteral("NON E' PIU' LA CARTELLA PREPARATA ALL'AVVIO DEL PROGRAMMA (UNA CONDIVISIONE "
+                                "NON PIU' COLLEGATA?)\nNIENTE VI E' CREATO, APERTO O SCRITTO FINCHE' NON "
+                                "TORNA AL SUO POSTO LA CARTELLA PREPARATA, O FINO AL PROSSIMO AVVIO");
     }
     return {QStringLiteral("CARTELLA ") + QLatin1String(v.nome) + QStringLiteral(" NON RAGGIUNGIBILE: ") +
                 dove + QLatin1Char('\n') + perche,

@@ -4,6 +4,7 @@
 // (LeggiPercorsi, then LeggiParametri) and reads the program parameters once.
 #include "common/Avviso.h"
 #include "platform/ini/IniFile.h"
+#include "platform/shell/System.h"
 #include "platform/vb/Date.h"
 
 #include <QString>
@@ -114,8 +115,21 @@ void RicordaCartellaAvvio(const QString &folder);
 // The folder at `folder` now: the one recorded there, usable (entered and, with `elencare`,
 // listed by this user); another folder or none; or the one recorded, out of this user's reach. A
 // path never recorded (set other than by the start-up) records the folder found at the first
-// question.
+// question. A folder whose book's mark is known (RicordaSegnoCartella) is instead the one prepared
+// exactly while the folder at its path holds that mark, whatever folder it is (a share back at its
+// path after it dropped); a folder above a marked one (a "%" folder) is the one recorded there also
+// when it was made again, while the marked one under it holds its mark.
 StatoCartellaAvvio ComeAllAvvio(const QString &folder, bool elencare = true);
+
+// A documents folder is known across starts and machines by a mark it holds: a small file whose
+// name the book records for the folder's path. The start-up tells the marks the book holds; an
+// empty `segno` forgets the folder's.
+void RicordaSegnoCartella(const QString &folder, const QString &segno);
+// The name of the mark the book holds for the folder's path; empty when none is known.
+QString SegnoDellaCartella(const QString &folder);
+// Whether the folder at `folder` holds the book's mark: there, not there (or no mark known), or it
+// cannot tell (a folder that may not be entered, a share that does not answer).
+shell::Presence PresenzaSegno(const QString &folder);
 
 // The folder settings of the block as written ("" for a blank one), for the start-up to prepare.
 struct ImpostazioniCartelle {

@@ -823,7 +823,8 @@ const std::vector<ClasseTabella> &ClassiTabelle()
                   "Societa",
                   "Documenti",
                   "DocumentiCli",
-                  "ClientiMM"});
+                  "ClientiMM",
+                  "SegniCartelle"});
         aggiungi("IndiciDV.sql", RuoloTabella::Libro, {"Indici"});
         aggiungi("VisiteDV.sql", RuoloTabella::Libro, {"VisiteN", "Appuntamenti", "TabAzioni", "Azioni"});
         // The visit log's work copy and the interventions' work list.

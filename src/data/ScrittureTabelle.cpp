@@ -245,6 +245,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "LiberaRigheGruppo, once nothing names the group any more: every client's limits of the group go "
          "in the transaction of the group editor's ELIMINA or of the product save or deletion that moved "
          "its last product off it, read again by its statement."},
+        {"src/data/SegniCartelle.cpp", "SegniCartelle", O::Inserisce, A::ChiaveNuova,
+         "RegistraSegnoCartella, at the start, records the mark a documents folder used for the first time "
+         "now holds: a folder another copy recorded meanwhile keeps its mark (the unique key skips this "
+         "one), and nothing is ever changed or removed."},
         {"src/data/ScritturaIndici.cpp", "*", O::Inserisce, A::RecordLetto,
          "ScriviIndice / nuovaRiga on a caller's Indici recordset: the price sheet (PrezziData, RecordLetto "
          "per row) and the situation's manual price (SalvaPrezzoTitolo, the row compared with the one read "

@@ -12,6 +12,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/Avvisi.h"
 #include "ui/ProgrammiEsterni.h"
+#include "ui/SegniCartelleDocumenti.h"
 #include "ui/SubFile.h"
 
 #include <QCoreApplication>
@@ -720,7 +721,9 @@ QStringList cartelleDegliOperatori(const QString &impostazione, const QString &p
             case shell::Presence::NotThere:
                 break;
             case shell::Presence::There:
-                if (shell::folderUsable(cartella)) {
+                // One the book has used is his only while it holds the book's mark.
+                if (shell::folderUsable(cartella) && (SegnoDellaCartella(cartella).isEmpty() ||
+                                                      PresenzaSegno(cartella) == shell::Presence::There)) {
                     aggiungi(cartelle, cartella);
                     break;
                 }
@@ -746,10 +749,18 @@ struct CartelleDocumenti {
     QString baseNonElencata;
 };
 
+// Whether a folder setting gives every operator a folder of his own ("%"): only then are the other
+// operators, the base folder's entries, asked about.
+bool cartelleDegliOperatoriInUso()
+{
+    return gImpostazioneTesti.contains(QLatin1Char('%')) || gImpostazioneFogli.contains(QLatin1Char('%'));
+}
+
 CartelleDocumenti cartelleDocumenti()
 {
     CartelleDocumenti c;
-    const OperatoriDelLibro operatori = operatoriDelLibro();
+    const OperatoriDelLibro operatori =
+        cartelleDegliOperatoriInUso() ? operatoriDelLibro() : OperatoriDelLibro{};
     c.baseNonElencata = operatori.nonElencata;
     c.fogli = cartelleDegliOperatori(gImpostazioneFogli, CartellaPreparata(CartellaLavoro::Fogli),
                                      operatori.questo, &c.ignote);
@@ -793,14 +804,18 @@ QStringList TogliFileCliente(long codCliente, long long identita, const QString 
     return rimasti;
 }
 
-QStringList DocumentiCliente(long codCliente)
+namespace
+{
+
+// The names a client's documents have in the sheets' folders `fogli` and the cards' folders `testi`
+// (each with its separator): absolute, each once.
+QStringList documentiNelleCartelle(long codCliente, const QStringList &fogli,
+                                   const QStringList &cartelleTesti)
 {
     QStringList file;
-    if (codCliente < 1) return file;
-    const CartelleDocumenti cartelle = cartelleDocumenti();
-    for (const QString &fogli : cartelle.fogli)
-        file << fogli + NomeFoglioCliente(codCliente);
-    for (const QString &testi : cartelle.testi) {
+    for (const QString &cartella : fogli)
+        file << cartella + NomeFoglioCliente(codCliente);
+    for (const QString &testi : cartelleTesti) {
         for (const char *programma : {"EXCEL", "WORD", ""})
             file << testi + NomeSchedaCliente(codCliente, QString::fromLatin1(programma)).nome;
         for (const auto &[nome, elenco] : elenchiDocumentiCliente())
@@ -815,6 +830,15 @@ QStringList DocumentiCliente(long codCliente)
         if (!documenti.contains(pulito)) documenti << pulito;
     }
     return documenti;
+}
+
+} // namespace
+
+QStringList DocumentiCliente(long codCliente)
+{
+    if (codCliente < 1) return {};
+    const CartelleDocumenti cartelle = cartelleDocumenti();
+    return documentiNelleCartelle(codCliente, cartelle.fogli, cartelle.testi);
 }
 
 QString DocumentoCancellato(const QString &percorso, long long identita)
@@ -864,7 +888,9 @@ namespace
 // documents' folders that can be told.
 QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiunti)
 {
-    QStringList irraggiungibili, senzaPosto, fissi, senzaSegno;
+    QStringList irraggiungibili, senzaPosto, fissi, altrui, senzaSegno;
+    // Other operators' folders marked since the start are known by their marks too.
+    RileggiSegniCartelle();
     const auto nota = [&](const QString &cartella) {
         const QString n = QDir::toNativeSeparators(cartella);
         if (!irraggiungibili.contains(n)) irraggiungibili << n;
@@ -884,16 +910,32 @@ QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiun
     const CartelleDocumenti cartelle = cartelleDocumenti();
     for (const QString &cartella : cartelle.ignote)
         nota(cartella);
-    // An operator's folder whose book cannot be told may hold this book's client's documents.
+    // An operator's folder whose book cannot be told may hold this book's client's documents: one
+    // that cannot be listed, or that holds something under his code. One that can be listed and holds
+    // nothing of his cannot hold his documents, whatever its book.
     QStringList ignote;
-    for (const auto &[operatore, voce] : operatoriDelLibro().ignoti) {
+    const std::vector<std::pair<QString, QString>> operatoriIgnoti =
+        cartelleDegliOperatoriInUso() ? operatoriDelLibro().ignoti
+                                      : std::vector<std::pair<QString, QString>>{};
+    for (const auto &[operatore, voce] : operatoriIgnoti) {
         QStringList sue;
-        for (const QString &impostazione : {gImpostazioneTesti, gImpostazioneFogli}) {
+        const auto aggiungi = [&sue](const QString &cartella) {
+            if (!sue.contains(QDir::toNativeSeparators(cartella))) sue << QDir::toNativeSeparators(cartella);
+        };
+        for (const auto &[impostazione, fogli] :
+             {std::pair{gImpostazioneTesti, false}, std::pair{gImpostazioneFogli, true}}) {
             QStringList nonNote;
             for (const QString &cartella :
-                 cartelleDegliOperatori(impostazione, QString(), {operatore}, &nonNote) + nonNote)
-                if (!sue.contains(QDir::toNativeSeparators(cartella)))
-                    sue << QDir::toNativeSeparators(cartella);
+                 cartelleDegliOperatori(impostazione, QString(), {operatore}, &nonNote)) {
+                const QStringList suoi = fogli ? documentiNelleCartelle(codice, {cartella}, {})
+                                               : documentiNelleCartelle(codice, {}, {cartella});
+                if (std::any_of(suoi.begin(), suoi.end(), [](const QString &d) {
+                        return shell::presence(d) != shell::Presence::NotThere;
+                    }))
+                    aggiungi(cartella);
+            }
+            for (const QString &cartella : nonNote)
+                aggiungi(cartella);
         }
         if (!sue.isEmpty())
             ignote << sue.join(QStringLiteral(", ")) + QStringLiteral(" (ARCHIVIO ") + voce +
@@ -916,11 +958,18 @@ QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiun
         if (!raggiunte) continue;
         // A document there in a folder this user may read but not write could be marked, never
         // moved: the code would stay blocked by a deletion already made.
-        for (const QString &documento : p.documenti)
-            if (const QString cartella = QFileInfo(documento).absolutePath();
-                shell::presence(documento) == shell::Presence::There && !QFileInfo(cartella).isWritable() &&
-                !fissi.contains(QDir::toNativeSeparators(cartella)))
-                fissi << QDir::toNativeSeparators(cartella);
+        // One this user may not take out of a folder he may write (another user's, in a shared folder
+        // with the sticky bit) neither.
+        for (const QString &documento : p.documenti) {
+            if (shell::presence(documento) != shell::Presence::There) continue;
+            const QString cartella = QDir::toNativeSeparators(QFileInfo(documento).absolutePath());
+            if (!QFileInfo(QFileInfo(documento).absolutePath()).isWritable()) {
+                if (!fissi.contains(cartella)) fissi << cartella;
+            } else if (!shell::entryMovable(documento) &&
+                       !altrui.contains(QDir::toNativeSeparators(documento))) {
+                altrui << QDir::toNativeSeparators(documento);
+            }
+        }
         // A "ClientiCancellati" that leads nowhere (a share away) would hide his mark from the next
         // use, and nothing is made in its place on this side.
         const StatoPosto stato = statoPosto(posto, p.cartelle);
@@ -966,6 +1015,11 @@ QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiun
         perche << QStringLiteral("CARTELLA DEI DOCUMENTI IN CUI NON SI PUO' SCRIVERE (I SUOI DOCUMENTI NON "
                                  "POTREBBERO ESSERE SPOSTATI): ") +
                       fissi.join(QStringLiteral(", "));
+    if (!altrui.isEmpty())
+        perche << QStringLiteral(
+                      "DOCUMENTO DI UN ALTRO UTENTE IN UNA CARTELLA CONDIVISA, CHE QUESTO UTENTE NON "
+                      "PUO' SPOSTARE: ") +
+                      altrui.join(QStringLiteral(", "));
     return perche;
 }
 

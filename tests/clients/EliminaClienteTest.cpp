@@ -7,6 +7,7 @@
 #include "clients/GesCliC.h"
 #include "clients/SchermiClienti.h"
 #include "clients/engine/CancellaCliente.h"
+#include "common/Impostazioni.h"
 #include "data/AmbienteDati.h"
 #include "data/ClienteCorrente.h"
 #include "data/DataBase.h"
@@ -25,6 +26,7 @@
 #include "support/SenzaRoot.h"
 #include "ui/FileCliente.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/SegniCartelleDocumenti.h"
 
 #include <QApplication>
 #include <QDir>
@@ -1535,13 +1537,53 @@ void PrintTo(const CasoCartella &c, std::ostream *os)
 
 constexpr uid_t kNessuno = testsupport::kUtenteNessuno;
 
+// What another copy, run as the user without root's rights, does and sees.
+struct AltraCopiaSenzaRoot {
+    // There, as the user without root's rights, from here on.
+    static testsupport::AltroOperatore::Passo senzaRoot()
+    {
+        return [](dao::Workspace &) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNessuno) != 0 || ::setuid(kNessuno) != 0)
+                throw vb::RuntimeError{70, QStringLiteral("setuid")};
+        };
+    }
+    // The boxes' texts and the documents opened, when `fai` runs.
+    struct Esito {
+        QStringList box;
+        QStringList aperti;
+    };
+    template <typename F> static Esito prova(F fai, const std::vector<int> &risposte)
+    {
+        testsupport::FakeLauncher launcher;
+        testsupport::ScriptedDialogs dialogs;
+        for (int r : risposte)
+            dialogs.answer(r);
+        fai();
+        Esito e;
+        for (const auto &b : dialogs.boxes())
+            e.box << b.prompt;
+        for (const auto &chiamata : launcher.calls)
+            e.aperti << QFileInfo(chiamata.program).fileName();
+        return e;
+    }
+    static void controlla(QStringList &guasti, bool ok, const QString &cosa)
+    {
+        if (!ok) guasti << cosa;
+    }
+    static void fine(const QStringList &guasti)
+    {
+        if (!guasti.isEmpty()) throw vb::RuntimeError{5, guasti.join(QStringLiteral(" | "))};
+    }
+};
+
 // ROSSI (client 5) has his sheet and card in this operator's "%" folders and in the other
 // operator's (OP2, on this book); one folder is then put out of reach, and another copy, run as a
 // user without root's rights, uses the keys, the exports and the deletion of ROSSI. Whatever the
 // folder, nothing of ROSSI's reaches the next client given code 5, and no deletion goes on
 // without the folders it needs.
 class CartellaFuoriPortataTest : public DocumentiDelCodiceTest,
-                                 public ::testing::WithParamInterface<CasoCartella>
+                                 public ::testing::WithParamInterface<CasoCartella>,
+                                 protected AltraCopiaSenzaRoot
 {
   protected:
     void SetUp() override
@@ -1636,42 +1678,6 @@ class CartellaFuoriPortataTest : public DocumentiDelCodiceTest,
                                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                          QFileDevice::ExeOther));
         }
-    }
-
-    // There, as the user without root's rights, from here on.
-    static testsupport::AltroOperatore::Passo senzaRoot()
-    {
-        return [](dao::Workspace &) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNessuno) != 0 || ::setuid(kNessuno) != 0)
-                throw vb::RuntimeError{70, QStringLiteral("setuid")};
-        };
-    }
-    // The boxes' texts and the documents opened, when `fai` runs.
-    struct Esito {
-        QStringList box;
-        QStringList aperti;
-    };
-    template <typename F> static Esito prova(F fai, const std::vector<int> &risposte)
-    {
-        testsupport::FakeLauncher launcher;
-        testsupport::ScriptedDialogs dialogs;
-        for (int r : risposte)
-            dialogs.answer(r);
-        fai();
-        Esito e;
-        for (const auto &b : dialogs.boxes())
-            e.box << b.prompt;
-        for (const auto &chiamata : launcher.calls)
-            e.aperti << QFileInfo(chiamata.program).fileName();
-        return e;
-    }
-    static void controlla(QStringList &guasti, bool ok, const QString &cosa)
-    {
-        if (!ok) guasti << cosa;
-    }
-    static void fine(const QStringList &guasti)
-    {
-        if (!guasti.isEmpty()) throw vb::RuntimeError{5, guasti.join(QStringLiteral(" | "))};
     }
 
     // There, with the folder out of reach: ROSSI's keys, the exports named after him, his deletion.
@@ -1911,9 +1917,10 @@ namespace
 
 // What keeps ROSSI's sheet, in a folder this user can read, from being moved aside by him.
 enum class Inamovibile {
-    CartellaDiSolaLettura,    // the sheets' folder may be read, not written (another operator's)
-    CancellatiDiSolaLettura,  // its "ClientiCancellati" may be read, not written
-    FileAlPostoDeiCancellati, // a file named "ClientiCancellati" stands in its place
+    CartellaDiSolaLettura,     // the sheets' folder may be read, not written (another operator's)
+    CancellatiDiSolaLettura,   // its "ClientiCancellati" may be read, not written
+    FileAlPostoDeiCancellati,  // a file named "ClientiCancellati" stands in its place
+    DiUnAltroInCartellaComune, // the sheets' folder is shared (mode 1777) and the sheet another user's
 };
 struct CasoInamovibile {
     const char *nome;
@@ -1931,8 +1938,8 @@ class DocumentoInamovibileTest : public DocumentiDelCodiceTest,
 };
 
 // ROSSI's sheet could be marked but never moved, or not even marked: his deletion, by a user
-// without root's rights, says so naming the sheets' folder before its question, and stops before
-// anything is deleted or marked.
+// without root's rights, says so naming the sheets' folder (or the sheet) before its question, and stops
+// before anything is deleted or marked.
 TEST_P(DocumentoInamovibileTest, LaCancellazioneSiFermaPrimaDiCancellare)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "the case changes to another user: root is needed";
@@ -1947,8 +1954,17 @@ TEST_P(DocumentoInamovibileTest, LaCancellazioneSiFermaPrimaDiCancellare)
     else
         ASSERT_TRUE(QDir().mkpath(cancellati));
     ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
+    // A shared folder anyone may write, where each may take out only what is his: the sheet is not.
+    const bool comune = GetParam().come == Inamovibile::DiUnAltroInCartellaComune;
+    if (comune) {
+        for (const QString &f : {fogli, foglio})
+            ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 0, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(fogli).constData(), 01777), 0);
+    }
+    // What the messages name: the sheet itself where only it is in the way.
+    const QString nominato = comune ? foglio : fogli;
     const long long suo = rossi;
-    conAltraCopia({[suo, fogli](dao::Workspace &ws) {
+    conAltraCopia({[suo, nominato](dao::Workspace &ws) {
         if (::setgroups(0, nullptr) != 0 || ::setgid(testsupport::kUtenteNessuno) != 0 ||
             ::setuid(testsupport::kUtenteNessuno) != 0)
             throw vb::RuntimeError{70, QStringLiteral("setuid")};
@@ -1962,9 +1978,10 @@ TEST_P(DocumentoInamovibileTest, LaCancellazioneSiFermaPrimaDiCancellare)
                                      [&](long long trovata) { return errore = documenti.segna(trovata); });
         if (esito.riuscita) (void)documenti.sposta();
         QStringList guasti;
-        if (!prima.contains(QDir::toNativeSeparators(fogli))) guasti << QStringLiteral("before: ") + prima;
+        if (!prima.contains(QDir::toNativeSeparators(nominato))) guasti << QStringLiteral("before: ") + prima;
         if (esito.riuscita) guasti << QStringLiteral("the deletion went on");
-        if (!errore.contains(QDir::toNativeSeparators(fogli))) guasti << QStringLiteral("stopped: ") + errore;
+        if (!errore.contains(QDir::toNativeSeparators(nominato)))
+            guasti << QStringLiteral("stopped: ") + errore;
         if (!guasti.isEmpty()) throw vb::RuntimeError{5, guasti.join(QStringLiteral(" | "))};
     }});
     const QFileDevice::Permissions lettura = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
@@ -1973,10 +1990,13 @@ TEST_P(DocumentoInamovibileTest, LaCancellazioneSiFermaPrimaDiCancellare)
     const QString soloLettura = GetParam().come == Inamovibile::CartellaDiSolaLettura     ? fogli
                                 : GetParam().come == Inamovibile::CancellatiDiSolaLettura ? cancellati
                                                                                           : QString();
-    if (!soloLettura.isEmpty()) ASSERT_TRUE(QFile::setPermissions(soloLettura, lettura));
+    if (!soloLettura.isEmpty()) {
+        ASSERT_TRUE(QFile::setPermissions(soloLettura, lettura));
+    }
     const QString esito = altro->esegui(0);
-    if (!soloLettura.isEmpty())
+    if (!soloLettura.isEmpty()) {
         ASSERT_TRUE(QFile::setPermissions(soloLettura, lettura | QFileDevice::WriteOwner));
+    }
     EXPECT_EQ(esito, QString());
     EXPECT_EQ(identitaOra(), rossi);
     EXPECT_EQ(contenuto(foglio), "ROSSI");
@@ -1988,7 +2008,384 @@ INSTANTIATE_TEST_SUITE_P(
     Documenti, DocumentoInamovibileTest,
     ::testing::Values(CasoInamovibile{"CartellaDiSolaLettura", Inamovibile::CartellaDiSolaLettura},
                       CasoInamovibile{"CancellatiDiSolaLettura", Inamovibile::CancellatiDiSolaLettura},
-                      CasoInamovibile{"FileAlPostoDeiCancellati", Inamovibile::FileAlPostoDeiCancellati}),
+                      CasoInamovibile{"FileAlPostoDeiCancellati", Inamovibile::FileAlPostoDeiCancellati},
+                      CasoInamovibile{"DiUnAltroInCartellaComune", Inamovibile::DiUnAltroInCartellaComune}),
     [](const ::testing::TestParamInfo<CasoInamovibile> &i) { return std::string(i.param.nome); });
+
+} // namespace
+
+namespace
+{
+
+// The marks the start writes into a documents folder.
+QStringList segniDellaCartella(const QString &cartella)
+{
+    return QDir(cartella).entryList({QStringLiteral(".NivaroPP-*.segno")}, QDir::Files | QDir::Hidden);
+}
+
+// TESTI holds ROSSI's sheet and card (the sheets go with the cards); the start marks it, and the
+// book records the mark. Then the share TESTI is drops (an empty folder at its path) and comes back.
+class SegnoDellaCartellaTest : public DocumentiDelCodiceTest, protected AltraCopiaSenzaRoot
+{
+  protected:
+    void SetUp() override
+    {
+        DocumentiDelCodiceTest::SetUp();
+        c = fx->cartella();
+        testi = c + QStringLiteral("testi/");
+        QFile::remove(foglio);
+        foglio = fx->scrivi(QStringLiteral("testi/XK000005.xls"), "ROSSI");
+        gImpostazioneTesti = gImpostazioneFogli = testi;
+        gPathTesti = gPathFogli = testi;
+    }
+    void TearDown() override
+    {
+        riattacca();
+        RicordaSegnoCartella(testi, QString());
+        DocumentiDelCodiceTest::TearDown();
+    }
+
+    // The start, once the book is open: the folder prepared, then known by the book's mark.
+    static void avvio(const QString &cartella)
+    {
+        RicordaCartellaAvvio(cartella);
+        SegnaCartelleDocumenti();
+    }
+    // The share drops: an empty folder, the user's, stands at its path.
+    void stacca()
+    {
+        const QString percorso = QDir::cleanPath(testi);
+        ASSERT_TRUE(QDir().rename(percorso, percorso + QStringLiteral(".staccata")));
+        ASSERT_TRUE(QDir().mkdir(percorso));
+        ASSERT_EQ(::chown(QFile::encodeName(percorso).constData(), kNessuno, kNessuno), 0);
+        staccata = true;
+    }
+    // The share back at its path: another folder than the one the drop left, holding what it held.
+    void riattacca()
+    {
+        if (!staccata) return;
+        staccata = false;
+        const QString percorso = QDir::cleanPath(testi);
+        EXPECT_EQ(QDir(percorso).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList())
+            << "something was made in the folder standing in for the share";
+        ASSERT_TRUE(QDir(percorso).removeRecursively());
+        ASSERT_TRUE(QDir().rename(percorso + QStringLiteral(".staccata"), percorso));
+    }
+
+    // There, started while the share is down: said at the start, answered No; ROSSI's deletion
+    // stops, and his keys say what brings the folder back.
+    static testsupport::AltroOperatore::Passo avvioSenzaSegno(long long rossi, QString testi)
+    {
+        return [rossi, testi](dao::Workspace &ws) {
+            gDbDati = ws.dati();
+            QStringList guasti;
+            const QString nome = QDir::toNativeSeparators(QDir::cleanPath(testi));
+            const Esito avviato = prova([&] { avvio(testi); }, {forms::vbNo});
+            controlla(guasti,
+                      avviato.box.size() == 1 &&
+                          avviato.box[0].startsWith(QStringLiteral("LA CARTELLA TESTI E FOGLI: ") + nome +
+                                                    QLatin1Char('\n')) &&
+                          avviato.box[0].contains(QStringLiteral("NON HA IL SUO SEGNO")) &&
+                          avviato.box[0].contains(QStringLiteral("UNA CONDIVISIONE NON COLLEGATA?")),
+                      QStringLiteral("start: ") + avviato.box.join(QLatin1Char('/')));
+            DocumentiInCancellazione documenti(5, rossi);
+            (void)documenti.spostamenti();
+            const QString impedimenti = documenti.impedimenti();
+            controlla(guasti, impedimenti.contains(nome),
+                      QStringLiteral("before the question: ") + impedimenti);
+            QString errore;
+            try {
+                const auto esito = clienti::CancellaCliente(
+                    ws.dati(), 5, clienti::MandatiDelCliente(ws.dati(), 5), std::nullopt,
+                    [&](long long trovata) { return errore = documenti.segna(trovata); });
+                controlla(guasti, !esito.riuscita, QStringLiteral("the deletion went on"));
+            } catch (const vb::Error &e) {
+                errore = e.text();
+            }
+            controlla(guasti, errore.contains(nome), QStringLiteral("stopped: ") + errore);
+            ClienteSchermo lui;
+            lui.codice = 5;
+            lui.identita = rossi;
+            for (const auto &[cartella, apri] :
+                 {std::pair<QString, std::function<void()>>{
+                      QStringLiteral("FOGLI"),
+                      [&] { ApriFoglioCliente(lui, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE")); }},
+                  std::pair<QString, std::function<void()>>{QStringLiteral("TESTI"),
+                                                            [&] { ApriSchedaCliente(lui); }}}) {
+                const Esito e = prova(apri, {forms::vbOK});
+                controlla(
+                    guasti,
+                    e.aperti.isEmpty() && e.box.size() == 1 &&
+                        e.box[0].startsWith(QStringLiteral("CARTELLA ") + cartella +
+                                            QStringLiteral(" NON RAGGIUNGIBILE: ") + nome) &&
+                        e.box[0].contains(QStringLiteral("FINCHE' NON TORNA AL SUO POSTO LA CARTELLA CHE "
+                                                         "HA IL SEGNO, O FINO AL PROSSIMO AVVIO")) &&
+                        !e.box[0].contains(QStringLiteral("FINCHE' NON TORNA RAGGIUNGIBILE")),
+                    QStringLiteral("key ") + cartella + QStringLiteral(": ") + e.box.join(QLatin1Char('/')) +
+                        QStringLiteral(" opened ") + e.aperti.join(QLatin1Char(',')));
+            }
+            fine(guasti);
+        };
+    }
+
+    // There, the share back in the same session: ROSSI's sheet opens at once, his deletion moves
+    // his documents aside, and the next client given code 5 opens none of them.
+    static testsupport::AltroOperatore::Passo quandoTorna(long long rossi)
+    {
+        return [rossi](dao::Workspace &ws) {
+            gDbDati = ws.dati();
+            QStringList guasti;
+            ClienteSchermo lui;
+            lui.codice = 5;
+            lui.identita = rossi;
+            const Esito aperto =
+                prova([&] { ApriFoglioCliente(lui, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE")); }, {});
+            controlla(guasti,
+                      aperto.box.isEmpty() && aperto.aperti == QStringList{QStringLiteral("XK000005.xls")},
+                      QStringLiteral("key: ") + aperto.box.join(QLatin1Char('/')));
+            DocumentiInCancellazione documenti(5, rossi);
+            (void)documenti.spostamenti();
+            controlla(guasti, documenti.impedimenti().isEmpty(), documenti.impedimenti());
+            const auto esito =
+                clienti::CancellaCliente(ws.dati(), 5, clienti::MandatiDelCliente(ws.dati(), 5), std::nullopt,
+                                         [&](long long trovata) { return documenti.segna(trovata); });
+            controlla(guasti, esito.riuscita, QStringLiteral("deletion: ") + esito.errore);
+            controlla(guasti, documenti.sposta().isEmpty(), QStringLiteral("not moved"));
+            {
+                dao::Transaction t(ws);
+                ws.dati().execute(
+                    QStringLiteral("INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (5, 'VERDI')"));
+                t.commit();
+            }
+            const ClienteSchermo verdi = eliminacliente::ComeLetto(5);
+            const Esito e = prova(
+                [&] {
+                    ApriFoglioCliente(verdi, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+                    ApriSchedaCliente(verdi);
+                },
+                {forms::vbNo, forms::vbNo});
+            controlla(guasti,
+                      e.aperti.isEmpty() &&
+                          e.box == QStringList{QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"),
+                                               QStringLiteral("SCHEDA TESTO INESISTENTE\nLA VUOI CREARE?")},
+                      QStringLiteral("VERDI: ") + e.box.join(QLatin1Char('/')) + QStringLiteral(" opened ") +
+                          e.aperti.join(QLatin1Char(',')));
+            fine(guasti);
+        };
+    }
+
+    QString c, testi;
+    bool staccata = false;
+};
+
+// A folder used for the first time is marked and recorded, asking nothing; the next start finds
+// the mark and writes nothing again.
+TEST_F(SegnoDellaCartellaTest, AlPrimoUsoLaCartellaESegnataSenzaDomande)
+{
+    apriPerLaScheda();
+    testsupport::ScriptedDialogs box;
+    avvio(testi);
+    EXPECT_TRUE(box.boxes().empty());
+    const QStringList segno = segniDellaCartella(testi);
+    ASSERT_EQ(segno.size(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SegniCartelle WHERE ScCartella = ? AND ScSegno = ?"),
+                    {QDir::cleanPath(testi), segno[0]}),
+              1);
+    avvio(testi);
+    EXPECT_TRUE(box.boxes().empty());
+    EXPECT_EQ(segniDellaCartella(testi), segno);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SegniCartelle")), 1);
+}
+
+// A book made before the folders' marks gets their table at the first start that marks a folder.
+TEST_F(SegnoDellaCartellaTest, UnArchivioPiuVecchioRiceveLaTabellaDeiSegni)
+{
+    esegui(QStringLiteral("DROP TABLE SegniCartelle"));
+    apriPerLaScheda();
+    avvio(testi);
+    const QStringList segno = segniDellaCartella(testi);
+    ASSERT_EQ(segno.size(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SegniCartelle WHERE ScSegno = ?"), {segno[0]}), 1);
+}
+
+// The user's word takes a folder without the mark as the book's: Yes marks it, and the keys use it.
+TEST_F(SegnoDellaCartellaTest, SiPrendeLaCartellaSenzaSegnoELaSegna)
+{
+    apriPerLaScheda();
+    avvio(testi);
+    const QStringList segno = segniDellaCartella(testi);
+    ASSERT_EQ(segno.size(), 1);
+    stacca();
+    {
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        avvio(testi);
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().defaultButton, 2);
+        EXPECT_EQ(box.lastBox().buttons, forms::vbYesNo);
+    }
+    EXPECT_EQ(segniDellaCartella(testi), segno);
+    testsupport::FakeLauncher launcher;
+    testsupport::ScriptedDialogs chiavi;
+    chiavi.answer(forms::vbNo);
+    ApriFoglioCliente(eliminacliente::ComeLetto(5), QStringLiteral("FOGLIO 'EXCEL' INESISTENTE"));
+    ASSERT_EQ(chiavi.boxes().size(), 1u);
+    EXPECT_EQ(chiavi.lastBox().prompt, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE\nLO VUOI CREARE?"));
+    EXPECT_TRUE(launcher.calls.empty());
+    // The share itself, back at its path, holds the mark too.
+    QFile::remove(QDir(testi).filePath(segno[0]));
+    riattacca();
+}
+
+// The share TESTI dropped before another copy, run as a user without root's rights, starts: the
+// start says so naming the folder, ROSSI's deletion and keys stop as "cannot tell"; the share back
+// at its path (another folder than the mount point was) is used again at once, ROSSI's deletion
+// moves his documents aside and VERDI, given code 5, opens none of them.
+TEST_F(SegnoDellaCartellaTest, UnaCondivisioneStaccataAllAvvioNonEPresaPerLaCartella)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "the case changes to another user: root is needed";
+    for (QString sopra = QFileInfo(QDir::cleanPath(c)).absolutePath(); sopra != QLatin1String("/");
+         sopra = QFileInfo(sopra).absolutePath())
+        ASSERT_TRUE(QFile::permissions(sopra) & QFileDevice::ExeOther) << sopra.toStdString();
+    conAltraCopia({senzaRoot(), avvioSenzaSegno(rossi, testi), quandoTorna(rossi)});
+    avvio(testi);
+    ASSERT_EQ(segniDellaCartella(testi).size(), 1);
+    ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
+    ASSERT_EQ(altro->esegui(0), QString());
+    stacca();
+    EXPECT_EQ(altro->esegui(1), QString());
+    EXPECT_EQ(identitaOra(), rossi);
+    riattacca();
+    EXPECT_EQ(segni(), QStringList());
+    EXPECT_EQ(altro->esegui(2), QString());
+    for (const QString &f : {foglio, scheda}) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_EQ(contenuto(messo(f, rossi)), "ROSSI") << f.toStdString();
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+// What the base folder and the operators' entries in it are to a deletion of ROSSI by a user
+// without root's rights.
+enum class Base {
+    SoloAttraversabile, // the base folder traverse-only (mode 0711), an administrator's
+    OperatoreIgnoto,    // an operator entry that is a link to a mount that is gone
+    SenzaSegno,         // another operator on this book, whose sheets' folder lacks the book's mark
+};
+struct CasoBase {
+    const char *nome;
+    Base base;
+    bool percento;      // the sheets' and the cards' folder give each operator his own ("%")
+    bool suoDocumento;  // the unknown operator's sheets' folder holds a sheet under ROSSI's code
+    bool ferma;         // the deletion stops before its question
+    const char *motivo; // what it names then
+};
+
+void PrintTo(const CasoBase &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class BaseEOperatoriTest : public DocumentiDelCodiceTest,
+                           public ::testing::WithParamInterface<CasoBase>,
+                           protected AltraCopiaSenzaRoot
+{
+};
+
+// The base folder is listed only to find the operators' "%" folders, and an operator whose book
+// cannot be told stops a deletion only where his folders cannot be listed or hold something under
+// the code.
+TEST_P(BaseEOperatoriTest, SoloCioCheTieneDocumentiDelClienteFermaLaCancellazione)
+{
+    const CasoBase &caso = GetParam();
+    if (::geteuid() != 0) GTEST_SKIP() << "the case changes to another user: root is needed";
+    const QString c = fx->cartella();
+    for (QString sopra = QFileInfo(QDir::cleanPath(c)).absolutePath(); sopra != QLatin1String("/");
+         sopra = QFileInfo(sopra).absolutePath())
+        ASSERT_TRUE(QFile::permissions(sopra) & QFileDevice::ExeOther) << sopra.toStdString();
+    const QString coda = caso.percento ? QStringLiteral("%") : QString();
+    gImpostazioneFogli = c + QStringLiteral("fogli/") + coda;
+    gImpostazioneTesti = c + QStringLiteral("testi/") + coda;
+    gPathFogli = CartellaDellOperatore(gImpostazioneFogli, gOperatore);
+    gPathTesti = CartellaDellOperatore(gImpostazioneTesti, gOperatore);
+    QFile::remove(foglio);
+    QFile::remove(scheda);
+    if (caso.percento) {
+        foglio = fx->scrivi(QStringLiteral("fogli/") + gOperatore + QStringLiteral("/XK000005.xls"), "ROSSI");
+        scheda = fx->scrivi(QStringLiteral("testi/") + gOperatore + QStringLiteral("/SK000005.txt"), "ROSSI");
+    } else {
+        foglio = fx->scrivi(QStringLiteral("fogli/XK000005.xls"), "ROSSI");
+        scheda = fx->scrivi(QStringLiteral("testi/SK000005.txt"), "ROSSI");
+    }
+    // OP3's folders can be listed: his sheets' holds another client's sheet, or one under code 5.
+    const QString suo =
+        fx->scrivi(QStringLiteral("fogli/OP3/XK00000%1.xls").arg(caso.suoDocumento ? 5 : 6), "OP3");
+    fx->scrivi(QStringLiteral("testi/OP3/SK000006.txt"), "OP3");
+    if (caso.base == Base::OperatoreIgnoto) {
+        ASSERT_TRUE(
+            QFile::link(c + QStringLiteral("supporto-staccato/OP3"), gPathBase + QStringLiteral("OP3")));
+    }
+    if (caso.base == Base::SenzaSegno) {
+        // OP2's share dropped where this copy sees it: the folder there is not the one the book marked.
+        ASSERT_TRUE(QFile::link(gPathBase + gOperatore, gPathBase + QStringLiteral("OP2")));
+        fx->scrivi(QStringLiteral("fogli/OP2/XK000006.xls"), "OP2");
+        fx->esegui(QStringLiteral("INSERT INTO SegniCartelle (ScCartella, ScSegno) VALUES (?, ?)"),
+                   {c + QStringLiteral("fogli/OP2"), QStringLiteral(".NivaroPP-op2.segno")});
+    }
+    for (const QString &cartella :
+         {gPathFogli, gPathTesti, c + QStringLiteral("fogli/"), c + QStringLiteral("testi/"), gPathBase})
+        RicordaCartellaAvvio(cartella);
+    ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
+    const long long suoId = rossi;
+    const bool ferma = caso.ferma;
+    const QString motivo =
+        QString::fromUtf8(caso.motivo).replace(QStringLiteral("<c>"), QDir::toNativeSeparators(c));
+    conAltraCopia({senzaRoot(), [suoId, ferma, motivo](dao::Workspace &ws) {
+                       gDbDati = ws.dati();
+                       QStringList guasti;
+                       DocumentiInCancellazione documenti(5, suoId);
+                       (void)documenti.spostamenti();
+                       const QString prima = documenti.impedimenti();
+                       controlla(guasti, ferma ? prima.contains(motivo) : prima.isEmpty(),
+                                 QStringLiteral("before the question: ") + prima);
+                       QString errore;
+                       const auto esito = clienti::CancellaCliente(
+                           ws.dati(), 5, clienti::MandatiDelCliente(ws.dati(), 5), std::nullopt,
+                           [&](long long trovata) { return errore = documenti.segna(trovata); });
+                       controlla(guasti, esito.riuscita != ferma, QStringLiteral("deletion: ") + errore);
+                       if (esito.riuscita)
+                           controlla(guasti, documenti.sposta().isEmpty(), QStringLiteral("not moved"));
+                       fine(guasti);
+                   }});
+    ASSERT_EQ(altro->esegui(0), QString());
+    const QString base = QDir::cleanPath(gPathBase);
+    if (caso.base == Base::SoloAttraversabile) {
+        ASSERT_EQ(::chown(QFile::encodeName(base).constData(), 0, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0711), 0);
+    }
+    EXPECT_EQ(altro->esegui(1), QString());
+    ASSERT_EQ(::chmod(QFile::encodeName(base).constData(), 0755), 0);
+    EXPECT_EQ(identitaOra(), caso.ferma ? rossi : 0);
+    for (const QString &f : {foglio, scheda})
+        EXPECT_EQ(contenuto(caso.ferma ? f : messo(f, rossi)), "ROSSI") << f.toStdString();
+    EXPECT_EQ(contenuto(suo), "OP3");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cartelle, BaseEOperatoriTest,
+    ::testing::Values(
+        CasoBase{"BaseSoloAttraversabileSenzaPercento", Base::SoloAttraversabile, false, false, false, ""},
+        CasoBase{"BaseSoloAttraversabileConPercento", Base::SoloAttraversabile, true, false, true,
+                 "CARTELLA BASE NON RAGGIUNGIBILE"},
+        CasoBase{"OperatoreIgnotoSenzaDocumentiDelCodice", Base::OperatoreIgnoto, true, false, false, ""},
+        CasoBase{"OperatoreIgnotoConUnDocumentoDelCodice", Base::OperatoreIgnoto, true, true, true,
+                 "<c>fogli/OP3"},
+        CasoBase{"AltroOperatoreSenzaSegno", Base::SenzaSegno, true, false, true, "<c>fogli/OP2"}),
+    [](const ::testing::TestParamInfo<CasoBase> &i) { return std::string(i.param.nome); });
 
 } // namespace

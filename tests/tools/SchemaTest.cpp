@@ -80,7 +80,8 @@ const FileAtteso kTabelle[] = {
       "Societa",
       "Documenti",
       "DocumentiCli",
-      "ClientiMM"}},
+      "ClientiMM",
+      "SegniCartelle"}},
     {"visite", {"VisiteN", "VisiteNBk", "Appuntamenti", "TabAzioni", "Azioni", "WkAzioni"}},
     {"indici", {"Indici"}},
     {"main",
@@ -108,7 +109,7 @@ TEST_F(Schema, OgniFileHaEsattamenteLeSueTabelle)
         EXPECT_EQ(minuscole(tabelle(*db, f.schema)), minuscole(f.tabelle));
         totale += int(f.tabelle.size());
     }
-    EXPECT_EQ(totale, 94);
+    EXPECT_EQ(totale, 95);
 }
 
 TEST_F(Schema, NessunNomeDiTabellaInDueFile)

@@ -143,6 +143,20 @@ bool folderUsable(const QString &folder, bool list)
     return true;
 }
 
+bool entryMovable(const QString &path)
+{
+    struct stat voce {
+    }, cartella{};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &voce) != 0) return false;
+    const QByteArray sopra = QFile::encodeName(QFileInfo(path).absolutePath());
+    if (::stat(sopra.constData(), &cartella) != 0 || ::access(sopra.constData(), W_OK | X_OK) != 0)
+        return false;
+    if (!(cartella.st_mode & S_ISVTX)) return true;
+    // Root may take anything out of a sticky folder.
+    const uid_t io = ::geteuid();
+    return io == 0 || voce.st_uid == io || cartella.st_uid == io;
+}
+
 QString linkText(const QString &path)
 {
     QByteArray testo(4096, '\0');

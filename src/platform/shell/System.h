@@ -72,6 +72,10 @@ std::optional<FolderId> folderId(const QString &folder);
 std::optional<QStringList> listFolder(const QString &folder);
 // Whether this process's user may enter the folder and, with `list`, list it (a link is followed).
 bool folderUsable(const QString &folder, bool list = true);
+// Whether this process's user may take the entry `path` (a link itself, not what it leads to) out of
+// its folder, renamed or removed: the folder may be written and entered and, when it has the sticky
+// bit (a folder shared by several users, mode 1777), the entry or the folder is his own.
+bool entryMovable(const QString &path);
 
 // Program settings in place of the registry: value `key` of section `section` of application
 // `application`. getSetting returns `fallback` when the value is missing.

@@ -1,0 +1,21 @@
+#pragma once
+// The client's documents folders known as the book's across starts and machines: each holds a mark,
+// a small file whose name the book records for the folder's path.
+
+namespace nivaro
+{
+
+// At the start, once the book is open. The marks the book holds are told to the folders' checks
+// (RicordaSegnoCartella). Each documents folder the start prepared (the sheets' and the cards') that
+// the book has used must hold its mark: one without it is said, naming it, and the user is asked
+// whether it is the book's all the same; Yes marks it; otherwise nothing is made, opened or written
+// there, and no deletion goes on, until the folder holding the mark is back at its path (or the next
+// start). A folder used for the first time is marked and recorded, not asked about. While the book
+// cannot be read the folders are known only as the folders the start prepared.
+void SegnaCartelleDocumenti();
+
+// The marks the book holds now, told to the folders' checks: those of other operators' folders made
+// since the start too.
+void RileggiSegniCartelle();
+
+} // namespace nivaro
