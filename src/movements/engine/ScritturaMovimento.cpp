@@ -842,6 +842,8 @@ EsitoScrittura ScritturaMovimento::ConfermaSimulati()
     esito.codice = codice;
     try {
         if (auto estraneo = codiceEstraneo(codice, m_archivi.work, m_archivi.archivio)) return *estraneo;
+        // The operator's copy takes the codes typed as the real save does: none its box refuses.
+        if (auto rifiutato = codiceRifiutato(true)) return *rifiutato;
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }
