@@ -560,6 +560,29 @@ TEST_F(GesMovimTest, AMovementMovesOntoAMandateThatExists)
     }
 }
 
+// The maintenance writes the modality back to the mandate: one its box refuses, put there past its
+// check, is refused by the save with the box's message on its box, before anything is asked, and the
+// mandate keeps its own.
+TEST_F(GesMovimTest, AModalityTheBoxRefusesNeverReachesTheMandate)
+{
+    apriSchermo(0);
+    testsupport::ScriptedDialogs box;
+    digita(1, QStringLiteral("1"));
+    ASSERT_EQ(txt(6)->text().trimmed(), "00");
+    digita(11, QStringLiteral("400"));
+    txt(6)->setText(QStringLiteral("99"));
+    box.answer(forms::vbOK);
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "MODALITA' NON CODIFICATA");
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_TRUE(txt(6)->hasFocus());
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M1' AND ManPiano = '00'")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovImportoMon = 400")), 0);
+}
+
 // "&ELIMINA" deletes the movement as it was loaded: a mandate nobody made, put in its box past the
 // check, is neither looked up nor made; the movement loaded goes, its own mandate is offered.
 TEST_F(GesMovimTest, TheDeletionTakesTheMovementAsLoadedWhateverTheMandateBoxHolds)
