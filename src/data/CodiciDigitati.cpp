@@ -21,6 +21,8 @@ const std::vector<CodiceDigitato> &CodiciDigitati()
          "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'"},
         {"MovimentoManutenzione", "TabProdotti", "Codice", "Mandati.ManProdotto", "PRODOTTO NON CODIFICATO"},
         {"MovimentoManutenzione", "TabCausali", "Codice", "Movimenti.MovCausale", "CAUSALE NON CODIFICATA"},
+        // ... and the modality it writes back to the mandate.
+        {"MovimentoManutenzione", "TabModalita", "Codice", "Mandati.ManPiano", "MODALITA' NON CODIFICATA"},
         // The mandate detail: a product given to the mandate (a new one, or one it did not name).
         {"Mandato", "TabProdotti", "Codice", "Mandati.ManProdotto", "PRODOTTO NON CODIFICATO"},
         // ... and the type chosen on its list, which another operator may have deleted since.

@@ -273,6 +273,11 @@ void GesProd::conferma()
     }
     // A split row the grid refused is not saved without it: its message said why.
     if (!TDBGrid1->commitEdit()) return;
+    // Refused before anything is asked: the split's question waits for a product that can be stored.
+    if (cmbCateg->currentIndex() <= 0) {
+        MostraAvviso({QStringLiteral("INDICARE LA CATEGORIA DI APPARTENENZA"), vb::vbOKOnly, QString()});
+        return;
+    }
 
     const QString domanda = ControllaRipartizione(
         cmbBuoniCattivi->currentIndex(),
@@ -281,10 +286,6 @@ void GesProd::conferma()
     if (!domanda.isEmpty() && MostraAvviso({domanda, vb::vbOKCancel + vb::vbQuestion,
                                             QStringLiteral("RIPARTIZIONE ERRATA")}) != vb::vbOK)
         return;
-    if (cmbCateg->currentIndex() <= 0) {
-        MostraAvviso({QStringLiteral("INDICARE LA CATEGORIA DI APPARTENENZA"), vb::vbOKOnly, QString()});
-        return;
-    }
     OpzioniSalvataggio opzioni;
     const Prodotto prodotto = ProdottoDaModulo(modulo());
     if (TxtNC->isVisible() && m_prodotto)

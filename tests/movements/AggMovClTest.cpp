@@ -414,6 +414,35 @@ TEST_F(AggMovClTest, PresenceChecksKeepTheScreenOpen)
     EXPECT_EQ(gDatiModificati, 0);
 }
 
+// The simulated save stores the codes typed as the real one does: a causal its box refuses, put in
+// the box past its check, is refused with the box's message on its box, and the operator's archive
+// gets nothing; a causal that is there is stored.
+TEST_F(AggMovClTest, TheSimulatedSaveRefusesACodeItsBoxRefuses)
+{
+    apriSchermo(0);
+    testsupport::ScriptedDialogs box;
+    digita(5, QStringLiteral("1"));
+    data(oggi - 3);
+    digita(11, QStringLiteral("1000"));
+    ASSERT_TRUE(box.boxes().empty());
+    txt(5)->setText(QStringLiteral("999"));
+    box.answer(forms::vbOK);
+    QTest::mouseClick(schermo->CmdI[1], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "CAUSALE NON CODIFICATA");
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_TRUE(txt(5)->hasFocus());
+    EXPECT_EQ(campo(QStringLiteral("SELECT COUNT(*) FROM MovCliente")), "0");
+
+    txt(5)->setText(QStringLiteral("001"));
+    QTest::mouseClick(schermo->CmdI[1], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(box.boxes().size(), 1u);
+    EXPECT_FALSE(schermo->isVisible());
+    EXPECT_EQ(campo(QStringLiteral("SELECT MovMandato, MovCausale FROM MovCliente")), "M1|001");
+}
+
 TEST_F(AggMovClTest, ArchiveThatCannotBeOpenedClosesTheScreen)
 {
     esegui(QStringLiteral("DROP TABLE MovCliente"));

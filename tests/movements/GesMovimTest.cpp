@@ -516,6 +516,94 @@ TEST_F(GesMovimTest, AWithdrawalBeyondTheHoldingAsksFirst)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCausale = '005'")), 1);
 }
 
+// A movement loaded through its code moved onto a mandate that exists: another of its client's,
+// typed in lower case and left for "&CONFERMA" by the mouse, or another client's, put in the box
+// past its check. Nothing is refused or asked, the movement is stored on it and no mandate is made.
+TEST_F(GesMovimTest, AMovementMovesOntoAMandateThatExists)
+{
+    registro.mandato(QStringLiteral("M2"), QStringLiteral("FONDO"), 1);
+    const struct {
+        const char *mandato;
+        bool digitato; // typed; otherwise put in the box past its check
+    } casi[] = {{"m2", true}, {"M10", false}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.mandato);
+        esegui(QStringLiteral("UPDATE Movimenti SET MovMandato = 'M1' WHERE MovCodice = 1"));
+        apriSchermo(0);
+        testsupport::ScriptedDialogs box;
+        digita(1, QStringLiteral("1"));
+        ASSERT_EQ(txt(2)->text().trimmed(), "M1");
+        digita(11, QStringLiteral("400"));
+        const QString mandato = QString::fromLatin1(c.mandato).toUpper();
+        if (c.digitato) {
+            txt(2)->setFocus();
+            QApplication::processEvents();
+            txt(2)->selectAll();
+            QTest::keyClicks(txt(2), QString::fromLatin1(c.mandato));
+            ASSERT_EQ(txt(2)->text(), mandato);
+        } else {
+            txt(2)->setText(mandato);
+        }
+        QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+        QApplication::processEvents();
+        QStringList detti;
+        for (const auto &b : box.boxes())
+            detti << b.prompt;
+        EXPECT_TRUE(detti.isEmpty()) << detti.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(
+            conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovCodice = 1 AND MovMandato = ? "
+                                 "AND MovImportoMon = 400"),
+                  {mandato}),
+            1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati")), 3);
+        schermo.reset();
+    }
+}
+
+// The maintenance writes the modality back to the mandate: one its box refuses, put there past its
+// check, is refused by the save with the box's message on its box, before anything is asked, and the
+// mandate keeps its own.
+TEST_F(GesMovimTest, AModalityTheBoxRefusesNeverReachesTheMandate)
+{
+    apriSchermo(0);
+    testsupport::ScriptedDialogs box;
+    digita(1, QStringLiteral("1"));
+    ASSERT_EQ(txt(6)->text().trimmed(), "00");
+    digita(11, QStringLiteral("400"));
+    txt(6)->setText(QStringLiteral("99"));
+    box.answer(forms::vbOK);
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "MODALITA' NON CODIFICATA");
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_TRUE(txt(6)->hasFocus());
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M1' AND ManPiano = '00'")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovImportoMon = 400")), 0);
+}
+
+// "&ELIMINA" deletes the movement as it was loaded: a mandate nobody made, put in its box past the
+// check, is neither looked up nor made; the movement loaded goes, its own mandate is offered.
+TEST_F(GesMovimTest, TheDeletionTakesTheMovementAsLoadedWhateverTheMandateBoxHolds)
+{
+    apriSchermo(0);
+    testsupport::ScriptedDialogs box;
+    digita(1, QStringLiteral("1"));
+    ASSERT_EQ(txt(2)->text().trimmed(), "M1");
+    txt(2)->setText(QStringLiteral("MNEW"));
+    box.answer(forms::vbYes);
+    box.answer(forms::vbNo);
+    QTest::mouseClick(schermo->CmdI[3], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(box.boxes()[0].prompt, "CONFERMI LA CANCELLAZIONE DEL MOVIMENTO");
+    EXPECT_EQ(box.boxes()[1].prompt,
+              "NON CI SONO PIU' MOVIMENTI PER IL MANDATO\nCANCELLO ANCHE IL MANDATO  M1");
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato IN ('M1', 'MNEW')")), 1);
+}
+
 // One user alone types a mandate and leaves its holders' list without a pick: the product shown is
 // still the one of the mandate read before, which the typed one does not have. The save asks, No the
 // default, naming the product: nobody else changed anything. No stores nothing; Yes stores the

@@ -233,6 +233,30 @@ TEST_F(Dettaglio, AWrongIssueDateSendsTheFocusToItsDayAndTheMouseExitIgnoresIt)
         << "the product was written";
 }
 
+// A new product with no category and a split class whose split is not whole: the save says the
+// category is missing, before it asks about the split, and stores nothing.
+TEST_F(Dettaglio, TheMissingCategoryIsSaidBeforeTheSplitIsAskedAbout)
+{
+    PassaggioProdotti p;
+    p.azione = 1;
+    apriCatalogo(p, [&](GesProd &g) {
+        scrivi(g.CodTab, QStringLiteral("NUOVO"));
+        premi(g.cmdRt[1]);
+        ASSERT_TRUE(g.inDettaglio());
+        QTest::keyClicks(g.Des2, QStringLiteral("FONDO NUOVO"));
+        g.cmbBuoniCattivi->setCurrentIndex(9);
+        ASSERT_LE(g.cmbCateg->currentIndex(), 0);
+        dialoghi.answer(vb::vbOK);
+        premi(g.CmdT[0]);
+        ASSERT_EQ(dialoghi.boxes().size(), 1u);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "INDICARE LA CATEGORIA DI APPARTENENZA");
+        EXPECT_TRUE(g.inDettaglio());
+        dialoghi.answer(vb::vbYes);
+        esci(g);
+    });
+    EXPECT_TRUE(riga(QStringLiteral("SELECT Codice FROM TabProdotti WHERE Codice = 'NUOVO'")).empty());
+}
+
 // A date put in its boxes and never checked (the boxes left for "&CONFERMA" by the mouse) is
 // checked by the save: one that is no date is refused with its box's message on its day box and the
 // stored date stays; blank boxes still mean no date.

@@ -36,8 +36,9 @@ long giornoMovimento(const ModuloMovimento &m)
     return vb::CDate(testoData(m)).day();
 }
 
-// The boxes of the codes a save looks up, in the order of its list (data/CodiciDigitati.h).
-constexpr int kCaselleCodici[] = {2, 4, 5};
+// The boxes of the codes a save looks up, in the order of its list (data/CodiciDigitati.h): the
+// modality is the maintenance's only.
+constexpr int kCaselleCodici[] = {2, 4, 5, 6};
 
 dao::Value intero(long long v)
 {
@@ -594,11 +595,15 @@ std::optional<CodiceAssente> ScritturaMovimento::codiceAssente(bool inserimento)
     const QString prodotto = m_modulo.txt[4].trimmed();
     // A code the screen never found there is refused as its box refuses it; one it read and is
     // gone now was deleted (`cancellato`).
-    return CodiceMancante(m_archivi.dati, inserimento ? "MovimentoNuovo" : "MovimentoManutenzione",
-                          {{dao::Value(mandato), IdentitaMandato(m_modulo)},
-                           {dao::Value(mandato.isEmpty() ? QString() : prodotto),
-                            ProdottoTrovato(m_modulo, prodotto) ? m_modulo.identitaProdotto : 0},
-                           {dao::Value(m_modulo.txt[5].trimmed()), 0}});
+    std::vector<CodiceDaControllare> codici{
+        {dao::Value(mandato), IdentitaMandato(m_modulo)},
+        {dao::Value(mandato.isEmpty() ? QString() : prodotto),
+         ProdottoTrovato(m_modulo, prodotto) ? m_modulo.identitaProdotto : 0},
+        {dao::Value(m_modulo.txt[5].trimmed()), 0}};
+    if (inserimento) return CodiceMancante(m_archivi.dati, "MovimentoNuovo", codici);
+    // The maintenance writes the modality back to the mandate as it stands in its box.
+    codici.push_back({dao::Value(m_modulo.txt[6].trimmed()), 0});
+    return CodiceMancante(m_archivi.dati, "MovimentoManutenzione", codici);
 }
 
 std::optional<EsitoScrittura> ScritturaMovimento::codiceRifiutato(bool inserimento) const
@@ -842,6 +847,8 @@ EsitoScrittura ScritturaMovimento::ConfermaSimulati()
     esito.codice = codice;
     try {
         if (auto estraneo = codiceEstraneo(codice, m_archivi.work, m_archivi.archivio)) return *estraneo;
+        // The operator's copy takes the codes typed as the real save does: none its box refuses.
+        if (auto rifiutato = codiceRifiutato(true)) return *rifiutato;
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }

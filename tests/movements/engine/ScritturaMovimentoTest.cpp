@@ -714,7 +714,8 @@ TEST_F(Scrittura, MaintenanceSaveOfATypedCode)
     EXPECT_EQ(campo(QStringLiteral("SELECT ManPiano FROM Mandati WHERE ManMandato = 'M1'")),
               QStringLiteral("00"));
 
-    // Saved again: found, no message; the modality typed reaches the mandate.
+    // Saved again: found, no message; the modality typed, coded, reaches the mandate.
+    libro.db.esegui(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('03', 'RATEALE')"));
     m.txt[6] = QStringLiteral("03");
     const EsitoScrittura ancora = scrittura(m, r).Conferma();
     EXPECT_EQ(m.modoRiga, 2);
