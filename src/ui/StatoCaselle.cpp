@@ -70,6 +70,10 @@ QLineEdit *StatoCaselle::rifiutataDaControllare() const
 
 void StatoCaselle::entrata(QLineEdit *box)
 {
+    // The focus goes from the control that checks nothing on to another box: the box left for
+    // that control is checked now (the box entered tells it before the focus change is announced).
+    if (m_sospeso && m_entrata && m_entrata != box && !ControlliCampiSospesi())
+        if (CampoTesto *campo = CampoTesto::di(m_entrata)) campo->programmaControllo();
     annullaSospeso();
     m_entrata = box;
     m_lasciata = false;
