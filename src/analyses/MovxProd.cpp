@@ -446,7 +446,7 @@ bool MovxProd::elencoDelleCaselle()
     // The list was extracted for another product than the box shows now: it holds none of its
     // holders, and nothing of it goes out under its heading.
     try {
-        gDbWork.execute(QStringLiteral("DELETE FROM ") + kTabella, {}, true);
+        gDbWork.execute(QStringLiteral("DELETE FROM WMovXprod"), {}, true);
     } catch (const vb::Error &e) {
         forms::MsgBox(e.text(), forms::vbCritical, kTitolo);
         return false;
