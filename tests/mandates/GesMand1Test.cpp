@@ -378,7 +378,7 @@ TEST_F(GesMand1Test, LeavingABoxChecksItAndDerivesTheRest)
     EXPECT_TRUE(schermo->isVisible());
 }
 
-TEST_F(GesMand1Test, MouseSkipsThePendingCheckTheAcceleratorRunsIt)
+TEST_F(GesMand1Test, MouseAndAcceleratorBothRunThePendingCheck)
 {
     // Alt+C: the box is checked on the way, the error stops the confirmation.
     apriSchermo();
@@ -398,22 +398,20 @@ TEST_F(GesMand1Test, MouseSkipsThePendingCheckTheAcceleratorRunsIt)
         EXPECT_TRUE(schermo->isVisible());
         EXPECT_EQ(campo("ManISIN"), "");
     }
-    // The mouse: no check, the mandate is saved (the impossible date as none) and the screen closes.
-    // The box is emptied and entered again first: the error the key's check left is pending until
-    // then, and a confirmation stops while one is.
+    // The mouse the same: the box is checked before the click, and nothing is stored.
     this->box(5)->clear();
     fuoco(4);
-    testsupport::ScriptedDialogs nessuno;
+    testsupport::ScriptedDialogs box;
+    box.answer(vb::vbOK);
     fuoco(5);
     this->box(5)->setText(QStringLiteral("32"));
     QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
     eventi();
-    EXPECT_TRUE(nessuno.boxes().empty());
-    EXPECT_FALSE(schermo->isVisible());
-    EXPECT_EQ(gDatiModificati, 1);
-    EXPECT_EQ(campo("ManISIN"), "ISIN1");
-    EXPECT_EQ(campo("ManEmissioneDat"), "0");
-    EXPECT_EQ(conta(QStringLiteral("SELECT CoChiuso = ' ' FROM Cointestatari WHERE CoMandato = 'M1'")), 1);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "GIORNO EMISSIONE ERRATO");
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_EQ(gDatiModificati, 0);
+    EXPECT_EQ(campo("ManISIN"), "");
 }
 
 TEST_F(GesMand1Test, CommandButtons)
