@@ -110,8 +110,9 @@ EleCMProdotto::EleCMProdotto(QWidget *genitore) : Schermata(QStringLiteral("EleC
     for (int i = 0; i < 2; ++i) {
         CmdRp[std::size_t(i)] = new QPushButton(QString::fromLatin1(bottoni[i]), this);
         CmdRp[std::size_t(i)]->setObjectName(QStringLiteral("CmdRp%1").arg(i));
-        SegnaSenzaControllo(CmdRp[std::size_t(i)]);
     }
+    // The print acts on what the boxes show: only the exit leaves them unchecked.
+    SegnaSenzaControllo(CmdRp[0]);
     forms::placeTwips(*CmdRp[1], 7100, 60, 1000, 330);
     forms::placeTwips(*CmdRp[0], 8150, 60, 1000, 330);
     impostaBottoneUscita(CmdRp[0]);
@@ -329,8 +330,7 @@ void EleCMProdotto::impostaTasti()
     TastiDelloSchermo &t = tastiDelloSchermo();
     const auto inCampo = [this] { return m_campoCorrente >= m_primoCampo; };
     const auto tab = [this] {
-        if (CampoTesto *c = CampoTesto::di(Txt[std::size_t(m_campoCorrente)]))
-            c->riprendiSeLasciataSenzaControllo();
+        riprendiCasellaEntrata();
         ProssimoCampo(QApplication::focusWidget());
     };
     t.aggiungi(

@@ -213,11 +213,6 @@ EleMFee::EleMFee(QWidget *genitore) : Schermata(QStringLiteral("EleMFee"), genit
     m_modello = new ModelloFee(colonne(), this);
     TDBGrid1->setModel(m_modello);
 
-    // The date buttons and the exit leave a date box without any check; so do the others.
-    for (QWidget *w : {static_cast<QWidget *>(cmdAggiorna), static_cast<QWidget *>(cmdTipoElenco),
-                       static_cast<QWidget *>(cmdStampa), static_cast<QWidget *>(cmdExcel)})
-        SegnaSenzaControllo(w);
-
     connect(cmdAggiorna, &QPushButton::clicked, this, &EleMFee::CaricaElencoFee);
     connect(cmdUscita, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdTipoElenco, &QPushButton::clicked, this, &EleMFee::TipoElenco);

@@ -170,7 +170,9 @@ MovxProd::MovxProd(QWidget *genitore) : Schermata(QStringLiteral("MovxProd"), ge
     connect(cmdInverti, &QPushButton::clicked, this, &MovxProd::Inverti);
     CheckClose = new QCheckBox(QStringLiteral("chiusi"), this);
     CheckClose->setObjectName(QStringLiteral("CheckClose"));
-    connect(CheckClose, &QCheckBox::clicked, this, &MovxProd::EstraiMovimentiProdotto);
+    connect(CheckClose, &QCheckBox::clicked, this, [this] {
+        if (caselleControllate()) EstraiMovimentiProdotto();
+    });
 
     const char *bottoni[] = {"&USCITA", "&STAMPA", "&ESTRAI"};
     for (int i = 0; i < 3; ++i) {
@@ -179,15 +181,16 @@ MovxProd::MovxProd(QWidget *genitore) : Schermata(QStringLiteral("MovxProd"), ge
     }
     impostaBottoneUscita(CmdRp[0]);
     connect(CmdRp[0], &QPushButton::clicked, this, &QDialog::reject);
-    connect(CmdRp[2], &QPushButton::clicked, this, &MovxProd::EstraiMovimentiProdotto);
+    connect(CmdRp[2], &QPushButton::clicked, this, [this] {
+        if (caselleControllate()) EstraiMovimentiProdotto();
+    });
     CmdExcel = new QToolButton(this);
     CmdExcel->setObjectName(QStringLiteral("CmdExcel"));
     CmdExcel->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     CmdExcel->setToolTip(QStringLiteral("Esporta nel foglio elettronico"));
-    connect(CmdExcel, &QToolButton::clicked, this, &MovxProd::EsportaFoglio);
-    for (QWidget *w : {static_cast<QWidget *>(CmdRp[1]), static_cast<QWidget *>(CmdRp[2]),
-                       static_cast<QWidget *>(CmdExcel), static_cast<QWidget *>(cmdInverti)})
-        SegnaSenzaControllo(w);
+    connect(CmdExcel, &QToolButton::clicked, this, [this] {
+        if (elencoDelleCaselle()) EsportaFoglio();
+    });
 
     MsgAspetta = new QLabel(QStringLiteral("Estrazione dei dati in corso..."), this);
     MsgAspetta->setObjectName(QStringLiteral("MsgAspetta"));
@@ -240,11 +243,13 @@ MovxProd::MovxProd(QWidget *genitore) : Schermata(QStringLiteral("MovxProd"), ge
     }
     pannello->addLayout(comandi);
     connect(CmdRp[1], &QPushButton::clicked, this, [this] {
+        if (!elencoDelleCaselle()) return;
         FramePrt->show();
         FramePrt->raise();
         cmdPRT[0]->setFocus();
     });
     connect(cmdPRT[0], &QPushButton::clicked, this, [this] {
+        if (!elencoDelleCaselle()) return;
         StampaMovimentiProdotto();
         FramePrt->hide();
     });
@@ -424,6 +429,7 @@ void MovxProd::EstraiMovimentiProdotto()
     r.causaliChiusura = m_causaliChiusura;
     r.chiusi = CheckClose->isChecked();
     const EsitoMovimentiProdotto esito = nivaro::EstraiMovimentiProdotto(r);
+    m_elenco.codice = m_codiceProdotto;
     OrdinaElencoProdotto();
     ClessidraOff();
     if (!esito.riuscito)
@@ -431,6 +437,23 @@ void MovxProd::EstraiMovimentiProdotto()
                           .arg(esito.numeroErrore)
                           .arg(esito.testoErrore),
                       forms::vbCritical, kTitolo);
+}
+
+bool MovxProd::elencoDelleCaselle()
+{
+    if (!caselleControllate()) return false;
+    if (m_elenco.codice == m_codiceProdotto) return true;
+    // The list was extracted for another product than the box shows now: it holds none of its
+    // holders, and nothing of it goes out under its heading.
+    try {
+        gDbWork.execute(QStringLiteral("DELETE FROM WMovXprod"), {}, true);
+    } catch (const vb::Error &e) {
+        forms::MsgBox(e.text(), forms::vbCritical, kTitolo);
+        return false;
+    }
+    m_elenco.codice = m_codiceProdotto;
+    m_modello->refresh();
+    return true;
 }
 
 void MovxProd::OrdinaElencoProdotto()
@@ -627,7 +650,7 @@ void MovxProd::spostaCampo(int verso)
 bool MovxProd::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
     if (CambiaValutaVideo(codiceTasto)) {
-        EstraiMovimentiProdotto();
+        if (caselleControllate()) EstraiMovimentiProdotto();
         MostraEspMonB(this);
         return true;
     }

@@ -47,6 +47,9 @@ class MovxProd : public Schermata
     void DoppioClick(int riga);
     void StampaMovimentiProdotto();
     void EsportaFoglio();
+    // Before the list goes out (printed, exported): the boxes checked; a list extracted for another
+    // product than the box shows is emptied. False when a box refused.
+    bool elencoDelleCaselle();
     void ScegliData(int lato);
 
     std::int32_t periodoDal() const { return m_periodo.dal; }
@@ -108,6 +111,10 @@ class MovxProd : public Schermata
     QString m_ordineElenco;
     PeriodoProdotto m_periodo;
     QString m_codiceProdotto;
+    // The product the list in the work table was extracted for (nothing: none yet).
+    struct {
+        QString codice;
+    } m_elenco;
     QString m_valutaProdotto;
     double m_indiceAttuale = 0;
     CambiProdotto m_cambi;

@@ -127,6 +127,8 @@ inline bool gDaMandato = false;
 inline std::int16_t gRispostaConferma = 0;
 inline std::int16_t gLenCodice = 0;
 inline std::int16_t gLenDescrizione = 0;
+// A lookup the user opened is running: the boxes beneath it check nothing meanwhile. Set only for
+// the lookup's (or a command's) own run (ui's RicercaInCorso), never beyond it.
 inline bool gInRicerca = false;
 inline QString gValorePrecedente;
 inline bool gMarriage = false;

@@ -310,7 +310,9 @@ void GesMand::entrato(int i)
 
 void GesMand::lasciato(int i)
 {
-    if (m_listaAttiva || gInRicerca) return;
+    // The list is what the mandate code's beginning searches: going into it leaves that box as
+    // typed. A client box is checked whatever the focus goes to.
+    if ((m_listaAttiva && i == 1) || gInRicerca) return;
     if (m_saltaControllo) {
         m_saltaControllo = false;
         return;
@@ -579,8 +581,6 @@ bool GesMand::eventFilter(QObject *oggetto, QEvent *evento)
         if (oggetto == Lista) listaLasciata();
         break;
     case QEvent::MouseButtonPress:
-        for (QPushButton *b : cmdRt)
-            if (oggetto == b) m_saltaControllo = true;
         if (oggetto == Lista->viewport()) m_listaAttiva = true;
         break;
     case QEvent::MouseMove:

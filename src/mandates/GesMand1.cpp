@@ -231,7 +231,6 @@ void GesMand1::costruisciTesta()
 
     connect(cmdProdotto, &QPushButton::clicked, this, [this] {
         Txt(1)->setEnabled(true);
-        m_flagBottone = false;
         m_errore = 0;
         gParametro = 0;
         Txt(1)->setFocus();
@@ -387,6 +386,8 @@ void GesMand1::costruisciComandi()
         connect(CmdI[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { comando(i); });
     }
     SegnaSenzaControllo(CmdI[1]);
+    // The deletion (or unlinking) goes by the mandate as loaded, whatever a box holds.
+    SegnaSenzaControllo(CmdI[2]);
     cmdCreaCedole = BottoneTwips(this, QStringLiteral("cmdCreaCedole"), QStringLiteral("Crea Cedole"), 9800,
                                  kTopComandi, 1700);
     connect(cmdCreaCedole, &QPushButton::clicked, this, [this] { PctCedole->creaCedole(); });
@@ -405,7 +406,6 @@ void GesMand1::riempiCombo(QComboBox *combo, const ComboModulo &voci)
 void GesMand1::carica()
 {
     m_caricamento = true;
-    m_flagBottone = false;
     m_errore = 0;
     gParametro = 0;
     gMessaggio.clear();

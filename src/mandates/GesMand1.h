@@ -145,7 +145,6 @@ class GesMand1 : public Schermata
     bool m_caricamento = false;
     bool m_nuovo = false;
     QStringList m_caricato; // the boxes, lists and ticks as loaded or stored
-    bool m_flagBottone = false;
     bool m_contoCorrente = false;
     bool m_senzaRata = false;
     QString m_precedente;

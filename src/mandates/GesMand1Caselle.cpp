@@ -21,6 +21,7 @@
 #include "ui/PassaggioProdotti.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/StatoCaselle.h"
 #include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
@@ -58,7 +59,6 @@ void GesMand1::vaiA(int i)
 
 void GesMand1::entrato(int i)
 {
-    if (m_flagBottone) return;
     // The focus sent back to a box at fault keeps the error pending.
     if (!CampoTesto::controlliSospesi()) {
         m_errore = 0;
@@ -111,11 +111,9 @@ void GesMand1::marriageMostrato()
 void GesMand1::lasciato(int i)
 {
     m_corrente = 0;
-    if (m_flagBottone) {
-        m_flagBottone = false;
-        return;
-    }
-    if (m_errore > 0 || m_caricamento) return;
+    // A pending error holds every other box's check; the box refused is checked again as it is left.
+    const bool rifiutata = casella(i) && statoCaselle().rifiutataDaControllare() == casella(i);
+    if ((m_errore > 0 && !rifiutata) || m_caricamento) return;
     daSchermo();
     StatoControlli stato;
     stato.contoCorrente = m_contoCorrente;
@@ -166,7 +164,7 @@ void GesMand1::ricercaCampo(int i)
         return;
     }
     if (!CasellaRicerca(i) || ((i == 25 || i == 27) && m_contoCorrente)) return;
-    m_flagBottone = true;
+    const RicercaInCorso inCorso;
     m_caricamento = true;
     gCodiceScelto = testo(i).trimmed();
     gDescrizioneScelta.clear();
@@ -216,7 +214,6 @@ void GesMand1::ricercaCampo(int i)
         else if (fuoco > 0)
             vaiA(fuoco);
     }
-    m_flagBottone = false;
     m_caricamento = false;
 }
 
@@ -375,12 +372,6 @@ void GesMand1::impostaTasti()
 bool GesMand1::eventFilter(QObject *oggetto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
-    if (tipo == QEvent::MouseButtonPress) {
-        for (QPushButton *b : CmdI)
-            if (oggetto == b && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton)
-                m_flagBottone = true;
-        return Schermata::eventFilter(oggetto, evento);
-    }
     if (tipo == QEvent::FocusIn) {
         for (int i = 1; i <= ModuloMandato::kCaselle; ++i)
             if (oggetto == Txt(i)) {

@@ -16,15 +16,15 @@ namespace nivaro
 
 void GesMand1::comando(int indice)
 {
-    // The flag of a mouse press stays until the box left for the button skips its check.
-    const bool mouse = m_flagBottone;
     if (indice == 1) {
         reject();
         return;
     }
-    // An accelerator presses the button with the focus still in a box: that box is left now, and
-    // checked. A mouse press has already taken the focus, and skipped the check.
-    for (int i = 1; i <= ModuloMandato::kCaselle && !mouse; ++i)
+    // The deletion goes by the mandate as loaded; the other commands by what the boxes show: the
+    // box left for the button, one left unchecked or one refused is checked first, and a refusal
+    // stops the command. A box that still has the focus (the command run from it) is left now.
+    if (indice != 2 && !caselleControllate()) return;
+    for (int i = 1; i <= ModuloMandato::kCaselle && indice != 2; ++i)
         if (Txt(i) && Txt(i)->hasFocus()) {
             lasciato(i);
             break;

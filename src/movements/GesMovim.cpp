@@ -216,8 +216,8 @@ void GesMovim::premuto(int indice)
     QApplication::processEvents();
     if (m_errori != errori || !isVisible()) return;
     Txt[1]->setEnabled(true);
-    gInRicerca = true;
-    // The next box that takes the focus lets the checks run again.
+    // No box the command moves the focus through checks anything, while the command runs.
+    const RicercaInCorso inCorso;
     if (indice == 1) {
         reject();
         return;

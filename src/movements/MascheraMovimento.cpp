@@ -571,9 +571,8 @@ void MascheraMovimento::prendiRiga(int riga)
 
 void MascheraMovimento::RicercaCampo()
 {
+    // The lookup's pick is checked as the box is left, as a typed value is.
     ricercaCampo();
-    // The maintenance screen leaves the lookup flag up: leaving the box runs no check.
-    if (m_modulo.variante() == Variante::Manutenzione) QTimer::singleShot(0, this, [] { gInRicerca = true; });
 }
 
 void MascheraMovimento::ricercaCampo()

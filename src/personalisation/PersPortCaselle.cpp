@@ -101,7 +101,8 @@ bool PersPort::ControllaCampo(int indice)
         else if (indice == 2 && gCodCliente > 0)
             Txt[2]->setText(mCampi.txt[2]);
         if (mCampi.nomeSenzaScelta) {
-            mSaltaControllo = true;
+            // Back to the name, the box the focus went to left unchecked by this move only.
+            CampoTesto::SospendiControlli sospesi;
             Txt[2]->setFocus();
         }
     }

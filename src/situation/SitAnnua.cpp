@@ -103,14 +103,14 @@ SitAnnua::SitAnnua(QWidget *parent) : Schermata(QStringLiteral("SitAnnua"), pare
     for (int i = 0; i < 3; ++i) {
         CmdRp[std::size_t(i)] = new QPushButton(QString::fromLatin1(titoli[i]), this);
         CmdRp[std::size_t(i)]->setObjectName(QStringLiteral("CmdRp%1").arg(i));
-        SegnaSenzaControllo(CmdRp[std::size_t(i)]);
     }
+    // Only the exit leaves a box unchecked: the print, the list and the export act on what it shows.
+    SegnaSenzaControllo(CmdRp[0]);
     impostaBottoneUscita(CmdRp[0]);
     cmdExcel = new QToolButton(this);
     cmdExcel->setObjectName(QStringLiteral("cmdExcel"));
     cmdExcel->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     cmdExcel->setToolTip(QStringLiteral("Esporta nel foglio elettronico"));
-    SegnaSenzaControllo(cmdExcel);
 
     pctDate = new QWidget(this);
     pctDate->setObjectName(QStringLiteral("pctDate"));
@@ -471,7 +471,8 @@ void SitAnnua::impostaTasti()
     TastiDelloSchermo &t = tastiDelloSchermo();
     // F7 switches the display currency, whatever has the focus, and does nothing else.
     constexpr int kTastoF7 = 118;
-    t.aggiungi(kTastoF7, QStringLiteral("sempre"), {}, [] { CambiaValutaVideo(kTastoF7); });
+    // It goes from the control that has the focus: a box left unchecked is not entered again.
+    t.aggiungiDalFuoco(kTastoF7, QStringLiteral("sempre"), {}, [] { CambiaValutaVideo(kTastoF7); });
     t.aggiungi(
         kTastoHome, QStringLiteral("la casella del codice abilitata"), [this] { return Txt[1]->isEnabled(); },
         [this] { Txt[1]->setFocus(); });

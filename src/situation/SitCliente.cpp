@@ -50,6 +50,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
@@ -216,7 +217,6 @@ void SitCliente::costruisciBase()
         colloca(b, leftData[std::size_t(k)], topData[std::size_t(k)], 285, 330);
         SegnaSenzaControllo(b);
         SegnaSoloTab(b);
-        connect(b, &QPushButton::pressed, this, [] { gInRicerca = true; });
         connect(b, &QPushButton::clicked, this, [this, k] { cmdData_Click(k); });
         cmdData[std::size_t(k)] = b;
     }
@@ -225,7 +225,6 @@ void SitCliente::costruisciBase()
     cmdVisite->setToolTip(QStringLiteral(" Visualizza le visite effettuate "));
     colloca(cmdVisite, 2830, 800, 285, 330);
     SegnaSenzaControllo(cmdVisite);
-    connect(cmdVisite, &QPushButton::pressed, this, [] { gInRicerca = true; });
     connect(cmdVisite, &QPushButton::clicked, this, [this] { cmdVisite_Click(); });
     chkVisita = new QCheckBox(pctBase);
     chkVisita->setObjectName(QStringLiteral("chkVisita"));
@@ -280,7 +279,6 @@ void SitCliente::costruisciBase()
     CmdRp->setObjectName(QStringLiteral("CmdRp"));
     colloca(CmdRp, 8300, 0, 1150, 375);
     impostaBottoneUscita(CmdRp);
-    connect(CmdRp, &QPushButton::pressed, this, [this] { m_s.saltaControllo = true; });
     connect(CmdRp, &QPushButton::clicked, this, [this] { CmdRp_Click(); });
 
     // The tab order of the boxes and buttons (a full box passes the focus along it).
@@ -716,8 +714,16 @@ void SitCliente::done(int risultato)
 
 void SitCliente::CmdRp_Click()
 {
+    chiudiSenzaControlli();
+}
+
+void SitCliente::chiudiSenzaControlli()
+{
+    // Only while the screen closes: a close the user declines leaves every box to its check.
+    const QPointer<SitCliente> viva(this);
     m_s.saltaControllo = true;
     close();
+    if (viva) m_s.saltaControllo = false;
 }
 
 void SitCliente::mostraErroreDb(const std::exception &e)

@@ -294,8 +294,6 @@ class SitCliente : public Schermata
     QLineEdit *casellaNome() const override { return Txt[2]; }
     bool analizzaClienteCasella() override;
     void clienteCancellato() override;
-    // The exit pressed and let go off it skips no check of the box a key now moves on from.
-    void casellaRipresa() override { m_s.saltaControllo = false; }
     bool event(QEvent *evento) override;
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
@@ -336,6 +334,7 @@ class SitCliente : public Schermata
     void cmdSaldiIniOggi_Click();
     void cmdVisite_Click();
     void CmdRp_Click();
+    void chiudiSenzaControlli();
 
     // Menu items.
     void Msc_scheda_Click();

@@ -92,7 +92,6 @@ void SitCliente::collegaAzioniMandato()
     connect(m_pNumero, &PannelloNumero::prezzoSalvato, this, [this](const QString &, bool daRiempire) {
         if (daRiempire) RiempiGriglia();
     });
-    connect(cmdSquad, &QPushButton::pressed, this, [this] { m_s.saltaControllo = true; });
     connect(cmdSquad, &QPushButton::clicked, this, [this] {
         const QRect r = cmdSquad->geometry();
         m_pSquadra->piazza(r.bottom() + 2, r.top() - 2, r.left());

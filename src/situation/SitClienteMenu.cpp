@@ -158,10 +158,7 @@ void SitCliente::costruisciMenu()
     Mp_popup->addSeparator();
     Mp_end = voce(Mp_popup, QStringLiteral("Mp_end"), QStringLiteral("&Chiudi menu"));
 
-    connettiVoce(Msc_end, [this] {
-        m_s.saltaControllo = true;
-        close();
-    });
+    connettiVoce(Msc_end, [this] { CmdRp_Click(); });
     // "&Uscita" and "&USCITA" leave alike: their shared letter leaves at once.
     StessaAzione(Msc_end, CmdRp);
     connettiVoce(Msc_scheda, [this] { Msc_scheda_Click(); });
@@ -394,8 +391,7 @@ void SitCliente::lasciaCliente()
     if (!Txt[1]->isEnabled()) {
         m_s.datiModificatiRitorno = std::max(m_s.datiModificatiRitorno, int(gDatiModificati));
         gDatiModificati = 0;
-        m_s.saltaControllo = true;
-        close();
+        chiudiSenzaControlli();
         return;
     }
     m_s.inCaricamento = true;

@@ -10,6 +10,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Schermata.h"
 #include "ui/SoloTab.h"
+#include "ui/StatoCaselle.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QTimer>
@@ -609,23 +611,21 @@ void CampoTesto::impostaRicerca(std::function<void()> ricerca)
     m_box->setPalette(tavolozza);
 }
 
+RicercaInCorso::RicercaInCorso() : m_prima(gInRicerca)
+{
+    gInRicerca = true;
+}
+
+RicercaInCorso::~RicercaInCorso()
+{
+    gInRicerca = m_prima;
+}
+
 void CampoTesto::apriRicerca()
 {
     if (!m_ricerca) return;
-    const bool prima = gInRicerca;
-    gInRicerca = true;
+    const RicercaInCorso ricerca;
     m_ricerca();
-    gInRicerca = prima;
-}
-
-bool CampoTesto::riprendiSeLasciataSenzaControllo()
-{
-    if (!m_lasciataSenzaControllo || m_box->hasFocus() || !m_box->isVisible() || !m_box->isEnabled())
-        return false;
-    const SospendiControlli sospesi;
-    annullaSospeso();
-    m_box->setFocus(Qt::OtherFocusReason);
-    return m_box->hasFocus();
 }
 
 void CampoTesto::filtraCodice(int &codice) const
@@ -657,8 +657,6 @@ bool CampoTesto::cambiato() const
 
 bool CampoTesto::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (m_premuto && oggetto == m_premuto && evento->type() == QEvent::MouseButtonRelease)
-        rilasciato(*static_cast<QMouseEvent *>(evento));
     if (oggetto != m_box) return false;
     switch (evento->type()) {
     case QEvent::FocusIn:
@@ -692,13 +690,7 @@ void CampoTesto::entrato(Qt::FocusReason motivo)
     // box again; but the first focus of a screen that opens comes the same way and is an entry.
     if ((motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) && m_entrato) return;
     m_entrato = true;
-    m_lasciataSenzaControllo = false;
-    annullaSospeso();
-    for (QWidget *w = m_box->parentWidget(); w; w = w->parentWidget())
-        if (auto *s = qobject_cast<Schermata *>(w)) {
-            s->registraEntrataCasella(m_box);
-            break;
-        }
+    StatoCaselle::di(m_box)->entrata(m_box);
     // Sent back after an error, the box keeps the value it had before the wrong entry.
     const bool ritorno = controlliSospesi();
     if (!ritorno) m_precedente = m_box->text().trimmed();
@@ -717,80 +709,7 @@ void CampoTesto::uscito(Qt::FocusReason motivo)
     // Another window (a message box, a lookup) taking the focus is not leaving the field.
     if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
     if (!m_controllo || controlliSospesi()) return;
-    QWidget *nuovo = QApplication::focusWidget();
-    // Only a click waits for its press: Tab leaves the box, whatever control it lands on.
-    const bool tasto = motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason;
-    // Only the user's press leaves the box unchecked: a check that sends the focus on to a
-    // button is the program's move, and the box it passes through was never current.
-    if (SenzaControllo(nuovo) && !tasto)
-        sospendiSu(nuovo, motivo == Qt::MouseFocusReason);
-    else
-        programmaControllo();
-}
-
-void CampoTesto::fuocoCambiato(QWidget *vecchio, QWidget *nuovo)
-{
-    if (!m_sospeso || vecchio != m_sospeso) return;
-    // Focus moving to another window (the lookup the button opened) decides nothing yet.
-    if (!nuovo || nuovo->window() != m_box->window()) return;
-    const bool torna = nuovo == m_box;
-    const bool altroSenza = SenzaControllo(nuovo);
-    annullaSospeso();
-    if (torna) return;
-    if (altroSenza)
-        sospendiSu(nuovo, m_lasciataSenzaControllo);
-    else
-        programmaControllo();
-}
-
-void CampoTesto::sospendiSu(QWidget *bottone, bool lasciata)
-{
-    annullaSospeso();
-    m_sospeso = bottone;
-    m_lasciataSenzaControllo = lasciata;
-    if (auto *b = qobject_cast<QAbstractButton *>(bottone))
-        m_connPremuto = connect(b, &QAbstractButton::pressed, this, &CampoTesto::premuto);
-    m_connFuoco = connect(qApp, &QApplication::focusChanged, this, &CampoTesto::fuocoCambiato);
-}
-
-void CampoTesto::premuto()
-{
-    // What its click does with the focus (a lookup, a calendar, the box filled) checks nothing.
-    auto *b = qobject_cast<QAbstractButton *>(m_sospeso.data());
-    annullaSospeso();
-    if (!b) return;
-    // A press that clicks nothing (let go off the button), or a click that leaves the focus on it
-    // (its calendar cancelled, its question answered No), settles nothing: the box's check is
-    // still due as the focus goes on to a control that checks.
-    m_premuto = b;
-    b->installEventFilter(this);
-    m_connCliccato = connect(b, &QAbstractButton::clicked, this, [this] {
-        const QPointer<QAbstractButton> cliccato = m_premuto;
-        annullaSospeso();
-        if (cliccato && cliccato->isVisible() && cliccato->window()->focusWidget() == cliccato &&
-            !m_box->hasFocus())
-            sospendiSu(cliccato, m_lasciataSenzaControllo);
-    });
-}
-
-void CampoTesto::annullaSospeso()
-{
-    m_sospeso = nullptr;
-    disconnect(m_connPremuto);
-    disconnect(m_connFuoco);
-    disconnect(m_connCliccato);
-    if (m_premuto) m_premuto->removeEventFilter(this);
-    m_premuto = nullptr;
-}
-
-void CampoTesto::rilasciato(const QMouseEvent &evento)
-{
-    QPointer<QAbstractButton> b = m_premuto;
-    if (!b || evento.button() != Qt::LeftButton) return;
-    // Let go on the button it clicks; elsewhere it is only let go.
-    if (b->isDown() && b->rect().contains(evento.position().toPoint())) return;
-    annullaSospeso();
-    if (!m_box->hasFocus()) sospendiSu(b, m_lasciataSenzaControllo);
+    StatoCaselle::di(m_box)->lasciata(m_box, motivo);
 }
 
 void CampoTesto::programmaControllo()
@@ -810,13 +729,13 @@ void CampoTesto::ControllaOra(const QWidget *finestra)
     for (const QLineEdit *box : finestra->findChildren<QLineEdit *>()) {
         CampoTesto *campo = di(box);
         if (!campo || !campo->m_dovuto) continue;
-        campo->m_dovuto = false;
         campo->eseguiControllo();
     }
 }
 
 void CampoTesto::eseguiControllo()
 {
+    m_dovuto = false;
     if (!m_controllo || (gInRicerca && !m_inRicerca) || controlliSospesi()) return;
     for (QWidget *w = m_box->parentWidget(); w; w = w->parentWidget()) {
         auto *s = qobject_cast<Schermata *>(w);
@@ -831,8 +750,17 @@ void CampoTesto::eseguiControllo()
         if (casellaCliente && !CaselleMostranoCliente(*s) && !s->lasciaPerCliente()) return;
         break;
     }
-    m_lasciataSenzaControllo = false;
+    StatoCaselle *stato = StatoCaselle::di(m_box);
+    // Left again with the value its check refused: checked again, whatever error the screen still
+    // holds pending from that refusal.
+    if (stato->rifiutataDaControllare() == m_box) gParametro = 0;
+    const QPointer<QLineEdit> box(m_box);
+    const unsigned long avvisi = forms::boxesShown();
     m_controllo();
+    if (!box) return;
+    // A check that spoke and put the focus back in the box refused it.
+    const bool rifiutato = forms::boxesShown() != avvisi && box->window()->focusWidget() == box;
+    if (QPointer<StatoCaselle> s = StatoCaselle::di(box)) s->controllata(box, rifiutato);
 }
 
 bool CampoTesto::tasto(QKeyEvent *evento)

@@ -2,16 +2,13 @@
 #include "ui/ControlliSospesi.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
 
 class QLineEdit;
 class QKeyEvent;
-class QMouseEvent;
 class QWidget;
-class QAbstractButton;
 
 namespace nivaro
 {
@@ -76,10 +73,11 @@ enum class Filtro { Nessuno, Cifre, Decimali, Maiuscole };
 
 // The shared behaviour of an entry box: select on focus and remember the value, Ctrl+R puts it
 // back, the key filter, advance when full, Enter to the next field, and the check run when the box
-// is left. The check runs on the next turn of the event loop and not at all when the focus went to a
-// button marked with SegnaSenzaControllo: with the mouse, Qt moves the focus on the press, before
-// the button's click, so the decision waits for the press; when the focus then goes on to anything
-// but the box itself, the check runs after all.
+// is left. The box tells its screen's StatoCaselle as it is entered, left and checked; that owner
+// decides when the check runs: on the next turn of the event loop, or not while the user's press on
+// a button marked with SegnaSenzaControllo lasts (with the mouse, Qt moves the focus on the press,
+// before the button's click, so the decision waits for the press; when the focus then goes on to
+// anything but the box itself, the check runs after all).
 class CampoTesto : public QObject
 {
     Q_OBJECT
@@ -99,8 +97,8 @@ class CampoTesto : public QObject
     void filtraCodice(int &codice) const;
     void impostaInvioAvanza(bool avanza) { m_invioAvanza = avanza; }
 
-    // A lookup box: F4 or a double click runs the lookup (with gInRicerca set, so no leave-check
-    // fires meanwhile); the box takes the light-yellow back colour of lookup boxes.
+    // A lookup box: F4 or a double click runs the lookup (with gInRicerca set while it runs, so no
+    // leave-check fires meanwhile); the box takes the light-yellow back colour of lookup boxes.
     void impostaRicerca(std::function<void()> ricerca);
     void apriRicerca();
 
@@ -116,12 +114,6 @@ class CampoTesto : public QObject
     void ricordaValore();
     bool cambiato() const;
 
-    // The box was left toward a control that checks nothing and has not been checked or entered
-    // since: the focus goes back into it as though it had never left (no new entry), so that a
-    // key's move from the box entered last leaves it, and checks it, as from inside. True when it
-    // went back.
-    bool riprendiSeLasciataSenzaControllo();
-
     // While a guard lives, leaving a box runs no check, and a check already due does not run (a
     // screen showing a field's error, or putting the focus back on the field at fault, must not
     // set off the check of the field it leaves).
@@ -135,18 +127,15 @@ class CampoTesto : public QObject
     // left speak first, one question at a time.
     static void ControllaOra(const QWidget *finestra);
 
+    // The check, on the next turn of the event loop (once, however often asked), or now.
+    void programmaControllo();
+    void eseguiControllo();
+
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
   private:
     void entrato(Qt::FocusReason motivo);
     void uscito(Qt::FocusReason motivo);
-    void fuocoCambiato(QWidget *vecchio, QWidget *nuovo);
-    void programmaControllo();
-    void sospendiSu(QWidget *bottone, bool lasciata);
-    void premuto();
-    void rilasciato(const QMouseEvent &evento);
-    void annullaSospeso();
-    void eseguiControllo();
     bool tasto(QKeyEvent *evento);
 
     QLineEdit *m_box;
@@ -160,12 +149,20 @@ class CampoTesto : public QObject
     bool m_dovuto = false;     // left, its check waits for the next turn of the event loop
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
-    QPointer<QWidget> m_sospeso;           // the no-check button that took the focus
-    bool m_lasciataSenzaControllo = false; // left toward such a button, not checked since
-    QMetaObject::Connection m_connPremuto;
-    QPointer<QAbstractButton> m_premuto; // that button, pressed: its release or its click decides
-    QMetaObject::Connection m_connCliccato;
-    QMetaObject::Connection m_connFuoco;
+};
+
+// A lookup the user opened, while it runs: the boxes of the screens beneath check nothing
+// (gInRicerca). The flag goes back to what it was as the lookup ends, however it ends.
+class RicercaInCorso
+{
+  public:
+    RicercaInCorso();
+    ~RicercaInCorso();
+    RicercaInCorso(const RicercaInCorso &) = delete;
+    RicercaInCorso &operator=(const RicercaInCorso &) = delete;
+
+  private:
+    bool m_prima;
 };
 
 } // namespace nivaro

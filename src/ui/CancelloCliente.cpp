@@ -242,7 +242,9 @@ class CancelloCliente : public QObject
             return voceMenu(m, m->actionAt(evento.position().toPoint()));
         if (auto *barra = qobject_cast<QMenuBar *>(oggetto))
             return voceBarraRilasciata(barra, barra->actionAt(evento.position().toPoint()));
-        if (auto *b = qobject_cast<QAbstractButton *>(oggetto)) return bottoneRilasciato(b);
+        // Let go off the button, the press clicks nothing: nothing to let through.
+        if (auto *b = qobject_cast<QAbstractButton *>(oggetto))
+            return b->rect().contains(evento.position().toPoint()) && bottoneRilasciato(b);
         // A label or other control that acts on its click, as a button does.
         if (auto *w = qobject_cast<QWidget *>(oggetto); w && Cliccabile(w)) return !Passa(SchermataDi(w), w);
         return false;

@@ -14,6 +14,7 @@
 #include "ui/RegistroSchermi.h"
 
 #include <QLineEdit>
+#include <optional>
 
 namespace nivaro
 {
@@ -106,14 +107,13 @@ EsitoCliente ClienteDaNome(const QString &testo, QLineEdit *codice, QLineEdit *n
 EsitoCliente ClienteDaRicerca(QWidget *chiamante, QLineEdit *codice, QLineEdit *nome,
                               const OpzioniCliente &opzioni)
 {
-    const bool prima = gInRicerca;
-    gInRicerca = true;
+    std::optional<RicercaInCorso> inCorso(std::in_place);
     gCodiceScelto = codice ? vb::Trim(codice->text()) : QString();
     gDescrizioneScelta.clear();
     const std::int32_t corrente = gCodCliente;
     gCodCliente = 0;
     MostraModale(Schermo::ChkCli, chiamante);
-    gInRicerca = prima;
+    inCorso.reset();
     if (gCodCliente <= 0) {
         // Nothing picked: the client the screen shows stays the current one.
         gCodCliente = 0;

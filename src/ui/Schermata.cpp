@@ -10,6 +10,7 @@
 #include "ui/CampoTesto.h"
 #include "ui/ChiusuraBloccata.h"
 #include "ui/EntroArea.h"
+#include "ui/StatoCaselle.h"
 
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
@@ -368,7 +369,9 @@ Schermata::Schermata(const QString &nome, QWidget *parent) : QDialog(parent)
     InstallaMutoInDistruzione();
     InstallaPressioneUnica();
     InstallaChiusuraBloccata();
+    InstallaControlloAlRilascio();
     ContaScrittureLibro();
+    m_caselle = new StatoCaselle(this);
 }
 
 Schermata::~Schermata()
@@ -432,6 +435,7 @@ void Schermata::erroreCampo(int numero, const QString &messaggio, QWidget *campo
     SospendiControlliCampi sospesi;
     forms::MsgBox(messaggio, forms::vbCritical, titoloErrore(numero));
     if (!campo) return;
+    if (auto *box = qobject_cast<QLineEdit *>(campo)) StatoCaselle::di(box)->rifiutata(box);
     campo->setFocus(Qt::OtherFocusReason);
     if (auto *box = qobject_cast<QLineEdit *>(campo)) box->selectAll();
 }
@@ -563,21 +567,14 @@ OsservaTastiPresi ImpostaOsservaTastiPresi(OsservaTastiPresi osserva)
     return std::exchange(Osservatore(), std::move(osserva));
 }
 
-void Schermata::registraEntrataCasella(QLineEdit *box)
-{
-    m_casellaEntrata = box;
-}
-
 bool Schermata::riprendiCasellaEntrata()
 {
-    QLineEdit *box = m_casellaEntrata;
-    QWidget *fuoco = QApplication::focusWidget();
-    // A control the user went to after it, one that checks, is where the key acts.
-    if (!box || !fuoco || fuoco == box || !isAncestorOf(fuoco) || !SenzaControllo(fuoco)) return false;
-    CampoTesto *campo = CampoTesto::di(box);
-    if (!campo || !campo->riprendiSeLasciataSenzaControllo()) return false;
-    casellaRipresa();
-    return true;
+    return m_caselle->riprendi();
+}
+
+bool Schermata::caselleControllate()
+{
+    return m_caselle->controllaOra();
 }
 
 void Schermata::showEvent(QShowEvent *evento)

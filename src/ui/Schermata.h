@@ -19,6 +19,8 @@ class QLineEdit;
 namespace nivaro
 {
 
+class StatoCaselle;
+
 // The common base of every screen: placement restored when it first shows and saved when it
 // closes, key preview through the shared key handler (F2 presses its "&USCITA" button), the
 // minimum size, and numbered field errors titled as the program titles them, with the focus sent
@@ -62,9 +64,9 @@ class Schermata : public QDialog
 
     // Key preview: the shared key handler, then the screen's own keys; true consumes the key.
     bool anteprimaTasto(QKeyEvent *evento);
-    // The box entered last among the screen's entry boxes (CampoTesto tells its screen as the box
-    // is entered).
-    void registraEntrataCasella(QLineEdit *box);
+    // What the screen knows of its boxes' checks: the box entered last, left unchecked, refused,
+    // or skipped for the press under way. The boxes tell it; it decides when a check runs.
+    StatoCaselle &statoCaselle() const { return *m_caselle; }
     // Before a key moves on from the box entered last: when that box was left toward a control
     // that checks nothing (a press let go off it, a date's calendar cancelled) and the focus is
     // still on such a control, the box gets the focus back as though it had never left, so that
@@ -73,6 +75,10 @@ class Schermata : public QDialog
     // whose own handler moves on from that box calls it before it moves. True when the box got
     // the focus back.
     bool riprendiCasellaEntrata();
+    // Before a button acts on what the boxes show (a save, an extraction, a list, a print, an
+    // export, a copy): the checks of the box left for it, of a box left unchecked and of a box
+    // refused run now; false when one refused (it said why), and the action acts on nothing.
+    bool caselleControllate();
     // Enter follows the screen's own rule now, whatever has the focus (on to the next box, the
     // list's row, the colour dialog): it clicks no focused button. Read by every way Enter could
     // click one. By default Enter follows the screen's key table: where no row of it takes Enter,
@@ -187,9 +193,6 @@ class Schermata : public QDialog
     // The screen's own keys the table does not take, after the shared handler; true consumes the key.
     virtual bool tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift);
 
-    // The box entered last got the focus back before a key moves on from it: a screen that set a
-    // flag of its own to skip that box's check (its exit pressed) lets the check run now.
-    virtual void casellaRipresa() {}
     // The client boxes; none: the screen has no client of its own.
     virtual QLineEdit *casellaCodice() const { return nullptr; }
     virtual QLineEdit *casellaNome() const { return nullptr; }
@@ -238,7 +241,7 @@ class Schermata : public QDialog
     Piazzamento m_piazzamento = Piazzamento::SottoChiamante;
     QString m_prefissoErrore;
     QPointer<QAbstractButton> m_uscita;
-    QPointer<QLineEdit> m_casellaEntrata;
+    StatoCaselle *m_caselle = nullptr;
     long m_minLarghezza = 0;
     long m_minAltezza = 0;
     bool m_piazzata = false;

@@ -18,9 +18,9 @@ struct TastoDelloSchermo {
     QString stato;              // the state, as the screen names it
     std::function<bool()> vale; // the state holds now; none: always
     std::function<void()> fa;   // what the key does; none: nothing happens
-    // The key moves on as Tab from the control that has the focus, not from the box entered last:
-    // that box, left unchecked toward a button, is checked as the focus reaches a control that
-    // checks, and is not entered again first.
+    // The key goes from the control that has the focus (on as Tab, or acting there and nothing
+    // else), not from the box entered last: that box, left unchecked toward a button, is checked
+    // as the focus reaches a control that checks, and is not entered again first.
     bool dalFuoco = false;
 };
 

@@ -13,6 +13,7 @@
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
@@ -358,6 +359,67 @@ TEST_F(MovxProdTest, F7SwitchesTheDisplayCurrencyExtractsAgainAndSaysSo)
     EXPECT_EQ(gCodBase, QStringLiteral("EUR"));
     EXPECT_EQ(avvisi, 2);
     EXPECT_EQ(colonna(s, 6)[0], QStringLiteral("1.080,00"));
+}
+
+// The product typed over the one extracted, and a period typed, are checked as "&ESTRAI" takes the
+// mouse: the list is the new product's for the period shown, and a value a box refuses extracts
+// nothing. The print sends nothing of a list extracted for another product.
+TEST_F(MovxProdTest, EstraiStampaEdEsportaVannoDalleCaselleControllate)
+{
+    testsupport::ScriptedDialogs box;
+    libro.prodotto(QStringLiteral("ALTRO"));
+    MovxProd s;
+    s.show();
+    QApplication::setActiveWindow(&s);
+    QApplication::processEvents();
+    const auto digita = [](QLineEdit *casella, const QString &testo) {
+        casella->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        casella->setText(testo);
+    };
+    const auto clic = [](QAbstractButton *b) {
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    ScriviTripla(s.Txt[5], s.Txt[6], s.Txt[7], vb::Date(double(kAl)));
+    digita(s.Txt[1], QStringLiteral("FONDO"));
+    const TriplaData dal = TriplaDi(vb::Date(double(kDal)));
+    s.Txt[2]->setText(dal.giorno);
+    s.Txt[3]->setText(dal.mese);
+    digita(s.Txt[4], dal.anno);
+    clic(s.CmdRp[2]);
+    EXPECT_EQ(s.codiceProdotto(), QStringLiteral("FONDO"));
+    EXPECT_EQ(s.periodoDal(), kDal);
+    EXPECT_EQ(colonna(s, 1), (std::vector<QString>{"123", "124", "124", "200"}));
+
+    // A day the box refuses: its message, and the list stays as it was.
+    digita(s.Txt[2], QStringLiteral("99"));
+    box.answer(forms::vbOK);
+    clic(s.CmdRp[2]);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(s.Txt[2], QApplication::focusWidget());
+    EXPECT_EQ(colonna(s, 1).size(), 4u);
+    s.Txt[2]->setText(dal.giorno);
+
+    // Nobody holds ALTRO.
+    digita(s.Txt[1], QStringLiteral("ALTRO"));
+    clic(s.CmdRp[2]);
+    EXPECT_EQ(s.codiceProdotto(), QStringLiteral("ALTRO"));
+    EXPECT_NE(s.DesMer->text(), QStringLiteral("FONDO AZIONARIO"));
+    EXPECT_TRUE(colonna(s, 1).empty());
+
+    // FONDO listed and marked, then ALTRO typed: the print finds no holder of ALTRO marked.
+    digita(s.Txt[1], QStringLiteral("FONDO"));
+    clic(s.CmdRp[2]);
+    ASSERT_EQ(colonna(s, 1).size(), 4u);
+    s.Option1[0]->click();
+    digita(s.Txt[1], QStringLiteral("ALTRO"));
+    clic(s.CmdRp[1]);
+    ASSERT_TRUE(s.FramePrt->isVisible());
+    box.answer(forms::vbOK);
+    s.cmdPRT[0]->click();
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("Nessun Cliente è stato selezionato"));
+    EXPECT_TRUE(colonna(s, 1).empty());
 }
 
 class MovxProdStampa : public MovxProdTest

@@ -1,6 +1,7 @@
 // Keys tried as a hostile user would on screens whose keys come from their key table: each key
 // from each kind of control, with what it must and must not do.
 #include "app/SchermiSulLibro.h"
+#include "common/Globali.h"
 #include "data/GlobaliDati.h"
 #include "situation/SitCliente.h"
 #include "statements/PannelloStampe.h"
@@ -288,6 +289,142 @@ TEST_F(ProveOstili2, F4DelCostoMedioDallUscita)
         chiudi(r, aperte);
     }
     gCodProdotto.clear();
+}
+
+// The control of the screen shown under that name (panels may use the same names).
+template <typename T> T *Mostrato(const QWidget &s, const char *nome)
+{
+    for (T *w : s.findChildren<T *>(QString::fromLatin1(nome)))
+        if (w->isVisible()) return w;
+    return nullptr;
+}
+
+// A press let go off a control that checks nothing leaves no switch standing, on the screens that
+// kept one of their own: the box typed over is checked as the focus goes on (Tab, Tab again, a
+// click on a tick), and F7 on the year-by-year situation acts where the focus is.
+TEST_F(ProveOstili2, NessunaPressioneLasciaUnInterruttore)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    struct Caso {
+        const char *nome;
+        Schermo schermo;
+        const char *casella;
+        const char *testo;
+        const char *premuto;           // pressed and let go off; null: the box is left by Tab first
+        std::vector<const char *> poi; // Tab, F7, or a control clicked
+        int messaggi;                  // the boxes the box's check showed
+        const char *fuoco;             // where the focus is after
+        const char *prima = nullptr;   // opened on no client, this typed in the box first and Tab
+    };
+    const std::vector<Caso> casi = {
+        {"the situation's code, a date's \">\" let go off, Tab",
+         Schermo::SitCliente,
+         "Txt1",
+         "300",
+         "cmdData1",
+         {"Tab"},
+         1,
+         "Txt1",
+         "200"},
+        {"the situation's code, \"?\" let go off, a click on marriage",
+         Schermo::SitCliente,
+         "Txt1",
+         "300",
+         "cmdVisite",
+         {"chkMarry"},
+         1,
+         "Txt1",
+         "200"},
+        {"the mandates' client, the exit let go off, Tab, Tab",
+         Schermo::GesMand,
+         "Txt2",
+         "99999",
+         "cmdRt1",
+         {"Tab", "Tab"},
+         2,
+         "Txt2"},
+        {"the movement's causal refused, then a click on Extra",
+         Schermo::AggMovCl,
+         "Txt5",
+         "999",
+         nullptr,
+         {"Tab", "Check1"},
+         2,
+         "Txt5"},
+        {"the year-by-year code, the exit let go off, F7",
+         Schermo::SitAnnua,
+         "Txt1",
+         "200",
+         "CmdRp0",
+         {"F7"},
+         0,
+         "CmdRp0",
+         "200"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        preparaApertura = [&c](Schermo quale) {
+            if (quale == Schermo::AggMovCl) gTabMovTemp = QStringLiteral("MovCliente");
+            gNumMovimento = 0;
+            if (c.prima) gCodCliente = 0;
+        };
+        Record r = apriRecord(c.schermo, -1);
+        preparaApertura = {};
+        ASSERT_TRUE(r.s);
+        Aperture a;
+        auto *box = Mostrato<QLineEdit>(*r.s, c.casella);
+        ASSERT_TRUE(box);
+        if (c.prima) {
+            box->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            box->setText(QString::fromLatin1(c.prima));
+            QTest::keyClick(box, Qt::Key_Tab);
+            QApplication::processEvents();
+            ASSERT_EQ(a.messaggi, QStringList());
+        }
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        box->setText(QString::fromLatin1(c.testo));
+        QWidget *dove = box;
+        if (c.premuto) {
+            auto *b = Mostrato<QAbstractButton>(*r.s, c.premuto);
+            ASSERT_TRUE(b);
+            QTest::mousePress(b, Qt::LeftButton);
+            QApplication::processEvents();
+            QTest::mouseRelease(b, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), b);
+            ASSERT_EQ(a.messaggi, QStringList());
+            dove = b;
+        }
+        const QString codice = gCodBase;
+        QCheckBox *spunta = nullptr;
+        bool spuntata = false;
+        for (const char *poi : c.poi) {
+            QWidget *fuoco = QApplication::focusWidget() ? QApplication::focusWidget() : dove;
+            if (QLatin1String(poi) == QLatin1String("Tab")) {
+                QTest::keyClick(fuoco, Qt::Key_Tab);
+            } else if (QLatin1String(poi) == QLatin1String("F7")) {
+                QTest::keyClick(fuoco, Qt::Key_F7);
+            } else {
+                spunta = Mostrato<QCheckBox>(*r.s, poi);
+                ASSERT_TRUE(spunta);
+                spuntata = spunta->isChecked();
+                QTest::mouseClick(spunta, Qt::LeftButton);
+            }
+            QApplication::processEvents();
+            ASSERT_TRUE(r.s && r.s->isVisible());
+        }
+        EXPECT_EQ(a.messaggi.size(), c.messaggi) << a.messaggi.join(", ").toStdString();
+        if (spunta) EXPECT_EQ(spunta->isChecked(), spuntata);
+        EXPECT_EQ(Nome(QApplication::focusWidget()), c.fuoco);
+        EXPECT_FALSE(gInRicerca);
+        if (c.schermo == Schermo::SitAnnua) EXPECT_NE(gCodBase, codice);
+        gCodBase = codice;
+        a.procedi = true;
+        chiudi(r, aperte);
+    }
 }
 
 } // namespace proveostili2

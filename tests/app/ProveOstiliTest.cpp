@@ -1,7 +1,9 @@
 // A box left toward a control that checks nothing (the mouse pressed on it and let go off it, a
-// date's calendar cancelled) keeps its check due until the focus reaches a control that checks:
-// Tab, Shift+Tab, a click in another box or a button's access key check it there, as from inside
-// the box, on every screen.
+// date's calendar, a lookup or a question cancelled) keeps its check due until the focus reaches a
+// control that checks: Tab, Shift+Tab, a click in another box or a button's access key check it
+// there, as from inside the box, on every screen, and the screen opened next checks its own boxes.
+// A button that acts on what the boxes show, pressed by any way with a value a box refuses, gives
+// the box's message and does nothing.
 #include "agenda/EleAppun.h"
 #include "app/CaselleLasciate.h"
 #include "app/SchermiSulLibro.h"
@@ -19,12 +21,14 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QStringList>
 #include <QTest>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,19 +55,31 @@ enum class Via {
     Uscita,      // the mouse pressed on the exit and let go off it
     DataEUscita, // the same on a date button that checks nothing, then on the exit
     Calendario,  // a date button that checks nothing clicked, its calendar cancelled
+    Altro,       // another button that checks nothing clicked, its lookup or question cancelled
 };
 
-// How the focus then goes on to another control.
+// How the focus then goes on to another control, or what the user does next.
 enum class Poi {
     Tab,
     ShiftTab,
     ClicInUnAltraCasella,
+    Lettera,      // the access key of a button that checks
+    AltroSchermo, // another screen opened from the menu
 };
 
 const char *NomeVia(Via via)
 {
-    return via == Via::Uscita ? "a press let go off the exit"
-                              : "a press let go off a date button, then the exit";
+    switch (via) {
+    case Via::Uscita:
+        return "a press let go off the exit";
+    case Via::DataEUscita:
+        return "a press let go off a date button, then the exit";
+    case Via::Calendario:
+        return "a date's calendar cancelled";
+    case Via::Altro:
+        return "a lookup or a question cancelled";
+    }
+    return "";
 }
 
 const char *NomePoi(Poi poi)
@@ -75,9 +91,16 @@ const char *NomePoi(Poi poi)
         return "Shift+Tab";
     case Poi::ClicInUnAltraCasella:
         return "a click in another box";
+    case Poi::Lettera:
+        return "a button's access key";
+    case Poi::AltroSchermo:
+        return "another screen opened";
     }
     return "";
 }
+
+std::vector<QAbstractButton *> BottoniCheControllano(const Schermata &s, QWidget *dentro);
+std::optional<QKeySequence> LetteraSola(const QAbstractButton *b);
 
 // The controls the box is left toward that way, in the record itself, in their order; none when
 // the record lacks one.
@@ -87,6 +110,13 @@ std::vector<QAbstractButton *> ControlliSenzaControllo(const Schermata &s, QWidg
     if (via == Via::Uscita)
         return Usabile(uscita) && dentro->isAncestorOf(uscita) ? std::vector{uscita}
                                                                : std::vector<QAbstractButton *>{};
+    if (via == Via::Altro) {
+        for (QAbstractButton *b : dentro->findChildren<QAbstractButton *>())
+            if (Usabile(b) && SenzaControllo(b) && b->text() != QLatin1String(">") && b != uscita &&
+                !s.uscitaDelloSchermo(b) && !AgisceSenzaClienteDigitato(b))
+                return {b};
+        return {};
+    }
     QAbstractButton *data = nullptr;
     for (QAbstractButton *b : dentro->findChildren<QAbstractButton *>())
         if (Usabile(b) && SenzaControllo(b) && b->text() == QLatin1String(">") && !data) data = b;
@@ -154,14 +184,33 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
         {Schermo::EleAppun, "a new appointment",
          [](Schermata &s) { static_cast<EleAppun &>(s).Mu_new->trigger(); }},
     };
-    // Screens whose own rule skips the check of the box left on a mouse press of their buttons.
-    const Schermo conRegolaPropria[] = {Schermo::SitCliente, Schermo::GesMand, Schermo::GesMand1};
-    int casi[3] = {0, 0, 0};
+    // The screen opened next, and the box of it that refuses a value by Tab, with its message.
+    const Schermo schermoPoi = Schermo::CopiaMan;
+    int casellaPoi = -1;
+    QStringList messaggioPoi;
+    {
+        Risposte zitto;
+        Record r = apriRecord(schermoPoi, -1);
+        ASSERT_TRUE(r.s);
+        const QList<QLineEdit *> tutte = r.dentro->findChildren<QLineEdit *>();
+        for (int i = 0; i < tutte.size() && casellaPoi < 0; ++i) {
+            if (!Digitabile(tutte[i])) continue;
+            ScriviNellaCasella(tutte[i], QStringLiteral("99"));
+            zitto.messaggi.clear();
+            QTest::keyClick(tutte[i], Qt::Key_Tab);
+            QApplication::processEvents();
+            if (!zitto.messaggi.isEmpty()) {
+                casellaPoi = i;
+                messaggioPoi = zitto.messaggi;
+            }
+        }
+        zitto.procedi = true;
+        chiudi(r, aperte);
+    }
+    ASSERT_GE(casellaPoi, 0);
+    int casi[4] = {0, 0, 0, 0};
     for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
         const Schermo quale = Schermo(n);
-        if (std::find(std::begin(conRegolaPropria), std::end(conRegolaPropria), quale) !=
-            std::end(conRegolaPropria))
-            continue;
         std::vector<Parte> parti;
         {
             Risposte zitto;
@@ -219,8 +268,9 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
                     }
                 }
                 if (messaggioTab.isEmpty()) continue;
-                for (const Via via : {Via::Uscita, Via::DataEUscita, Via::Calendario})
-                    for (const Poi poi : {Poi::Tab, Poi::ShiftTab, Poi::ClicInUnAltraCasella}) {
+                for (const Via via : {Via::Uscita, Via::DataEUscita, Via::Calendario, Via::Altro})
+                    for (const Poi poi : {Poi::Tab, Poi::ShiftTab, Poi::ClicInUnAltraCasella, Poi::Lettera,
+                                          Poi::AltroSchermo}) {
                         const std::string caso = luogo + nomeBox + " \"" + sbagliato.toStdString() + "\", " +
                                                  NomeVia(via) + ", " + NomePoi(poi);
                         SCOPED_TRACE(caso);
@@ -234,13 +284,24 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
                         QLineEdit *altra = nullptr;
                         for (QLineEdit *b : r.dentro->findChildren<QLineEdit *>())
                             if (b != box && Digitabile(b) && !altra) altra = b;
-                        if (controlli.empty() || (poi == Poi::ClicInUnAltraCasella && !altra)) {
+                        QAbstractButton *bottone = nullptr;
+                        std::optional<QKeySequence> lettera;
+                        for (QAbstractButton *b : BottoniCheControllano(*r.s, r.dentro))
+                            if (!lettera && (lettera = LetteraSola(b))) bottone = b;
+                        if (controlli.empty() || (poi == Poi::ClicInUnAltraCasella && !altra) ||
+                            (poi == Poi::Lettera && !bottone)) {
                             risposte.procedi = true;
                             chiudi(r, aperte);
                             continue;
                         }
-                        for (QAbstractButton *c : controlli)
-                            if (r.s) PremiELasciaFuori(c);
+                        for (QAbstractButton *c : controlli) {
+                            if (!r.s) break;
+                            if (via == Via::Uscita || via == Via::DataEUscita)
+                                PremiELasciaFuori(c);
+                            else
+                                QTest::mouseClick(c, Qt::LeftButton);
+                            QApplication::processEvents();
+                        }
                         QAbstractButton *controllo = controlli.back();
                         // Only where the presses checked nothing and left the focus on the last
                         // control is the box still to be checked.
@@ -250,8 +311,30 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
                             chiudi(r, aperte);
                             continue;
                         }
+                        if (poi == Poi::AltroSchermo) {
+                            // Nothing of this press stands for the screen opened next: its box checks.
+                            ++casi[int(via)];
+                            EXPECT_FALSE(gInRicerca);
+                            std::unique_ptr<Schermata> altro(Schermi().crea(schermoPoi));
+                            ASSERT_TRUE(altro);
+                            altro->resize(1300, 900);
+                            testapp::attiva(*altro);
+                            QApplication::processEvents();
+                            QLineEdit *suo = altro->findChildren<QLineEdit *>().value(casellaPoi);
+                            ASSERT_TRUE(ScriviNellaCasella(suo, QStringLiteral("99")));
+                            QTest::keyClick(suo, Qt::Key_Tab);
+                            QApplication::processEvents();
+                            EXPECT_EQ(risposte.messaggi, messaggioPoi);
+                            risposte.procedi = true;
+                            altro.reset();
+                            chiudi(r, aperte);
+                            continue;
+                        }
+                        QSignalSpy clic(bottone ? bottone : controllo, &QAbstractButton::clicked);
                         if (poi == Poi::ClicInUnAltraCasella) {
                             QTest::mouseClick(altra, Qt::LeftButton);
+                        } else if (poi == Poi::Lettera) {
+                            QTest::keySequence(controllo, *lettera);
                         } else {
                             QTest::keyClick(controllo, Qt::Key_Tab,
                                             poi == Poi::ShiftTab ? Qt::ShiftModifier : Qt::NoModifier);
@@ -269,6 +352,8 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
                         ++casi[int(via)];
                         EXPECT_EQ(risposte.messaggi, messaggioTab) << "focus on " << NomeControllo(arrivo);
                         EXPECT_EQ(NomeControllo(QApplication::focusWidget()), nomeBox);
+                        if (poi == Poi::Lettera)
+                            EXPECT_EQ(clic.count(), 0) << NomeControllo(bottone) << " acted";
                         risposte.procedi = true;
                         chiudi(r, aperte);
                     }
@@ -304,6 +389,187 @@ TEST_F(ProveOstili, LaChiaveDelBottoneControllaLaCasellaLasciataSenzaControllo)
     EXPECT_EQ((*righe)[0].toString(), QStringLiteral("0"));
     risposte.procedi = true;
     chiudi(rec, aperte);
+}
+
+} // namespace proveostili
+
+namespace proveostili
+{
+
+// How the user presses a button that checks.
+enum class Pressione {
+    Mouse,    // pressed and let go on it
+    Lettera,  // its access key
+    TabSpazio // reached by Tab from the box, then Space
+};
+
+const char *NomePressione(Pressione p)
+{
+    switch (p) {
+    case Pressione::Mouse:
+        return "a click";
+    case Pressione::Lettera:
+        return "its access key";
+    case Pressione::TabSpazio:
+        return "Tab to it, then Space";
+    }
+    return "";
+}
+
+// The access key of the button when no other shown control of its window shares it.
+std::optional<QKeySequence> LetteraSola(const QAbstractButton *b)
+{
+    const QKeySequence lettera = QKeySequence::mnemonic(b->text());
+    if (lettera.isEmpty()) return std::nullopt;
+    for (const QAbstractButton *altro : b->window()->findChildren<QAbstractButton *>())
+        if (altro != b && altro->isVisible() && QKeySequence::mnemonic(altro->text()) == lettera)
+            return std::nullopt;
+    return lettera;
+}
+
+// The buttons of the record that act on what its boxes show: shown, reached by the mouse, neither
+// the exit nor a control that leaves a box unchecked (a lookup, a date's calendar, a move through
+// the list), in the record itself and not on another of its panels.
+std::vector<QAbstractButton *> BottoniCheControllano(const Schermata &s, QWidget *dentro)
+{
+    std::vector<QAbstractButton *> bottoni;
+    for (QAbstractButton *b : dentro->findChildren<QAbstractButton *>())
+        if (Usabile(b) && !SenzaControllo(b) && !s.uscitaDelloSchermo(b) &&
+            testapp::PannelloFlottanteDi(b, s) == testapp::PannelloFlottanteDi(dentro, s))
+            bottoni.push_back(b);
+    return bottoni;
+}
+
+// Every screen, each box of it with a check (found by leaving a bad value in it by Tab), each
+// button that acts on what the boxes show, pressed each way with that value in the box: the box's
+// message comes as Tab gives it, the focus is back in the box and the button does nothing.
+TEST_F(ProveOstili, NessunBottoneAgisceSulValoreCheLaCasellaRifiuta)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    int casi = 0;
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        std::vector<Parte> parti;
+        {
+            Risposte zitto;
+            Record r = apriRecord(quale, -1);
+            if (!r.s) continue;
+            for (int p : records(*r.s))
+                parti.push_back({p, nullptr, false});
+            zitto.procedi = true;
+            chiudi(r, aperte);
+        }
+        for (const Parte &d : parti) {
+            std::vector<int> caselle;
+            std::string luogo = NomeSchermo(quale).toStdString();
+            {
+                Risposte zitto;
+                Record r = apriCaso(quale, d);
+                if (!r.s) continue;
+                luogo += ", " + Dove(r);
+                const QList<QLineEdit *> tutte = r.dentro->findChildren<QLineEdit *>();
+                for (int i = 0; i < tutte.size(); ++i)
+                    if (Digitabile(tutte[i])) caselle.push_back(i);
+                zitto.procedi = true;
+                chiudi(r, aperte);
+            }
+            for (const int indice : caselle) {
+                QString sbagliato;
+                QStringList messaggioTab;
+                std::string nomeBox;
+                {
+                    Risposte zitto;
+                    Record r = apriCaso(quale, d);
+                    const QStringList valori = Sbagliati(Casella(r, indice));
+                    zitto.procedi = true;
+                    chiudi(r, aperte);
+                    for (const QString &valore : valori) {
+                        Risposte risposte;
+                        Record r = apriCaso(quale, d);
+                        QLineEdit *box = r.s ? Casella(r, indice) : nullptr;
+                        if (box && ScriviNellaCasella(box, valore)) {
+                            nomeBox = NomeControllo(box);
+                            QTest::keyClick(box, Qt::Key_Tab);
+                            QApplication::processEvents();
+                            if (r.s && !risposte.messaggi.isEmpty() && QApplication::focusWidget() == box &&
+                                risposte.finestre.isEmpty()) {
+                                sbagliato = valore;
+                                messaggioTab = risposte.messaggi;
+                            }
+                        }
+                        risposte.procedi = true;
+                        chiudi(r, aperte);
+                        if (!messaggioTab.isEmpty()) break;
+                    }
+                }
+                if (messaggioTab.isEmpty()) continue;
+                for (const Pressione pressione :
+                     {Pressione::Mouse, Pressione::Lettera, Pressione::TabSpazio}) {
+                    // One opening for every button in turn: a refusal leaves the box as it was.
+                    Risposte risposte;
+                    Record r = apriCaso(quale, d);
+                    ASSERT_TRUE(r.s);
+                    QLineEdit *box = Casella(r, indice);
+                    ASSERT_TRUE(ScriviNellaCasella(box, sbagliato));
+                    const QStringList nomi = [&] {
+                        QStringList n;
+                        for (QAbstractButton *b : BottoniCheControllano(*r.s, r.dentro))
+                            n << b->objectName();
+                        return n;
+                    }();
+                    for (const QString &nome : nomi) {
+                        if (!r.s || QApplication::focusWidget() != box || box->text() != sbagliato) {
+                            risposte.procedi = true;
+                            chiudi(r, aperte);
+                            risposte.procedi = false;
+                            r = apriCaso(quale, d);
+                            ASSERT_TRUE(r.s);
+                            box = Casella(r, indice);
+                            ASSERT_TRUE(ScriviNellaCasella(box, sbagliato));
+                        }
+                        QAbstractButton *b = nullptr;
+                        for (QAbstractButton *c : BottoniCheControllano(*r.s, r.dentro))
+                            if (c->objectName() == nome && !b) b = c;
+                        if (!b) continue;
+                        std::optional<QKeySequence> lettera;
+                        if (pressione == Pressione::Lettera && !(lettera = LetteraSola(b))) continue;
+                        const std::string caso = luogo + nomeBox + " \"" + sbagliato.toStdString() + "\", " +
+                                                 NomeControllo(b) + " " + b->text().toStdString() + " by " +
+                                                 NomePressione(pressione);
+                        SCOPED_TRACE(caso);
+                        risposte.messaggi.clear();
+                        risposte.finestre.clear();
+                        const bool spuntato = b->isChecked();
+                        QSignalSpy clic(b, &QAbstractButton::clicked);
+                        switch (pressione) {
+                        case Pressione::Mouse:
+                            QTest::mousePress(b, Qt::LeftButton);
+                            QTest::mouseRelease(b, Qt::LeftButton);
+                            break;
+                        case Pressione::Lettera:
+                            QTest::keySequence(box, *lettera);
+                            break;
+                        case Pressione::TabSpazio:
+                            b->setFocus(Qt::TabFocusReason);
+                            QTest::keyClick(b, Qt::Key_Space);
+                            break;
+                        }
+                        QApplication::processEvents();
+                        ++casi;
+                        ASSERT_TRUE(r.s && r.s->isVisible()) << "the screen closed";
+                        EXPECT_EQ(clic.count(), 0) << "the button acted";
+                        if (b) EXPECT_EQ(b->isChecked(), spuntato);
+                        EXPECT_EQ(risposte.messaggi.mid(0, 1), messaggioTab.mid(0, 1));
+                        EXPECT_TRUE(risposte.finestre.isEmpty())
+                            << risposte.finestre.join(", ").toStdString();
+                    }
+                    risposte.procedi = true;
+                    chiudi(r, aperte);
+                }
+            }
+        }
+    }
+    EXPECT_GT(casi, 0);
 }
 
 } // namespace proveostili

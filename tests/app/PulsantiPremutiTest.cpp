@@ -615,6 +615,13 @@ class PulsantiPremutiTest : public testapp::SchermiSulLibro
         }
         const bool opzione = b->isCheckable();
         const bool dichiarato = lavoro(b), fuoriRecord = nonDelRecord(b);
+        // The press takes the focus before the click, and the check of the box it leaves runs
+        // before the click, as on the desktop: what that check fills is the record the click meets.
+        if (b->focusPolicy() & Qt::ClickFocus) {
+            b->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+        }
+        if (!p.r.s || !b->isVisible()) return false;
         const Valori prima(*p.r.s);
         const std::map<QString, QAbstractButton *> primaDelClic = premibili(*p.r.s);
         const QByteArray libroPrima = ImprontaLibro();

@@ -987,7 +987,7 @@ TEST_F(TastiDelloSchermoTest, InvioDalBottoneControllaLaCasellaLasciata)
     const Caso casi[] = {
         {Schermo::SitAnnua, "Txt2", "ZZZ", "CmdRp0", "CLIENTE NON CODIFICATO"},
         {Schermo::SitCliSt, "Txt2", "ZZZ", "CmdFile", "CLIENTE NON CODIFICATO"},
-        {Schermo::MovxProd, "Txt1", "ZZZ", "CmdRp2", "PRODOTTO NON CODIFICATO"},
+        {Schermo::MovxProd, "Txt1", "ZZZ", "CmdRp0", "PRODOTTO NON CODIFICATO"},
         {Schermo::EleCMProdotto, "Txt1", "ZZZ", "CmdRp0", "PRODOTTO NON CODIFICATO"},
         {Schermo::EleCMProdotto, "Txt1", "ZZZ", "CmdRp0", "PRODOTTO NON CODIFICATO", Qt::Key_Down},
         {Schermo::EleCMProdotto, "Txt1", "ZZZ", "CmdRp0", "PRODOTTO NON CODIFICATO", Qt::Key_Up},

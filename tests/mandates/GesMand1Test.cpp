@@ -380,7 +380,7 @@ TEST_F(GesMand1Test, LeavingABoxChecksItAndDerivesTheRest)
     EXPECT_TRUE(schermo->isVisible());
 }
 
-TEST_F(GesMand1Test, MouseSkipsThePendingCheckTheAcceleratorRunsIt)
+TEST_F(GesMand1Test, MouseAndAcceleratorBothRunThePendingCheck)
 {
     // Alt+C: the box is checked on the way, the error stops the confirmation.
     apriSchermo();
@@ -400,37 +400,20 @@ TEST_F(GesMand1Test, MouseSkipsThePendingCheckTheAcceleratorRunsIt)
         EXPECT_TRUE(schermo->isVisible());
         EXPECT_EQ(campo("ManISIN"), "");
     }
-    // The mouse: the save refuses the day alone, which is no date, on its day box, and stores
-    // nothing. The box is emptied and entered again first: the error the key's check left is
-    // pending until then, and a confirmation stops while one is.
+    // The mouse the same: the box is checked before the click, and nothing is stored.
     this->box(5)->clear();
     fuoco(4);
-    {
-        testsupport::ScriptedDialogs box;
-        box.answer(vb::vbOK);
-        fuoco(5);
-        this->box(5)->setText(QStringLiteral("32"));
-        QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
-        eventi();
-        ASSERT_EQ(box.boxes().size(), 1u);
-        EXPECT_EQ(box.lastBox().prompt, "DATA EMISSIONE ERRATA");
-        EXPECT_TRUE(schermo->isVisible());
-        EXPECT_TRUE(this->box(5)->hasFocus());
-        EXPECT_EQ(gDatiModificati, 0);
-        EXPECT_EQ(campo("ManISIN"), "");
-    }
-    // Emptied, the triple is no date: saved as none, and the screen closes.
-    this->box(5)->clear();
-    fuoco(4);
-    testsupport::ScriptedDialogs nessuno;
+    testsupport::ScriptedDialogs box;
+    box.answer(vb::vbOK);
+    fuoco(5);
+    this->box(5)->setText(QStringLiteral("32"));
     QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
     eventi();
-    EXPECT_TRUE(nessuno.boxes().empty());
-    EXPECT_FALSE(schermo->isVisible());
-    EXPECT_EQ(gDatiModificati, 1);
-    EXPECT_EQ(campo("ManISIN"), "ISIN1");
-    EXPECT_EQ(campo("ManEmissioneDat"), "0");
-    EXPECT_EQ(conta(QStringLiteral("SELECT CoChiuso = ' ' FROM Cointestatari WHERE CoMandato = 'M1'")), 1);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "GIORNO EMISSIONE ERRATO");
+    EXPECT_TRUE(schermo->isVisible());
+    EXPECT_EQ(gDatiModificati, 0);
+    EXPECT_EQ(campo("ManISIN"), "");
 }
 
 // A stored purchase date, 31 and 02 typed over its day and month (the focus moving on to the year)

@@ -1,0 +1,268 @@
+#include "ui/StatoCaselle.h"
+
+#include "platform/forms/Dialogs.h"
+#include "ui/CampoTesto.h"
+#include "ui/ControlliSospesi.h"
+#include "ui/Schermata.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace nivaro
+{
+
+namespace
+{
+
+constexpr const char *kNome = "nivaroStatoCaselle";
+
+// The focus the window keeps for itself: where it goes back as the window is active again.
+QWidget *FuocoDellaFinestra(const QWidget *w)
+{
+    return w ? w->window()->focusWidget() : nullptr;
+}
+
+} // namespace
+
+StatoCaselle::StatoCaselle(QWidget *proprietario) : QObject(proprietario), m_proprietario(proprietario)
+{
+    setObjectName(QString::fromLatin1(kNome));
+}
+
+StatoCaselle::~StatoCaselle()
+{
+    annullaSospeso();
+}
+
+StatoCaselle *StatoCaselle::di(const QWidget *controllo)
+{
+    if (!controllo) return nullptr;
+    QWidget *proprietario = nullptr;
+    for (QWidget *w = const_cast<QWidget *>(controllo); w; w = w->parentWidget())
+        if (auto *s = qobject_cast<Schermata *>(w)) {
+            proprietario = s;
+            break;
+        }
+    if (!proprietario) proprietario = controllo->window();
+    if (auto *stato =
+            proprietario->findChild<StatoCaselle *>(QString::fromLatin1(kNome), Qt::FindDirectChildrenOnly))
+        return stato;
+    return new StatoCaselle(proprietario);
+}
+
+QLineEdit *StatoCaselle::entrataPerUltima() const
+{
+    return m_entrata;
+}
+
+bool StatoCaselle::lasciataSenzaControllo() const
+{
+    return m_lasciata && m_entrata;
+}
+
+QLineEdit *StatoCaselle::rifiutataDaControllare() const
+{
+    return m_rifiutata;
+}
+
+void StatoCaselle::entrata(QLineEdit *box)
+{
+    // The focus goes from the control that checks nothing on to another box: the box left for
+    // that control is checked now (the box entered tells it before the focus change is announced).
+    if (m_sospeso && m_entrata && m_entrata != box && !ControlliCampiSospesi())
+        if (CampoTesto *campo = CampoTesto::di(m_entrata)) campo->programmaControllo();
+    annullaSospeso();
+    m_entrata = box;
+    m_lasciata = false;
+}
+
+void StatoCaselle::lasciata(QLineEdit *box, int motivo)
+{
+    CampoTesto *campo = CampoTesto::di(box);
+    if (!campo) return;
+    annullaSospeso();
+    m_entrata = box;
+    m_lasciata = false;
+    QWidget *nuovo = QApplication::focusWidget();
+    // Only a click waits for its press: Tab leaves the box, whatever control it lands on.
+    const bool tasto = motivo == Qt::TabFocusReason || motivo == Qt::BacktabFocusReason;
+    // Only the user's press leaves a box unchecked: a check that sends the focus on to a button is
+    // the program's move, and the box it passes through was never current.
+    if (SenzaControllo(nuovo) && !tasto)
+        sospendiSu(nuovo, motivo == Qt::MouseFocusReason);
+    else
+        campo->programmaControllo();
+}
+
+void StatoCaselle::controllata(QLineEdit *box, bool rifiutato)
+{
+    if (box == m_entrata) {
+        m_lasciata = false;
+        annullaSospeso();
+    }
+    if (rifiutato)
+        m_rifiutata = box;
+    else if (box == m_rifiutata)
+        m_rifiutata = nullptr;
+}
+
+void StatoCaselle::rifiutata(QLineEdit *box)
+{
+    if (CampoTesto::di(box)) m_rifiutata = box;
+}
+
+bool StatoCaselle::riprendi()
+{
+    QLineEdit *box = m_entrata;
+    QWidget *fuoco = QApplication::focusWidget();
+    // A control the user went to after it, one that checks, is where the key acts.
+    if (!box || !m_lasciata || !fuoco || fuoco == box || !m_proprietario ||
+        !m_proprietario->isAncestorOf(fuoco) || !SenzaControllo(fuoco))
+        return false;
+    if (box->hasFocus() || !box->isVisible() || !box->isEnabled()) return false;
+    const SospendiControlliCampi sospesi;
+    annullaSospeso();
+    box->setFocus(Qt::OtherFocusReason);
+    return box->hasFocus();
+}
+
+bool StatoCaselle::controllaOra()
+{
+    if (!m_proprietario) return true;
+    const unsigned long avvisi = forms::boxesShown();
+    CampoTesto::ControllaOra(m_proprietario);
+    if (forms::boxesShown() != avvisi) return !m_rifiutata;
+    // The box left for a control that checks nothing, and the box refused, are checked as leaving
+    // them would: the action acts on what they show.
+    for (QLineEdit *box : {m_lasciata ? m_entrata.data() : nullptr, m_rifiutata.data()}) {
+        CampoTesto *campo = CampoTesto::di(box);
+        if (!campo || !box->isVisible() || !box->isEnabled()) continue;
+        campo->eseguiControllo();
+        if (forms::boxesShown() != avvisi) return !m_rifiutata;
+    }
+    return true;
+}
+
+void StatoCaselle::sospendiSu(QWidget *controllo, bool lasciata)
+{
+    annullaSospeso();
+    m_sospeso = controllo;
+    m_lasciata = lasciata;
+    if (auto *b = qobject_cast<QAbstractButton *>(controllo))
+        m_connPremuto = connect(b, &QAbstractButton::pressed, this, &StatoCaselle::premuto);
+    m_connFuoco = connect(qApp, &QApplication::focusChanged, this, &StatoCaselle::fuocoCambiato);
+}
+
+void StatoCaselle::annullaSospeso()
+{
+    m_sospeso = nullptr;
+    disconnect(m_connPremuto);
+    disconnect(m_connFuoco);
+    disconnect(m_connCliccato);
+    if (m_premuto) m_premuto->removeEventFilter(this);
+    m_premuto = nullptr;
+}
+
+void StatoCaselle::fuocoCambiato(QWidget *vecchio, QWidget *nuovo)
+{
+    if (!m_sospeso || vecchio != m_sospeso) return;
+    QLineEdit *box = m_entrata;
+    // Focus moving to another window (the lookup the button opened) decides nothing yet.
+    if (!box || !nuovo || nuovo->window() != box->window()) return;
+    const bool torna = nuovo == box;
+    const bool altroSenza = SenzaControllo(nuovo);
+    const bool lasciata = m_lasciata;
+    annullaSospeso();
+    if (torna) return;
+    if (altroSenza) {
+        sospendiSu(nuovo, lasciata);
+    } else if (CampoTesto *campo = CampoTesto::di(box)) {
+        campo->programmaControllo();
+    }
+}
+
+void StatoCaselle::premuto()
+{
+    // What its click does with the focus (a lookup, a calendar, the box filled) checks nothing.
+    auto *b = qobject_cast<QAbstractButton *>(m_sospeso.data());
+    const bool lasciata = m_lasciata;
+    annullaSospeso();
+    if (!b) return;
+    // A press that clicks nothing (let go off the button), or a click that leaves the focus on it
+    // (its calendar cancelled, its question answered No), settles nothing: the box's check is
+    // still due as the focus goes on to a control that checks.
+    m_premuto = b;
+    b->installEventFilter(this);
+    m_connCliccato = connect(b, &QAbstractButton::clicked, this, [this, lasciata] {
+        const QPointer<QAbstractButton> cliccato = m_premuto;
+        annullaSospeso();
+        if (cliccato && cliccato->isVisible() && FuocoDellaFinestra(cliccato) == cliccato && m_entrata &&
+            !m_entrata->hasFocus())
+            sospendiSu(cliccato, lasciata);
+    });
+}
+
+void StatoCaselle::rilasciato(const QMouseEvent &evento)
+{
+    QPointer<QAbstractButton> b = m_premuto;
+    if (!b || evento.button() != Qt::LeftButton) return;
+    // Let go on the button it clicks; elsewhere it is only let go.
+    if (b->isDown() && b->rect().contains(evento.position().toPoint())) return;
+    const bool lasciata = m_lasciata;
+    annullaSospeso();
+    if (m_entrata && !m_entrata->hasFocus()) sospendiSu(b, lasciata);
+}
+
+bool StatoCaselle::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (m_premuto && oggetto == m_premuto && evento->type() == QEvent::MouseButtonRelease)
+        rilasciato(*static_cast<QMouseEvent *>(evento));
+    return false;
+}
+
+namespace
+{
+
+class ControlloAlRilascio : public QObject
+{
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        auto *b = qobject_cast<QAbstractButton *>(oggetto);
+        if (!b || !b->isDown()) return false;
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            const auto *m = static_cast<QMouseEvent *>(evento);
+            if (m->button() != Qt::LeftButton || !b->rect().contains(m->position().toPoint())) return false;
+        } else if (evento->type() == QEvent::KeyRelease) {
+            const auto *k = static_cast<QKeyEvent *>(evento);
+            if (k->key() != Qt::Key_Space || k->isAutoRepeat()) return false;
+        } else {
+            return false;
+        }
+        const QPointer<QAbstractButton> vivo(b);
+        const unsigned long avvisi = forms::boxesShown();
+        CampoTesto::ControllaOra(b->window());
+        // A check that spoke took the press: the button goes up unclicked.
+        if (vivo && forms::boxesShown() != avvisi && FuocoDellaFinestra(vivo) != vivo) vivo->setDown(false);
+        return false;
+    }
+};
+
+} // namespace
+
+void InstallaControlloAlRilascio()
+{
+    static ControlloAlRilascio *filtro = [] {
+        // The application's, ended with it.
+        auto *f = new ControlloAlRilascio(qApp);
+        qApp->installEventFilter(f);
+        return f;
+    }();
+    Q_UNUSED(filtro);
+}
+
+} // namespace nivaro
