@@ -587,21 +587,41 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
                                       : mandatoCercato ? m_modulo.mandatoDigitato.identita()
                                                        : 0;
     // A code the screen never found there is refused as its box refuses it; one it read and is
-    // gone now was deleted, and is told so below.
+    // gone now was deleted, and is told so below. A code the movement or its mandate held when read
+    // is not looked up: a causal deleted since never refuses the user's other changes.
+    const dao::Value nessuno = dao::Value::null();
+    const RecordLetto *mandatoComeLetto = mandatoLetto ? &m_modulo.mandatoLetto : nullptr;
+    const auto delMandato = [&](const char *colonna) {
+        return mandatoComeLetto ? mandatoComeLetto->valore(QLatin1String(colonna)) : nessuno;
+    };
     std::vector<CodiceDaControllare> codici;
     std::vector<int> caselle;
     if (inserimento) {
-        codici.push_back({dao::Value(mandato), identitaMandato});
+        codici.push_back({"Movimenti.MovMandato", dao::Value(mandato), nessuno, identitaMandato});
         caselle.push_back(2);
     }
-    codici.push_back({dao::Value(mandato.isEmpty() ? QString() : prodotto),
+    // The product is the parent the mandate is written under: looked up whatever the mandate held,
+    // as it must be there for the movement to be written at all.
+    codici.push_back({"Mandati.ManProdotto", dao::Value(mandato.isEmpty() ? QString() : prodotto), nessuno,
                       ProdottoTrovato(m_modulo, prodotto) ? m_modulo.identitaProdotto : 0});
     caselle.push_back(4);
-    codici.push_back({dao::Value(m_modulo.txt[5].trimmed()), 0});
+    codici.push_back({"Mandati.ManPiano",
+                      dao::Value(mandato.isEmpty() ? QString() : m_modulo.txt[6].trimmed()),
+                      delMandato("ManPiano")});
+    caselle.push_back(6);
+    codici.push_back({"Movimenti.MovCausale", dao::Value(m_modulo.txt[5].trimmed()),
+                      m_modulo.letto.valore(QStringLiteral("MovCausale"))});
     caselle.push_back(5);
-    if (const auto assente =
-            CodiceMancante(dati, inserimento ? "MovimentoNuovo" : "MovimentoManutenzione", codici);
-        assente && !assente->cancellato) {
+    // The amount's currency: the euro and the lira are taken without looking, as the box takes them.
+    const QString monetaImporto = m_modulo.txt[10].trimmed();
+    codici.push_back({"Movimenti.MovMonetaImp",
+                      dao::Value(monetaImporto == m_modulo.parametri().codEuro ||
+                                         monetaImporto == m_modulo.parametri().codLire
+                                     ? QString()
+                                     : monetaImporto),
+                      m_modulo.letto.valore(QStringLiteral("MovMonetaImp"))});
+    caselle.push_back(10);
+    if (const auto assente = CodiceMancante(dati, codici); assente && !assente->cancellato) {
         v.messaggio = assente->messaggio;
         v.casella = caselle[std::size_t(assente->posizione)];
         return v;

@@ -713,7 +713,8 @@ TEST_F(Scrittura, MaintenanceSaveOfATypedCode)
               QStringLiteral("FONDO|00|null"));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Cointestatari WHERE CoMandato = 'NUOVO'")), 0);
 
-    // Saved again: found, no message; the modality typed reaches the mandate.
+    // Saved again: found, no message; the modality typed (one of the table) reaches the mandate.
+    libro.db.esegui(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('03', 'RATE')"));
     m.txt[6] = QStringLiteral("03");
     const EsitoScrittura ancora = scrittura(m, r).Conferma();
     EXPECT_EQ(m.modoRiga, 2);
