@@ -599,7 +599,9 @@ TEST_F(DueOperatoriClienteTest, UnOmonimoSalvatoDopoLaDomandaSiChiedeDiNuovo)
             << nessunBox->lastBox().prompt.toStdString();
         EXPECT_EQ(nessunBox->lastBox().title, "Clienti omonimi");
         EXPECT_EQ(campo(1, QStringLiteral("CliRagsoc")), c.nome);
-        if (c.risposta == forms::vbNo) EXPECT_TRUE(txt(3)->hasFocus());
+        if (c.risposta == forms::vbNo) {
+            EXPECT_TRUE(txt(3)->hasFocus());
+        }
     }
 }
 

@@ -99,9 +99,10 @@ TEST(RiferimentiCodici, OgniRigaLasciataDiceIlPerche)
         const bool tabellaCodici = r.codice != CodiceNominato::Cliente &&
                                    r.codice != CodiceNominato::Mandato &&
                                    r.codice != CodiceNominato::Prodotto && r.codice != CodiceNominato::Gruppo;
-        if (tabellaCodici)
+        if (tabellaCodici) {
             EXPECT_NE(!r.messaggio, !r.senzaControllo)
                 << r.tabella << "." << r.colonna << ": a box's message, or why no write looks it up";
+        }
         if (r.senzaControllo) {
             EXPECT_GT(QString::fromLatin1(r.senzaControllo).size(), 20) << r.tabella << "." << r.colonna;
         }

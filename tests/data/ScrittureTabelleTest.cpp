@@ -586,11 +586,12 @@ TEST(ScrittureTabelle, OgniScritturaDiUnCodiceDigitatoLoControlla)
         for (const QString &n : QString::fromLatin1(v.codici).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             EXPECT_TRUE(colonne.contains(n)) << voce.toStdString() << ": " << n.toStdString()
                                              << " is no column the references list with a box's message";
-            if (QLatin1String(v.tabella) != QLatin1String("*"))
+            if (QLatin1String(v.tabella) != QLatin1String("*")) {
                 EXPECT_EQ(
                     n.section(QLatin1Char('.'), 0, 0).compare(QLatin1String(v.tabella), Qt::CaseInsensitive),
                     0)
                     << voce.toStdString() << ": " << n.toStdString() << " is another table's column";
+            }
             const QString chiave = QLatin1String(v.file) + QLatin1Char(' ') + n;
             EXPECT_TRUE(date.contains(chiave))
                 << voce.toStdString() << ": " << n.toStdString() << " is not looked up there";
@@ -605,8 +606,9 @@ TEST(ScrittureTabelle, OgniScritturaDiUnCodiceDigitatoLoControlla)
     for (const RiferimentoCodice &r : RiferimentiCodici()) {
         const QString c = QString::fromLatin1(r.tabella) + QLatin1Char('.') + QString::fromLatin1(r.colonna);
         // The other companies' movements are written by the code that writes the first's.
-        if (r.messaggio && QLatin1String(r.tabella) != QLatin1String("Movimenti_AZ"))
+        if (r.messaggio && QLatin1String(r.tabella) != QLatin1String("Movimenti_AZ")) {
             EXPECT_TRUE(usate.contains(c)) << "a code no write looks up: " << c.toStdString();
+        }
     }
 }
 

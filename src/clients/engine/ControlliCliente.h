@@ -94,7 +94,7 @@ struct OpzioniSalvataggio {
     AttesaSalvataggio attesa = AttesaSalvataggio::Riga;
     RigaCliente letta;
     // Set when the name box's check looked for namesakes: a namesake stored since is asked about.
-    std::optional<OmonimiVisti> omonimi;
+    std::optional<OmonimiVisti> omonimi = std::nullopt;
 };
 
 // Why a save wrote nothing although the write itself would have worked.
