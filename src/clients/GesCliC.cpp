@@ -378,6 +378,7 @@ void GesCliC::PulisciMaschera()
     Txt[0]->setEnabled(true);
     for (int i = 0; i < clienti::kCaselleRecord; ++i)
         Txt[std::size_t(i)]->clear();
+    m_omonimiVisti.reset();
     LabAbb->clear();
     chkChiuso->setChecked(false);
     chkVovovu->setChecked(false);
@@ -501,6 +502,7 @@ void GesCliC::MostraCliente(bool rileggiRiga)
 void GesCliC::leggiRigaMostrata()
 {
     if (m_stato == StatoCliente::Nuovo || m_attesa != clienti::AttesaSalvataggio::Riga) return;
+    m_omonimiVisti.reset();
     try {
         m_rigaLetta = clienti::LeggiRigaCliente(gDbDati, gCodCliente);
     } catch (const vb::Error &) {

@@ -148,10 +148,15 @@ class GesCliC : public Schermata
     void leggiRigaMostrata();
     void aggiornaRigaLetta(const QStringList &colonne);
     bool salva();
+    // The namesakes' question of the name box, also asked by a save that meets a namesake stored
+    // since: true on Yes.
+    bool chiediOmonimi(const QString &messaggio);
 
     clienti::StatoCliente m_stato = clienti::StatoCliente::Vuoto;
     clienti::AttesaSalvataggio m_attesa = clienti::AttesaSalvataggio::Riga;
     clienti::RigaCliente m_rigaLetta;
+    // The namesakes the name box's check found and the user accepted, for the name it checked.
+    std::optional<clienti::OmonimiVisti> m_omonimiVisti;
     std::int32_t m_codiceIniziale = 0;
     int m_campoCorrente = 0;
     bool m_listaAperta = false;

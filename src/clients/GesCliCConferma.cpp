@@ -57,17 +57,23 @@ clienti::ServiziControllo GesCliC::serviziControllo()
         }
         return altri;
     };
-    s.omonimi = [tenuto](const QString &nome) {
+    s.omonimi = [this, tenuto](const QString &nome) {
         const clienti::Omonimi o = clienti::CercaOmonimi(gDbDati, nome, tenuto);
         gMessaggio = o.messaggio;
+        // What the save finds again: a namesake stored after this answer is asked about there.
+        m_omonimiVisti = clienti::OmonimiVisti{vb::Trim(nome), o.codici};
         if (o.codice <= 0) return true;
-        return forms::MsgBox(gMessaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1,
-                             QStringLiteral("Clienti omonimi")) == forms::vbYes;
+        const bool si = chiediOmonimi(gMessaggio);
+        if (!si) m_omonimiVisti.reset();
+        return si;
     };
-    s.codice = [](const QString &tabella, const QString &codice) -> std::optional<QString> {
+    s.codice = [this](const QString &tabella, const QString &codice) -> std::optional<QString> {
         const std::optional<CodiceTabella> c = CalcolaCodice(gDbDati, tabella, codice);
-        if (!c) return std::nullopt;
-        return c->descrizione;
+        if (c) return c->descrizione;
+        // A code the client's row held when read is his: deleted since in the code-table editor, it
+        // refuses none of the user's other changes.
+        if (clienti::CodiceTenutoDallaRiga(gDbDati, m_rigaLetta, tabella, codice)) return codice;
+        return std::nullopt;
     };
     s.oggi = static_cast<std::int32_t>(Oggi().day());
     return s;
@@ -212,10 +218,16 @@ bool GesCliC::memorizzatoPrima()
     return true;
 }
 
+bool GesCliC::chiediOmonimi(const QString &messaggio)
+{
+    return forms::MsgBox(messaggio, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton1,
+                         QStringLiteral("Clienti omonimi")) == forms::vbYes;
+}
+
 bool GesCliC::salva()
 {
     const QString titolo = shell::programName().toUpper();
-    clienti::OpzioniSalvataggio opzioni{m_attesa, m_rigaLetta};
+    clienti::OpzioniSalvataggio opzioni{m_attesa, m_rigaLetta, m_omonimiVisti};
     for (;;) {
         clienti::RecordDallaScheda(scheda(), pianoDaiMesi(true));
         const std::int32_t codice = gCodCliente;
@@ -230,6 +242,17 @@ bool GesCliC::salva()
         }
         if (esito.errore > 0) {
             SegnalaErrore(esito.errore);
+            return false;
+        }
+        if (esito.omonimi) {
+            // Asked as the name box asks, with nothing held: Yes saves with the namesakes now seen.
+            if (chiediOmonimi(esito.omonimi->messaggio)) {
+                opzioni.omonimi->codici = esito.omonimi->codici;
+                m_omonimiVisti = opzioni.omonimi;
+                continue;
+            }
+            CampoTesto::SospendiControlli sospesi;
+            Txt[3]->setFocus();
             return false;
         }
         const QString cliente = QString::number(codice);

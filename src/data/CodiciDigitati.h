@@ -1,11 +1,13 @@
 #pragma once
-// The codes a save stores as the user typed them in a box (a movement's causal, an appointment's
-// intervention, a price's product...). A box's check is no guard for the save: the user may get
-// past it, or another operator may delete the code after it. So every save that stores such a code
-// names here, under its own name, the codes it stores, the table that holds each and the message
-// its box gives for a code that is not there; the save looks them up in its own write transaction
-// (CodiceMancante), just before it writes, and a code missing refuses the whole save. The list of
-// writes (data/ScrittureTabelle.h) names the check each write runs; a test holds the sources to both.
+// The codes a save stores as the user typed or chose them in a box (a movement's causal, an
+// appointment's intervention, a client's province...). A box's check is no guard for the save: the
+// user may get past it, or another operator may delete the code after it. So a save looks up, in its
+// own write transaction and just before it writes, the codes it stores in the columns the table of
+// references (data/RiferimentiCodici.h) lists with a box's message; a code missing refuses the whole
+// save with that message. Only a code the user typed or changed since the row was read is looked up:
+// one the row already held (a province deleted since in the code-table editor) never refuses his
+// other changes. The list of writes (data/ScrittureTabelle.h) names the columns each write looks up;
+// a test holds the sources to both.
 #include "platform/dao/Dao.h"
 
 #include <QString>
@@ -15,19 +17,13 @@
 namespace nivaro
 {
 
-struct CodiceDigitato {
-    const char *scrittura; // the save's name, as its source gives it to CodiceMancante
-    const char *tabella;   // the table that holds the code, and its column
-    const char *colonna;
-    const char *scritto;   // "Table.Column" the save stores the code in
-    const char *messaggio; // the box's own message
-};
-const std::vector<CodiceDigitato> &CodiciDigitati();
-
-// The codes of one save, in the order the list gives them for it. `identita` is the row the screen
-// read the code from (0: the code was only typed, or its check read nothing of the row).
 struct CodiceDaControllare {
-    dao::Value codice;
+    const char *colonna; // "Table.Column" the save stores the code in, as the references list it
+    dao::Value codice;   // the code as it is stored
+    // What the row held in that column when it was read (Null for a row not read, a new one): a code
+    // the same as it is not looked up.
+    dao::Value letto = dao::Value::null();
+    // The row the screen read the code from (0: the code was only typed, or its check read nothing).
     long long identita = 0;
 };
 
@@ -37,10 +33,15 @@ struct CodiceAssente {
     bool cancellato = false; // the row the screen read is gone: another operator's deletion, maybe
 };
 
-// Inside the save's write transaction: the first code of `scrittura` that its table does not hold
-// (a blank or Null code is a box left empty, not looked up); nothing when all are there. A save
-// whose name the list does not know, or given another number of codes, is refused.
-std::optional<CodiceAssente> CodiceMancante(const dao::Database &db, const char *scrittura,
+// Inside the save's write transaction: the first code given that its table does not hold (a blank
+// or Null code is a box left empty, and a code the row held when read is the user's own no more than
+// before: neither is looked up); nothing when all are there. A column the references do not list
+// with a message is refused.
+std::optional<CodiceAssente> CodiceMancante(const dao::Database &db,
                                             const std::vector<CodiceDaControllare> &codici);
+
+// Whether `codice` is what the row held (`letto`), as the columns compare: trimmed, without regard
+// to case, a number as its digits.
+bool CodiceGiaTenuto(const dao::Value &codice, const dao::Value &letto);
 
 } // namespace nivaro

@@ -52,7 +52,7 @@ RecordLetto RecordLetto::leggi(const dao::Database &db, const QString &tabella, 
     r.m_tabella = tabella;
     r.m_colonne = colonne;
     r.m_chiave = std::move(chiave);
-    r.m_righe = r.rileggi(db);
+    r.m_righe = r.rileggi(db, &r.m_nomi);
     r.m_conRowid = r.righeConRowid(db);
     // A whole record's rows carry their identities already; a narrowed one reads them apart.
     if (r.tabellaBase() == r.m_tabella) {
@@ -63,6 +63,13 @@ RecordLetto RecordLetto::leggi(const dao::Database &db, const QString &tabella, 
         r.m_identita = r.identitaOra(db);
     }
     return r;
+}
+
+dao::Value RecordLetto::valore(const QString &colonna) const
+{
+    const qsizetype i = m_nomi.indexOf(colonna, Qt::CaseInsensitive);
+    if (i < 0 || m_righe.empty() || std::size_t(i) >= m_righe.front().size()) return dao::Value::null();
+    return m_righe.front()[std::size_t(i)];
 }
 
 RecordLetto RecordLetto::mancante(const QString &tabella, const QStringList &colonne,
@@ -157,6 +164,7 @@ RecordLetto::Controllo RecordLetto::controlla(const dao::Database &db) const
     c.attuale = *this;
     QStringList nomi;
     c.attuale.m_righe = rileggi(db, &nomi);
+    c.attuale.m_nomi = nomi;
     c.attuale.m_identita = identitaOra(db);
     const auto &ora = c.attuale.m_righe;
     const auto &identita = c.attuale.m_identita;

@@ -39,6 +39,8 @@ class RecordLetto
     bool trovato() const { return !m_righe.empty(); }
     // The identity of the row read (the first, for several): 0 when none was.
     long long identita() const { return m_identita.empty() ? 0 : m_identita.front(); }
+    // What the (first) row read held in `colonna`; Null when no row was read.
+    dao::Value valore(const QString &colonna) const;
 
     // Reads the record again and compares; inside the save's transaction. Only a record found as
     // read counts as read for the guard over shared rows (platform/dao/Guardia.h): its rows are
@@ -59,6 +61,7 @@ class RecordLetto
 
     QString m_tabella;
     QStringList m_colonne;
+    QStringList m_nomi; // the columns of the rows read, in their order
     std::vector<dao::Value> m_chiave;
     std::vector<std::vector<dao::Value>> m_righe;
     RigheConRowid m_conRowid;

@@ -18,7 +18,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "client by the row the screen showed with it (rowid). The one declared write: "
          "an appointment with no intervention (\".\", the list panel's default) hangs on no row of "
          "TabAzioni, so no other operator can delete what it hangs on.",
-         "AppuntamentoSenzaIntervento", "Appuntamento"},
+         "AppuntamentoSenzaIntervento", "Appuntamenti.ApAzione"},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction, by its identity too, and meets a change with a "
@@ -198,11 +198,15 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/clients/engine/ControlliCliente.cpp", "Clienti", O::Inserisce, A::RecordLetto,
          "SalvaCliente from the client record (GesCliCConferma): the save's transaction compares the client "
          "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks.",
-         nullptr, "Cliente"},
+         nullptr,
+         "Clienti.CliProvincia Clienti.CliRelazione Clienti.CliRiconosci Clienti.CliReferenze "
+         "Clienti.CliAttivita"},
         {"src/clients/engine/ControlliCliente.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "SalvaCliente from the client record (GesCliCConferma): the save's transaction compares the client "
          "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks.",
-         nullptr, "Cliente"},
+         nullptr,
+         "Clienti.CliProvincia Clienti.CliRelazione Clienti.CliRiconosci Clienti.CliReferenze "
+         "Clienti.CliAttivita"},
         {"src/clients/engine/ControlliCliente.cpp", "ClientiNew", O::Cancella, A::NessunoServe,
          "After the client's save, his row in the list of clients still to be completed goes: the list only "
          "names clients not yet saved, and this one now is."},
@@ -311,12 +315,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
          "mandate, plan and holder row as read (a form that read none expects none: one met asks) and the "
          "client still there.",
-         nullptr, "MandatoIntestatario"},
+         nullptr, "Cointestatari.CoCliente Cointestatari.CoIntestato"},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Modifica, A::RecordLetto,
          "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
          "mandate, plan and holder row as read (a form that read none expects none: one met asks) and the "
          "client still there.",
-         nullptr, "MandatoIntestatario"},
+         nullptr, "Cointestatari.CoCliente Cointestatari.CoIntestato"},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
          "Disabbina: after the question, removes this client's own holder row of the mandate, in a "
          "transaction that compares the mandate's holder rows as the detail loaded them (their count chose "
@@ -344,17 +348,19 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
          "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses.",
-         nullptr, "Mandato"},
+         nullptr, "Mandati.ManProdotto Mandati.ManMappa"},
         {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
          "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses.",
-         nullptr, "Mandato"},
+         nullptr, "Mandati.ManProdotto Mandati.ManMappa"},
         {"src/mandates/engine/ModuloMandato.cpp", "MandatiPac", O::Inserisce, A::RecordLetto,
          "ScriviPiano, in the mandate detail's save transaction: the plan rows read (m.pianoLetto) are "
-         "checked first."},
+         "checked first, and each row's kind the user chose or changed is looked up.",
+         nullptr, "MandatiPac.PacTipo"},
         {"src/mandates/engine/ModuloMandato.cpp", "MandatiPac", O::Modifica, A::RecordLetto,
          "ScriviPiano, in the mandate detail's save transaction: the plan rows read (m.pianoLetto) are "
-         "checked first."},
+         "checked first, and each row's kind the user chose or changed is looked up.",
+         nullptr, "MandatiPac.PacTipo"},
         {"src/mandates/engine/ModuloMandato.cpp", "MandatiPac", O::Cancella, A::RecordLetto,
          "ScriviPiano, in the mandate detail's save transaction: the plan rows read (m.pianoLetto) are "
          "checked first."},
@@ -386,12 +392,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
          "compares the movement read (RecordLetto) and needs its mandate, the one the screen read (by its "
          "identity); new movements take a new number in it.",
-         nullptr, "MovimentoNuovo MovimentoManutenzione"},
+         nullptr, "Movimenti.MovMandato Movimenti.MovCausale Movimenti.MovMonetaImp"},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Modifica, A::RecordLetto,
          "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
          "compares the movement read (RecordLetto) and needs its mandate, the one the screen read (by its "
          "identity); new movements take a new number in it.",
-         nullptr, "MovimentoNuovo MovimentoManutenzione"},
+         nullptr, "Movimenti.MovMandato Movimenti.MovCausale Movimenti.MovMonetaImp"},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Cancella, A::RecordLetto,
          "ELIMINA of the movement entry and of the maintenance (eliminaComeLetto): the transaction compares "
          "the movement with the row the screen read (RecordLetto; a screen that read none expects none); a "
@@ -410,7 +416,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
          "compares the mandate row as the boxes were filled from it (mandatoLetto), or, a mandate typed "
          "and never read into the boxes, its product with the one shown beside it.",
-         nullptr, "MovimentoNuovo MovimentoManutenzione"},
+         nullptr, "Mandati.ManProdotto Mandati.ManPiano"},
         {"src/pensions/AggPerco.cpp", "Percorsi", O::Inserisce, A::ChiaveNuova,
          "The pension paths editor AggPerco: a path is only its code; it is added when missing, one already "
          "there is left as it is."},
@@ -456,11 +462,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "A new split row of the product detail's grid: a new row (rowid), nobody else's, under the product "
          "the detail loaded, found by code and identity in the transaction; its category is looked up "
          "there too.",
-         nullptr, "Ripartizione"},
+         nullptr, "TabMultiPartner.MpCategoria"},
         {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Modifica, A::RecordLetto,
          "The split grid's edits and deletions: comeLettaOChiedi compares the row read in the transaction "
          "and asks with nothing held; an edit's category is looked up there too.",
-         nullptr, "Ripartizione"},
+         nullptr, "TabMultiPartner.MpCategoria"},
         {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Cancella, A::RecordLetto,
          "The split grid's edits and deletions: comeLettaOChiedi compares the row read in the transaction "
          "and asks with nothing held."},
@@ -502,12 +508,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks; its category and currency are looked up "
          "there too.",
-         nullptr, "Prodotto"},
+         nullptr, "TabProdotti.Categoria TabProdotti.Moneta"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Modifica, A::RecordLetto,
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks; its category and currency are looked up "
          "there too.",
-         nullptr, "Prodotto"},
+         nullptr, "TabProdotti.Categoria TabProdotti.Moneta"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Cancella, A::RecordLetto,
          "CancellaProdotto from the product detail's ELIMINA: its transaction finds the product by the "
          "identity the detail loaded, and its mandates, their holders and their movements again and deletes "
@@ -531,17 +537,18 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "transaction (a new key); SalvaProdotto writes the split the detail holds for a product not stored "
          "before (a new one or a duplicate) in the transaction that stores the product, once its categories "
          "are looked up there.",
-         nullptr, "Ripartizione"},
+         nullptr, "TabMultiPartner.MpCategoria"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Modifica, A::NessunoServe,
          "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
          "transaction; split rows left under that code belong to no product (the save has just added it), "
          "so nobody else is editing them. A new product or a duplicate the user chose to write over one "
          "stored meanwhile deletes that product's split rows first, keeping only the split shown; the "
          "split shown has its categories looked up there.",
-         "CopiaRipartizione", "Ripartizione"},
+         "CopiaRipartizione", "TabMultiPartner.MpCategoria"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdExpo", O::Inserisce, A::ChiaveNuova,
          "AggiungiProdExpo gives a new product the first free row of the export layout, in the product's "
-         "save transaction."},
+         "save transaction: the code is the product's being written.",
+         nullptr, "-"},
         {"src/reports/GesTipEC.cpp", "TabTipoEC", O::Griglia, A::NessunoServe,
          "The list type's categories grid is read-only: it has no key fields and no new row, so it writes "
          "nothing."},
@@ -571,10 +578,13 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "this copy's own."},
         {"src/situation/SitCliente.cpp", "TabProdExpo", O::Inserisce, A::ChiaveNuova,
          "The export layout's default rows, written only when the table is empty, in one transaction; rows "
-         "written meanwhile are refused by the key."},
+         "written meanwhile are refused by the key. The codes are the program's own list, typed by no one.",
+         nullptr, "-"},
         {"src/situation/SitCliente.cpp", "TabCategExpo", O::Inserisce, A::ChiaveNuova,
          "The export categories' default rows, written only when the table is empty, in one transaction; "
-         "rows written meanwhile are refused by the key."},
+         "rows written meanwhile are refused by the key. The categories are read from their table in that "
+         "transaction, typed by no one.",
+         nullptr, "-"},
         {"src/situation/engine/AzioniMandato.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "scriviMandato: the situation's notes and C/C-number panels, and the mandate pop-up's DAS and "
          "closing (ImpostaDasMandato, ImpostaChiusoMandato on the flag as the pop-up read it), write the "
@@ -611,10 +621,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "VisitaRegistrata"},
         {"src/statements/ProdExpo.cpp", "TabProdExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's products grid: edits check the row as read (conflict hook) and ask with "
-         "nothing held."},
+         "nothing held; a product typed or picked is looked up in the write's transaction.",
+         nullptr, "TabProdExpo.Codice"},
         {"src/statements/ProdExpo.cpp", "TabCategExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's categories grid: edits check the row as read (conflict hook) and ask "
-         "with nothing held."},
+         "with nothing held; a category typed or picked is looked up in the write's transaction.",
+         nullptr, "TabCategExpo.Codice"},
         {"src/statements/engine/BuoniCattivi.cpp", "*", O::Modifica, A::LavoroInBlocco,
          "MarcaMovimentiRiportati stamps MovDataBc on the book's movements (Movimenti, or the table the "
          "situation names) that the risk-class print carried over, in one statement of its own transaction: "

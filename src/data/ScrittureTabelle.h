@@ -42,11 +42,12 @@ struct ScritturaTabella {
     // (data/GuardiaLibro.h) lets it through. Every other write in a transaction is refused unless
     // it read its rows again; a test checks that each name the sources declare is here.
     const char *dichiarata = nullptr;
-    // For a write of a table a code typed in a box is stored in (data/CodiciDigitati.h): the names
-    // of the code checks it runs in its transaction (separated by blanks), or kNessunCodiceDigitato
-    // for a write of such a table that stores no code the user typed, or only codes it finds in its
-    // transaction by the row the screen read (RigaEsiste on the identity). A test checks that each name
-    // is given to CodiceMancante in the write's file, and that no write of such a table says nothing.
+    // For a write of a table with a column the table of references (data/RiferimentiCodici.h) lists
+    // with a box's message: the columns ("Table.Column", separated by blanks) whose codes it looks up
+    // in its transaction (data/CodiciDigitati.h), or kNessunCodiceDigitato for a write of such a table
+    // that stores no code the user typed, or only codes it finds in its transaction by the row the
+    // screen read (RigaEsiste on the identity). A test checks that each column is handed to
+    // CodiceMancante in the write's file, and that no write of such a table says nothing.
     const char *codici = nullptr;
 };
 

@@ -1,52 +1,10 @@
 #include "data/UsoCodici.h"
 
-#include "data/TabelleMovimento.h"
+#include "data/RiferimentiCodici.h"
 #include "platform/dao/Error.h"
-
-#include <utility>
-#include <vector>
 
 namespace nivaro
 {
-
-namespace
-{
-
-using Colonne = std::vector<std::pair<QString, QString>>; // table, column
-
-// Where each code table's codes are stored.
-Colonne colonneDi(const QString &tabella)
-{
-    const auto e = [&](const char *nome) {
-        return tabella.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
-    };
-    const auto c = [](const char *t, const char *col) {
-        return std::pair{QString::fromLatin1(t), QString::fromLatin1(col)};
-    };
-    if (e("TabProvincie")) return {c("Clienti", "CliProvincia")};
-    if (e("TabModalita")) return {c("Mandati", "ManPiano")};
-    if (e("TabNazioni"))
-        return {c("Clienti", "CliNazione"), c("TabProdotti", "Moneta"), c("TabCambi", "CmbMoneta")};
-    if (e("TabCliAttivita")) return {c("Clienti", "CliAttivita")};
-    if (e("TabCliRelazioni")) return {c("Clienti", "CliRelazione")};
-    if (e("TabCliReferenze")) return {c("Clienti", "CliReferenze")};
-    if (e("TabCliRiconoscimenti")) return {c("Clienti", "CliRiconosci")};
-    if (e("TabTipiMand")) return {c("Mandati", "ManMappa")}; // ManTipo holds the class, not the code
-    if (e("TabCategorie"))
-        return {c("TabProdotti", "Categoria"), c("TabMultiPartner", "MpCategoria"),
-                c("TabTipoEC", "Categoria")};
-    if (e("TabGruppi")) return {c("TabProdotti", "Gruppo")};
-    if (e("Percorsi")) return {c("Mandati", "ManPercorso")};
-    if (e("TabCausali")) {
-        Colonne movimenti;
-        for (const QString &m : TabelleMovimenti())
-            movimenti.emplace_back(m, QStringLiteral("MovCausale"));
-        return movimenti;
-    }
-    return {};
-}
-
-} // namespace
 
 const QStringList &TabelleCodici()
 {
@@ -70,10 +28,15 @@ QString TabellaCodiciAmmessa(const QString &nome)
 
 long long RigheConCodice(const dao::Database &db, const QString &tabella, const QString &codice)
 {
+    // The stored rows the table of references says name the table's codes and outlive them; a copy
+    // (a work table, a list rebuilt from the book) is no use of the code.
     long long righe = 0;
-    for (const auto &[t, colonna] : colonneDi(tabella)) {
-        const auto riga = db.firstRow(QStringLiteral("SELECT COUNT(*) FROM ") + t +
-                                          QStringLiteral(" WHERE ") + colonna + QStringLiteral(" = ?"),
+    for (const RiferimentoCodice &r : RiferimentiCodici()) {
+        if (*r.prefisso || !r.lasciato || SoloCopia(r)) continue;
+        if (tabella.compare(QLatin1String(ProprietarioDi(r.codice).tabella), Qt::CaseInsensitive) != 0)
+            continue;
+        const auto riga = db.firstRow(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                          .arg(QLatin1String(r.tabella), QLatin1String(r.colonna)),
                                       {codice});
         if (riga && !riga->empty()) righe += riga->front().toLong();
     }

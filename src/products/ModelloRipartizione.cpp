@@ -241,10 +241,13 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
             return true;
         }
         // The category as it is stored when the row is written: another operator may have deleted
-        // it since the grid's check.
+        // it since the grid's check. One the row held when read stays.
         std::optional<QString> categoriaAssente;
+        const dao::Value categoriaLetta =
+            row < int(m_righe.size()) ? m_righe[std::size_t(row)].categoria : dao::Value::null();
         const auto categoriaMancante = [&] {
-            if (const auto assente = CodiceMancante(m_dati, "Ripartizione", {{categoria, 0}}))
+            if (const auto assente =
+                    CodiceMancante(m_dati, {{"TabMultiPartner.MpCategoria", categoria, categoriaLetta}}))
                 categoriaAssente = assente->messaggio;
             return categoriaAssente.has_value();
         };

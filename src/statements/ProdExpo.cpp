@@ -3,6 +3,7 @@
 #include "common/DaAltri.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
+#include "data/CodiciDigitati.h"
 #include "data/DataBase.h"
 #include "data/GlobaliDati.h"
 #include "data/LettoriCampi.h"
@@ -156,6 +157,16 @@ bool rigaDiUnAltro(const grid::DataGridModel &modello, int riga, grid::DataGridM
                          forms::vbYesNo + forms::vbExclamation + forms::vbDefaultButton2) == forms::vbYes;
 }
 
+// The look-up of a layout row's code in the write's transaction: the box's message when it is gone.
+std::optional<QString> CodiceDellaRigaAssente(const char *colonna, const grid::RowValues &prima,
+                                              const grid::RowValues &dopo)
+{
+    const QString campo = QStringLiteral("Codice");
+    if (const auto assente = CodiceMancante(gDbDati, {{colonna, dopo.value(campo), prima.value(campo)}}))
+        return assente->messaggio;
+    return std::nullopt;
+}
+
 } // namespace
 
 ProdExpo::ProdExpo(QWidget *parent) : Schermata(QStringLiteral("ProdExpo"), parent)
@@ -233,6 +244,14 @@ void ProdExpo::costruisci()
         } catch (const vb::Error &e) {
             return grid::WriteCheck::refuse(QString::number(e.number()) + QStringLiteral(": ") + e.text());
         }
+    });
+    // The product or category a row names, as the row is written: another operator may have deleted
+    // it since the drop-down listed it. One the row held when read stays.
+    DataExpo->setWriteLookup([](int, const grid::RowValues &prima, const grid::RowValues &dopo) {
+        return CodiceDellaRigaAssente("TabProdExpo.Codice", prima, dopo);
+    });
+    DataCatRig->setWriteLookup([](int, const grid::RowValues &prima, const grid::RowValues &dopo) {
+        return CodiceDellaRigaAssente("TabCategExpo.Codice", prima, dopo);
     });
     for (grid::DataGridModel *m : {DataExpo, DataCatRig}) {
         m->setErrorText([](int numero, const QString &testo) {

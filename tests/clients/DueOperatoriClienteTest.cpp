@@ -42,7 +42,8 @@ enum Passo {
     RifaUguale1,
     NuovoClienteConCodici,
     CancellaProvincia,
-    CancellaRelazione
+    CancellaRelazione,
+    NuovoOmonimo
 };
 
 // What the movement entry writes to its client's record when it takes a movement.
@@ -123,6 +124,9 @@ class DueOperatoriClienteTest : public testclienti::AmbienteScheda
                                        "'01234567890')"),
                 testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabProvincie WHERE Codice = 'ZZ'"),
                 testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM TabCliRelazioni WHERE Codice = 'R9'"),
+                testsupport::ScriveSql(
+                    dao::Role::Dati,
+                    "INSERT INTO Clienti (CliCodice, CliRagsoc) VALUES (600, 'ROSSI MARIO')"),
             },
             1000);
         apriPerLaScheda();
@@ -534,5 +538,71 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CodiceTolto{"Province", 9, "ZZ", CancellaProvincia, "CliProvincia", "PROVINCIA ERRATA"},
                       CodiceTolto{"Relation", 29, "R9", CancellaRelazione, "CliRelazione", "CODICE ERRATO"}),
     [](const ::testing::TestParamInfo<CodiceTolto> &i) { return std::string(i.param.nome); });
+
+// A code the client's row held when the record read it is his: deleted since in the code-table
+// editor (by the user himself, alone on the book), it refuses none of his other changes.
+TEST_F(DueOperatoriClienteTest, UnCodiceGiaTenutoECancellatoNonRifiutaLeAltreModifiche)
+{
+    const struct {
+        const char *tabella;
+        const char *colonna;
+        const char *codice;
+    } casi[] = {
+        {"TabProvincie", "CliProvincia", "ZZ"},
+        {"TabCliRelazioni", "CliRelazione", "R9"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.colonna);
+        const QString tabella = QLatin1String(c.tabella), colonna = QLatin1String(c.colonna);
+        const QString codice = QLatin1String(c.codice);
+        gDbDati.execute(
+            QStringLiteral("INSERT INTO %1 (Codice, Descrizione) VALUES (?, 'PROVA')").arg(tabella),
+            {codice});
+        gDbDati.execute(QStringLiteral("UPDATE Clienti SET %1 = ? WHERE CliCodice = 1").arg(colonna),
+                        {codice});
+        mostraCliente1(false);
+        gDbDati.execute(QStringLiteral("DELETE FROM %1 WHERE Codice = ?").arg(tabella), {codice});
+        const QString indirizzo = txt(5)->text() + QStringLiteral(" BIS");
+        txt(5)->setText(indirizzo);
+        conferma();
+        EXPECT_TRUE(nessunBox->boxes().empty()) << nessunBox->lastBox().prompt.toStdString();
+        EXPECT_EQ(campo(1, QStringLiteral("CliIndirizzo")), indirizzo);
+        EXPECT_EQ(campo(1, colonna), codice);
+        schermo.reset();
+    }
+}
+
+// The namesakes' question comes when the name box is left; a namesake the other operator stores
+// after it is asked about again by the save, with nothing written before the answer: No keeps the
+// record on the name box, Yes stores it.
+TEST_F(DueOperatoriClienteTest, UnOmonimoSalvatoDopoLaDomandaSiChiedeDiNuovo)
+{
+    mostraCliente1(false);
+    scriviELascia(3, QStringLiteral("ROSSI MARIO"));
+    ASSERT_TRUE(nessunBox->boxes().empty()) << nessunBox->lastBox().prompt.toStdString();
+    ASSERT_EQ(altro->esegui(NuovoOmonimo), QString());
+    const struct {
+        int risposta;
+        const char *nome; // stored after the answer
+    } casi[] = {
+        {forms::vbNo, "CLIENTE 1"},
+        {forms::vbYes, "ROSSI MARIO"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::size_t prima = nessunBox->boxes().size();
+        nessunBox->answer(c.risposta);
+        conferma();
+        ASSERT_EQ(nessunBox->boxes().size(), prima + 1);
+        EXPECT_TRUE(
+            nessunBox->lastBox().prompt.startsWith(QStringLiteral("CLIENTE GIA' ESISTENTE!\ncodice = 600")))
+            << nessunBox->lastBox().prompt.toStdString();
+        EXPECT_EQ(nessunBox->lastBox().title, "Clienti omonimi");
+        EXPECT_EQ(campo(1, QStringLiteral("CliRagsoc")), c.nome);
+        if (c.risposta == forms::vbNo) {
+            EXPECT_TRUE(txt(3)->hasFocus());
+        }
+    }
+}
 
 } // namespace

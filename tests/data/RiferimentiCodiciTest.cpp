@@ -1,6 +1,7 @@
-// The list of the columns that name a client, mandate, product or group code, against the columns
-// of the four schema scripts: a column whose name reads like a code's is in the list, or among the
-// columns known to hold something else, and nothing either list names is missing from the schema.
+// The list of the columns that name another table's code (a client, mandate, product or group, or a
+// code table's), against the columns of the four schema scripts: a column whose name reads like a
+// code's is in the list, or among the columns known to hold something else, and nothing either list
+// names is missing from the schema.
 #include "data/RiferimentiCodici.h"
 #include "data/Schema.h"
 
@@ -76,21 +77,34 @@ TEST(RiferimentiCodici, IlNomeDiceSeLaColonnaPuoTenereUnCodice)
         const char *colonna;
         bool codice;
     } casi[] = {
-        {"CliCodice", true},    {"PpCliente", true},  {"CoIntestato", true}, {"FpMandato", true},
-        {"ManProdotto", true},  {"ProdCod", true},    {"WkGruppo", true},    {"ColGrp", true},
-        {"Codice", true},       {"CliRagsoc", false}, {"MovData", false},    {"Squadra", false},
-        {"Abbinamento", false}, {"CmbMoneta", false},
+        {"CliCodice", true},    {"PpCliente", true},  {"CoIntestato", true},  {"FpMandato", true},
+        {"ManProdotto", true},  {"ProdCod", true},    {"WkGruppo", true},     {"ColGrp", true},
+        {"Codice", true},       {"CliRagsoc", false}, {"MovData", false},     {"Squadra", false},
+        {"Abbinamento", false}, {"CmbMoneta", true},  {"CliProvincia", true}, {"PacTipo", true},
+        {"MovCausale", true},   {"ApAzione", true},   {"ManMappa", true},     {"MpCategoria", true},
+        {"CliCap", false},      {"PacRata", false},
     };
     for (const auto &c : casi)
         EXPECT_EQ(NomeDaCodice(QString::fromLatin1(c.colonna)), c.codice) << c.colonna;
 }
 
-// A reference left behind says why; one taken names an owner that exists for its kind.
+// A reference left behind says why; one taken names an owner that exists for its kind. A code-table
+// code is looked up by the writes that store it (the box's message given) or says why none does.
 TEST(RiferimentiCodici, OgniRigaLasciataDiceIlPerche)
 {
     for (const RiferimentoCodice &r : RiferimentiCodici()) {
         if (r.lasciato) {
             EXPECT_GT(QString::fromLatin1(r.lasciato).size(), 20) << r.tabella << "." << r.colonna;
+        }
+        const bool tabellaCodici = r.codice != CodiceNominato::Cliente &&
+                                   r.codice != CodiceNominato::Mandato &&
+                                   r.codice != CodiceNominato::Prodotto && r.codice != CodiceNominato::Gruppo;
+        if (tabellaCodici) {
+            EXPECT_NE(!r.messaggio, !r.senzaControllo)
+                << r.tabella << "." << r.colonna << ": a box's message, or why no write looks it up";
+        }
+        if (r.senzaControllo) {
+            EXPECT_GT(QString::fromLatin1(r.senzaControllo).size(), 20) << r.tabella << "." << r.colonna;
         }
         bool proprietario = false;
         for (const ProprietarioCodice &p : ProprietariCodici())

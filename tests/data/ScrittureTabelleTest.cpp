@@ -2,7 +2,7 @@
 // list of write sites: a write the list does not name fails, and so does an entry no write matches.
 #include "data/ScrittureTabelle.h"
 #include "data/ClassiTabelle.h"
-#include "data/CodiciDigitati.h"
+#include "data/RiferimentiCodici.h"
 
 #include "support/CartellaSorgenti.h"
 #include "support/QStringPrinter.h"
@@ -537,32 +537,35 @@ TEST(ScrittureTabelle, OgniGenitoreTrovatoPerCodiceENellElenco)
 }
 
 // A code typed in a box is stored only by a save that looks it up in its own transaction: every
-// save of a table such a code is stored in names its checks (or says it stores none the user
-// typed), each name it gives is handed to CodiceMancante in its file, and each check of the list
-// is run somewhere.
+// save of a table with a column the table of references lists with a box's message names the
+// columns it looks up (or says it stores none the user typed), each column it names is handed to
+// CodiceMancante in its file, and each such column is looked up somewhere.
 TEST(ScrittureTabelle, OgniScritturaDiUnCodiceDigitatoLoControlla)
 {
     QSet<QString> digitate; // tables a typed code is stored in, lower-case
-    QSet<QString> nomi;
-    for (const CodiceDigitato &c : CodiciDigitati()) {
-        digitate.insert(QString::fromLatin1(c.scritto).section(QLatin1Char('.'), 0, 0).toLower());
-        nomi.insert(QString::fromLatin1(c.scrittura));
+    QSet<QString> colonne;  // "Table.Column" of those codes
+    for (const RiferimentoCodice &r : RiferimentiCodici()) {
+        if (!r.messaggio) continue;
+        digitate.insert(QString::fromLatin1(r.tabella).toLower());
+        colonne.insert(QString::fromLatin1(r.tabella) + QLatin1Char('.') + QString::fromLatin1(r.colonna));
     }
-    // The names a source gives to the check: the string literals of the call up to its codes.
-    static const QRegularExpression chiamata(QStringLiteral(R"x(CodiceMancante\s*\(([^;{]*))x"));
-    static const QRegularExpression letterale(QStringLiteral(R"x("(\w+)")x"));
-    QSet<QString> date; // "file name"
+    // The columns a source hands to the look-up: its "Table.Column" literals of those columns, in a
+    // file that looks codes up.
+    static const QRegularExpression letterale(QStringLiteral(R"x("(\w+\.\w+)")x"));
+    QSet<QString> date; // "file Table.Column"
     const QString radice = QStringLiteral(NIVARO_SOURCE_DIR);
     QDirIterator it(radice + QStringLiteral("/src"), {QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString percorso = it.next();
         const QString nome = percorso.mid(radice.size() + 1);
+        if (nome == QLatin1String("src/data/RiferimentiCodici.cpp")) continue;
         QFile f(percorso);
         if (!f.open(QIODevice::ReadOnly)) continue;
-        for (const auto &m : chiamata.globalMatch(SenzaCommenti(QString::fromUtf8(f.readAll()))))
-            for (const auto &l : letterale.globalMatch(m.captured(1)))
-                date.insert(nome + QLatin1Char(' ') + l.captured(1));
+        const QString testo = SenzaCommenti(QString::fromUtf8(f.readAll()));
+        if (!testo.contains(QLatin1String("CodiceMancante("))) continue;
+        for (const auto &m : letterale.globalMatch(testo))
+            if (colonne.contains(m.captured(1))) date.insert(nome + QLatin1Char(' ') + m.captured(1));
     }
     QSet<QString> elencate;
     for (const ScritturaTabella &v : ScrittureTabelle()) {
@@ -574,26 +577,39 @@ TEST(ScrittureTabelle, OgniScritturaDiUnCodiceDigitatoLoControlla)
         const bool scrive =
             v.operazione != OperazioneScrittura::Cancella && v.avvedimento != Avvedimento::LavoroInBlocco;
         if (scrive && digitate.contains(QString::fromLatin1(v.tabella).toLower())) {
-            EXPECT_NE(v.codici, nullptr) << voce.toStdString()
-                                         << ": a save of a table a typed code is stored in names the checks "
-                                            "of data/CodiciDigitati.h it runs, or kNessunCodiceDigitato";
+            EXPECT_NE(v.codici, nullptr)
+                << voce.toStdString()
+                << ": a save of a table a typed code is stored in names the columns "
+                   "of data/RiferimentiCodici.h it looks up, or kNessunCodiceDigitato";
         }
         if (!v.codici || QLatin1String(v.codici) == QLatin1String(kNessunCodiceDigitato)) continue;
         for (const QString &n : QString::fromLatin1(v.codici).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            EXPECT_TRUE(nomi.contains(n)) << voce.toStdString() << ": no check named " << n.toStdString();
+            EXPECT_TRUE(colonne.contains(n)) << voce.toStdString() << ": " << n.toStdString()
+                                             << " is no column the references list with a box's message";
+            if (QLatin1String(v.tabella) != QLatin1String("*")) {
+                EXPECT_EQ(
+                    n.section(QLatin1Char('.'), 0, 0).compare(QLatin1String(v.tabella), Qt::CaseInsensitive),
+                    0)
+                    << voce.toStdString() << ": " << n.toStdString() << " is another table's column";
+            }
             const QString chiave = QLatin1String(v.file) + QLatin1Char(' ') + n;
             EXPECT_TRUE(date.contains(chiave))
-                << voce.toStdString() << ": " << n.toStdString() << " is not run there";
+                << voce.toStdString() << ": " << n.toStdString() << " is not looked up there";
             elencate.insert(chiave);
         }
     }
     for (const QString &d : std::as_const(date))
-        EXPECT_TRUE(elencate.contains(d)) << "a check no write of the list names: " << d.toStdString();
-    QSet<QString> usati;
+        EXPECT_TRUE(elencate.contains(d)) << "a look-up no write of the list names: " << d.toStdString();
+    QSet<QString> usate;
     for (const QString &d : std::as_const(date))
-        usati.insert(d.section(QLatin1Char(' '), 1));
-    for (const QString &n : std::as_const(nomi))
-        EXPECT_TRUE(usati.contains(n)) << "a check no source runs: " << n.toStdString();
+        usate.insert(d.section(QLatin1Char(' '), 1));
+    for (const RiferimentoCodice &r : RiferimentiCodici()) {
+        const QString c = QString::fromLatin1(r.tabella) + QLatin1Char('.') + QString::fromLatin1(r.colonna);
+        // The other companies' movements are written by the code that writes the first's.
+        if (r.messaggio && QLatin1String(r.tabella) != QLatin1String("Movimenti_AZ")) {
+            EXPECT_TRUE(usate.contains(c)) << "a code no write looks up: " << c.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/RegistroSchermi.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <memory>
@@ -23,7 +24,15 @@ namespace
 {
 
 // The other operator's steps.
-enum Passo { Contraente, CancellaMandato, CancellaCliente, InserisceM9, CancellaCliente40, NessunPasso };
+enum Passo {
+    Contraente,
+    CancellaMandato,
+    CancellaCliente,
+    InserisceM9,
+    CancellaCliente40,
+    CancellaMensile,
+    NessunPasso
+};
 
 class DueOperatoriMandatoTest : public AmbienteSchermiMandati
 {
@@ -47,6 +56,13 @@ class DueOperatoriMandatoTest : public AmbienteSchermiMandati
                          "INSERT INTO Mandati (ManMandato, ManProdotto, ManPiano, ManTipo, "
                          "ManChiuso, ManSito) VALUES ('M9', 'FONDO', '00', '0', ' ', 'SITO DI B')"),
                      testsupport::ScriveSql(dao::Role::Dati, "DELETE FROM Clienti WHERE CliCodice = 40"),
+                     // The plan kinds' editor deletes a kind with the plan rows of that kind.
+                     [](dao::Workspace &ws) {
+                         dao::Transaction t(ws);
+                         ws.dati().execute(QStringLiteral("DELETE FROM MandatiPac WHERE PacTipo = 1"));
+                         ws.dati().execute(QStringLiteral("DELETE FROM TabTipiPac WHERE Codice = 1"));
+                         t.commit();
+                     },
                  });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         apri();
@@ -59,6 +75,8 @@ class DueOperatoriMandatoTest : public AmbienteSchermiMandati
         registro.mandato(QStringLiteral("M1"), QStringLiteral("FONDO"), 5);
         esegui(QStringLiteral("UPDATE Mandati SET ManContraente = 'CONTRAENTE', ManSito = 'SITO' "
                               "WHERE ManMandato = 'M1'"));
+        esegui(QStringLiteral("INSERT INTO TabTipiPac (Codice, Descrizione) VALUES (1, 'MENSILE'), "
+                              "(2, 'TRIMESTRALE')"));
         RegistraSchermiMandati();
         gCodMandato = QStringLiteral("M1");
         LeggiTestataCliente(5);
@@ -285,6 +303,45 @@ TEST_F(DueOperatoriMandatoTest, UnMarriageTroppoTardiNonSiScrive)
         EXPECT_TRUE(schermo->casella(2)->hasFocus());
         EXPECT_EQ(campo("ManSito"), "SITO");
         EXPECT_EQ(intestatari(), prima);
+    }
+}
+
+// A plan row's kind is stored only if it is there as the save writes: one the other operator deleted
+// the program's way (its plan rows, then the kind) while the detail was open refuses the save with
+// nothing written and the screen staying; a kind still there is stored.
+TEST_F(DueOperatoriMandatoTest, UnTipoDiPrelievoCancellatoNelFrattempoNonSiScrive)
+{
+    const struct {
+        const char *tipo;
+        const char *messaggio; // null: stored, the screen closes
+        long long scritto;     // PacTipo of plan row 0 after the press; 0: no row
+    } casi[] = {
+        {"MENSILE", "TIPO DI PRELIEVO INESISTENTE", 0},
+        {"TRIMESTRALE", nullptr, 2},
+    };
+    ASSERT_EQ(altro->esegui(CancellaMensile), QString());
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.tipo);
+        const int voce = schermo->cmbTipo[0]->findText(QString::fromLatin1(c.tipo));
+        ASSERT_GE(voce, 0);
+        schermo->cmbTipo[0]->setCurrentIndex(voce);
+        const std::size_t domande = box.boxes().size();
+        if (c.messaggio) box.answer(vb::vbOK);
+        schermo->CmdI[0]->click();
+        eventi();
+        const auto piano = gDbDati.firstRow(
+            QStringLiteral("SELECT PacTipo FROM MandatiPac WHERE PacMandato = 'M1' AND PacIndice = 0"));
+        EXPECT_EQ(piano ? (*piano)[0].toLong() : 0, c.scritto);
+        if (c.messaggio) {
+            ASSERT_EQ(box.boxes().size(), domande + 1);
+            EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+            EXPECT_TRUE(schermo->isVisible());
+            EXPECT_EQ(campo("ManSito"), "SITO");
+        } else {
+            EXPECT_EQ(box.boxes().size(), domande) << box.lastBox().prompt.toStdString();
+            EXPECT_EQ(campo("ManSito"), "SITO DI A");
+            EXPECT_FALSE(schermo->isVisible());
+        }
     }
 }
 

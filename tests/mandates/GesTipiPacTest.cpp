@@ -367,6 +367,8 @@ class DueOperatoriTipiPacTest : public GesTipiPacTest
 // user says so (No the default, the grid then showing his row); one he deleted is not written back.
 TEST_F(DueOperatoriTipiPacTest, UnTipoCambiatoOCancellatoDaUnAltro)
 {
+    fx->ammettiOrfani("the other operator deletes kind 3 by hand, without its plan rows, so that the "
+                      "editor meets a kind gone under its grid");
     apriSchermo();
     const QString cambiato = QStringLiteral(" E' STATO MODIFICATO DA UN ALTRO UTENTE DOPO LA LETTURA\n");
 

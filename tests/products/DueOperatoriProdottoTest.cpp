@@ -198,20 +198,26 @@ TEST_F(DueOperatoriProdottoTest, LaConfermaDiUnProdottoCancellatoNonLoRiporta)
 }
 
 // The category and the currency are stored only when they are there as the save writes them: one
-// the other operator deleted after the box's check refuses the save, with the box's own message.
+// the user chose and the other operator deleted after the box's check refuses the save, with the
+// box's own message. The category the product held when read is his: deleted since, it refuses none
+// of the user's other changes.
 TEST_F(DueOperatoriProdottoTest, UnCodiceTabellaCancellatoDopoIlControlloNonSiScrive)
 {
     esegui(QStringLiteral("INSERT INTO TabNazioni (Codice, Descrizione, TipoNaz, GesCmb) VALUES "
                           "('ZZZ', 'VALUTA DI PROVA', 'N', 0)"));
+    esegui(QStringLiteral("INSERT INTO TabCategorie (Codice, Tipo, BuoniCattivi, Colore) VALUES "
+                          "('OBBLIGAZ', 'N', '2', 0)"));
     struct Caso {
         const char *nome;
         Passo passo;
-        const char *valuta; // typed in its box and checked there, before the other operator's step
-        const char *messaggio;
+        const char *valuta;    // typed in its box and checked there, before the other operator's step
+        const char *categoria; // chosen on its list and checked there, likewise
+        const char *messaggio; // null: stored
     };
-    // The currency first: the category's deletion is not undone.
-    for (const Caso &c : {Caso{"currency", CancellaValuta, "ZZZ", "VALUTA INESISTENTE"},
-                          Caso{"category", CancellaCategoria, nullptr, "CATEGORIA INESISTENTE"}}) {
+    // The refused ones first: the held category's deletion is not undone.
+    for (const Caso &c : {Caso{"currency", CancellaValuta, "ZZZ", nullptr, "VALUTA INESISTENTE"},
+                          Caso{"category", CancellaObbligaz, nullptr, "OBBLIGAZ", "CATEGORIA INESISTENTE"},
+                          Caso{"category held", CancellaCategoria, nullptr, nullptr, nullptr}}) {
         SCOPED_TRACE(c.nome);
         const QString prima =
             campo("Categoria") + QLatin1Char('|') + campo("Moneta") + QLatin1Char('|') + campo("Descrizione");
@@ -225,10 +231,23 @@ TEST_F(DueOperatoriProdottoTest, UnCodiceTabellaCancellatoDopoIlControlloNonSiSc
                 g.Txt[TxtIsin]->setFocus(Qt::TabFocusReason);
                 QApplication::processEvents();
             }
+            if (c.categoria) {
+                g.cmbCateg->setCurrentIndex(g.cmbCateg->findText(QString::fromLatin1(c.categoria)));
+                g.cmbCateg->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                g.Des2->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+            }
             ASSERT_EQ(dialoghi.boxes().size(), mostrati) << dialoghi.lastBox().prompt.toStdString();
             ASSERT_EQ(altro->esegui(c.passo), QString());
-            dialoghi.answer(vb::vbOK);
+            if (c.messaggio) dialoghi.answer(vb::vbOK);
             premi(g.CmdT[0]);
+            if (!c.messaggio) {
+                EXPECT_EQ(dialoghi.boxes().size(), mostrati) << dialoghi.lastBox().prompt.toStdString();
+                EXPECT_EQ(campo("Categoria") + QLatin1Char('|') + campo("Descrizione"),
+                          "AZIONARI|FONDO ALFA CAMBIATO");
+                return;
+            }
             ASSERT_EQ(dialoghi.boxes().size(), mostrati + 1);
             EXPECT_EQ(dialoghi.lastBox().prompt, c.messaggio);
             EXPECT_TRUE(g.inDettaglio());

@@ -382,7 +382,7 @@ TEST_F(ProdExpoTest, RowsAreAddedChangedAndDeletedInPlaceAndTakenOrInvalidRowsAr
 class ProdExpoDueOperatoriTest : public ProdExpoTest
 {
   protected:
-    enum Passo { CambiaRigaNove, CancellaRiga402, CambiaRigaDodici };
+    enum Passo { CambiaRigaNove, CancellaRiga402, CambiaRigaDodici, CancellaProdotto3, CancellaBond };
     void SetUp() override
     {
         ProdExpoTest::SetUp();
@@ -390,10 +390,18 @@ class ProdExpoDueOperatoriTest : public ProdExpoTest
         ChiudiTabelleCondivise();
         ChiudiDataBase();
         const auto scrive = [](const char *sql) { return testsupport::ScriveSql(dao::Role::Dati, sql); };
-        altro = testsupport::AltroOperatoreSu(*fx,
-                                              {scrive("UPDATE TabProdExpo SET Colonna = 5 WHERE Riga = 9"),
-                                               scrive("DELETE FROM TabCategExpo WHERE Riga = 402"),
-                                               scrive("UPDATE TabProdExpo SET Colonna = 7 WHERE Riga = 12")});
+        altro = testsupport::AltroOperatoreSu(
+            *fx, {scrive("UPDATE TabProdExpo SET Colonna = 5 WHERE Riga = 9"),
+                  scrive("DELETE FROM TabCategExpo WHERE Riga = 402"),
+                  scrive("UPDATE TabProdExpo SET Colonna = 7 WHERE Riga = 12"),
+                  // A product goes with its layout rows.
+                  [](dao::Workspace &ws) {
+                      dao::Transaction t(ws);
+                      ws.dati().execute(QStringLiteral("DELETE FROM TabProdExpo WHERE Codice = '0003'"));
+                      ws.dati().execute(QStringLiteral("DELETE FROM TabProdotti WHERE Codice = '0003'"));
+                      t.commit();
+                  },
+                  scrive("DELETE FROM TabCategorie WHERE Codice = 'BOND'")});
         ASSERT_TRUE(ApriDataBase(nullptr));
         ASSERT_TRUE(box.boxes().empty());
     }
@@ -445,6 +453,59 @@ TEST_F(ProdExpoDueOperatoriTest, UnaRigaCambiataOCancellataDaUnAltro)
     EXPECT_EQ(box.lastBox().prompt,
               "LA RIGA 402 E' STATA CANCELLATA DA UN ALTRO UTENTE\nMODIFICHE NON SALVATE");
     EXPECT_EQ(valore("SELECT COUNT(*) FROM TabCategExpo WHERE Codice = 'BOND'"), "0");
+}
+
+// A product or a category picked on a new row is stored only if it is there as the row is written:
+// one the other operator deleted while the layout was open (the drop-down still lists it) is refused
+// with its box's message and nothing is stored. A row that held a category deleted since still takes
+// the user's other changes.
+TEST_F(ProdExpoDueOperatoriTest, UnCodiceCancellatoDaUnAltroNonSiScrive)
+{
+    const struct {
+        bool prodotti;
+        const char *voce;
+        Passo passo;
+        const char *messaggio;
+        const char *conta; // the layout rows naming the code afterwards
+    } casi[] = {
+        {true, "0003  CONTO DEPOSITO", CancellaProdotto3, "PRODOTTO NON CODIFICATO",
+         "SELECT COUNT(*) FROM TabProdExpo WHERE Codice = '0003'"},
+        {false, "BOND", CancellaBond, "CATEGORIA INESISTENTE",
+         "SELECT COUNT(*) FROM TabCategExpo WHERE Codice = 'BOND' AND Riga <> 402"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.voce);
+        apri();
+        grid::DataGrid *g = c.prodotti ? schermo->TDBGrid2 : schermo->TDBGrid1;
+        grid::DataGridModel *m = c.prodotti ? schermo->DataExpo : schermo->DataCatRig;
+        ASSERT_EQ(altro->esegui(c.passo), QString());
+        QTableView *vista = g->splitView(0);
+        vista->setFocus();
+        g->setCurrentCell(m->rowCount() - 1, 0);
+        vista->edit(vista->currentIndex());
+        QApplication::processEvents();
+        QComboBox *combo = nullptr;
+        for (QComboBox *cb : vista->findChildren<QComboBox *>())
+            if (cb->isVisible()) combo = cb;
+        ASSERT_NE(combo, nullptr);
+        const int voce = combo->findText(QString::fromLatin1(c.voce));
+        ASSERT_GE(voce, 0);
+        combo->setCurrentIndex(voce);
+        const std::size_t domande = box.boxes().size();
+        box.answer(forms::vbOK);
+        g->commitEdit();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), domande + 1);
+        EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
+        EXPECT_EQ(valore(QString::fromLatin1(c.conta)), "0");
+        schermo.reset();
+    }
+
+    // Row 402 held BOND when read: its new number is stored all the same.
+    apri();
+    digita(schermo->TDBGrid1, riga(schermo->DataCatRig, 402), 1, "405");
+    EXPECT_EQ(valore("SELECT Codice FROM TabCategExpo WHERE Riga = 405"), "BOND");
+    EXPECT_EQ(box.pendingAnswers(), 0);
 }
 
 // A row number the table refuses, typed in either grid and not yet stored, keeps the screen by

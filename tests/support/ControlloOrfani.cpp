@@ -15,23 +15,23 @@ namespace
 
 const char *nomeCodice(nivaro::CodiceNominato c)
 {
-    switch (c) {
-    case nivaro::CodiceNominato::Cliente:
-        return "cliente";
-    case nivaro::CodiceNominato::Mandato:
-        return "mandato";
-    case nivaro::CodiceNominato::Prodotto:
-        return "prodotto";
-    case nivaro::CodiceNominato::Gruppo:
-        return "gruppo";
-    }
-    return "";
+    return nivaro::NomeCodice(c);
+}
+
+// Whether a deletion of the kind's codes must take every row that names them.
+bool controllato(nivaro::CodiceNominato c)
+{
+    for (const nivaro::RiferimentoCodice &r : nivaro::RiferimentiCodici())
+        if (r.codice == c && !r.lasciato) return true;
+    return false;
 }
 
 // The column of ControlloTolti that keeps a code of that kind: client codes are whole numbers.
 QString colonnaTolti(nivaro::CodiceNominato c)
 {
-    return c == nivaro::CodiceNominato::Cliente ? QStringLiteral("Cliente") : QStringLiteral("Codice");
+    return c == nivaro::CodiceNominato::Cliente || c == nivaro::CodiceNominato::TipoPrelievo
+               ? QStringLiteral("Cliente")
+               : QStringLiteral("Codice");
 }
 
 // What goes: every code deleted or renamed in the table that owns it, and the mandate of a holder
@@ -41,6 +41,7 @@ QStringList registro()
     QStringList sql = {QStringLiteral(
         "CREATE TABLE ControlloTolti (Cosa TEXT, Cliente INTEGER, Codice TEXT COLLATE NOCASE)")};
     for (const nivaro::ProprietarioCodice &p : nivaro::ProprietariCodici()) {
+        if (!controllato(p.codice)) continue;
         const QString tabella = QLatin1String(p.tabella);
         const QString colonna = QLatin1String(p.colonna);
         const QString inserisci =
@@ -66,9 +67,7 @@ QStringList registro()
 
 const nivaro::ProprietarioCodice &proprietario(nivaro::CodiceNominato c)
 {
-    for (const nivaro::ProprietarioCodice &p : nivaro::ProprietariCodici())
-        if (p.codice == c) return p;
-    return nivaro::ProprietariCodici().front();
+    return nivaro::ProprietarioDi(c);
 }
 
 QString descrivi(const dao::Recordset &rs)

@@ -36,8 +36,8 @@ void controllaGenitori(const dao::Database &db, const Appuntamento &a)
     // An intervention not in the catalogue is refused as its box refuses it. The client is found
     // below by the row the panel showed.
     if (const auto assente =
-            CodiceMancante(db, "Appuntamento",
-                           {{dao::Value(SenzaIntervento(a.azione) ? QString() : a.azione.trimmed()), 0}});
+            CodiceMancante(db, {{"Appuntamenti.ApAzione",
+                                 dao::Value(SenzaIntervento(a.azione) ? QString() : a.azione.trimmed())}});
         assente && !assente->cancellato)
         throw vb::Error(kCodiceNonCodificato, assente->messaggio);
     // The client the screen showed, by his row: not another given his code since. A client no

@@ -5,9 +5,12 @@
 #include "data/CodiciDigitati.h"
 #include "data/GlobaliDati.h"
 #include "data/RecordLetto.h"
+#include "data/RiferimentiCodici.h"
 #include "platform/dao/ScrittureProprie.h"
 #include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
+
+#include <algorithm>
 
 namespace nivaro::clienti
 {
@@ -197,6 +200,7 @@ Omonimi CercaOmonimi(const dao::Database &dati, const QString &nome, std::int32_
                        QStringLiteral(" - squadra = ") +
                        ValoreTesto(rs.field(QStringLiteral("CliRagSocEstesa")));
         o.codice = codice;
+        o.codici.push_back(codice);
     }
     rs.close();
     return o;
@@ -225,6 +229,27 @@ void AggiornaRigaLetta(const dao::Database &dati, std::int32_t codice, RigaClien
     const std::vector<dao::FieldInfo> campi = dati.fields(QStringLiteral("Clienti"));
     for (std::size_t i = 0; i < campi.size() && i < ora->size(); ++i)
         if (colonne.contains(campi[i].name, Qt::CaseInsensitive)) (*letta)[i] = (*ora)[i];
+}
+
+dao::Value ValoreLetto(const dao::Database &dati, const RigaCliente &letta, const QString &colonna)
+{
+    if (!letta) return dao::Value::null();
+    const std::vector<dao::FieldInfo> campi = dati.fields(QStringLiteral("Clienti"));
+    for (std::size_t i = 0; i < campi.size() && i < letta->size(); ++i)
+        if (campi[i].name.compare(colonna, Qt::CaseInsensitive) == 0) return (*letta)[i];
+    return dao::Value::null();
+}
+
+bool CodiceTenutoDallaRiga(const dao::Database &dati, const RigaCliente &letta, const QString &tabella,
+                           const QString &codice)
+{
+    if (!letta) return false;
+    for (const RiferimentoCodice &r : RiferimentiCodici())
+        if (QLatin1String(r.tabella) == QLatin1String("Clienti") &&
+            tabella.compare(QLatin1String(ProprietarioDi(r.codice).tabella), Qt::CaseInsensitive) == 0 &&
+            CodiceGiaTenuto(dao::Value(codice), ValoreLetto(dati, letta, QLatin1String(r.colonna))))
+            return true;
+    return false;
 }
 
 long long IdentitaRigaLetta(const RigaCliente &riga)
@@ -292,15 +317,34 @@ EsitoSalvataggio SalvaCliente(const dao::Database &dati, const OpzioniSalvataggi
                 dati, opzioni.letta,
                 esito.conflitto == ConflittoSalvataggio::Cancellato ? RigaCliente() : ora);
         if (esito.conflitto != ConflittoSalvataggio::Nessuno) return esito;
-        // The codes typed in the boxes, as they are stored: another operator may have deleted one
-        // since its box was checked.
+        // A namesake another operator stored since the name box asked: asked again, nothing held.
+        if (opzioni.omonimi &&
+            opzioni.omonimi->nome.compare(vb::Trim(gCliRagsoc.text()), Qt::CaseInsensitive) == 0) {
+            Omonimi o = CercaOmonimi(dati, gCliRagsoc.text(),
+                                     opzioni.attesa == AttesaSalvataggio::Riga ? gCodCliente : 0);
+            const auto &visti = opzioni.omonimi->codici;
+            if (std::any_of(o.codici.begin(), o.codici.end(), [&](std::int32_t codice) {
+                    return std::find(visti.begin(), visti.end(), codice) == visti.end();
+                })) {
+                gCodCliente = codicePrima;
+                esito = {};
+                esito.omonimi = std::move(o);
+                return esito;
+            }
+        }
+        // The codes typed or changed in the boxes, as they are stored: another operator may have
+        // deleted one since its box was checked. A code the row held when read stays, deleted or not.
+        const auto letto = [&](const char *colonna) {
+            return ValoreLetto(dati, opzioni.letta, QLatin1String(colonna));
+        };
         static constexpr int kCaselleCodici[] = {9, 29, 30, 31, 32};
-        if (const auto assente = CodiceMancante(dati, "Cliente",
-                                                {{dao::Value(vb::Trim(gCliProvincia.text())), 0},
-                                                 {dao::Value(vb::Trim(gCliRelazione.text())), 0},
-                                                 {dao::Value(vb::Trim(gCliRiconosci.text())), 0},
-                                                 {dao::Value(vb::Trim(gCliReferenze.text())), 0},
-                                                 {dao::Value(vb::Trim(gCliAttivita.text())), 0}})) {
+        if (const auto assente = CodiceMancante(
+                dati,
+                {{"Clienti.CliProvincia", dao::Value(vb::Trim(gCliProvincia.text())), letto("CliProvincia")},
+                 {"Clienti.CliRelazione", dao::Value(vb::Trim(gCliRelazione.text())), letto("CliRelazione")},
+                 {"Clienti.CliRiconosci", dao::Value(vb::Trim(gCliRiconosci.text())), letto("CliRiconosci")},
+                 {"Clienti.CliReferenze", dao::Value(vb::Trim(gCliReferenze.text())), letto("CliReferenze")},
+                 {"Clienti.CliAttivita", dao::Value(vb::Trim(gCliAttivita.text())), letto("CliAttivita")}})) {
             gCodCliente = codicePrima;
             esito = {};
             esito.errore = kCaselleCodici[assente->posizione];

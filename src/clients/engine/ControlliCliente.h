@@ -47,8 +47,9 @@ QString MessaggioErrore(int errore);
 int CasellaErrore(int errore);
 
 struct Omonimi {
-    std::int32_t codice = 0; // the last other client of that name, 0 for none
-    QString messaggio;       // "CLIENTE GIA' ESISTENTE!" and one "codice = " line per client
+    std::int32_t codice = 0;          // the last other client of that name, 0 for none
+    QString messaggio;                // "CLIENTE GIA' ESISTENTE!" and one "codice = " line per client
+    std::vector<std::int32_t> codici; // every other client of that name
 };
 // The clients named exactly `nome` (trimmed) other than the one the record holds stored
 // (`codiceCorrente`; 0 for a record whose client is not stored yet, whose code is no one's), in the
@@ -60,6 +61,12 @@ Omonimi CercaOmonimi(const dao::Database &dati, const QString &nome, std::int32_
 // that another operator's change made meanwhile is never written over unseen.
 using RigaCliente = std::optional<std::vector<dao::Value>>;
 RigaCliente LeggiRigaCliente(const dao::Database &dati, std::int32_t codice);
+// What the row read held in `colonna`; Null when none was read.
+dao::Value ValoreLetto(const dao::Database &dati, const RigaCliente &letta, const QString &colonna);
+// Whether `codice`, of code table `tabella`, is what the row read held in a column that takes that
+// table's codes (data/RiferimentiCodici.h): his own code, never refused, deleted since or not.
+bool CodiceTenutoDallaRiga(const dao::Database &dati, const RigaCliente &letta, const QString &tabella,
+                           const QString &codice);
 // The identity of a row read (its last column); 0 when none was read.
 long long IdentitaRigaLetta(const RigaCliente &riga);
 // Takes into `letta` the stored values of `colonne`: what the screen's own linked screens wrote
@@ -78,9 +85,17 @@ enum class AttesaSalvataggio : std::uint8_t {
     Riga          // the row read when the client was shown (`letta`)
 };
 
+// The name the name box's check asked about, and the namesakes the user accepted then.
+struct OmonimiVisti {
+    QString nome;
+    std::vector<std::int32_t> codici;
+};
+
 struct OpzioniSalvataggio {
     AttesaSalvataggio attesa = AttesaSalvataggio::Riga;
     RigaCliente letta;
+    // Set when the name box's check looked for namesakes: a namesake stored since is asked about.
+    std::optional<OmonimiVisti> omonimi = std::nullopt;
 };
 
 // Why a save wrote nothing although the write itself would have worked.
@@ -107,6 +122,9 @@ struct EsitoSalvataggio {
     std::int32_t codicePrevisto = 0; // a new client moved to another code: the code it was shown under
     RigaCliente scritta;             // written: the row as the save left it, for a record that stays on it
     int errore = 0; // a code of a box not there: the box's error (MessaggioErrore), nothing written
+    // Namesakes stored since the name box's check, nothing written: the question, and every
+    // namesake now (what the user accepts on Yes).
+    std::optional<Omonimi> omonimi;
 };
 // Writes the current-client record as row gCodCliente of Clienti in one transaction, which also
 // checks the row against what `opzioni` expects: on a conflict nothing is written (the outcome

@@ -297,12 +297,12 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
             // A client code the screen never found there is refused as its box refuses it; one it
             // showed and is gone now was deleted, and is told so below.
             const long long marriage = CodiceMarriage(m);
-            assente =
-                CodiceMancante(c.dati, "MandatoIntestatario",
-                               {{c.cliente > 0 ? dao::Value(static_cast<long long>(c.cliente)) : dao::Value(),
-                                 c.identitaCliente},
-                                {marriage > 0 ? dao::Value(marriage) : dao::Value(),
-                                 marriage == m.marriageMostrato ? m.identitaMarriage : 0}});
+            assente = CodiceMancante(
+                c.dati, {{"Cointestatari.CoCliente",
+                          c.cliente > 0 ? dao::Value(static_cast<long long>(c.cliente)) : dao::Value(),
+                          dao::Value::null(), c.identitaCliente},
+                         {"Cointestatari.CoIntestato", marriage > 0 ? dao::Value(marriage) : dao::Value(),
+                          dao::Value::null(), marriage == m.marriageMostrato ? m.identitaMarriage : 0}});
             if (assente && assente->cancellato) assente.reset();
             // The client the holder row is written under, his row as the screen loaded it: a row is
             // never added nor kept for a client another operator deleted, nor for the one he gave
@@ -359,6 +359,11 @@ EsitoComando ConfermaMandato(ModuloMandato &m, const ContestoComandi &c)
                     EsitoComando e = Resta(EsitoComando::Fuoco::Casella);
                     e.casella = 1;
                     return e;
+                }
+                if (salvato.stato == EsitoSalvaMandato::Stato::PrelievoMancante) {
+                    t.rollback();
+                    Segnala(c.chiedi, salvato.messaggio, vb::vbOKOnly + vb::vbExclamation);
+                    return Resta(EsitoComando::Fuoco::Conferma);
                 }
                 if (salvato.stato == EsitoSalvaMandato::Stato::Errore) {
                     t.rollback();

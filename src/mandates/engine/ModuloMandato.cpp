@@ -211,13 +211,25 @@ EsitoSalvaMandato SalvaMandato(ModuloMandato &m, const dao::Database &dati)
         const QString tipo = m.tipoMand.testoSelezionato().left(1).trimmed();
         const bool tipoNuovo = !scritto || (*scritto)[1].isNull() ||
                                (*scritto)[1].toString().trimmed().compare(tipo, Qt::CaseInsensitive) != 0;
-        if (const auto assente = CodiceMancante(
-                dati, "Mandato",
-                {{dao::Value(prodottoNuovo ? prodotto : QString()), trovato ? m.identitaUltimoProdotto : 0},
-                 {dao::Value(tipoNuovo ? tipo : QString()), 0}});
-            assente && !assente->cancellato) {
-            e.stato = assente->posizione == 1 ? EsitoSalvaMandato::Stato::TipoMancante
-                                              : EsitoSalvaMandato::Stato::ProdottoMancante;
+        std::vector<CodiceDaControllare> codici = {
+            {"Mandati.ManProdotto", dao::Value(prodottoNuovo ? prodotto : QString()), dao::Value::null(),
+             trovato ? m.identitaUltimoProdotto : 0},
+            {"Mandati.ManMappa", dao::Value(tipoNuovo ? tipo : QString())},
+        };
+        // Each plan row's kind, chosen on its list, which another operator may have deleted since
+        // (with the plan rows of that kind): one the row held stays.
+        for (int r = 0; r < ModuloMandato::kRighePac; ++r) {
+            const long long kind = m.tipoPac[static_cast<std::size_t>(r)].datoSelezionato();
+            const auto stored = dati.firstRow(
+                QStringLiteral("SELECT PacTipo FROM MandatiPac WHERE PacMandato = ? AND PacIndice = ?"),
+                {codice, dao::Value(r)});
+            codici.push_back({"MandatiPac.PacTipo", kind >= 1 ? dao::Value(kind) : dao::Value(),
+                              stored ? (*stored)[0] : dao::Value::null()});
+        }
+        if (const auto assente = CodiceMancante(dati, codici); assente && !assente->cancellato) {
+            e.stato = assente->posizione == 1   ? EsitoSalvaMandato::Stato::TipoMancante
+                      : assente->posizione == 0 ? EsitoSalvaMandato::Stato::ProdottoMancante
+                                                : EsitoSalvaMandato::Stato::PrelievoMancante;
             e.messaggio = assente->messaggio;
             return e;
         }

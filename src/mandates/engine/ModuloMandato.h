@@ -102,6 +102,7 @@ struct EsitoSalvaMandato {
         Salvato,
         TipoMancante,     // nothing written: the type combo takes the focus
         ProdottoMancante, // nothing written: a product the book does not hold, its box's message
+        PrelievoMancante, // nothing written: a plan row's kind the book no longer holds
         Errore,           // stopped at the failing write: the caller rolls back
     };
     Stato stato = Stato::Salvato;

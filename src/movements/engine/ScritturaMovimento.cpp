@@ -36,10 +36,6 @@ long giornoMovimento(const ModuloMovimento &m)
     return vb::CDate(testoData(m)).day();
 }
 
-// The boxes of the codes a save looks up, in the order of its list (data/CodiciDigitati.h): the
-// modality is the maintenance's only.
-constexpr int kCaselleCodici[] = {2, 4, 5, 6};
-
 dao::Value intero(long long v)
 {
     return dao::Value(v);
@@ -587,35 +583,62 @@ long long IdentitaMandato(const ModuloMovimento &m)
 
 } // namespace
 
-std::optional<CodiceAssente> ScritturaMovimento::codiceAssente(bool inserimento) const
+std::optional<CodiceAssente> ScritturaMovimento::codiceAssente(int *casella) const
 {
     // A mandate is made only on the mandate screens: one never there is not created under the
-    // movement. The product is the one the mandate is written with.
+    // movement, by the entry or the maintenance. The product is the one the mandate is written with.
     const QString mandato = m_modulo.txt[2].trimmed();
     const QString prodotto = m_modulo.txt[4].trimmed();
+    const bool mandatoLetto = m_modulo.mandatoLetto.trovato() &&
+                              m_modulo.codiceMandatoLetto.compare(mandato, Qt::CaseInsensitive) == 0;
     // A code the screen never found there is refused as its box refuses it; one it read and is
-    // gone now was deleted (`cancellato`).
-    std::vector<CodiceDaControllare> codici{
-        {dao::Value(mandato), IdentitaMandato(m_modulo)},
-        {dao::Value(mandato.isEmpty() ? QString() : prodotto),
-         ProdottoTrovato(m_modulo, prodotto) ? m_modulo.identitaProdotto : 0},
-        {dao::Value(m_modulo.txt[5].trimmed()), 0}};
-    if (inserimento) return CodiceMancante(m_archivi.dati, "MovimentoNuovo", codici);
-    // The maintenance writes the modality back to the mandate as it stands in its box.
-    codici.push_back({dao::Value(m_modulo.txt[6].trimmed()), 0});
-    return CodiceMancante(m_archivi.dati, "MovimentoManutenzione", codici);
+    // gone now was deleted (`cancellato`). A code the movement or its mandate held when read is not
+    // looked up: a causal deleted since never refuses the user's other changes.
+    const dao::Value nessuno = dao::Value::null();
+    const auto delMandato = [&](const char *colonna) {
+        return mandatoLetto ? m_modulo.mandatoLetto.valore(QLatin1String(colonna)) : nessuno;
+    };
+    std::vector<CodiceDaControllare> codici;
+    std::vector<int> caselle;
+    codici.push_back({"Movimenti.MovMandato", dao::Value(mandato), nessuno, IdentitaMandato(m_modulo)});
+    caselle.push_back(2);
+    // The product is the parent the mandate is written under: looked up whatever the mandate held,
+    // as it must be there for the movement to be written at all.
+    codici.push_back({"Mandati.ManProdotto", dao::Value(mandato.isEmpty() ? QString() : prodotto), nessuno,
+                      ProdottoTrovato(m_modulo, prodotto) ? m_modulo.identitaProdotto : 0});
+    caselle.push_back(4);
+    codici.push_back({"Movimenti.MovCausale", dao::Value(m_modulo.txt[5].trimmed()),
+                      m_modulo.letto.valore(QStringLiteral("MovCausale"))});
+    caselle.push_back(5);
+    // The modality written back to the mandate as it stands in its box.
+    codici.push_back({"Mandati.ManPiano", dao::Value(mandato.isEmpty() ? QString() : m_modulo.txt[6].trimmed()),
+                      delMandato("ManPiano")});
+    caselle.push_back(6);
+    // The amount's currency: the euro and the lira are taken without looking, as the box takes them.
+    const QString monetaImporto = m_modulo.txt[10].trimmed();
+    codici.push_back({"Movimenti.MovMonetaImp",
+                      dao::Value(monetaImporto == m_modulo.parametri().codEuro ||
+                                         monetaImporto == m_modulo.parametri().codLire
+                                     ? QString()
+                                     : monetaImporto),
+                      m_modulo.letto.valore(QStringLiteral("MovMonetaImp"))});
+    caselle.push_back(10);
+    auto assente = CodiceMancante(m_archivi.dati, codici);
+    if (assente && casella) *casella = caselle[std::size_t(assente->posizione)];
+    return assente;
 }
 
-std::optional<EsitoScrittura> ScritturaMovimento::codiceRifiutato(bool inserimento) const
+std::optional<EsitoScrittura> ScritturaMovimento::codiceRifiutato() const
 {
     // Before any question: nothing is asked about a movement whose codes its boxes refuse. The
     // save's transaction looks them up again.
-    const std::optional<CodiceAssente> assente = codiceAssente(inserimento);
+    int casella = 0;
+    const std::optional<CodiceAssente> assente = codiceAssente(&casella);
     if (!assente || assente->cancellato) return std::nullopt;
     EsitoScrittura esito;
     esito.codice = codiceDaModulo();
     esito.avviso = Avviso{assente->messaggio, vb::vbOKOnly + vb::vbCritical, TitoloErrore()};
-    esito.fuoco = kCaselleCodici[std::size_t(assente->posizione)];
+    esito.fuoco = casella;
     return esito;
 }
 
@@ -626,9 +649,10 @@ ScritturaMovimento::Verifica ScritturaMovimento::cancellatoDaAltri(bool inserime
     const QString mandato = m_modulo.txt[2].trimmed();
     const QString prodotto = m_modulo.txt[4].trimmed();
     const long long identitaMandato = IdentitaMandato(m_modulo);
-    if (const auto assente = codiceAssente(inserimento); assente && !assente->cancellato) {
+    int casella = 0;
+    if (const auto assente = codiceAssente(&casella); assente && !assente->cancellato) {
         v.messaggio = assente->messaggio;
-        v.casella = kCaselleCodici[std::size_t(assente->posizione)];
+        v.casella = casella;
         return v;
     }
     if (!mandato.isEmpty() && !prodotto.isEmpty() &&
@@ -765,7 +789,7 @@ EsitoScrittura ScritturaMovimento::ConfermaReali()
     esito.codice = codice;
     try {
         if (auto estraneo = codiceEstraneo(codice, m_archivi.dati, m_archivi.movimenti)) return *estraneo;
-        if (auto rifiutato = codiceRifiutato(true)) return *rifiutato;
+        if (auto rifiutato = codiceRifiutato()) return *rifiutato;
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }
@@ -848,7 +872,7 @@ EsitoScrittura ScritturaMovimento::ConfermaSimulati()
     try {
         if (auto estraneo = codiceEstraneo(codice, m_archivi.work, m_archivi.archivio)) return *estraneo;
         // The operator's copy takes the codes typed as the real save does: none its box refuses.
-        if (auto rifiutato = codiceRifiutato(true)) return *rifiutato;
+        if (auto rifiutato = codiceRifiutato()) return *rifiutato;
     } catch (const vb::Error &e) {
         return errore(e, esito);
     }
@@ -917,7 +941,7 @@ EsitoScrittura ScritturaMovimento::Conferma()
             estraneo->codice = m_modulo.numMovimento;
             return *estraneo;
         }
-        if (auto rifiutato = codiceRifiutato(false)) {
+        if (auto rifiutato = codiceRifiutato()) {
             rifiutato->codice = m_modulo.numMovimento;
             return *rifiutato;
         }

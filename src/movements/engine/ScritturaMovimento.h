@@ -178,10 +178,11 @@ class ScritturaMovimento
         bool altroProdotto = false;
         bool invariato() const;
     };
-    // The first of the codes typed (mandate, product, causal) that its table does not hold.
-    std::optional<CodiceAssente> codiceAssente(bool inserimento) const;
+    // The first of the codes typed or changed (mandate, product, causal, modality, currency) that its
+    // table does not hold, with the box it was typed in.
+    std::optional<CodiceAssente> codiceAssente(int *casella) const;
     // A code its box refuses, before anything is asked: the save ends there, with the box's message.
-    std::optional<EsitoScrittura> codiceRifiutato(bool inserimento) const;
+    std::optional<EsitoScrittura> codiceRifiutato() const;
     // Under the save's write lock.
     Verifica cancellatoDaAltri(bool inserimento) const;
     // After the transaction: says what another operator did. True when the user has the movement

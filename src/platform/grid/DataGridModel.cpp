@@ -238,6 +238,16 @@ bool DataGridModel::insertRow(int row, int col, const RowValues &after)
     std::vector<vb::Variant> stored(static_cast<size_t>(m_names.size()));
     long long id = 0;
     try {
+        // The look-up and the row in one transaction; a grid with no look-up writes as it always did.
+        std::optional<dao::Transaction> t;
+        if (m_lookup) {
+            t.emplace(m_source.db);
+            if (const std::optional<QString> refusal = m_lookup(row, RowValues({}, {}), after)) {
+                t.reset();
+                refuse(row, col, *refusal);
+                return false;
+            }
+        }
         dao::Recordset rs = m_source.db.openRecordset(m_source.writeTable, dao::RecordsetType::Table);
         rs.addNew();
         for (int i = 0; i < after.names().size(); ++i) {
@@ -255,6 +265,8 @@ bool DataGridModel::insertRow(int row, int col, const RowValues &after)
             const int f = letto.eof() ? -1 : letto.fieldIndex(m_names[i]);
             stored[static_cast<size_t>(i)] = f >= 0 ? letto.field(f) : after.value(m_names[i]);
         }
+        letto.close();
+        if (t) t->commit();
     } catch (const vb::Error &e) {
         refuse(row, col, e.number(), e.text());
         return false;
@@ -403,8 +415,11 @@ bool DataGridModel::writeRow(int row, int col, const RowValues &before, const Ro
         return false;
     }
     if (row >= storedRows()) return insertRow(row, col, after);
+    std::optional<QString> refusal;
     try {
         const auto write = [&] {
+            if (m_lookup && (refusal = m_lookup(row, before, after)))
+                throw vb::Error(0, *refusal); // rolls the write's transaction back
             // The row is found again by the key it had when read, whatever it holds now.
             dao::Params params;
             const QString where = whereKey(before, params);
@@ -425,14 +440,21 @@ bool DataGridModel::writeRow(int row, int col, const RowValues &before, const Ro
             for (int i = 0; i < m_names.size(); ++i)
                 if (rs.fieldIndex(m_names[i]) >= 0) cached[static_cast<size_t>(i)] = rs.field(m_names[i]);
         };
-        if (!m_conflict) {
+        if (!m_conflict && m_lookup) {
+            dao::Transaction t(m_source.db);
+            write();
+            t.commit();
+        } else if (!m_conflict) {
             write();
         } else if (writeAsRead(row, before, rowId(row), false, write) != AsRead::Written) {
             refuse(row, col, QString());
             return false;
         }
     } catch (const vb::Error &e) {
-        refuse(row, col, e.number(), e.text());
+        if (refusal)
+            refuse(row, col, *refusal);
+        else
+            refuse(row, col, e.number(), e.text());
         return false;
     }
     return true;

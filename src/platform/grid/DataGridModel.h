@@ -64,6 +64,12 @@ class DataGridModel : public ColumnTableModel
     // that the change met is this process's own (dao::rigaPropria on the row read).
     using ConflictHook = std::function<bool(int row, RowConflict conflict, bool deleting, bool own)>;
     void setConflictHook(ConflictHook hook) { m_conflict = std::move(hook); }
+    // Run in the write's transaction just before an edit (`before` the row as read) or a new row
+    // (`before` empty) is written: a message refuses the row with it, and nothing is written. What
+    // the row refers to may have gone since the grid's checks (another operator's deletion).
+    using WriteLookup =
+        std::function<std::optional<QString>(int row, const RowValues &before, const RowValues &after)>;
+    void setWriteLookup(WriteLookup lookup) { m_lookup = std::move(lookup); }
     // Whether the row is no longer in writeTable as the grid read it (Changed or Deleted), read
     // now; nothing when it is. Raises dao::Error.
     std::optional<RowConflict> rowConflict(int row) const;
@@ -123,6 +129,7 @@ class DataGridModel : public ColumnTableModel
     bool m_announcingReset = false;
     bool m_fetching = false;
     ConflictHook m_conflict;
+    WriteLookup m_lookup;
 };
 
 } // namespace grid

@@ -189,17 +189,20 @@ EsitoSalvataggioProdotto SalvaProdotto(const dao::Database &dati, dao::Recordset
         return e;
     }
     // The category and the currency as they are stored, which another operator may have deleted
-    // since the boxes were checked; the euro code is taken without looking, as its box takes it.
+    // since the boxes were checked (those the product held when read stay); the euro code is taken
+    // without looking, as its box takes it.
     if (const auto assente = CodiceMancante(
-            dati, "Prodotto",
-            {{dao::Value(prodotto.categoria.trimmed()), 0},
-             {dao::Value(moneta.trimmed() == parametri.codEuro ? QString() : moneta.trimmed()), 0}})) {
+            dati, {{"TabProdotti.Categoria", dao::Value(prodotto.categoria.trimmed()),
+                    opzioni.letto.valore(QStringLiteral("Categoria"))},
+                   {"TabProdotti.Moneta",
+                    dao::Value(moneta.trimmed() == parametri.codEuro ? QString() : moneta.trimmed()),
+                    opzioni.letto.valore(QStringLiteral("Moneta"))}})) {
         e.rifiuto = assente->messaggio;
         return e;
     }
     // So are the categories of the split the detail holds for a product not stored before.
     for (const auto &riga : opzioni.ripartizione)
-        if (const auto assente = CodiceMancante(dati, "Ripartizione", {{riga.first, 0}})) {
+        if (const auto assente = CodiceMancante(dati, {{"TabMultiPartner.MpCategoria", riga.first}})) {
             e.rifiuto = assente->messaggio;
             return e;
         }

@@ -198,6 +198,9 @@ TEST_F(RicercaTabellaTest, RigheCheUsanoUnCodice)
     // A mandate's type code is in ManMappa; ManTipo holds the type's class digit.
     db.esegui(QStringLiteral("INSERT INTO Mandati (ManMandato, ManMappa, ManTipo) VALUES ('M1', 'T', '1'), "
                              "('M2', 't', '0'), ('M3', NULL, '1')"));
+    // Every column the table of references names for a code table counts, the export layout's too.
+    db.esegui(QStringLiteral("INSERT INTO TabProdotti (Codice, Categoria) VALUES ('P1', 'BOND')"));
+    db.esegui(QStringLiteral("INSERT INTO TabCategExpo (Codice, Riga) VALUES ('BOND', 401)"));
     struct Caso {
         const char *tabella;
         const char *codice;
@@ -206,7 +209,7 @@ TEST_F(RicercaTabellaTest, RigheCheUsanoUnCodice)
     const Caso casi[] = {
         {"TabProvincie", "MI", 2}, {"TabProvincie", "TO", 0},     {"TabCliAttivita", "COM", 2},
         {"TabCausali", "VER", 3},  {"TabCliReferenze", "COM", 0}, {"TabProvincie", "M'", 0},
-        {"TabTipiMand", "T", 2},   {"TabTipiMand", "1", 0},
+        {"TabTipiMand", "T", 2},   {"TabTipiMand", "1", 0},       {"TabCategorie", "BOND", 2},
     };
     for (const Caso &c : casi)
         EXPECT_EQ(RigheConCodice(db.dati(), QString::fromUtf8(c.tabella), QString::fromUtf8(c.codice)),
