@@ -417,10 +417,14 @@ TEST_F(ProveOstili2, NessunaPressioneLasciaUnInterruttore)
             ASSERT_TRUE(r.s && r.s->isVisible());
         }
         EXPECT_EQ(a.messaggi.size(), c.messaggi) << a.messaggi.join(", ").toStdString();
-        if (spunta) EXPECT_EQ(spunta->isChecked(), spuntata);
+        if (spunta) {
+            EXPECT_EQ(spunta->isChecked(), spuntata);
+        }
         EXPECT_EQ(Nome(QApplication::focusWidget()), c.fuoco);
         EXPECT_FALSE(gInRicerca);
-        if (c.schermo == Schermo::SitAnnua) EXPECT_NE(gCodBase, codice);
+        if (c.schermo == Schermo::SitAnnua) {
+            EXPECT_NE(gCodBase, codice);
+        }
         gCodBase = codice;
         a.procedi = true;
         chiudi(r, aperte);

@@ -10,6 +10,7 @@
 #include "common/Globali.h"
 #include "data/GlobaliDati.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/PannelloFlottante.h"
 #include "ui/RegistroSchermi.h"
 #include "ui/Schermata.h"
@@ -352,8 +353,9 @@ TEST_F(ProveOstili, LaCasellaLasciataSenzaControlloSiControllaDoveIlFuocoArriva)
                         ++casi[int(via)];
                         EXPECT_EQ(risposte.messaggi, messaggioTab) << "focus on " << NomeControllo(arrivo);
                         EXPECT_EQ(NomeControllo(QApplication::focusWidget()), nomeBox);
-                        if (poi == Poi::Lettera)
+                        if (poi == Poi::Lettera) {
                             EXPECT_EQ(clic.count(), 0) << NomeControllo(bottone) << " acted";
+                        }
                         risposte.procedi = true;
                         chiudi(r, aperte);
                     }
@@ -558,7 +560,9 @@ TEST_F(ProveOstili, NessunBottoneAgisceSulValoreCheLaCasellaRifiuta)
                         ++casi;
                         ASSERT_TRUE(r.s && r.s->isVisible()) << "the screen closed";
                         EXPECT_EQ(clic.count(), 0) << "the button acted";
-                        if (b) EXPECT_EQ(b->isChecked(), spuntato);
+                        if (b) {
+                            EXPECT_EQ(b->isChecked(), spuntato);
+                        }
                         EXPECT_EQ(risposte.messaggi.mid(0, 1), messaggioTab.mid(0, 1));
                         EXPECT_TRUE(risposte.finestre.isEmpty())
                             << risposte.finestre.join(", ").toStdString();
