@@ -216,8 +216,10 @@ void GesPerformance::Carica()
     LbTitolo[0]->setVisible(!m_modoRendimento);
     LbTitolo[1]->setText(m_modoRendimento ? QStringLiteral("SCOSTAMENTO") : QStringLiteral("ALLOCATION"));
     if (m_modoRendimento) {
+        // Shown with the decimal comma the box types and reads: "1.5" would read as no number
+        // and a confirm would store it as 0.
         const auto leggi = [](const char *chiave) {
-            return QString::number(
+            return vb::CStr(
                 NumeroIni(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QLatin1String(chiave))));
         };
         Text1[1]->setText(leggi("varmin"));

@@ -3,6 +3,7 @@
 #include "common/Avviso.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/vb/Format.h"
 #include "platform/vb/Strings.h"
 #include "ui/AccessoComeClic.h"
 #include "ui/CancelloCliente.h"
@@ -113,10 +114,17 @@ const grid::DataGrid *GrigliaDi(const QLineEdit *box)
 
 std::optional<QString> FiltraCella(const grid::DataGrid &griglia, const QString &testo)
 {
+    const QString pulito = testo.trimmed();
+    const int col = griglia.col();
+    // A number pasted as the program writes it ("1.234,5", copied from one of its grids) keeps its
+    // thousands points: read as decimal keys they would make it "1,234,5", no number.
+    double letto = 0;
+    const bool numero = griglia.takesNumber(col) && vb::TryCDbl(pulito, letto);
     QString r;
-    for (QChar c : testo.trimmed()) {
+    for (QChar c : pulito) {
         // The editor is the current cell's: the grid's key filter for that column.
-        const QChar ammesso = griglia.typedChar(griglia.col(), c);
+        QChar ammesso = griglia.typedChar(col, c);
+        if (numero && c == QLatin1Char('.') && !ammesso.isNull()) ammesso = c;
         if (ammesso.isNull()) return std::nullopt;
         r += ammesso;
     }

@@ -428,6 +428,23 @@ TEST_F(SchermiLimiti, ConfermaScriveGliScostamentiSoloInModo1)
               QStringList{"8"});
 }
 
+// The deviations the check's panel stored with a point show with the decimal comma the box types,
+// and a confirm that leaves them alone stores them again as they were, never as 0.
+TEST_F(SchermiLimiti, GliScostamentiLettiSiRiconfermanoComeErano)
+{
+    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("varmin"), QStringLiteral("1.5"));
+    ScriviIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("varmax"), QStringLiteral("-0.75"));
+    GesPerformance s(libro.db.dati(), true);
+    EXPECT_EQ(s.scostamento(1)->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(s.scostamento(2)->text(), QStringLiteral("-0,75"));
+    s.bottone(1)->click();
+    EXPECT_EQ(s.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(NumeroIni(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("varmin"))),
+                     1.5);
+    EXPECT_DOUBLE_EQ(NumeroIni(LeggiIni(gPathIni, QStringLiteral("PARAMETRI"), QStringLiteral("varmax"))),
+                     -0.75);
+}
+
 // Off the grid Enter and the down arrow are Tab, the up arrow Shift+Tab, whatever has the focus:
 // Enter on a focused button presses nothing, and the arrows leave a box and a button alike.
 TEST_F(SchermiLimiti, FuoriDallaGrigliaInvioEGiuSonoTabESuTornaIndietro)

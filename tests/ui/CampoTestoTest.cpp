@@ -1,4 +1,6 @@
 #include "ui/CampoTesto.h"
+#include "platform/grid/ArrayGridModel.h"
+#include "platform/grid/DataGrid.h"
 #include "support/Eventi.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -276,6 +279,66 @@ TEST_F(CampoTestoTest, IncollareComeDigitare)
         premi(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
         EXPECT_EQ(box->text(), c.atteso) << c.nome;
         EXPECT_EQ(messaggi.boxes().size(), rifiutato ? 1u : 0u) << c.nome;
+    }
+}
+
+// A number pasted into a grid's number cell as the program writes it ("1.234,5", copied from one
+// of its grids) is kept as it stands; a text that is no number as it stands types its points as
+// the decimal key does. A text cell keeps what is pasted.
+TEST(IncollaNellaGriglia, UnNumeroIncollatoRestaComeSiLegge)
+{
+    FiltraIncollaggi();
+    grid::VariantMatrix celle(1, 1, 1, 2);
+    std::vector<grid::GridColumn> colonne(2);
+    colonne[0].caption = QStringLiteral("IMPORTO");
+    colonne[0].kind = grid::ColumnKind::Number;
+    colonne[0].editable = true;
+    colonne[1].caption = QStringLiteral("NOTE");
+    colonne[1].editable = true;
+    grid::ArrayGridModel modello(colonne, &celle);
+    grid::DataGrid g;
+    g.setModel(&modello);
+    // As the screens' number cells: the decimal key types the separator.
+    g.setKeyFilter([](int col, QChar c) { return col == 0 ? CarattereDecimale(c) : c; });
+    g.resize(500, 200);
+    testapp::attiva(g);
+    QTableView *vista = g.splitView(0);
+    const struct {
+        int colonna;
+        const char *incollato;
+        const char *mostrato;
+        double numero;
+    } casi[] = {
+        {0, "1.234,5", "1.234,5", 1234.5},
+        {0, "-1.234.567,25", "-1.234.567,25", -1234567.25},
+        {0, "1.234", "1.234", 1234},
+        {0, " 12.345,00 ", "12.345,00", 12345},
+        {0, "3.5", "3,5", 3.5},
+        {0, "12.5", "12,5", 12.5},
+        {0, "3,5", "3,5", 3.5},
+        {1, "1.234,5", "1.234,5", 0},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.incollato);
+        const QModelIndex cella = modello.index(0, c.colonna);
+        vista->setFocus();
+        vista->setCurrentIndex(cella);
+        vista->edit(cella);
+        QApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.incollato));
+        testsupport::ScriptedDialogs messaggi;
+        premi(editor, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.mostrato));
+        EXPECT_TRUE(messaggi.boxes().empty());
+        ASSERT_TRUE(g.commitEdit());
+        if (c.colonna == 0)
+            EXPECT_DOUBLE_EQ(celle.at(1, 1).toDouble(), c.numero);
+        else
+            EXPECT_EQ(celle.at(1, 2).toString(), QString::fromLatin1(c.mostrato));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
