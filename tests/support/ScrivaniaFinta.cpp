@@ -47,6 +47,30 @@ void ScrivaniaFinta::programmaDelTipo(const QByteArray &voce, int codice)
                                                                "esac\n"));
 }
 
+void ScrivaniaFinta::registroMuto()
+{
+    eseguibile(m_dir.write(QStringLiteral("bin/xdg-mime"), "#!/bin/sh\n"
+                                                           "qui=\"$(dirname \"$0\")/..\"\n"
+                                                           "echo \"$*\" >> \"$qui/domande\"\n"
+                                                           "sleep 600 &\n"
+                                                           "echo $! > \"$qui/aiutante\"\n"
+                                                           "wait\n"));
+}
+
+QStringList ScrivaniaFinta::domandeAlRegistro() const
+{
+    QFile f(m_dir.file(QStringLiteral("domande")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+qint64 ScrivaniaFinta::aiutanteDelRegistro() const
+{
+    QFile f(m_dir.file(QStringLiteral("aiutante")));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return f.readAll().trimmed().toLongLong();
+}
+
 void ScrivaniaFinta::opener(int codice, bool trattenuto)
 {
     if (trattenuto) m_dir.write(QStringLiteral("trattenuto"), "");

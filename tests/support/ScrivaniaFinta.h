@@ -21,6 +21,11 @@ class ScrivaniaFinta
     // What "xdg-mime query default" prints for every type (a desktop entry, or nothing) and its
     // exit code.
     void programmaDelTipo(const QByteArray &voce, int codice = 0);
+    // A registry that never answers (a desktop service it waits for that hangs): each question is
+    // written down, and what it started to wait for is left running, its id in `aiutanteDelRegistro`.
+    void registroMuto();
+    QStringList domandeAlRegistro() const;
+    qint64 aiutanteDelRegistro() const;
     // The opener's exit code; a held opener waits, before it ends, until `rilascia`.
     void opener(int codice, bool trattenuto = false);
     void rilascia();

@@ -9,6 +9,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <optional>
+#include <signal.h>
+#include <unistd.h>
 
 namespace shell
 {
@@ -63,33 +65,48 @@ QString programOfDesktopEntry(const QString &entryFile)
 // the choice to the opener and its own verdict: the wait never decides that a file was opened.
 constexpr int kRegistryMs = 10000;
 
-// The registry's answer: its exit code and what it printed; nothing when it could not be asked or
-// did not answer.
+// The registry's answer: its exit code and what it printed.
 struct RegistryReply {
     int code = 0;
     QString text;
 };
 
-std::optional<RegistryReply> askTypeRegistry(const QStringList &arguments)
+// What came of a question: an answer; nothing, because the registry is not there or failed; or
+// nothing because it did not answer in time, when a second question would only wait as long again.
+struct RegistryOutcome {
+    std::optional<RegistryReply> reply;
+    bool silent = false;
+};
+
+RegistryOutcome askTypeRegistry(const QStringList &arguments)
 {
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (tool.isEmpty()) return std::nullopt;
+    if (tool.isEmpty()) return {};
     QProcess query;
     query.setStandardErrorFile(QProcess::nullDevice());
+    // Its own process group: the registry is a script, and what it runs and waits for (a desktop
+    // service, the display) goes with it when it is given up on.
+    query.setChildProcessModifier([] { ::setpgid(0, 0); });
     query.start(tool, arguments);
     if (!query.waitForFinished(kRegistryMs)) {
+        if (query.state() == QProcess::NotRunning) return {}; // it could not start
+        ::kill(-static_cast<pid_t>(query.processId()), SIGKILL);
         query.kill();
         query.waitForFinished();
-        return std::nullopt;
+        return {std::nullopt, true};
     }
-    if (query.exitStatus() != QProcess::NormalExit) return std::nullopt;
-    return RegistryReply{query.exitCode(), QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed()};
+    if (query.exitStatus() != QProcess::NormalExit) return {};
+    return {RegistryReply{query.exitCode(), QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed()}};
 }
 
-// The file's type as the desktop sees it; Qt's own database when the desktop cannot say.
+// The file's type as the desktop sees it; Qt's own database when the desktop cannot say. Empty
+// when the registry did not answer.
 QString desktopTypeOf(const QString &file)
 {
-    const auto reply = askTypeRegistry({QStringLiteral("query"), QStringLiteral("filetype"), file});
+    const RegistryOutcome outcome =
+        askTypeRegistry({QStringLiteral("query"), QStringLiteral("filetype"), file});
+    if (outcome.silent) return QString();
+    const auto &reply = outcome.reply;
     // Some desktops add the character set: "text/plain; charset=us-ascii".
     if (reply && reply->code == 0 && !reply->text.isEmpty())
         return reply->text.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char(';'), 0, 0).trimmed();
@@ -108,7 +125,7 @@ DesktopChoice desktopChoiceFor(const QString &file)
 {
     const QString type = desktopTypeOf(file);
     if (type.isEmpty()) return {};
-    const auto reply = askTypeRegistry({QStringLiteral("query"), QStringLiteral("default"), type});
+    const auto reply = askTypeRegistry({QStringLiteral("query"), QStringLiteral("default"), type}).reply;
     if (!reply) return {};
     if (reply->code == 0 && !reply->text.isEmpty())
         return {TypeProgram::Named, reply->text.section(QLatin1Char('\n'), 0, 0).trimmed()};

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 namespace
 {
@@ -202,4 +203,40 @@ TEST(Launcher, AnOpenerThatFailsLateIsHeardWhenItEnds)
     desktop.rilascia();
     ASSERT_TRUE(desktop.attendiVerdetti());
     EXPECT_EQ(notOpened, 1);
+}
+
+namespace
+{
+
+// Whether a process runs (a zombie nobody has reaped yet does not).
+bool vivo(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray riga = stat.readAll();
+    const qsizetype dopoNome = riga.lastIndexOf(')');
+    return dopoNome > 0 && riga.mid(dopoNome + 2, 1) != "Z";
+}
+
+} // namespace
+
+// A registry that never answers is given up on once: the type's program is not asked of it again
+// (the user would wait as long a second time), nothing it started is left behind, and the opener
+// decides.
+TEST(Launcher, ARegistryThatDoesNotAnswerIsAskedOnceAndLeavesNothingRunning)
+{
+    testsupport::TempDir dir;
+    const QString document = dir.write(QStringLiteral("Saldi.csv"), "a;b\r\n");
+    testsupport::ScrivaniaFinta desktop;
+    desktop.registroMuto();
+    int notOpened = 0;
+    EXPECT_TRUE(shell::launcher().openDocument(document, [&notOpened] { ++notOpened; }));
+    EXPECT_EQ(desktop.domandeAlRegistro().size(), 1) << desktop.domandeAlRegistro().join(u'|').toStdString();
+    const qint64 aiutante = desktop.aiutanteDelRegistro();
+    ASSERT_GT(aiutante, 0);
+    EXPECT_FALSE(vivo(aiutante));
+    if (vivo(aiutante)) ::kill(static_cast<pid_t>(aiutante), SIGKILL);
+    ASSERT_TRUE(desktop.attendiVerdetti());
+    EXPECT_EQ(notOpened, 0);
+    EXPECT_EQ(desktop.aperti(), QStringList{QUrl::fromLocalFile(document).toString()});
 }
