@@ -47,6 +47,7 @@ QString nuovoSegno()
 // Writes the mark into the folder, only where there is none by that name.
 bool scriviSegno(const QString &cartella, const QString &segno)
 {
+    if (!SegnoValido(segno)) return false;
     QFile file(cartella + QLatin1Char('/') + segno);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
     const QByteArray testo = QStringLiteral("Cartella dei documenti dei clienti dell'archivio %1\r\n")
@@ -70,7 +71,7 @@ void primoUso(const QString &cartella, const std::vector<SegnoCartellaLibro> &li
 {
     QString segno;
     for (const SegnoCartellaLibro &s : libro)
-        if (shell::presence(cartella + QLatin1Char('/') + s.segno) == shell::Presence::There) {
+        if (PresenzaSegno(cartella, s.segno) == shell::Presence::There) {
             segno = s.segno;
             break;
         }
