@@ -64,10 +64,12 @@ QString titolo()
     return shell::programName().toUpper() + QStringLiteral(" -CARTELLA DEI DOCUMENTI");
 }
 
+void senzaSegno(const QString &nomi, const QString &cartella, const QString &segno);
+
 // A folder the book has not used yet: a mark of the book's it holds already (the same folder
 // reached by another path, or from another machine) is its mark; otherwise one is written and
 // recorded. A folder that cannot be marked stays known only as the folder the start prepared.
-void primoUso(const QString &cartella, const std::vector<SegnoCartellaLibro> &libro)
+void primoUso(const QString &nomi, const QString &cartella, const std::vector<SegnoCartellaLibro> &libro)
 {
     QString segno;
     for (const SegnoCartellaLibro &s : libro)
@@ -88,6 +90,8 @@ void primoUso(const QString &cartella, const std::vector<SegnoCartellaLibro> &li
     // Another copy recorded the folder first: its mark is the book's.
     if (nuovo && registrato != segno) QFile::remove(cartella + QLatin1Char('/') + segno);
     RicordaSegnoCartella(cartella, registrato);
+    // That copy's folder at this path may not be this one: said and asked as at any start.
+    if (PresenzaSegno(cartella) != shell::Presence::There) senzaSegno(nomi, cartella, registrato);
 }
 
 // A folder the book has used, found without the book's mark: said, and taken as the book's only on
@@ -151,7 +155,7 @@ void SegnaCartelleDocumenti()
         if (!shell::folderUsable(cartella)) continue;
         const QString segno = SegnoDellaCartella(cartella);
         if (segno.isEmpty())
-            primoUso(cartella, *libro);
+            primoUso(nomi, cartella, *libro);
         else if (PresenzaSegno(cartella) != shell::Presence::There)
             senzaSegno(nomi, cartella, segno);
     }

@@ -2289,6 +2289,26 @@ TEST_F(SegnoDellaCartellaTest, UnNomeDiSegnoCheNonEUnFileNellaCartellaNonLaFaPre
     }
 }
 
+// Another copy starting at once records another folder at the same path first (the book's insert
+// is raced by a trigger): this start's folder lacks the mark the book now holds, so it is said and
+// asked about at once, and the mark this start wrote is taken away.
+TEST_F(SegnoDellaCartellaTest, UnaCopiaCheRegistraPrimaUnAltraCartellaLaFaChiedereSubito)
+{
+    apriPerLaScheda();
+    esegui(QStringLiteral(
+        "CREATE TRIGGER prima BEFORE INSERT ON SegniCartelle WHEN NEW.ScSegno <> "
+        "'.NivaroPP-altracopia.segno' BEGIN INSERT INTO SegniCartelle (ScCartella, "
+        "ScSegno) VALUES (NEW.ScCartella, '.NivaroPP-altracopia.segno'); SELECT RAISE(IGNORE); END"));
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbNo);
+    avvio(testi);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(
+        box.lastBox().prompt.contains(QStringLiteral("NON HA IL SUO SEGNO (.NivaroPP-altracopia.segno)")));
+    EXPECT_EQ(segniDellaCartella(testi), QStringList());
+    EXPECT_EQ(ComeAllAvvio(testi), StatoCartellaAvvio::Cambiata);
+}
+
 // The share TESTI dropped before another copy, run as a user without root's rights, starts: the
 // start says so naming the folder, ROSSI's deletion and keys stop as "cannot tell"; the share back
 // at its path (another folder than the mount point was) is used again at once, ROSSI's deletion
