@@ -257,11 +257,27 @@ QString SegnoDellaCartella(const QString &folder)
     return s == segniRicordati().end() ? QString() : s->second;
 }
 
+bool SegnoValido(const QString &segno)
+{
+    return segno.size() > 7 && segno.size() <= 64 && segno.startsWith(QLatin1Char('.')) &&
+           segno.endsWith(QLatin1String(".segno")) && !segno.contains(QLatin1Char('/')) &&
+           !segno.contains(QLatin1Char('\\')) && !segno.contains(QChar(0));
+}
+
 shell::Presence PresenzaSegno(const QString &folder)
 {
-    const QString segno = SegnoDellaCartella(folder);
-    if (segno.isEmpty() || folder.isEmpty()) return shell::Presence::NotThere;
-    return shell::presence(chiaveCartella(folder) + kSep + segno);
+    return PresenzaSegno(folder, SegnoDellaCartella(folder));
+}
+
+shell::Presence PresenzaSegno(const QString &folder, const QString &segno)
+{
+    if (folder.isEmpty() || !SegnoValido(segno)) return shell::Presence::NotThere;
+    const QString percorso = chiaveCartella(folder) + kSep + segno;
+    const shell::Presence presenza = shell::presence(percorso);
+    if (presenza != shell::Presence::There) return presenza;
+    // The mark is a small file of the folder's own: a folder or a link by its name is not it.
+    const QFileInfo info(percorso);
+    return !info.isSymLink() && info.isFile() ? shell::Presence::There : shell::Presence::NotThere;
 }
 
 QString CartellaPreparata(CartellaLavoro cartella)

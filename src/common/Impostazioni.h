@@ -127,9 +127,15 @@ StatoCartellaAvvio ComeAllAvvio(const QString &folder, bool elencare = true);
 void RicordaSegnoCartella(const QString &folder, const QString &segno);
 // The name of the mark the book holds for the folder's path; empty when none is known.
 QString SegnoDellaCartella(const QString &folder);
-// Whether the folder at `folder` holds the book's mark: there, not there (or no mark known), or it
-// cannot tell (a folder that may not be entered, a share that does not answer).
+// Whether `segno` names a mark file right in its folder: a hidden name ending in ".segno", with no
+// separator. A name the book holds that is not one (a path leading elsewhere, "..") is never used.
+bool SegnoValido(const QString &segno);
+// Whether the folder at `folder` holds the book's mark, a file (not a folder or a link) by its name:
+// there, not there (or no valid mark known), or it cannot tell (a folder that may not be entered, a
+// share that does not answer).
 shell::Presence PresenzaSegno(const QString &folder);
+// The same for the mark named `segno`.
+shell::Presence PresenzaSegno(const QString &folder, const QString &segno);
 
 // The folder settings of the block as written ("" for a blank one), for the start-up to prepare.
 struct ImpostazioniCartelle {

@@ -47,6 +47,7 @@ QString nuovoSegno()
 // Writes the mark into the folder, only where there is none by that name.
 bool scriviSegno(const QString &cartella, const QString &segno)
 {
+    if (!SegnoValido(segno)) return false;
     QFile file(cartella + QLatin1Char('/') + segno);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
     const QByteArray testo = QStringLiteral("Cartella dei documenti dei clienti dell'archivio %1\r\n")
@@ -63,14 +64,16 @@ QString titolo()
     return shell::programName().toUpper() + QStringLiteral(" -CARTELLA DEI DOCUMENTI");
 }
 
+void senzaSegno(const QString &nomi, const QString &cartella, const QString &segno);
+
 // A folder the book has not used yet: a mark of the book's it holds already (the same folder
 // reached by another path, or from another machine) is its mark; otherwise one is written and
 // recorded. A folder that cannot be marked stays known only as the folder the start prepared.
-void primoUso(const QString &cartella, const std::vector<SegnoCartellaLibro> &libro)
+void primoUso(const QString &nomi, const QString &cartella, const std::vector<SegnoCartellaLibro> &libro)
 {
     QString segno;
     for (const SegnoCartellaLibro &s : libro)
-        if (shell::presence(cartella + QLatin1Char('/') + s.segno) == shell::Presence::There) {
+        if (PresenzaSegno(cartella, s.segno) == shell::Presence::There) {
             segno = s.segno;
             break;
         }
@@ -87,6 +90,8 @@ void primoUso(const QString &cartella, const std::vector<SegnoCartellaLibro> &li
     // Another copy recorded the folder first: its mark is the book's.
     if (nuovo && registrato != segno) QFile::remove(cartella + QLatin1Char('/') + segno);
     RicordaSegnoCartella(cartella, registrato);
+    // That copy's folder at this path may not be this one: said and asked as at any start.
+    if (PresenzaSegno(cartella) != shell::Presence::There) senzaSegno(nomi, cartella, registrato);
 }
 
 // A folder the book has used, found without the book's mark: said, and taken as the book's only on
@@ -150,7 +155,7 @@ void SegnaCartelleDocumenti()
         if (!shell::folderUsable(cartella)) continue;
         const QString segno = SegnoDellaCartella(cartella);
         if (segno.isEmpty())
-            primoUso(cartella, *libro);
+            primoUso(nomi, cartella, *libro);
         else if (PresenzaSegno(cartella) != shell::Presence::There)
             senzaSegno(nomi, cartella, segno);
     }

@@ -2238,6 +2238,77 @@ TEST_F(SegnoDellaCartellaTest, SiPrendeLaCartellaSenzaSegnoELaSegna)
     riattacca();
 }
 
+// A mark's name the book holds that is not a hidden mark file right in the folder (one leading
+// elsewhere, the folder itself, a client's document, a folder or a link of a mark's name) is never
+// the folder's mark: the start asks, and the user's Yes writes nothing outside the folder, and the
+// keys stay stopped. A folder used for the first time never takes such a name as its mark.
+TEST_F(SegnoDellaCartellaTest, UnNomeDiSegnoCheNonEUnFileNellaCartellaNonLaFaPrendere)
+{
+    apriPerLaScheda();
+    ASSERT_TRUE(QDir().mkpath(testi + QStringLiteral("ClientiCancellati")));
+    ASSERT_TRUE(QDir().mkpath(testi + QStringLiteral(".NivaroPP-cartella.segno")));
+    ASSERT_TRUE(QFile::link(foglio, testi + QStringLiteral(".NivaroPP-collegamento.segno")));
+    const QString fuori = c + QStringLiteral("fuori.segno");
+    const QStringList prima = segniDellaCartella(testi);
+    for (const QString &nome :
+         {QStringLiteral("."), QStringLiteral(".."), QStringLiteral("../fuori.segno"),
+          QStringLiteral("ClientiCancellati"), QStringLiteral("XK000005.xls"), fuori,
+          QStringLiteral(".NivaroPP-cartella.segno"), QStringLiteral(".NivaroPP-collegamento.segno")}) {
+        SCOPED_TRACE(nome.toStdString());
+        esegui(QStringLiteral("DELETE FROM SegniCartelle"));
+        esegui(QStringLiteral("INSERT INTO SegniCartelle (ScCartella, ScSegno) VALUES (?, ?)"),
+               {QDir::cleanPath(testi), nome});
+        RicordaSegnoCartella(testi, QString());
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbYes);
+        box.answer(forms::vbOK);
+        avvio(testi);
+        ASSERT_EQ(box.boxes().size(), 2u);
+        EXPECT_TRUE(box.boxes()[0].prompt.contains(QStringLiteral("NON HA IL SUO SEGNO")));
+        EXPECT_TRUE(box.boxes()[1].prompt.contains(QStringLiteral("IMPOSSIBILE SCRIVERVI IL SEGNO")));
+        EXPECT_FALSE(QFileInfo::exists(fuori));
+        EXPECT_EQ(ComeAllAvvio(testi), StatoCartellaAvvio::Cambiata);
+        EXPECT_EQ(segniDellaCartella(testi), prima);
+    }
+    // Such a name another folder of the book holds is no mark this one has already.
+    for (const QString &nome : {QStringLiteral("."), QStringLiteral("XK000005.xls")}) {
+        SCOPED_TRACE(nome.toStdString());
+        esegui(QStringLiteral("DELETE FROM SegniCartelle"));
+        esegui(QStringLiteral("INSERT INTO SegniCartelle (ScCartella, ScSegno) VALUES (?, ?)"),
+               {c + QStringLiteral("altra"), nome});
+        RicordaSegnoCartella(testi, QString());
+        testsupport::ScriptedDialogs box;
+        avvio(testi);
+        QStringList segno = segniDellaCartella(testi);
+        for (const QString &p : prima)
+            segno.removeOne(p);
+        ASSERT_EQ(segno.size(), 1);
+        EXPECT_EQ(SegnoDellaCartella(testi), segno[0]);
+        RicordaSegnoCartella(c + QStringLiteral("altra"), QString());
+        QFile::remove(QDir(testi).filePath(segno[0]));
+    }
+}
+
+// Another copy starting at once records another folder at the same path first (the book's insert
+// is raced by a trigger): this start's folder lacks the mark the book now holds, so it is said and
+// asked about at once, and the mark this start wrote is taken away.
+TEST_F(SegnoDellaCartellaTest, UnaCopiaCheRegistraPrimaUnAltraCartellaLaFaChiedereSubito)
+{
+    apriPerLaScheda();
+    esegui(QStringLiteral(
+        "CREATE TRIGGER prima BEFORE INSERT ON SegniCartelle WHEN NEW.ScSegno <> "
+        "'.NivaroPP-altracopia.segno' BEGIN INSERT INTO SegniCartelle (ScCartella, "
+        "ScSegno) VALUES (NEW.ScCartella, '.NivaroPP-altracopia.segno'); SELECT RAISE(IGNORE); END"));
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbNo);
+    avvio(testi);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(
+        box.lastBox().prompt.contains(QStringLiteral("NON HA IL SUO SEGNO (.NivaroPP-altracopia.segno)")));
+    EXPECT_EQ(segniDellaCartella(testi), QStringList());
+    EXPECT_EQ(ComeAllAvvio(testi), StatoCartellaAvvio::Cambiata);
+}
+
 // The share TESTI dropped before another copy, run as a user without root's rights, starts: the
 // start says so naming the folder, ROSSI's deletion and keys stop as "cannot tell"; the share back
 // at its path (another folder than the mount point was) is used again at once, ROSSI's deletion
