@@ -42,6 +42,7 @@ enum Passo {
     SostituisceMandato,
     RifaM2,
     CancellaCausale2,
+    CancellaMarco,
     NessunPasso
 };
 
@@ -99,6 +100,12 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
                     t.commit();
                 },
                 scrive("DELETE FROM TabCausali WHERE Codice = '002'"),
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(QStringLiteral("DELETE FROM TabCambi WHERE CmbMoneta = 'DEM'"));
+                    ws.dati().execute(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = 'DEM'"));
+                    t.commit();
+                },
             });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         gParametri = ParametriPredefiniti();
@@ -700,7 +707,10 @@ struct CodiceTolto {
     const char *causale; // typed in box 5 (checked there)
     const char *mandato; // put in box 2 past its check; null: the mandate the screen opened on
     const char *messaggio;
-    int fuoco; // the box the focus goes back to, when it is enabled
+    int fuoco;                   // the box the focus goes back to, when it is enabled
+    int casella = 0;             // another box typed after the causal (0: none)
+    const char *testo = nullptr; // what is typed there, checked there
+    bool reale = true;           // an entry asks "CONFERMI IL MOVIMENTO REALE" before it is refused
 };
 
 class CodiceDigitatoTolto : public DueOperatoriMovimentoTest,
@@ -741,6 +751,10 @@ TEST_P(CodiceDigitatoTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
     } else {
         digita(s->Txt[17], QStringLiteral("50"));
     }
+    if (c.casella) {
+        ASSERT_TRUE(s->Txt[std::size_t(c.casella)]->isEnabled());
+        digita(s->Txt[std::size_t(c.casella)], QString::fromLatin1(c.testo));
+    }
     ASSERT_EQ(box.boxes().size(), 0u) << box.lastBox().prompt.toStdString();
     if (c.mandato) s->Txt[2]->setText(QString::fromLatin1(c.mandato));
     if (c.passo == CancellaFondo)
@@ -749,7 +763,7 @@ TEST_P(CodiceDigitatoTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
         ASSERT_EQ(altro->esegui(c.passo), QString());
     }
 
-    if (!manutenzione) box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
+    if (!manutenzione && c.reale) box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
     box.answer(forms::vbOK);
     const std::size_t domande = box.boxes().size();
     conferma->click();
@@ -775,7 +789,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CodiceTolto{"EntryProductDeleted", Schermo::AggMovCl, CancellaFondo, "2", nullptr,
                                   "PRODOTTO NON CODIFICATO", 4},
                       CodiceTolto{"EntryMandateNeverThere", Schermo::AggMovCl, NessunPasso, "2", "M99",
-                                  "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2}),
+                                  "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2},
+                      CodiceTolto{"EntryCurrency", Schermo::AggMovCl, CancellaMarco, "2", nullptr,
+                                  "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10, 10, "DEM", false},
+                      CodiceTolto{"MaintenanceCurrency", Schermo::GesMovim, CancellaMarco, "2", nullptr,
+                                  "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10, 10, "DEM"}),
     [](const ::testing::TestParamInfo<CodiceTolto> &i) { return std::string(i.param.nome); });
 
 } // namespace
