@@ -195,7 +195,7 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
 
     testsupport::TempDir cartella;
     testsupport::Registro registro{[] { return gDbWork; }};
-    testsupport::ScriptedDialogs box;
+    testsupport::AzioneSulBox box;
     std::unique_ptr<testsupport::AltroOperatore> altro;
     std::unique_ptr<Schermata> schermo;
     long oggi = 0;
@@ -711,6 +711,7 @@ struct CodiceTolto {
     int casella = 0;             // another box typed after the causal (0: none)
     const char *testo = nullptr; // what is typed there, checked there
     bool reale = true;           // an entry asks "CONFERMI IL MOVIMENTO REALE" before it is refused
+    bool allaDomanda = false;    // the other operator acts while that question waits
 };
 
 class CodiceDigitatoTolto : public DueOperatoriMovimentoTest,
@@ -759,7 +760,13 @@ TEST_P(CodiceDigitatoTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
     if (c.mandato) s->Txt[2]->setText(QString::fromLatin1(c.mandato));
     if (c.passo == CancellaFondo)
         fx->ammettiOrfani("the other operator deletes the product alone, leaving its prices");
-    if (c.passo != NessunPasso) {
+    QString altroEsito;
+    if (c.passo != NessunPasso && c.allaDomanda) {
+        // Past every check of the save, while its last question waits: only the write's own
+        // look-up stands between the deleted code and the book.
+        box.prima = box.boxes().size();
+        box.azione = [&] { altroEsito = altro->esegui(c.passo); };
+    } else if (c.passo != NessunPasso) {
         ASSERT_EQ(altro->esegui(c.passo), QString());
     }
 
@@ -769,6 +776,8 @@ TEST_P(CodiceDigitatoTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
     conferma->click();
     QApplication::processEvents();
     ASSERT_GT(box.boxes().size(), domande);
+    EXPECT_EQ(altroEsito, QString());
+    EXPECT_EQ(box.azione, nullptr) << "the other operator acted";
     EXPECT_EQ(box.lastBox().prompt, c.messaggio);
     EXPECT_TRUE(s->isVisible());
     if (s->Txt[std::size_t(c.fuoco)]->isEnabled()) {
@@ -792,6 +801,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2},
                       CodiceTolto{"EntryCurrency", Schermo::AggMovCl, CancellaMarco, "2", nullptr,
                                   "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10, 10, "DEM", false},
+                      CodiceTolto{"EntryCurrencyAtTheQuestion", Schermo::AggMovCl, CancellaMarco, "2",
+                                  nullptr, "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10, 10, "DEM", true,
+                                  true},
+                      CodiceTolto{"EntryCausalAtTheQuestion", Schermo::AggMovCl, CancellaCausale2, "2",
+                                  nullptr, "CAUSALE NON CODIFICATA", 5, 0, nullptr, true, true},
                       CodiceTolto{"MaintenanceCurrency", Schermo::GesMovim, CancellaMarco, "2", nullptr,
                                   "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10, 10, "DEM"}),
     [](const ::testing::TestParamInfo<CodiceTolto> &i) { return std::string(i.param.nome); });
