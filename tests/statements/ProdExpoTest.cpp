@@ -498,6 +498,9 @@ TEST_F(ProdExpoDueOperatoriTest, UnCodiceCancellatoDaUnAltroNonSiScrive)
         ASSERT_EQ(box.boxes().size(), domande + 1);
         EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
         EXPECT_EQ(valore(QString::fromLatin1(c.conta)), "0");
+        // The choice stays in its cell, for the user to change.
+        EXPECT_TRUE(combo->isVisible());
+        EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.voce));
         schermo.reset();
     }
 
