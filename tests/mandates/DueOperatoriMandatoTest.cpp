@@ -337,6 +337,8 @@ TEST_F(DueOperatoriMandatoTest, UnTipoDiPrelievoCancellatoNelFrattempoNonSiScriv
             EXPECT_EQ(box.lastBox().prompt, c.messaggio);
             EXPECT_TRUE(schermo->isVisible());
             EXPECT_EQ(campo("ManSito"), "SITO");
+            // The screen keeps what the user chose, for him to change.
+            EXPECT_EQ(schermo->cmbTipo[0]->currentText(), QString::fromLatin1(c.tipo));
         } else {
             EXPECT_EQ(box.boxes().size(), domande) << box.lastBox().prompt.toStdString();
             EXPECT_EQ(campo("ManSito"), "SITO DI A");

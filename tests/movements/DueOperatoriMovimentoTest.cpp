@@ -43,6 +43,7 @@ enum Passo {
     RifaM2,
     CancellaCausale2,
     CancellaM9,
+    CancellaMarco,
     NessunPasso
 };
 
@@ -102,6 +103,12 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
                 scrive("DELETE FROM TabCausali WHERE Codice = '002'"),
                 [](dao::Workspace &ws) {
                     CancellaMandati(ws.dati(), SceltaMandati::mandato(QStringLiteral("M9")));
+                },
+                [](dao::Workspace &ws) {
+                    dao::Transaction t(ws);
+                    ws.dati().execute(QStringLiteral("DELETE FROM TabCambi WHERE CmbMoneta = 'DEM'"));
+                    ws.dati().execute(QStringLiteral("DELETE FROM TabNazioni WHERE Codice = 'DEM'"));
+                    t.commit();
                 },
             });
         QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
@@ -192,7 +199,7 @@ class DueOperatoriMovimentoTest : public testdati::AmbienteDati
 
     testsupport::TempDir cartella;
     testsupport::Registro registro{[] { return gDbWork; }};
-    testsupport::ScriptedDialogs box;
+    testsupport::AzioneSulBox box;
     std::unique_ptr<testsupport::AltroOperatore> altro;
     std::unique_ptr<Schermata> schermo;
     long oggi = 0;
@@ -760,7 +767,11 @@ struct CodiceTolto {
     const char *causale; // typed in box 5 (checked there)
     const char *mandato; // put in box 2 past its check; null: the mandate the screen opened on
     const char *messaggio;
-    int fuoco; // the box the focus goes back to, when it is enabled
+    int fuoco;                   // the box the focus goes back to, when it is enabled
+    int casella = 0;             // another box typed after the causal (0: none)
+    const char *testo = nullptr; // what is typed there, checked there
+    bool reale = true;           // an entry asks "CONFERMI IL MOVIMENTO REALE" before it is refused
+    bool allaDomanda = false;    // the other operator acts while that question waits
 };
 
 class CodiceDigitatoTolto : public DueOperatoriMovimentoTest,
@@ -801,20 +812,35 @@ TEST_P(CodiceDigitatoTolto, IlSalvataggioLoRifiutaColMessaggioDellaCasella)
     } else {
         digita(s->Txt[17], QStringLiteral("50"));
     }
+    if (c.casella) {
+        ASSERT_TRUE(s->Txt[std::size_t(c.casella)]->isEnabled());
+        digita(s->Txt[std::size_t(c.casella)], QString::fromLatin1(c.testo));
+    }
     ASSERT_EQ(box.boxes().size(), 0u) << box.lastBox().prompt.toStdString();
     if (c.mandato) s->Txt[2]->setText(QString::fromLatin1(c.mandato));
     if (c.passo == CancellaFondo)
         fx->ammettiOrfani("the other operator deletes the product alone, leaving its prices");
-    if (c.passo != NessunPasso) {
+    QString altroEsito;
+    if (c.passo != NessunPasso && c.allaDomanda) {
+        // Past every check of the save, while its last question waits: only the write's own
+        // look-up stands between the deleted code and the book.
+        box.prima = box.boxes().size();
+        box.azione = [&] { altroEsito = altro->esegui(c.passo); };
+    } else if (c.passo != NessunPasso) {
         ASSERT_EQ(altro->esegui(c.passo), QString());
     }
 
-    // Refused first: nothing is asked ("CONFERMI IL MOVIMENTO REALE" neither) about what cannot be stored.
+    // Refused first, asking nothing, when a check of the boxes refuses; a code deleted while the last
+    // question waits is refused by the write's own look-up after it.
+    const bool domanda = c.allaDomanda && !manutenzione && c.reale;
+    if (domanda) box.answer(forms::vbYes); // "CONFERMI IL MOVIMENTO REALE"
     box.answer(forms::vbOK);
     const std::size_t domande = box.boxes().size();
     conferma->click();
     QApplication::processEvents();
-    ASSERT_EQ(box.boxes().size(), domande + 1);
+    ASSERT_EQ(box.boxes().size(), domande + (domanda ? 2 : 1));
+    EXPECT_EQ(altroEsito, QString());
+    EXPECT_EQ(box.azione, nullptr) << "the other operator acted";
     EXPECT_EQ(box.lastBox().prompt, c.messaggio);
     EXPECT_TRUE(s->isVisible());
     if (s->Txt[std::size_t(c.fuoco)]->isEnabled()) {
@@ -839,7 +865,16 @@ INSTANTIATE_TEST_SUITE_P(
                       CodiceTolto{"MaintenanceMandateNeverThere", Schermo::GesMovim, NessunPasso, "2", "MNEW",
                                   "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2},
                       CodiceTolto{"MaintenanceMandateDeleted", Schermo::GesMovim, CancellaM9, "2", "M9",
-                                  "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2}),
+                                  "MANDATO INESISTENTE!\nCrearlo con la 'Gestione Mandati'", 2},
+                      CodiceTolto{"EntryCurrency", Schermo::AggMovCl, CancellaMarco, "2", nullptr,
+                                  "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10, 10, "DEM", false},
+                      CodiceTolto{"EntryCurrencyAtTheQuestion", Schermo::AggMovCl, CancellaMarco, "2",
+                                  nullptr, "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10, 10, "DEM", true,
+                                  true},
+                      CodiceTolto{"EntryCausalAtTheQuestion", Schermo::AggMovCl, CancellaCausale2, "2",
+                                  nullptr, "CAUSALE NON CODIFICATA", 5, 0, nullptr, true, true},
+                      CodiceTolto{"MaintenanceCurrency", Schermo::GesMovim, CancellaMarco, "2", nullptr,
+                                  "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10, 10, "DEM"}),
     [](const ::testing::TestParamInfo<CodiceTolto> &i) { return std::string(i.param.nome); });
 
 } // namespace

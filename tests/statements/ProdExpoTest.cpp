@@ -467,21 +467,34 @@ TEST_F(ProdExpoDueOperatoriTest, UnCodiceCancellatoDaUnAltroNonSiScrive)
         Passo passo;
         const char *messaggio;
         const char *conta; // the layout rows naming the code afterwards
+        int riga = 0;      // the stored row whose code is changed; 0: a new row
     } casi[] = {
         {true, "0003  CONTO DEPOSITO", CancellaProdotto3, "PRODOTTO NON CODIFICATO",
          "SELECT COUNT(*) FROM TabProdExpo WHERE Codice = '0003'"},
         {false, "BOND", CancellaBond, "CATEGORIA INESISTENTE",
          "SELECT COUNT(*) FROM TabCategExpo WHERE Codice = 'BOND' AND Riga <> 402"},
+        {true, "0003  CONTO DEPOSITO", CancellaProdotto3, "PRODOTTO NON CODIFICATO",
+         "SELECT COUNT(*) FROM TabProdExpo WHERE Riga = 8 AND Codice <> '0002'", 8},
+        {false, "BOND", CancellaBond, "CATEGORIA INESISTENTE",
+         "SELECT COUNT(*) FROM TabCategExpo WHERE Riga = 401 AND Codice <> 'AZIONARI'", 401},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.voce);
+        SCOPED_TRACE(c.riga);
+        // What an earlier case's other operator deleted is there again when the layout opens.
+        esegui("INSERT INTO TabProdotti (Codice, Descrizione) SELECT '0003', 'CONTO DEPOSITO' "
+               "WHERE NOT EXISTS (SELECT 1 FROM TabProdotti WHERE Codice = '0003')");
+        esegui("INSERT INTO TabCategorie (Codice, BuoniCattivi) SELECT 'BOND', '2' "
+               "WHERE NOT EXISTS (SELECT 1 FROM TabCategorie WHERE Codice = 'BOND')");
         apri();
         grid::DataGrid *g = c.prodotti ? schermo->TDBGrid2 : schermo->TDBGrid1;
         grid::DataGridModel *m = c.prodotti ? schermo->DataExpo : schermo->DataCatRig;
         ASSERT_EQ(altro->esegui(c.passo), QString());
         QTableView *vista = g->splitView(0);
         vista->setFocus();
-        g->setCurrentCell(m->rowCount() - 1, 0);
+        const int r = c.riga ? riga(m, c.riga) : m->rowCount() - 1;
+        ASSERT_GE(r, 0);
+        g->setCurrentCell(r, 0);
         vista->edit(vista->currentIndex());
         QApplication::processEvents();
         QComboBox *combo = nullptr;
@@ -498,6 +511,9 @@ TEST_F(ProdExpoDueOperatoriTest, UnCodiceCancellatoDaUnAltroNonSiScrive)
         ASSERT_EQ(box.boxes().size(), domande + 1);
         EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.messaggio));
         EXPECT_EQ(valore(QString::fromLatin1(c.conta)), "0");
+        // The choice stays in its cell, for the user to change.
+        EXPECT_TRUE(combo->isVisible());
+        EXPECT_EQ(combo->currentText(), QString::fromLatin1(c.voce));
         schermo.reset();
     }
 
