@@ -133,6 +133,11 @@ void GesMand1::lasciato(int i)
         erroreCampo(e.errore, MessaggioErrore(e.errore), Txt(m_errore));
         return;
     }
+    // The box at fault now passes: its error no longer holds the other boxes or the confirmation.
+    if (m_errore > 0 && (rifiutata || m_errore == i)) {
+        m_errore = 0;
+        gParametro = 0;
+    }
     if (e.fuoco > 0) {
         CampoTesto::SospendiControlli sospesi;
         vaiA(e.fuoco);

@@ -432,3 +432,84 @@ TEST_F(ProveOstili2, NessunaPressioneLasciaUnInterruttore)
 }
 
 } // namespace proveostili2
+
+namespace proveostili2
+{
+
+// A causal refused once and left as it is: whatever the user does next short of leaving the
+// screen, the save says the causal's message before it asks anything, and stores nothing; put
+// back with Ctrl+R, the save no longer speaks of it.
+TEST_F(ProveOstili2, LaCausaleRifiutataResta)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    const QString causale = QStringLiteral("CAUSALE NON CODIFICATA");
+    struct Caso {
+        const char *nome;
+        bool uscitaLasciata; // then a press on the exit let go off it
+        bool ripristina;     // then Ctrl+R in the box
+        bool lettera;        // the save by its access key (else a click)
+    };
+    const std::vector<Caso> casi = {
+        {"the exit let go off, a click on the save", true, false, false},
+        {"the exit let go off, the save's access key", true, false, true},
+        {"a click on the save", false, false, false},
+        {"Ctrl+R, a click on the save", false, true, false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        preparaApertura = [](Schermo) {
+            gTabMovTemp = QStringLiteral("MovCliente");
+            gNumMovimento = 0;
+        };
+        Record r = apriRecord(Schermo::AggMovCl, -1);
+        preparaApertura = {};
+        ASSERT_TRUE(r.s);
+        Aperture a;
+        auto *box = Mostrato<QLineEdit>(*r.s, "Txt5");
+        auto *uscita = Mostrato<QAbstractButton>(*r.s, "CmdI0");
+        auto *salva = Mostrato<QAbstractButton>(*r.s, "CmdI2");
+        ASSERT_TRUE(box && uscita && salva);
+        // A coded causal, as the box holds it when entered.
+        box->setText(QStringLiteral("1"));
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        box->setText(QStringLiteral("999"));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_EQ(a.messaggi, QStringList{causale});
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        a.messaggi.clear();
+        if (c.uscitaLasciata) {
+            QTest::mousePress(uscita, Qt::LeftButton);
+            QApplication::processEvents();
+            QTest::mouseRelease(uscita, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+            QApplication::processEvents();
+            ASSERT_TRUE(r.s && r.s->isVisible());
+        }
+        if (c.ripristina) {
+            QTest::keyClick(box, Qt::Key_R, Qt::ControlModifier);
+            QApplication::processEvents();
+            ASSERT_EQ(box->text().trimmed(), QStringLiteral("1"));
+        }
+        if (c.lettera) {
+            const QKeySequence k = QKeySequence::mnemonic(salva->text());
+            QTest::keySequence(QApplication::focusWidget(), k);
+        } else {
+            QTest::mouseClick(salva, Qt::LeftButton);
+        }
+        QTest::qWait(0);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        if (c.ripristina) {
+            EXPECT_FALSE(a.messaggi.contains(causale)) << a.messaggi.join(", ").toStdString();
+        } else {
+            EXPECT_EQ(a.messaggi, QStringList{causale}) << a.messaggi.join(", ").toStdString();
+            EXPECT_TRUE(r.s && r.s->isVisible());
+        }
+        EXPECT_FALSE(gInRicerca);
+        a.procedi = true;
+        if (r.s) chiudi(r, aperte);
+    }
+}
+
+} // namespace proveostili2

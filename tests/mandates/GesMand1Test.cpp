@@ -723,6 +723,66 @@ TEST_F(GesMand1Test, CurrentAccountKeepsItsBalanceMovementAndLongTexts)
     EXPECT_EQ(box(25)->text(), QStringLiteral("IT60X0542811101000000123456"));
 }
 
+// An IBAN refused as it is left stays refused: each later confirmation, by the mouse or by its
+// access key, says why again and stores nothing, however often it is pressed.
+TEST_F(GesMand1Test, ARefusedIbanIsNeverStored)
+{
+    const QString buono = QStringLiteral("IT60X0542811101000000123456");
+    aggiorna(QStringLiteral("ManMappa = 'C', ManContraente = '%1'").arg(buono));
+    apriSchermo();
+    testsupport::ScriptedDialogs dlg;
+    for (int i = 0; i < 5; ++i)
+        dlg.answer(vb::vbOK);
+    fuoco(25);
+    ASSERT_EQ(QApplication::focusWidget(), box(25));
+    box(25)->setText(QStringLiteral("IT60X05"));
+    QTest::keyClick(box(25), Qt::Key_Tab);
+    eventi();
+    ASSERT_EQ(dlg.boxes().size(), 1u);
+    const QString motivo = dlg.lastBox().prompt;
+    ASSERT_EQ(QApplication::focusWidget(), box(25));
+    for (int volta = 1; volta <= 3; ++volta) {
+        SCOPED_TRACE(volta);
+        if (volta < 3) {
+            QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+        } else {
+            QTest::keyClick(schermo->windowHandle(), Qt::Key_C, Qt::AltModifier);
+            QTest::qWait(250);
+        }
+        eventi();
+        ASSERT_EQ(dlg.boxes().size(), std::size_t(1 + volta));
+        EXPECT_EQ(dlg.lastBox().prompt, motivo);
+        EXPECT_TRUE(schermo->isVisible());
+        EXPECT_EQ(campo("ManContraente"), buono);
+        EXPECT_EQ(gDatiModificati, 0);
+    }
+    // Put back as it was loaded, or typed right: one click confirms, with nothing said.
+    const QString altro = QStringLiteral("IT60X0542811101000000654321");
+    for (const QString &giusto : {buono, altro}) {
+        SCOPED_TRACE(giusto.toStdString());
+        if (giusto == altro) {
+            apriSchermo();
+            fuoco(25);
+            box(25)->setText(QStringLiteral("IT60X05"));
+            QTest::keyClick(box(25), Qt::Key_Tab);
+            eventi();
+            ASSERT_EQ(dlg.boxes().size(), 5u);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), box(25));
+        if (giusto == buono)
+            QTest::keyClick(box(25), Qt::Key_R, Qt::ControlModifier);
+        else
+            box(25)->setText(giusto);
+        ASSERT_EQ(box(25)->text(), giusto);
+        const std::size_t detti = dlg.boxes().size();
+        QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+        eventi();
+        EXPECT_EQ(dlg.boxes().size(), detti);
+        EXPECT_FALSE(schermo->isVisible());
+        EXPECT_EQ(campo("ManContraente"), giusto);
+    }
+}
+
 // Shortening a stored text longer than its box, character by character, keeps the focus in the box;
 // typing up to the box's length moves it on as in any box.
 TEST_F(GesMand1Test, BackspaceInALongStoredTextKeepsTheFocus)
