@@ -611,7 +611,8 @@ std::optional<CodiceAssente> ScritturaMovimento::codiceAssente(int *casella) con
                       m_modulo.letto.valore(QStringLiteral("MovCausale"))});
     caselle.push_back(5);
     // The modality written back to the mandate as it stands in its box.
-    codici.push_back({"Mandati.ManPiano", dao::Value(mandato.isEmpty() ? QString() : m_modulo.txt[6].trimmed()),
+    codici.push_back({"Mandati.ManPiano",
+                      dao::Value(mandato.isEmpty() ? QString() : m_modulo.txt[6].trimmed()),
                       delMandato("ManPiano")});
     caselle.push_back(6);
     // The amount's currency: the euro and the lira are taken without looking, as the box takes them.
