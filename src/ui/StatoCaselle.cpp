@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace nivaro
 {
@@ -248,6 +249,13 @@ class ControlloAlRilascio : public QObject
         CampoTesto::ControllaOra(b->window());
         // A check that spoke took the press: the button goes up unclicked.
         if (vivo && forms::boxesShown() != avvisi && FuocoDellaFinestra(vivo) != vivo) vivo->setDown(false);
+        // A check that passed in silence but let the button up (a refill of the screen it made)
+        // does not take the press: the button clicks as it would have.
+        else if (vivo && forms::boxesShown() == avvisi && !vivo->isDown() && vivo->isVisible() &&
+                 vivo->isEnabled())
+            QTimer::singleShot(0, vivo, [vivo] {
+                if (vivo && vivo->isVisible() && vivo->isEnabled()) vivo->click();
+            });
         return false;
     }
 };
