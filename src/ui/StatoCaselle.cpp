@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTimer>
 
 namespace nivaro
 {
@@ -249,13 +248,14 @@ class ControlloAlRilascio : public QObject
         CampoTesto::ControllaOra(b->window());
         // A check that spoke took the press: the button goes up unclicked.
         if (vivo && forms::boxesShown() != avvisi && FuocoDellaFinestra(vivo) != vivo) vivo->setDown(false);
-        // A check that passed in silence but let the button up (a refill of the screen it made)
-        // does not take the press: the button clicks as it would have.
+        // A check that passed in silence and sent the focus on, as leaving its box does, let the
+        // button up as it lost the focus: the press is still the user's, so the button takes the
+        // focus back and this release clicks it.
         else if (vivo && forms::boxesShown() == avvisi && !vivo->isDown() && vivo->isVisible() &&
-                 vivo->isEnabled())
-            QTimer::singleShot(0, vivo, [vivo] {
-                if (vivo && vivo->isVisible() && vivo->isEnabled()) vivo->click();
-            });
+                 vivo->isEnabled()) {
+            vivo->setFocus(Qt::MouseFocusReason);
+            vivo->setDown(true);
+        }
         return false;
     }
 };
