@@ -218,6 +218,15 @@ bool vivo(qint64 pid)
     return dopoNome > 0 && riga.mid(dopoNome + 2, 1) != "Z";
 }
 
+// Whether a process killed still runs once the signal had time to reach it: a kill is delivered
+// after the call that sends it returns, later still on a loaded machine.
+bool restaVivo(qint64 pid)
+{
+    for (QDeadlineTimer limite(5000); vivo(pid) && !limite.hasExpired();)
+        QThread::msleep(10);
+    return vivo(pid);
+}
+
 } // namespace
 
 // A registry that never answers is given up on once: the type's program is not asked of it again
@@ -234,7 +243,7 @@ TEST(Launcher, ARegistryThatDoesNotAnswerIsAskedOnceAndLeavesNothingRunning)
     EXPECT_EQ(desktop.domandeAlRegistro().size(), 1) << desktop.domandeAlRegistro().join(u'|').toStdString();
     const qint64 aiutante = desktop.aiutanteDelRegistro();
     ASSERT_GT(aiutante, 0);
-    EXPECT_FALSE(vivo(aiutante));
+    EXPECT_FALSE(restaVivo(aiutante));
     if (vivo(aiutante)) ::kill(static_cast<pid_t>(aiutante), SIGKILL);
     ASSERT_TRUE(desktop.attendiVerdetti());
     EXPECT_EQ(notOpened, 0);
