@@ -181,6 +181,19 @@ QString chiaveCartella(const QString &folder)
     return QDir::cleanPath(shell::localPath(folder));
 }
 
+// The folders the start could not tell, with why.
+std::map<QString, QString> &cartelleIncerte()
+{
+    static std::map<QString, QString> incerte;
+    return incerte;
+}
+
+QString motivoIncerta(const QString &folder)
+{
+    const auto i = cartelleIncerte().find(chiaveCartella(folder));
+    return i == cartelleIncerte().end() ? QString() : i->second;
+}
+
 // The prepared folder's path as set; empty when it was not prepared.
 QString preparataComeImpostata(CartellaLavoro cartella)
 {
@@ -264,6 +277,24 @@ bool SegnoValido(const QString &segno)
            !segno.contains(QLatin1Char('\\')) && !segno.contains(QChar(0));
 }
 
+void RicordaCartellaIncerta(const QString &folder, const QString &motivo)
+{
+    if (motivo.isEmpty())
+        cartelleIncerte().erase(chiaveCartella(folder));
+    else
+        cartelleIncerte()[chiaveCartella(folder)] = motivo;
+}
+
+QString MotivoSegnoCartella(const QString &folder)
+{
+    if (folder.isEmpty()) return {};
+    if (QString motivo = motivoIncerta(folder); !motivo.isEmpty()) return motivo;
+    const QString segno = SegnoDellaCartella(folder);
+    if (segno.isEmpty() || PresenzaSegno(folder) != shell::Presence::NotThere) return {};
+    return QStringLiteral("NON HA IL SEGNO DI QUESTO ARCHIVIO (") + segno +
+           QStringLiteral("): NON E' LA CARTELLA DEI SUOI DOCUMENTI (UNA CONDIVISIONE NON COLLEGATA?)");
+}
+
 shell::Presence PresenzaSegno(const QString &folder)
 {
     return PresenzaSegno(folder, SegnoDellaCartella(folder));
@@ -283,7 +314,9 @@ shell::Presence PresenzaSegno(const QString &folder, const QString &segno)
 QString CartellaPreparata(CartellaLavoro cartella)
 {
     const QString preparata = preparataComeImpostata(cartella);
-    if (preparata.isEmpty() || ComeAllAvvio(preparata) != StatoCartellaAvvio::ComeAllAvvio) return {};
+    if (preparata.isEmpty() || !motivoIncerta(preparata).isEmpty() ||
+        ComeAllAvvio(preparata) != StatoCartellaAvvio::ComeAllAvvio)
+        return {};
     return preparata;
 }
 
@@ -300,7 +333,11 @@ Avviso AvvisoCartellaNonPreparata(CartellaLavoro cartella)
         QStringLiteral("NON LO ERA ALL'AVVIO DEL PROGRAMMA: NIENTE VI E' CREATO, APERTO O SCRITTO "
                        "FINO AL PROSSIMO AVVIO CON LA CARTELLA RAGGIUNGIBILE");
     // Each says what brings the folder back: only what will.
-    if (!preparata.isEmpty() && ComeAllAvvio(preparata) == StatoCartellaAvvio::NonUsabile) {
+    if (const QString incerta = motivoIncerta(preparata); !preparata.isEmpty() && !incerta.isEmpty()) {
+        perche =
+            incerta + QStringLiteral("\nNIENTE VI E' CREATO, APERTO O SCRITTO FINO AL PROSSIMO AVVIO CHE "
+                                     "LA PRENDE COME SUA");
+    } else if (!preparata.isEmpty() && ComeAllAvvio(preparata) == StatoCartellaAvvio::NonUsabile) {
         perche = QStringLiteral("NON SI PUO' APRIRE O ELENCARE: NIENTE VI E' CREATO, APERTO O SCRITTO "
                                 "FINCHE' NON TORNA RAGGIUNGIBILE");
     } else if (const QString segno = SegnoDellaCartella(preparata);

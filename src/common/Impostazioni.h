@@ -136,6 +136,15 @@ bool SegnoValido(const QString &segno);
 shell::Presence PresenzaSegno(const QString &folder);
 // The same for the mark named `segno`.
 shell::Presence PresenzaSegno(const QString &folder, const QString &segno);
+// A documents folder the start could neither take as the book's nor tell that it is not (another
+// book's mark in it, or the book's mark could not be written there): until the next start nothing
+// is made, opened or written there, and no deletion goes on. `motivo` says why, in the words of the
+// folder's boxes; an empty one forgets the folder.
+void RicordaCartellaIncerta(const QString &folder, const QString &motivo);
+// Why the folder at `folder` is not taken as the book's for its mark: the start could not tell, or
+// it lacks the mark the book holds for it; empty otherwise. What a key's box says after naming the
+// folder, for a deletion to say too.
+QString MotivoSegnoCartella(const QString &folder);
 
 // The folder settings of the block as written ("" for a blank one), for the start-up to prepare.
 struct ImpostazioniCartelle {

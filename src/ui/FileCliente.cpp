@@ -891,9 +891,18 @@ QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiun
     QStringList irraggiungibili, senzaPosto, fissi, altrui, senzaSegno;
     // Other operators' folders marked since the start are known by their marks too.
     RileggiSegniCartelle();
+    // One not taken for its mark says why, as its keys do.
+    QStringList senzaIlSegno;
     const auto nota = [&](const QString &cartella) {
         const QString n = QDir::toNativeSeparators(cartella);
-        if (!irraggiungibili.contains(n)) irraggiungibili << n;
+        if (const QString motivo = MotivoSegnoCartella(cartella); !motivo.isEmpty()) {
+            const QString voce = QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
+                                 QDir::toNativeSeparators(QDir::cleanPath(cartella)) + QLatin1Char('\n') +
+                                 motivo;
+            if (!senzaIlSegno.contains(voce)) senzaIlSegno << voce;
+        } else if (!irraggiungibili.contains(n)) {
+            irraggiungibili << n;
+        }
     };
     // A folder the start-up could not prepare (a share down then), or that is not the one prepared
     // (a share dropped since) or this user may not list, may hold his documents all the same.
@@ -1001,6 +1010,7 @@ QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiun
     if (!irraggiungibili.isEmpty())
         perche << QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
                       irraggiungibili.join(QStringLiteral(", "));
+    perche << senzaIlSegno;
     if (!ignote.isEmpty())
         perche << QStringLiteral("CARTELLA DI UN OPERATORE DI CUI NON SI PUO' DIRE SE TIENE DOCUMENTI DI "
                                  "QUESTO ARCHIVIO: ") +

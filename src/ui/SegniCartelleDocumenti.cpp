@@ -64,32 +64,125 @@ QString titolo()
     return shell::programName().toUpper() + QStringLiteral(" -CARTELLA DEI DOCUMENTI");
 }
 
+QString qualeCartella(const QString &nomi, const QString &cartella)
+{
+    return QStringLiteral("LA CARTELLA ") + nomi + QStringLiteral(": ") + QDir::toNativeSeparators(cartella) +
+           QLatin1Char('\n');
+}
+
+const QString &finche()
+{
+    static const QString testo =
+        QStringLiteral("NIENTE VI E' CREATO, APERTO O SCRITTO, E NESSUN CLIENTE E' CANCELLATO, FINCHE' NON "
+                       "TORNA AL SUO POSTO LA CARTELLA CHE HA IL SEGNO");
+    return testo;
+}
+
 void senzaSegno(const QString &nomi, const QString &cartella, const QString &segno);
 
-// A folder the book has not used yet: a mark of the book's it holds already (the same folder
-// reached by another path, or from another machine) is its mark; otherwise one is written and
-// recorded. A folder that cannot be marked stays known only as the folder the start prepared.
+// The book's mark in the folder, among those it holds for any folder (the same folder reached by
+// another path, or from another machine); empty when there is none.
+QString segnoDelLibroPresente(const QString &cartella, const std::vector<SegnoCartellaLibro> &libro)
+{
+    for (const SegnoCartellaLibro &s : libro)
+        if (PresenzaSegno(cartella, s.segno) == shell::Presence::There) return s.segno;
+    return {};
+}
+
+// The marks in the folder the book does not hold: another book's, each with the book its text
+// names (empty when it cannot be read).
+std::vector<std::pair<QString, QString>> segniAltrui(const QString &cartella,
+                                                     const std::vector<SegnoCartellaLibro> &libro)
+{
+    std::vector<std::pair<QString, QString>> altrui;
+    const QStringList nomi =
+        QDir(cartella).entryList({QStringLiteral(".*.segno")}, QDir::Files | QDir::Hidden);
+    for (const QString &nome : nomi) {
+        if (!SegnoValido(nome) || PresenzaSegno(cartella, nome) != shell::Presence::There ||
+            std::any_of(libro.begin(), libro.end(),
+                        [&](const SegnoCartellaLibro &s) { return s.segno == nome; }))
+            continue;
+        QString archivio;
+        QFile file(cartella + QLatin1Char('/') + nome);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QString riga =
+                QString::fromLocal8Bit(file.read(1024)).section(QLatin1Char('\n'), 0, 0).trimmed();
+            const QString prima = QStringLiteral("dell'archivio ");
+            if (const qsizetype da = riga.indexOf(prima); da >= 0)
+                archivio = riga.mid(da + prima.size()).trimmed();
+        }
+        altrui.emplace_back(nome, archivio);
+    }
+    return altrui;
+}
+
+// A folder holding another book's mark, used by this one for the first time: taken as the book's
+// only on the user's word. Otherwise nothing is made, opened or written there until the next start.
+bool presaComeSua(const QString &nomi, const QString &cartella,
+                  const std::vector<std::pair<QString, QString>> &altrui)
+{
+    QStringList quali;
+    for (const auto &[segno, archivio] : altrui)
+        quali << (archivio.isEmpty() ? segno : segno + QStringLiteral(", DELL'ARCHIVIO ") + archivio);
+    const QString motivo =
+        QStringLiteral("HA IL SEGNO DI UN ALTRO ARCHIVIO (") + quali.join(QStringLiteral("; ")) +
+        QStringLiteral("), NON QUELLO DI QUESTO: PUO' ESSERE LA CARTELLA DEI DOCUMENTI DI UN ALTRO ARCHIVIO");
+    const int risposta = MostraAvviso(
+        {qualeCartella(nomi, cartella) + motivo +
+             QStringLiteral("\nSE NON E' DI QUESTO ARCHIVIO, NIENTE VI E' CREATO, APERTO O SCRITTO, E NESSUN "
+                            "CLIENTE E' CANCELLATO, FINO AL PROSSIMO AVVIO\nE' LA CARTELLA DEI DOCUMENTI DI "
+                            "QUESTO ARCHIVIO?"),
+         vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, titolo()});
+    if (risposta == vb::vbYes) return true;
+    RicordaCartellaIncerta(cartella, motivo);
+    return false;
+}
+
+// A folder the book has not used yet: a mark of the book's it holds already is its mark; one
+// holding another book's is asked about; otherwise a mark is written and recorded. One where the
+// mark cannot be written is recorded all the same, as used by the book, and said: no later start
+// could tell it from another folder at its path (a share down), so none takes it, nor this one.
 void primoUso(const QString &nomi, const QString &cartella, const std::vector<SegnoCartellaLibro> &libro)
 {
-    QString segno;
-    for (const SegnoCartellaLibro &s : libro)
-        if (PresenzaSegno(cartella, s.segno) == shell::Presence::There) {
-            segno = s.segno;
-            break;
+    QString segno = segnoDelLibroPresente(cartella, libro);
+    if (segno.isEmpty()) {
+        if (const auto altrui = segniAltrui(cartella, libro); !altrui.empty()) {
+            // A copy of this book starting at once may have recorded its mark since this start read
+            // the book's.
+            const auto ora = segniDelLibro();
+            if (ora) segno = segnoDelLibroPresente(cartella, *ora);
+            const auto ancora = ora ? segniAltrui(cartella, *ora) : altrui;
+            if (segno.isEmpty() && !ancora.empty() && !presaComeSua(nomi, cartella, ancora)) return;
         }
+    }
     const bool nuovo = segno.isEmpty();
+    bool scritto = !nuovo;
     if (nuovo) {
         segno = nuovoSegno();
-        if (!scriviSegno(cartella, segno)) return;
+        scritto = scriviSegno(cartella, segno);
     }
     QString registrato;
     if (vb::ResumeNext([&] { registrato = RegistraSegnoCartella(gDbDati, cartella, segno); })) {
-        if (nuovo) QFile::remove(cartella + QLatin1Char('/') + segno);
+        if (nuovo && scritto) QFile::remove(cartella + QLatin1Char('/') + segno);
         return;
     }
     // Another copy recorded the folder first: its mark is the book's.
-    if (nuovo && registrato != segno) QFile::remove(cartella + QLatin1Char('/') + segno);
+    if (nuovo && scritto && registrato != segno) QFile::remove(cartella + QLatin1Char('/') + segno);
     RicordaSegnoCartella(cartella, registrato);
+    if (!scritto && registrato == segno) {
+        const QString motivo =
+            QStringLiteral("NON SI PUO' SCRIVERVI IL SEGNO DI QUESTO ARCHIVIO (") + segno +
+            QStringLiteral("), CHE LA FA RICONOSCERE: NON SI PUO' DIRE SE E' LA CARTELLA "
+                           "DEI SUOI DOCUMENTI (UNA CARTELLA IN CUI QUESTO UTENTE NON PUO' "
+                           "SCRIVERE?)");
+        RicordaCartellaIncerta(cartella, motivo);
+        MostraAvviso({qualeCartella(nomi, cartella) + motivo +
+                          QStringLiteral("\nNIENTE VI E' CREATO, APERTO O SCRITTO, E NESSUN CLIENTE E' "
+                                         "CANCELLATO, FINCHE' UN AVVIO DI UN UTENTE CHE PUO' SCRIVERE NELLA "
+                                         "CARTELLA NON VI METTE IL SEGNO"),
+                      vb::vbOKOnly + vb::vbExclamation, titolo()});
+        return;
+    }
     // That copy's folder at this path may not be this one: said and asked as at any start.
     if (PresenzaSegno(cartella) != shell::Presence::There) senzaSegno(nomi, cartella, registrato);
 }
@@ -98,14 +191,10 @@ void primoUso(const QString &nomi, const QString &cartella, const std::vector<Se
 // the user's word.
 void senzaSegno(const QString &nomi, const QString &cartella, const QString &segno)
 {
-    const QString quale = QStringLiteral("LA CARTELLA ") + nomi + QStringLiteral(": ") +
-                          QDir::toNativeSeparators(cartella) + QLatin1Char('\n');
-    const QString finche = QStringLiteral("NIENTE VI E' CREATO, APERTO O SCRITTO, E NESSUN CLIENTE E' "
-                                          "CANCELLATO, FINCHE' NON TORNA AL SUO POSTO LA CARTELLA CHE HA "
-                                          "IL SEGNO");
+    const QString quale = qualeCartella(nomi, cartella);
     if (PresenzaSegno(cartella) == shell::Presence::Unknown) {
         MostraAvviso({quale + QStringLiteral("NON SI PUO' DIRE SE HA IL SEGNO DI QUESTO ARCHIVIO (") + segno +
-                          QStringLiteral("): ") + finche,
+                          QStringLiteral("): ") + finche(),
                       vb::vbOKOnly + vb::vbExclamation, titolo()});
         return;
     }
@@ -113,12 +202,12 @@ void senzaSegno(const QString &nomi, const QString &cartella, const QString &seg
         {quale + QStringLiteral("E' GIA' STATA USATA DA QUESTO ARCHIVIO, MA NON HA IL SUO SEGNO (") + segno +
              QStringLiteral("): PUO' NON ESSERE LA CARTELLA DEI SUOI DOCUMENTI (UNA CONDIVISIONE NON "
                             "COLLEGATA?)\nSE NON LO E', ") +
-             finche + QStringLiteral("\nE' LA CARTELLA DEI DOCUMENTI DI QUESTO ARCHIVIO?"),
+             finche() + QStringLiteral("\nE' LA CARTELLA DEI DOCUMENTI DI QUESTO ARCHIVIO?"),
          vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, titolo()});
     if (risposta != vb::vbYes) return;
     if (!scriviSegno(cartella, segno) && PresenzaSegno(cartella) != shell::Presence::There)
         MostraAvviso({quale + QStringLiteral("IMPOSSIBILE SCRIVERVI IL SEGNO DI QUESTO ARCHIVIO (") + segno +
-                          QStringLiteral("): ") + finche,
+                          QStringLiteral("): ") + finche(),
                       vb::vbOKOnly + vb::vbExclamation, titolo()});
 }
 
@@ -151,6 +240,7 @@ void SegnaCartelleDocumenti()
             stessa->second += QStringLiteral(" E ") + nome;
     }
     for (const auto &[cartella, nomi] : cartelle) {
+        RicordaCartellaIncerta(cartella, QString());
         // One the start could not take (out of reach) is said as it is: nothing to mark there.
         if (!shell::folderUsable(cartella)) continue;
         const QString segno = SegnoDellaCartella(cartella);

@@ -10,7 +10,11 @@ namespace nivaro
 // the book has used must hold its mark: one without it is said, naming it, and the user is asked
 // whether it is the book's all the same; Yes marks it; otherwise nothing is made, opened or written
 // there, and no deletion goes on, until the folder holding the mark is back at its path (or the next
-// start). A folder used for the first time is marked and recorded, not asked about. While the book
+// start). A folder used for the first time is marked and recorded, not asked about, unless it holds
+// another book's mark: that one is named and asked about, and taken only on Yes; until then nothing
+// is made, opened or written there and no deletion goes on. One where the book's mark cannot be
+// written (a folder this user may only read) is said, naming it, and recorded as used all the same:
+// neither this start nor a later one can tell it from another folder at its path. While the book
 // cannot be read the folders are known only as the folders the start prepared.
 void SegnaCartelleDocumenti();
 

@@ -2336,6 +2336,183 @@ TEST_F(SegnoDellaCartellaTest, UnaCondivisioneStaccataAllAvvioNonEPresaPerLaCart
     }
 }
 
+// TESTI as another copy of the program, run as a user without root's rights, finds it at its first
+// start on this book: holding another book's mark, or one this user may read but not write. Neither
+// is taken as the book's without a word: the start names it, and until the folder is the book's the
+// keys refuse naming it and ROSSI's deletion stops saying why.
+class CartellaNonSegnataTest : public SegnoDellaCartellaTest
+{
+  protected:
+    void SetUp() override
+    {
+        // The other user reaches the installation: it goes where anyone may cross, not under a
+        // private temporary folder.
+        const bool aveva = qEnvironmentVariableIsSet("TMPDIR");
+        const QByteArray prima = qgetenv("TMPDIR");
+        qputenv("TMPDIR", "/tmp");
+        SegnoDellaCartellaTest::SetUp();
+        if (aveva)
+            qputenv("TMPDIR", prima);
+        else
+            qunsetenv("TMPDIR");
+        if (::geteuid() != 0) GTEST_SKIP() << "the cases change to another user: root is needed";
+        for (QString sopra = QFileInfo(QDir::cleanPath(c)).absolutePath(); sopra != QLatin1String("/");
+             sopra = QFileInfo(sopra).absolutePath())
+            ASSERT_TRUE(QFile::permissions(sopra) & QFileDevice::ExeOther) << sopra.toStdString();
+    }
+    void TearDown() override
+    {
+        RicordaCartellaIncerta(testi, QString());
+        SegnoDellaCartellaTest::TearDown();
+    }
+
+    // What a start there must show.
+    struct Atteso {
+        int risposta;   // the answer to the start's one box
+        QString avvio;  // what that box says after naming the folder
+        QString motivo; // why the keys and ROSSI's deletion refuse; empty: his sheet opens
+    };
+    // There, a start: its box, then ROSSI's sheet key and, while the folder is not the book's, his
+    // deletion.
+    static testsupport::AltroOperatore::Passo avvioCon(long long rossi, QString testi, Atteso a)
+    {
+        return [rossi, testi, a](dao::Workspace &ws) {
+            gDbDati = ws.dati();
+            QStringList guasti;
+            const QString nome = QDir::toNativeSeparators(QDir::cleanPath(testi));
+            const Esito avviato = prova([&] { avvio(testi); }, {a.risposta});
+            controlla(guasti,
+                      avviato.box.size() == 1 &&
+                          avviato.box[0].startsWith(QStringLiteral("LA CARTELLA TESTI E FOGLI: ") + nome +
+                                                    QLatin1Char('\n') + a.avvio),
+                      QStringLiteral("start: ") + avviato.box.join(QLatin1Char('/')));
+            ClienteSchermo lui;
+            lui.codice = 5;
+            lui.identita = rossi;
+            const Esito chiave =
+                prova([&] { ApriFoglioCliente(lui, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE")); },
+                      a.motivo.isEmpty() ? std::vector<int>{} : std::vector<int>{forms::vbOK});
+            if (a.motivo.isEmpty()) {
+                controlla(guasti,
+                          chiave.box.isEmpty() &&
+                              chiave.aperti == QStringList{QStringLiteral("XK000005.xls")},
+                          QStringLiteral("key: ") + chiave.box.join(QLatin1Char('/')));
+                fine(guasti);
+                return;
+            }
+            controlla(
+                guasti,
+                chiave.aperti.isEmpty() && chiave.box.size() == 1 &&
+                    chiave.box[0].startsWith(QStringLiteral("CARTELLA FOGLI NON RAGGIUNGIBILE: ") + nome) &&
+                    chiave.box[0].contains(QLatin1Char('\n') + a.motivo),
+                QStringLiteral("key: ") + chiave.box.join(QLatin1Char('/')) + QStringLiteral(" opened ") +
+                    chiave.aperti.join(QLatin1Char(',')));
+            const QString perche = QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") + nome +
+                                   QLatin1Char('\n') + a.motivo;
+            DocumentiInCancellazione documenti(5, rossi);
+            (void)documenti.spostamenti();
+            controlla(guasti, documenti.impedimenti().contains(perche),
+                      QStringLiteral("before the question: ") + documenti.impedimenti());
+            QString errore;
+            try {
+                const auto esito = clienti::CancellaCliente(
+                    ws.dati(), 5, clienti::MandatiDelCliente(ws.dati(), 5), std::nullopt,
+                    [&](long long trovata) { return errore = documenti.segna(trovata); });
+                controlla(guasti, !esito.riuscita, QStringLiteral("the deletion went on"));
+            } catch (const vb::Error &e) {
+                errore = e.text();
+            }
+            controlla(guasti, errore.contains(perche), QStringLiteral("stopped: ") + errore);
+            fine(guasti);
+        };
+    }
+
+    long long segniRegistrati() { return conta(QStringLiteral("SELECT COUNT(*) FROM SegniCartelle")); }
+};
+
+// Another book, at another path, used TESTI first and marked it; there, this book's first start
+// names that book and asks. No: ROSSI's keys refuse and his deletion stops, saying why, and nothing
+// is written in the folder or the book. The next start, Yes: the folder is the book's, marked.
+TEST_F(CartellaNonSegnataTest, UnaCartellaConIlSegnoDiUnAltroArchivioEChiesta)
+{
+    const QString altroLibro = c + QStringLiteral("altro/DezuVU.mdb");
+    ASSERT_TRUE(QDir().mkpath(c + QStringLiteral("altro")));
+    dao::Workspace::createDatabase(altroLibro);
+    {
+        dao::Workspace ws;
+        const QString percorso = gPathDbDati;
+        const auto libro = gDbDati;
+        gDbDati = ws.open(dao::Role::Dati, altroLibro);
+        gPathDbDati = altroLibro;
+        testsupport::ScriptedDialogs box;
+        avvio(testi);
+        EXPECT_TRUE(box.boxes().empty());
+        gDbDati = libro;
+        gPathDbDati = percorso;
+        RicordaSegnoCartella(testi, QString());
+    }
+    const QStringList suo = segniDellaCartella(testi);
+    ASSERT_EQ(suo.size(), 1);
+    const QString altrui = QStringLiteral("HA IL SEGNO DI UN ALTRO ARCHIVIO (") + suo[0] +
+                           QStringLiteral(", DELL'ARCHIVIO ") + QDir::toNativeSeparators(altroLibro) +
+                           QStringLiteral("), NON QUELLO DI QUESTO");
+    conAltraCopia({senzaRoot(), avvioCon(rossi, testi, {forms::vbNo, altrui, altrui}),
+                   avvioCon(rossi, testi, {forms::vbYes, altrui, QString()})});
+    ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
+    ASSERT_EQ(altro->esegui(0), QString());
+    EXPECT_EQ(altro->esegui(1), QString());
+    EXPECT_EQ(identitaOra(), rossi);
+    EXPECT_EQ(segniDellaCartella(testi), suo);
+    EXPECT_EQ(segniRegistrati(), 0);
+    EXPECT_EQ(altro->esegui(2), QString());
+    QStringList nostro = segniDellaCartella(testi);
+    nostro.removeOne(suo[0]);
+    ASSERT_EQ(nostro.size(), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SegniCartelle WHERE ScCartella = ? AND ScSegno = ?"),
+                    {QDir::cleanPath(testi), nostro[0]}),
+              1);
+    EXPECT_EQ(contenuto(foglio), "ROSSI");
+}
+
+// TESTI, which this user may read but not write, cannot be marked at his first start: said naming
+// it, and recorded as used by the book. Then his start while the share is down (an empty folder,
+// not his, at its path) cannot take that folder for it: ROSSI's deletion stops, saying why, and his
+// documents stay with him.
+TEST_F(CartellaNonSegnataTest, UnaCartellaCheNonSiPuoSegnareNonEPresaACondivisioneStaccata)
+{
+    const QString nonScritto = QStringLiteral("NON SI PUO' SCRIVERVI IL SEGNO DI QUESTO ARCHIVIO (");
+    // The mark the book records is known once the first start has run: the second start's step
+    // reads it there.
+    conAltraCopia({senzaRoot(), avvioCon(rossi, testi, {forms::vbOK, nonScritto, nonScritto}),
+                   [rossi = rossi, testi = testi](dao::Workspace &ws) {
+                       const QString segno = SegnoDellaCartella(testi);
+                       avvioCon(rossi, testi,
+                                {forms::vbNo, QStringLiteral("E' GIA' STATA USATA DA QUESTO ARCHIVIO"),
+                                 QStringLiteral("NON HA IL SEGNO DI QUESTO ARCHIVIO (") + segno +
+                                     QStringLiteral("): NON E' LA CARTELLA DEI SUOI DOCUMENTI")})(ws);
+                   }});
+    ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
+    const QByteArray cartella = QFile::encodeName(QDir::cleanPath(testi));
+    const auto diRoot = [&cartella] {
+        ASSERT_EQ(::chown(cartella.constData(), 0, 0), 0);
+        ASSERT_EQ(::chmod(cartella.constData(), 0755), 0);
+    };
+    diRoot();
+    ASSERT_EQ(altro->esegui(0), QString());
+    EXPECT_EQ(altro->esegui(1), QString());
+    EXPECT_EQ(segniDellaCartella(testi), QStringList());
+    EXPECT_EQ(segniRegistrati(), 1);
+    // His next start, with the share down.
+    stacca();
+    diRoot();
+    EXPECT_EQ(altro->esegui(2), QString());
+    EXPECT_EQ(identitaOra(), rossi);
+    riattacca();
+    for (const QString &f : {foglio, scheda})
+        EXPECT_EQ(contenuto(f), "ROSSI") << f.toStdString();
+    EXPECT_EQ(segni(), QStringList());
+}
+
 } // namespace
 
 namespace
