@@ -2371,6 +2371,7 @@ class CartellaNonSegnataTest : public SegnoDellaCartellaTest
         int risposta;   // the answer to the start's one box
         QString avvio;  // what that box says after naming the folder
         QString motivo; // why the keys and ROSSI's deletion refuse; empty: his sheet opens
+        QString poi;    // what a second box of the start says, answered OK; empty: there is none
     };
     // There, a start: its box, then ROSSI's sheet key and, while the folder is not the book's, his
     // deletion.
@@ -2380,11 +2381,14 @@ class CartellaNonSegnataTest : public SegnoDellaCartellaTest
             gDbDati = ws.dati();
             QStringList guasti;
             const QString nome = QDir::toNativeSeparators(QDir::cleanPath(testi));
-            const Esito avviato = prova([&] { avvio(testi); }, {a.risposta});
+            const Esito avviato =
+                prova([&] { avvio(testi); }, a.poi.isEmpty() ? std::vector<int>{a.risposta}
+                                                             : std::vector<int>{a.risposta, forms::vbOK});
             controlla(guasti,
-                      avviato.box.size() == 1 &&
+                      avviato.box.size() == (a.poi.isEmpty() ? 1u : 2u) &&
                           avviato.box[0].startsWith(QStringLiteral("LA CARTELLA TESTI E FOGLI: ") + nome +
-                                                    QLatin1Char('\n') + a.avvio),
+                                                    QLatin1Char('\n') + a.avvio) &&
+                          (a.poi.isEmpty() || avviato.box[1].contains(a.poi)),
                       QStringLiteral("start: ") + avviato.box.join(QLatin1Char('/')));
             ClienteSchermo lui;
             lui.codice = 5;
@@ -2456,8 +2460,8 @@ TEST_F(CartellaNonSegnataTest, UnaCartellaConIlSegnoDiUnAltroArchivioEChiesta)
     const QString altrui = QStringLiteral("HA IL SEGNO DI UN ALTRO ARCHIVIO (") + suo[0] +
                            QStringLiteral(", DELL'ARCHIVIO ") + QDir::toNativeSeparators(altroLibro) +
                            QStringLiteral("), NON QUELLO DI QUESTO");
-    conAltraCopia({senzaRoot(), avvioCon(rossi, testi, {forms::vbNo, altrui, altrui}),
-                   avvioCon(rossi, testi, {forms::vbYes, altrui, QString()})});
+    conAltraCopia({senzaRoot(), avvioCon(rossi, testi, {forms::vbNo, altrui, altrui, {}}),
+                   avvioCon(rossi, testi, {forms::vbYes, altrui, QString(), {}})});
     ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
     ASSERT_EQ(altro->esegui(0), QString());
     EXPECT_EQ(altro->esegui(1), QString());
@@ -2483,13 +2487,15 @@ TEST_F(CartellaNonSegnataTest, UnaCartellaCheNonSiPuoSegnareNonEPresaACondivisio
     const QString nonScritto = QStringLiteral("NON SI PUO' SCRIVERVI IL SEGNO DI QUESTO ARCHIVIO (");
     // The mark the book records is known once the first start has run: the second start's step
     // reads it there.
-    conAltraCopia({senzaRoot(), avvioCon(rossi, testi, {forms::vbOK, nonScritto, nonScritto}),
+    conAltraCopia({senzaRoot(), avvioCon(rossi, testi, {forms::vbOK, nonScritto, nonScritto, {}}),
                    [rossi = rossi, testi = testi](dao::Workspace &ws) {
                        const QString segno = SegnoDellaCartella(testi);
                        avvioCon(rossi, testi,
-                                {forms::vbNo, QStringLiteral("E' GIA' STATA USATA DA QUESTO ARCHIVIO"),
+                                {forms::vbNo,
+                                 QStringLiteral("E' GIA' STATA USATA DA QUESTO ARCHIVIO"),
                                  QStringLiteral("NON HA IL SEGNO DI QUESTO ARCHIVIO (") + segno +
-                                     QStringLiteral("): NON E' LA CARTELLA DEI SUOI DOCUMENTI")})(ws);
+                                     QStringLiteral("): NON E' LA CARTELLA DEI SUOI DOCUMENTI"),
+                                 {}})(ws);
                    }});
     ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
     const QByteArray cartella = QFile::encodeName(QDir::cleanPath(testi));
@@ -2513,6 +2519,30 @@ TEST_F(CartellaNonSegnataTest, UnaCartellaCheNonSiPuoSegnareNonEPresaACondivisio
     EXPECT_EQ(segni(), QStringList());
 }
 
+// TESTI stays a folder this user may only read: at his next start he says it is the book's, the
+// mark still cannot be written, and the keys and ROSSI's deletion say so, never that the folder is
+// not the book's (his word was that it is, and no other folder holds the mark).
+TEST_F(CartellaNonSegnataTest, UnaCartellaCheNonSiPuoSegnareLoDiceAncheDopoIlSi)
+{
+    const QString nonScritto = QStringLiteral("NON SI PUO' SCRIVERVI IL SEGNO DI QUESTO ARCHIVIO (");
+    conAltraCopia(
+        {senzaRoot(), avvioCon(rossi, testi, {forms::vbOK, nonScritto, nonScritto, {}}),
+         avvioCon(rossi, testi,
+                  {forms::vbYes, QStringLiteral("E' GIA' STATA USATA DA QUESTO ARCHIVIO"), nonScritto,
+                   QStringLiteral("IMPOSSIBILE SCRIVERVI IL SEGNO DI QUESTO ARCHIVIO")})});
+    ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
+    const QByteArray cartella = QFile::encodeName(QDir::cleanPath(testi));
+    ASSERT_EQ(::chown(cartella.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(cartella.constData(), 0755), 0);
+    ASSERT_EQ(altro->esegui(0), QString());
+    EXPECT_EQ(altro->esegui(1), QString());
+    EXPECT_EQ(altro->esegui(2), QString());
+    EXPECT_EQ(identitaOra(), rossi);
+    EXPECT_EQ(segniDellaCartella(testi), QStringList());
+    for (const QString &f : {foglio, scheda})
+        EXPECT_EQ(contenuto(f), "ROSSI") << f.toStdString();
+}
+
 } // namespace
 
 namespace
@@ -2524,6 +2554,7 @@ enum class Base {
     SoloAttraversabile, // the base folder traverse-only (mode 0711), an administrator's
     OperatoreIgnoto,    // an operator entry that is a link to a mount that is gone
     SenzaSegno,         // another operator on this book, whose sheets' folder lacks the book's mark
+    SegnoAltrui,        // another operator on this book, whose sheets' folder holds only another book's mark
 };
 struct CasoBase {
     const char *nome;
@@ -2585,6 +2616,14 @@ TEST_P(BaseEOperatoriTest, SoloCioCheTieneDocumentiDelClienteFermaLaCancellazion
         fx->esegui(QStringLiteral("INSERT INTO SegniCartelle (ScCartella, ScSegno) VALUES (?, ?)"),
                    {c + QStringLiteral("fogli/OP2"), QStringLiteral(".NivaroPP-op2.segno")});
     }
+    // OP2 never took his sheets' folder as this book's: what it holds under code 5 is the other book's.
+    QString altrui;
+    if (caso.base == Base::SegnoAltrui) {
+        ASSERT_TRUE(QFile::link(gPathBase + gOperatore, gPathBase + QStringLiteral("OP2")));
+        altrui = fx->scrivi(QStringLiteral("fogli/OP2/XK000005.xls"), "ALTRO");
+        fx->scrivi(QStringLiteral("fogli/OP2/.NivaroPP-altroarchivio.segno"),
+                   "Cartella dei documenti dei clienti dell'archivio /altro/DezuVU.mdb\r\n");
+    }
     for (const QString &cartella :
          {gPathFogli, gPathTesti, c + QStringLiteral("fogli/"), c + QStringLiteral("testi/"), gPathBase})
         RicordaCartellaAvvio(cartella);
@@ -2622,6 +2661,9 @@ TEST_P(BaseEOperatoriTest, SoloCioCheTieneDocumentiDelClienteFermaLaCancellazion
     for (const QString &f : {foglio, scheda})
         EXPECT_EQ(contenuto(caso.ferma ? f : messo(f, rossi)), "ROSSI") << f.toStdString();
     EXPECT_EQ(contenuto(suo), "OP3");
+    if (!altrui.isEmpty()) {
+        EXPECT_EQ(contenuto(altrui), "ALTRO");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -2633,7 +2675,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBase{"OperatoreIgnotoSenzaDocumentiDelCodice", Base::OperatoreIgnoto, true, false, false, ""},
         CasoBase{"OperatoreIgnotoConUnDocumentoDelCodice", Base::OperatoreIgnoto, true, true, true,
                  "<c>fogli/OP3"},
-        CasoBase{"AltroOperatoreSenzaSegno", Base::SenzaSegno, true, false, true, "<c>fogli/OP2"}),
+        CasoBase{"AltroOperatoreSenzaSegno", Base::SenzaSegno, true, false, true, "<c>fogli/OP2"},
+        CasoBase{
+            "AltroOperatoreColSegnoDiUnAltroArchivio", Base::SegnoAltrui, true, false, true,
+            "<c>fogli/OP2\nHA IL SEGNO DI UN ALTRO ARCHIVIO (.NivaroPP-altroarchivio.segno, DELL'ARCHIVIO "
+            "/altro/DezuVU.mdb), NON QUELLO DI QUESTO"}),
     [](const ::testing::TestParamInfo<CasoBase> &i) { return std::string(i.param.nome); });
 
 } // namespace
