@@ -721,9 +721,12 @@ QStringList cartelleDegliOperatori(const QString &impostazione, const QString &p
             case shell::Presence::NotThere:
                 break;
             case shell::Presence::There:
-                // One the book has used is his only while it holds the book's mark.
-                if (shell::folderUsable(cartella) && (SegnoDellaCartella(cartella).isEmpty() ||
-                                                      PresenzaSegno(cartella) == shell::Presence::There)) {
+                // One the book has used is his only while it holds the book's mark; one it has
+                // not, only while it holds no other book's.
+                if (shell::folderUsable(cartella) &&
+                    (SegnoDellaCartella(cartella).isEmpty()
+                         ? SegnoDiUnAltroArchivio(cartella).isEmpty()
+                         : PresenzaSegno(cartella) == shell::Presence::There)) {
                     aggiungi(cartelle, cartella);
                     break;
                 }
@@ -895,7 +898,10 @@ QStringList ostacoliCancellazione(long codice, std::map<QString, Posto> *raggiun
     QStringList senzaIlSegno;
     const auto nota = [&](const QString &cartella) {
         const QString n = QDir::toNativeSeparators(cartella);
-        if (const QString motivo = MotivoSegnoCartella(cartella); !motivo.isEmpty()) {
+        QString motivo = MotivoSegnoCartella(cartella);
+        if (motivo.isEmpty() && SegnoDellaCartella(cartella).isEmpty())
+            motivo = SegnoDiUnAltroArchivio(cartella);
+        if (!motivo.isEmpty()) {
             const QString voce = QStringLiteral("CARTELLA DEI DOCUMENTI NON RAGGIUNGIBILE: ") +
                                  QDir::toNativeSeparators(QDir::cleanPath(cartella)) + QLatin1Char('\n') +
                                  motivo;

@@ -116,17 +116,30 @@ std::vector<std::pair<QString, QString>> segniAltrui(const QString &cartella,
     return altrui;
 }
 
+QString motivoAltrui(const std::vector<std::pair<QString, QString>> &altrui)
+{
+    QStringList quali;
+    for (const auto &[segno, archivio] : altrui)
+        quali << (archivio.isEmpty() ? segno : segno + QStringLiteral(", DELL'ARCHIVIO ") + archivio);
+    return QStringLiteral("HA IL SEGNO DI UN ALTRO ARCHIVIO (") + quali.join(QStringLiteral("; ")) +
+           QStringLiteral(
+               "), NON QUELLO DI QUESTO: PUO' ESSERE LA CARTELLA DEI DOCUMENTI DI UN ALTRO ARCHIVIO");
+}
+
+QString motivoNonScrivibile(const QString &segno)
+{
+    return QStringLiteral("NON SI PUO' SCRIVERVI IL SEGNO DI QUESTO ARCHIVIO (") + segno +
+           QStringLiteral(
+               "), CHE LA FA RICONOSCERE: NON SI PUO' DIRE SE E' LA CARTELLA DEI SUOI DOCUMENTI (UNA "
+               "CARTELLA IN CUI QUESTO UTENTE NON PUO' SCRIVERE?)");
+}
+
 // A folder holding another book's mark, used by this one for the first time: taken as the book's
 // only on the user's word. Otherwise nothing is made, opened or written there until the next start.
 bool presaComeSua(const QString &nomi, const QString &cartella,
                   const std::vector<std::pair<QString, QString>> &altrui)
 {
-    QStringList quali;
-    for (const auto &[segno, archivio] : altrui)
-        quali << (archivio.isEmpty() ? segno : segno + QStringLiteral(", DELL'ARCHIVIO ") + archivio);
-    const QString motivo =
-        QStringLiteral("HA IL SEGNO DI UN ALTRO ARCHIVIO (") + quali.join(QStringLiteral("; ")) +
-        QStringLiteral("), NON QUELLO DI QUESTO: PUO' ESSERE LA CARTELLA DEI DOCUMENTI DI UN ALTRO ARCHIVIO");
+    const QString motivo = motivoAltrui(altrui);
     const int risposta = MostraAvviso(
         {qualeCartella(nomi, cartella) + motivo +
              QStringLiteral("\nSE NON E' DI QUESTO ARCHIVIO, NIENTE VI E' CREATO, APERTO O SCRITTO, E NESSUN "
@@ -170,11 +183,7 @@ void primoUso(const QString &nomi, const QString &cartella, const std::vector<Se
     if (nuovo && scritto && registrato != segno) QFile::remove(cartella + QLatin1Char('/') + segno);
     RicordaSegnoCartella(cartella, registrato);
     if (!scritto && registrato == segno) {
-        const QString motivo =
-            QStringLiteral("NON SI PUO' SCRIVERVI IL SEGNO DI QUESTO ARCHIVIO (") + segno +
-            QStringLiteral("), CHE LA FA RICONOSCERE: NON SI PUO' DIRE SE E' LA CARTELLA "
-                           "DEI SUOI DOCUMENTI (UNA CARTELLA IN CUI QUESTO UTENTE NON PUO' "
-                           "SCRIVERE?)");
+        const QString motivo = motivoNonScrivibile(segno);
         RicordaCartellaIncerta(cartella, motivo);
         MostraAvviso({qualeCartella(nomi, cartella) + motivo +
                           QStringLiteral("\nNIENTE VI E' CREATO, APERTO O SCRITTO, E NESSUN CLIENTE E' "
@@ -205,10 +214,14 @@ void senzaSegno(const QString &nomi, const QString &cartella, const QString &seg
              finche() + QStringLiteral("\nE' LA CARTELLA DEI DOCUMENTI DI QUESTO ARCHIVIO?"),
          vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, titolo()});
     if (risposta != vb::vbYes) return;
-    if (!scriviSegno(cartella, segno) && PresenzaSegno(cartella) != shell::Presence::There)
+    if (!scriviSegno(cartella, segno) && PresenzaSegno(cartella) != shell::Presence::There) {
+        // The user's word was that it is the book's: the keys say why it is not taken, not that it
+        // is another folder.
+        RicordaCartellaIncerta(cartella, motivoNonScrivibile(segno));
         MostraAvviso({quale + QStringLiteral("IMPOSSIBILE SCRIVERVI IL SEGNO DI QUESTO ARCHIVIO (") + segno +
                           QStringLiteral("): ") + finche(),
                       vb::vbOKOnly + vb::vbExclamation, titolo()});
+    }
 }
 
 } // namespace
@@ -218,6 +231,15 @@ void RileggiSegniCartelle()
     if (const auto libro = segniDelLibro())
         for (const SegnoCartellaLibro &s : *libro)
             RicordaSegnoCartella(s.cartella, s.segno);
+}
+
+QString SegnoDiUnAltroArchivio(const QString &cartella)
+{
+    // A book that cannot be read holds none: any mark there is then taken for another book's.
+    const std::vector<SegnoCartellaLibro> libro = segniDelLibro().value_or(std::vector<SegnoCartellaLibro>{});
+    if (!segnoDelLibroPresente(cartella, libro).isEmpty()) return {};
+    const auto altrui = segniAltrui(cartella, libro);
+    return altrui.empty() ? QString() : motivoAltrui(altrui);
 }
 
 void SegnaCartelleDocumenti()

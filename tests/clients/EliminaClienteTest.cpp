@@ -2042,6 +2042,7 @@ class SegnoDellaCartellaTest : public DocumentiDelCodiceTest, protected AltraCop
     {
         riattacca();
         RicordaSegnoCartella(testi, QString());
+        RicordaCartellaIncerta(testi, QString());
         DocumentiDelCodiceTest::TearDown();
     }
 
