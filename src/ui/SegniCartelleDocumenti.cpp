@@ -207,11 +207,17 @@ void senzaSegno(const QString &nomi, const QString &cartella, const QString &seg
                       vb::vbOKOnly + vb::vbExclamation, titolo()});
         return;
     }
+    // Another book's mark there is named: the user answers knowing whose folder it may be.
+    const auto altrui = segniAltrui(cartella, segniDelLibro().value_or(std::vector<SegnoCartellaLibro>{}));
     const int risposta = MostraAvviso(
         {quale + QStringLiteral("E' GIA' STATA USATA DA QUESTO ARCHIVIO, MA NON HA IL SUO SEGNO (") + segno +
-             QStringLiteral("): PUO' NON ESSERE LA CARTELLA DEI SUOI DOCUMENTI (UNA CONDIVISIONE NON "
-                            "COLLEGATA?)\nSE NON LO E', ") +
-             finche() + QStringLiteral("\nE' LA CARTELLA DEI DOCUMENTI DI QUESTO ARCHIVIO?"),
+             QStringLiteral("): ") +
+             (altrui.empty()
+                  ? QStringLiteral("PUO' NON ESSERE LA CARTELLA DEI SUOI DOCUMENTI (UNA CONDIVISIONE "
+                                   "NON COLLEGATA?)")
+                  : motivoAltrui(altrui)) +
+             QStringLiteral("\nSE NON LO E', ") + finche() +
+             QStringLiteral("\nE' LA CARTELLA DEI DOCUMENTI DI QUESTO ARCHIVIO?"),
          vb::vbYesNo + vb::vbExclamation + vb::vbDefaultButton2, titolo()});
     if (risposta != vb::vbYes) return;
     if (!scriviSegno(cartella, segno) && PresenzaSegno(cartella) != shell::Presence::There) {

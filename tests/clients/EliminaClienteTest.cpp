@@ -2290,6 +2290,31 @@ TEST_F(SegnoDellaCartellaTest, UnNomeDiSegnoCheNonEUnFileNellaCartellaNonLaFaPre
     }
 }
 
+// A folder the book has used, found at its path without the book's mark but with another book's (a
+// drive letter now leading to another office's share): the question names that book, and No leaves
+// the folder untaken and unwritten.
+TEST_F(SegnoDellaCartellaTest, UnaCartellaGiaUsataColSegnoDiUnAltroArchivioLoNomina)
+{
+    apriPerLaScheda();
+    avvio(testi);
+    const QStringList segno = segniDellaCartella(testi);
+    ASSERT_EQ(segno.size(), 1);
+    ASSERT_TRUE(QFile::remove(QDir(testi).filePath(segno[0])));
+    fx->scrivi(QStringLiteral("testi/.NivaroPP-altroarchivio.segno"),
+               "Cartella dei documenti dei clienti dell'archivio /altro/DezuVU.mdb\r\n");
+    testsupport::ScriptedDialogs box;
+    box.answer(forms::vbNo);
+    avvio(testi);
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_TRUE(box.lastBox().prompt.contains(QStringLiteral("NON HA IL SUO SEGNO (") + segno[0]));
+    EXPECT_TRUE(box.lastBox().prompt.contains(QStringLiteral(
+        "HA IL SEGNO DI UN ALTRO ARCHIVIO (.NivaroPP-altroarchivio.segno, DELL'ARCHIVIO /altro/DezuVU.mdb)")))
+        << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(box.lastBox().defaultButton, 2);
+    EXPECT_EQ(segniDellaCartella(testi), QStringList{QStringLiteral(".NivaroPP-altroarchivio.segno")});
+    EXPECT_EQ(ComeAllAvvio(testi), StatoCartellaAvvio::Cambiata);
+}
+
 // Another copy starting at once records another folder at the same path first (the book's insert
 // is raced by a trigger): this start's folder lacks the mark the book now holds, so it is said and
 // asked about at once, and the mark this start wrote is taken away.
