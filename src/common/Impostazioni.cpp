@@ -191,7 +191,10 @@ std::map<QString, QString> &cartelleIncerte()
 QString motivoIncerta(const QString &folder)
 {
     const auto i = cartelleIncerte().find(chiaveCartella(folder));
-    return i == cartelleIncerte().end() ? QString() : i->second;
+    if (i == cartelleIncerte().end()) return {};
+    // The book's mark written there since (by a user who may write there) makes it the book's.
+    if (!SegnoDellaCartella(folder).isEmpty() && PresenzaSegno(folder) == shell::Presence::There) return {};
+    return i->second;
 }
 
 // The prepared folder's path as set; empty when it was not prepared.

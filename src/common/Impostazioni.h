@@ -137,8 +137,9 @@ shell::Presence PresenzaSegno(const QString &folder);
 // The same for the mark named `segno`.
 shell::Presence PresenzaSegno(const QString &folder, const QString &segno);
 // A documents folder the start could neither take as the book's nor tell that it is not (another
-// book's mark in it, or the book's mark could not be written there): until the next start nothing
-// is made, opened or written there, and no deletion goes on. `motivo` says why, in the words of the
+// book's mark in it, or the book's mark could not be written there): until the next start, or until
+// the mark the book holds for it is found there, nothing is made, opened or written there, and no
+// deletion goes on. `motivo` says why, in the words of the
 // folder's boxes; an empty one forgets the folder.
 void RicordaCartellaIncerta(const QString &folder, const QString &motivo);
 // Why the folder at `folder` is not taken as the book's for its mark: the start could not tell, or

@@ -2545,6 +2545,34 @@ TEST_F(CartellaNonSegnataTest, UnaCartellaCheNonSiPuoSegnareNonEPresaACondivisio
     EXPECT_EQ(segni(), QStringList());
 }
 
+// TESTI, which this user may only read, cannot be marked at his first start; then a user who may
+// write there marks it (his start's Yes) and the folder is given to this user too: in the same
+// session the folder holding the book's mark is the book's, ROSSI's sheet opens and his deletion moves
+// his documents aside, as the first start's box said.
+TEST_F(CartellaNonSegnataTest, UnaCartellaCheNonSiPuoSegnareEPresaQuandoHaIlSegno)
+{
+    const QString nonScritto = QStringLiteral("NON SI PUO' SCRIVERVI IL SEGNO DI QUESTO ARCHIVIO (");
+    conAltraCopia(
+        {senzaRoot(), avvioCon(rossi, testi, {forms::vbOK, nonScritto, nonScritto, {}}), quandoTorna(rossi)});
+    ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
+    const QByteArray cartella = QFile::encodeName(QDir::cleanPath(testi));
+    ASSERT_EQ(::chown(cartella.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(cartella.constData(), 0755), 0);
+    ASSERT_EQ(altro->esegui(0), QString());
+    ASSERT_EQ(altro->esegui(1), QString());
+    const dao::Database db = gDbWork.isValid() ? gDbWork : fx->work();
+    dao::Recordset registrato = db.openRecordset(QStringLiteral("SELECT ScSegno FROM SegniCartelle"),
+                                                 dao::RecordsetType::Snapshot, {});
+    ASSERT_FALSE(registrato.eof());
+    fx->scrivi(QStringLiteral("testi/") + registrato.field(0).toString(), "");
+    ASSERT_TRUE(testsupport::AdUtenteNessuno(QDir::cleanPath(c)));
+    EXPECT_EQ(altro->esegui(2), QString());
+    for (const QString &f : {foglio, scheda}) {
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+        EXPECT_EQ(contenuto(messo(f, rossi)), "ROSSI") << f.toStdString();
+    }
+}
+
 // TESTI stays a folder this user may only read: at his next start he says it is the book's, the
 // mark still cannot be written, and the keys and ROSSI's deletion say so, never that the folder is
 // not the book's (his word was that it is, and no other folder holds the mark).
