@@ -1,0 +1,243 @@
+// Every shipped layout printed with the largest figures a book reaches, in euro and in lire, and
+// read back from the PDF by a reader we did not write: every figure whole, inside its frame, over
+// no other text, and not smaller than 4 points.
+#include "platform/report/Engine.h"
+#include "platform/report/Painter.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace report;
+
+namespace
+{
+
+constexpr double kLire = 1936.27;
+constexpr double kPunti = 72.0 / 25.4; // PDF points per millimetre
+
+// The figure a number mask is given: what a client's line reaches for its kind of figure.
+struct Estremo {
+    double valore = 0;
+    bool importo = false; // an amount in the display currency: converted into lire with it
+};
+
+int decimali(const QString &mask)
+{
+    const qsizetype punto = mask.indexOf('.');
+    return punto < 0 ? 0 : int(mask.size() - punto - 1);
+}
+
+Estremo estremoDi(const QString &mask)
+{
+    if (mask == QLatin1String("importo")) return {-9999999.99, true};
+    const int d = decimali(mask);
+    if (mask.contains(QLatin1String("#,###"))) {
+        if (d == 3) return {-9999999.999}; // units
+        if (d <= 2) return {-9999999.99};  // an amount always in euro
+    }
+    if (d >= 4) return {1936.27};      // an exchange rate
+    if (d == 3) return {-9999999.999}; // units
+    if (d == 2) return {9999.99};      // a rate: -100,00 is narrower
+    return {999999};                   // codes and counts
+}
+
+std::vector<const Band *> bande(const Layout &l)
+{
+    std::vector<const Band *> b{&l.reportHeader, &l.pageHeader, &l.detail, &l.pageFooter, &l.reportFooter};
+    for (const Group &g : l.groups) {
+        b.push_back(&g.header);
+        b.push_back(&g.footer);
+    }
+    return b;
+}
+
+// One row for the detail and for each lookup, every column the layout reads filled: figures with
+// their extremes, the fields that switch bands on with the value that shows them, texts with a word.
+DataSet datiEstremi(const Layout &l, bool lire)
+{
+    std::map<QString, std::map<QString, dao::Value>> colonne; // "" the detail, else the lookup
+    auto metti = [&](const QString &campo, const dao::Value &v, bool sovrascrivi) {
+        const qsizetype punto = campo.indexOf('.');
+        const QString tabella = punto < 0 ? QString() : campo.left(punto).toLower();
+        const QString nome = (punto < 0 ? campo : campo.mid(punto + 1)).toLower();
+        auto &t = colonne[tabella];
+        if (sovrascrivi || !t.count(nome)) t[nome] = v;
+    };
+    for (const auto &[nome, sql] : l.lookups)
+        colonne[nome.toLower()];
+    for (const Group &g : l.groups)
+        metti(g.field, QStringLiteral("GRUPPO"), false);
+    for (const Band *b : bande(l)) {
+        const auto condizione = [&](const Condition &c) {
+            if (!c.field.isEmpty()) metti(c.field, c.differs ? QStringLiteral("X") : c.value, false);
+        };
+        condizione(b->when);
+        for (const Element &e : b->elements) {
+            condizione(e.when);
+            if (e.type != ElementType::Field && e.type != ElementType::Sum) continue;
+            if (!isNumberMask(e.format)) {
+                metti(e.field,
+                      e.format.contains('y') ? dao::Value(46000.0) : dao::Value(QStringLiteral("Testo")),
+                      false);
+                continue;
+            }
+            const Estremo x = estremoDi(e.format);
+            metti(e.field, x.importo && lire ? std::round(x.valore * kLire) : x.valore, true);
+        }
+    }
+    DataSet d;
+    for (const auto &[tabella, campi] : colonne) {
+        Rows r;
+        std::vector<dao::Value> riga;
+        for (const auto &[nome, v] : campi) {
+            r.columns << nome;
+            riga.push_back(v);
+        }
+        r.values.push_back(std::move(riga));
+        if (tabella.isEmpty())
+            d.detail = std::move(r);
+        else
+            for (const auto &[nome, sql] : l.lookups)
+                if (nome.toLower() == tabella) d.lookups[nome] = r;
+    }
+    return d;
+}
+
+struct Parola {
+    QString testo;
+    QRectF box; // points
+};
+
+// The words of each page as poppler reads them.
+std::vector<std::vector<Parola>> paroleDelPdf(const QString &pdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) throw std::runtime_error("pdftotext is missing: run scripts/setup.sh");
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(120000)) throw std::runtime_error("pdftotext did not finish");
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<std::vector<Parola>> pagine;
+    static const QRegularExpression tag(
+        QStringLiteral("<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" "
+                       "yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = tag.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            pagine.emplace_back();
+            continue;
+        }
+        if (pagine.empty()) continue;
+        QString t = m.captured(5);
+        t.replace(QLatin1String("&amp;"), QLatin1String("&"))
+            .replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&apos;"), QLatin1String("'"));
+        const double x1 = m.captured(1).toDouble(), y1 = m.captured(2).toDouble();
+        pagine.back().push_back(
+            {t, QRectF(QPointF(x1, y1), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return pagine;
+}
+
+bool sovrapposte(const QRectF &a, const QRectF &b)
+{
+    constexpr double tolleranza = 0.2; // points: glyph boxes of neighbours may touch
+    return a.left() + tolleranza < b.right() && b.left() + tolleranza < a.right() &&
+           a.top() + tolleranza < b.bottom() && b.top() + tolleranza < a.bottom();
+}
+
+// Word boxes span the font's ascent and descent: 1.16 times the size for DejaVu Sans.
+constexpr double kAltezzaMinima = 4.0 * 1.1;
+
+// What went wrong with the figures of one printed layout, one line each.
+QStringList difetti(const PageModel &m, const QString &pdf)
+{
+    QStringList d;
+    const auto pagine = paroleDelPdf(pdf);
+    if (pagine.size() != m.pages.size())
+        return {QStringLiteral("%1 pagine lette, %2 stampate").arg(pagine.size()).arg(m.pages.size())};
+    for (size_t n = 0; n < m.pages.size(); ++n) {
+        const auto &parole = pagine[n];
+        std::set<size_t> usate;
+        for (const TextItem &t : m.pages[n].texts) {
+            if (!t.figure || t.text.trimmed().isEmpty()) continue;
+            const QRectF cornice(t.rect.x() * kPunti, t.rect.y() * kPunti, t.rect.width() * kPunti,
+                                 t.rect.height() * kPunti);
+            // The figure's word: the same text whose middle lies in the frame.
+            size_t trovata = parole.size();
+            for (size_t i = 0; i < parole.size(); ++i)
+                if (!usate.count(i) && parole[i].testo == t.text &&
+                    cornice.adjusted(-1, -1, 1, 1).contains(parole[i].box.center())) {
+                    trovata = i;
+                    break;
+                }
+            const QString dove = QStringLiteral("pagina %1, \"%2\" a x=%3 mm")
+                                     .arg(n + 1)
+                                     .arg(t.text)
+                                     .arg(t.rect.x(), 0, 'f', 1);
+            if (trovata == parole.size()) {
+                d << dove + QStringLiteral(": non stampata intera");
+                continue;
+            }
+            usate.insert(trovata);
+            const QRectF &b = parole[trovata].box;
+            if (b.left() < cornice.left() - 0.5 || b.right() > cornice.right() + 0.5)
+                d << dove + QStringLiteral(": esce dalla sua cornice");
+            if (b.height() < kAltezzaMinima)
+                d << dove + QStringLiteral(": alta %1 punti").arg(b.height(), 0, 'f', 2);
+            for (size_t i = 0; i < parole.size(); ++i)
+                if (i != trovata && sovrapposte(b, parole[i].box))
+                    d << dove + QStringLiteral(": sopra \"%1\"").arg(parole[i].testo);
+        }
+    }
+    return d;
+}
+
+TEST(WholeFigures, EveryLayoutPrintsTheLargestFiguresWholeInEuroAndInLire)
+{
+    const QDir cartella(QStringLiteral(NIVARO_SOURCE_DIR "/layouts"));
+    const QStringList files = cartella.entryList({QStringLiteral("*.json")}, QDir::Files);
+    ASSERT_GT(files.size(), 20);
+    testsupport::TempDir dir;
+    int figure = 0;
+    for (const QString &f : files) {
+        const Layout base = loadLayout(cartella.filePath(f));
+        // A family of variants prints its flagged parts too.
+        for (const QString &flags : {QString(), base.prefixes}) {
+            if (!flags.isEmpty() && flags == base.flags) continue;
+            if (flags.isEmpty() && !base.flags.isEmpty()) continue;
+            Layout l = base;
+            l.flags = flags;
+            for (const bool lire : {false, true}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(f, flags, lire ? "lire" : "euro").toStdString());
+                Options o;
+                if (lire) o.amountMask = QStringLiteral("#,###,###,##0");
+                const PageModel m = buildPages(l, datiEstremi(l, lire), o);
+                for (const Page &p : m.pages)
+                    for (const TextItem &t : p.texts)
+                        figure += t.figure && !t.text.isEmpty();
+                const QString pdf = dir.file(QStringLiteral("stampa.pdf"));
+                writePdf(m, pdf);
+                const QStringList d = difetti(m, pdf);
+                EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
+                if (!qEnvironmentVariableIsEmpty("NIVARO_STAMPE_ESTREME"))
+                    QFile::copy(pdf, QStringLiteral("%1/%2%3-%4.pdf")
+                                         .arg(qEnvironmentVariable("NIVARO_STAMPE_ESTREME"), flags,
+                                              QFileInfo(f).baseName(), lire ? "lire" : "euro"));
+            }
+        }
+    }
+    // The sweep did read figures: every layout but the labels has some.
+    EXPECT_GT(figure, 500);
+}
+
+} // namespace
