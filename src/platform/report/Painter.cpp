@@ -39,6 +39,9 @@ QFont figureFont(const QFont &font, const QString &text, double width)
 {
     const double advance = QFontMetricsF(font).horizontalAdvance(text);
     if (advance <= width || advance <= 0 || font.pixelSize() <= kMinFigurePixels) return font;
+    // Shrunk to the frame's full width it would touch the figure of the next column: a fifth of
+    // the font's own size stays free.
+    width -= font.pixelSize() / 5.0;
     QFont smaller = font;
     int pixels = std::max(kMinFigurePixels, int(std::floor(font.pixelSize() * width / advance)));
     smaller.setPixelSize(pixels);

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -38,7 +39,7 @@ Estremo estremoDi(const QString &mask)
 {
     if (mask == QLatin1String("importo")) return {-9999999.99, true};
     const int d = decimali(mask);
-    if (mask.contains(QLatin1String("#,###"))) {
+    if (mask.contains(QLatin1String("#,###,###"))) {
         if (d == 3) return {-9999999.999}; // units
         if (d <= 2) return {-9999999.99};  // an amount always in euro
     }
@@ -168,14 +169,26 @@ QStringList difetti(const PageModel &m, const QString &pdf)
     for (size_t n = 0; n < m.pages.size(); ++n) {
         const auto &parole = pagine[n];
         std::set<size_t> usate;
+
         for (const TextItem &t : m.pages[n].texts) {
             if (!t.figure || t.text.trimmed().isEmpty()) continue;
+            // Alternatives showing the same figure in the same frame print as one.
+            if (std::any_of(m.pages[n].texts.data(), &t,
+                            [&](const TextItem &u) { return u.rect == t.rect && u.text == t.text; }))
+                continue;
             const QRectF cornice(t.rect.x() * kPunti, t.rect.y() * kPunti, t.rect.width() * kPunti,
                                  t.rect.height() * kPunti);
-            // The figure's word: the same text whose middle lies in the frame.
+            // The figure's word: the same text whose middle lies in the frame. A count's words
+            // after the figure ("12 righe") and a sign printed right after it ("12,50%") are the
+            // layout's own.
+            const QString cifra = t.text.section(' ', 0, 0);
+            const auto suo = [&](const QString &parola) {
+                return parola == cifra ||
+                       (parola.startsWith(cifra) && parola.mid(cifra.size()) == QLatin1String("%"));
+            };
             size_t trovata = parole.size();
             for (size_t i = 0; i < parole.size(); ++i)
-                if (!usate.count(i) && parole[i].testo == t.text &&
+                if (!usate.count(i) && suo(parole[i].testo) &&
                     cornice.adjusted(-1, -1, 1, 1).contains(parole[i].box.center())) {
                     trovata = i;
                     break;
@@ -190,16 +203,31 @@ QStringList difetti(const PageModel &m, const QString &pdf)
             }
             usate.insert(trovata);
             const QRectF &b = parole[trovata].box;
-            if (b.left() < cornice.left() - 0.5 || b.right() > cornice.right() + 0.5)
+            // A sign printed right after the figure is read as part of its word: its right edge
+            // is the sign's.
+            const bool segno = parole[trovata].testo.size() > cifra.size();
+            if (b.left() < cornice.left() - 0.5 || (!segno && b.right() > cornice.right() + 0.5))
                 d << dove + QStringLiteral(": esce dalla sua cornice");
             if (b.height() < kAltezzaMinima)
                 d << dove + QStringLiteral(": alta %1 punti").arg(b.height(), 0, 'f', 2);
+            // Elements in the same frame are alternatives that the layout shows one at a time, by
+            // the values of their fields; the sweep fills those fields so that all of them print.
+            const bool alternative = std::count_if(m.pages[n].texts.begin(), m.pages[n].texts.end(),
+                                                   [&](const TextItem &u) { return u.rect == t.rect; }) > 1;
             for (size_t i = 0; i < parole.size(); ++i)
-                if (i != trovata && sovrapposte(b, parole[i].box))
+                if (i != trovata && sovrapposte(b, parole[i].box) &&
+                    !(alternative && cornice.contains(parole[i].box.center())))
                     d << dove + QStringLiteral(": sopra \"%1\"").arg(parole[i].testo);
         }
     }
     return d;
+}
+
+// Keeps a print to look at, over the one of an earlier run.
+void copia(const QString &da, const QString &a)
+{
+    QFile::remove(a);
+    QFile::copy(da, a);
 }
 
 TEST(WholeFigures, EveryLayoutPrintsTheLargestFiguresWholeInEuroAndInLire)
@@ -230,9 +258,9 @@ TEST(WholeFigures, EveryLayoutPrintsTheLargestFiguresWholeInEuroAndInLire)
                 const QStringList d = difetti(m, pdf);
                 EXPECT_TRUE(d.isEmpty()) << d.join('\n').toStdString();
                 if (!qEnvironmentVariableIsEmpty("NIVARO_STAMPE_ESTREME"))
-                    QFile::copy(pdf, QStringLiteral("%1/%2%3-%4.pdf")
-                                         .arg(qEnvironmentVariable("NIVARO_STAMPE_ESTREME"), flags,
-                                              QFileInfo(f).baseName(), lire ? "lire" : "euro"));
+                    copia(pdf, QStringLiteral("%1/%2%3-%4.pdf")
+                                   .arg(qEnvironmentVariable("NIVARO_STAMPE_ESTREME"), flags,
+                                        QFileInfo(f).baseName(), lire ? "lire" : "euro"));
             }
         }
     }
