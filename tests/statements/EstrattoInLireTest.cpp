@@ -79,6 +79,8 @@ TEST_F(EstrattoInLireTest, TheStatementAfterF7PrintsEveryAmountWholeInLireWithou
     testapp::attiva(s);
     if (!s.stato().attivata) s.Attivazione();
     QApplication::processEvents();
+    // F7 says which currency the screens now show.
+    box.onModal(QStringLiteral("EspMonB"), [](QDialog &) { return int(QDialog::Accepted); });
     QTest::keyClick(&s, Qt::Key_F7);
     QApplication::processEvents();
     ASSERT_EQ(gCodBase, gCodLire) << "F7 did not switch the display to lire";

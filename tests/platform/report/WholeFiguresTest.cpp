@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 
 using namespace report;
@@ -266,6 +267,79 @@ TEST(WholeFigures, EveryLayoutPrintsTheLargestFiguresWholeInEuroAndInLire)
     }
     // The sweep did read figures: every layout but the labels has some.
     EXPECT_GT(figure, 500);
+}
+
+// One line: a name and a date in frames too narrow for them, and figures: an amount in the
+// display currency, its sum, a rate that fits, and one far too wide even for the smallest size.
+TEST(WholeFigures, FiguresPrintWholeAndSmallerNamesKeepTheEllipsis)
+{
+    const Layout l =
+        parseLayout(R"({"title": "prova", "page": {"size": "A4"}, "fonts": {"default": {"size": 9}},
+        "data": {"sql": "SELECT 1"},
+        "bands": {"detail": {"height": 6, "elements": [
+            {"type": "field", "x": 0, "y": 0, "w": 12, "h": 5, "field": "Nome"},
+            {"type": "field", "x": 14, "y": 0, "w": 8, "h": 5, "field": "Data", "format": "dd/mm/yyyy"},
+            {"type": "field", "x": 30, "y": 0, "w": 12, "h": 5, "field": "Importo", "format": "importo", "align": "right"},
+            {"type": "sum", "x": 44, "y": 0, "w": 40, "h": 5, "field": "Importo", "format": "importo", "align": "right"},
+            {"type": "field", "x": 90, "y": 0, "w": 20, "h": 5, "field": "Tasso", "format": "#0.00", "align": "right"},
+            {"type": "field", "x": 120, "y": 0, "w": 6, "h": 5, "field": "Enorme", "format": "#,##0", "align": "left"}]}}})",
+                    NIVARO_SOURCE_DIR "/layouts", "prova");
+    DataSet d;
+    d.detail.columns = {"Nome", "Data", "Importo", "Tasso", "Enorme"};
+    d.detail.values.push_back(
+        {QStringLiteral("FONDO AZIONARIO AMERICA"), 45000.0, -1234567.891, -12.345, 1e15});
+    struct Caso {
+        const char *valuta;
+        QString maschera;
+        QString importo;
+    };
+    const Caso casi[] = {{"euro", Options{}.amountMask, QStringLiteral("-1.234.567,89")},
+                         {"lire", QStringLiteral("#,###,###,##0"), QStringLiteral("-1.234.568")}};
+    testsupport::TempDir dir;
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.valuta);
+        Options o;
+        o.amountMask = c.maschera;
+        const PageModel m = buildPages(l, d, o);
+        ASSERT_EQ(m.pages.size(), 1u);
+        std::vector<std::pair<QString, bool>> stampati;
+        for (const TextItem &t : m.pages[0].texts)
+            stampati.emplace_back(t.text, t.figure);
+        const std::vector<std::pair<QString, bool>> attesi{{QStringLiteral("FONDO AZIONARIO AMERICA"), false},
+                                                           {QStringLiteral("15/03/2023"), false},
+                                                           {c.importo, true},
+                                                           {c.importo, true},
+                                                           {QStringLiteral("-12,35"), true},
+                                                           {QStringLiteral("1.000.000.000.000.000"), true}};
+        EXPECT_EQ(stampati, attesi);
+
+        const QString pdf = dir.file(QStringLiteral("riga.pdf"));
+        writePdf(m, pdf);
+        const auto pagine = paroleDelPdf(pdf);
+        ASSERT_EQ(pagine.size(), 1u);
+        std::map<QString, std::vector<QRectF>> parole;
+        for (const Parola &p : pagine[0])
+            parole[p.testo].push_back(p.box);
+        // The name is cut with an ellipsis, the figures print whole.
+        EXPECT_EQ(parole.count(QStringLiteral("FON") + QChar(0x2026)), 1u);
+        EXPECT_EQ(parole.count(QStringLiteral("AMERICA")), 0u);
+        EXPECT_EQ(parole.count(QStringLiteral("15/03/2023")), 0u);
+        ASSERT_EQ(parole[c.importo].size(), 2u);
+        ASSERT_EQ(parole[QStringLiteral("-12,35")].size(), 1u);
+        ASSERT_EQ(parole[QStringLiteral("1.000.000.000.000.000")].size(), 1u);
+        // The amount too wide for its frame is smaller than its sum, which fits, and stays in
+        // its frame; the rate keeps the full size.
+        const QRectF stretto = parole[c.importo][0], largo = parole[c.importo][1];
+        EXPECT_LT(stretto.height(), largo.height() * 0.95);
+        EXPECT_GE(stretto.left(), 30 * kPunti + 15 * kPunti - 0.5);
+        EXPECT_LE(stretto.right(), 42 * kPunti + 15 * kPunti + 0.5);
+        EXPECT_NEAR(parole[QStringLiteral("-12,35")][0].height(), largo.height(), 0.01);
+        // What does not fit even at the smallest size prints at that size, whole.
+        const QRectF enorme = parole[QStringLiteral("1.000.000.000.000.000")][0];
+        EXPECT_GE(enorme.height(), kAltezzaMinima);
+        EXPECT_LT(enorme.height(), largo.height() * 0.6);
+        EXPECT_NEAR(enorme.left(), 120 * kPunti + 15 * kPunti, 0.5);
+    }
 }
 
 } // namespace
