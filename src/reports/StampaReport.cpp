@@ -133,9 +133,8 @@ void StampaReport::lancioStampa(QWidget *parent)
         return;
     }
     try {
-        const report::PageModel pagine =
-            report::renderReport(file.percorso, gDbWork, report::selectionFromFormula(m_formula),
-                                 OpzioniStampa());
+        const report::PageModel pagine = report::renderReport(
+            file.percorso, gDbWork, report::selectionFromFormula(m_formula), OpzioniStampa());
         EmettiStampa(pagine, m_tipo, m_copie, m_tipo == QLatin1String("V") ? m_titolo : m_modulo, parent);
     } catch (const report::Error &e) {
         mostraErrore(e.text());
