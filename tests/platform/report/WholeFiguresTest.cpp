@@ -269,6 +269,50 @@ TEST(WholeFigures, EveryLayoutPrintsTheLargestFiguresWholeInEuroAndInLire)
     EXPECT_GT(figure, 500);
 }
 
+// The prints whose rows hold amounts as stored, in euro whatever the display: the movement detail
+// of the statement, the statement by category, the visit log with its stored figures and the
+// movements per product. Printed while lire are displayed they still show euro with their cents,
+// not the euro figure rounded as if it were lire.
+TEST(WholeFigures, AmountsStagedInEuroPrintInEuroWhileLireAreDisplayed)
+{
+    const struct {
+        const char *file;
+        QStringList campi; // the amount fields of the rows
+    } casi[] = {
+        {"sitxclid.json", {"CNumero1", "CNumero4", "CNumero5"}},
+        {"SitxCat.json",
+         {"PNumero3",  "PNumero4",  "PNumero5",  "PNumero6",  "PNumero7",  "PNumero8",  "PNumero9",
+          "PNumero10", "PNumero13", "PNumero23", "PNumero24", "PNumero25", "PNumero26", "PNumero27",
+          "PNumero28", "PNumero29", "PNumero30", "PNumero33", "PNumero43", "PNumero44", "PNumero45",
+          "PNumero46", "PNumero47", "PNumero48", "PNumero49", "PNumero50", "PNumero53"}},
+        {"Visite.json", {"CNumero1", "CNumero2", "CNumero3", "CNumero4", "CNumero5"}},
+        {"MovxProd.json", {"CNumero3", "CNumero4", "CNumero5"}},
+    };
+    const QDir cartella(QStringLiteral(NIVARO_SOURCE_DIR "/layouts"));
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.file);
+        const Layout l = loadLayout(cartella.filePath(QString::fromLatin1(c.file)));
+        DataSet d = datiEstremi(l, true);
+        int scritti = 0;
+        for (const QString &campo : c.campi) {
+            const qsizetype i = d.detail.columns.indexOf(campo.toLower());
+            if (i < 0) continue;
+            d.detail.values[0][std::size_t(i)] = 12345.67;
+            ++scritti;
+        }
+        ASSERT_GT(scritti, 0);
+        Options o;
+        o.amountMask = QStringLiteral("#,###,###,##0");
+        const PageModel m = buildPages(l, d, o);
+        QStringList testi;
+        for (const Page &p : m.pages)
+            for (const TextItem &t : p.texts)
+                testi << t.text;
+        EXPECT_FALSE(testi.contains(QStringLiteral("12.346"))) << testi.join(' ').toStdString();
+        EXPECT_GE(testi.count(QStringLiteral("12.345,67")), scritti);
+    }
+}
+
 // One line: a name and a date in frames too narrow for them, and figures: an amount in the
 // display currency, its sum, a rate that fits, and one far too wide even for the smallest size.
 TEST(WholeFigures, FiguresPrintWholeAndSmallerNamesKeepTheEllipsis)
