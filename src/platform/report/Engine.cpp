@@ -254,15 +254,7 @@ const QString kAmount = QStringLiteral("importo");
 
 bool isNumberMask(const QString &format)
 {
-    if (format == kAmount) return true;
-    bool digit = false;
-    for (const QChar c : format) {
-        if (c == '#' || c == '0')
-            digit = true;
-        else if (c != ',' && c != '.' && c != '%' && c != '-' && c != '+' && c != ' ')
-            return false;
-    }
-    return digit;
+    return format == kAmount || vb::IsNumberMask(format);
 }
 
 namespace

@@ -40,7 +40,8 @@ struct Options {
     QString amountMask = QStringLiteral("#,###,###,##0.00");
 };
 
-// True for a mask that prints a number ("#,###,##0.00", "#0", "importo"), not a date or a text.
+// True for a mask that prints a number ("#,###,##0.00", "#,##0;(#,##0)", "Standard", "importo"),
+// not a date or a text.
 bool isNumberMask(const QString &format);
 
 // Runs the layout's queries on the database; the selection filters the detail rows.

@@ -313,6 +313,56 @@ TEST(WholeFigures, AmountsStagedInEuroPrintInEuroWhileLireAreDisplayed)
     }
 }
 
+// Every mask that prints a number makes a figure, whatever its sections, signs and literal text;
+// dates and plain texts stay texts. A narrow frame shows which: a figure prints whole.
+TEST(WholeFigures, EveryNumberMaskMakesAFigure)
+{
+    const struct {
+        const char *maschera;
+        QString stampato;
+        bool figura;
+    } casi[] = {
+        {"#,##0.00;(#,##0.00)", QStringLiteral("(1.234.567,89)"), true},
+        {"#,##0.00 \"EUR\"", QStringLiteral("-1.234.567,89 EUR"), true},
+        {"\"L.\" #,##0", QStringLiteral("-L. 1.234.568"), true},
+        {"0.00%", QStringLiteral("-123456789,10%"), true},
+        {"Standard", QStringLiteral("-1.234.567,89"), true},
+        {"Fixed", QStringLiteral("-1234567,89"), true},
+        {"General Number", QStringLiteral("-1234567,891"), true},
+        {"dd/mm/yyyy", QStringLiteral("15/03/2023"), false},
+        {"Short Date", QStringLiteral("15/03/2023"), false},
+    };
+    testsupport::TempDir dir;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.maschera);
+        Layout l = parseLayout(
+            R"({"title": "prova", "page": {"size": "A4"}, "fonts": {"default": {"size": 9}},
+            "data": {"sql": "SELECT 1"},
+            "bands": {"detail": {"height": 6, "elements": [
+                {"type": "field", "x": 100, "y": 0, "w": 10, "h": 5, "field": "Cifra", "align": "right"}]}}})",
+            NIVARO_SOURCE_DIR "/layouts", "prova");
+        l.detail.elements[0].format = QString::fromUtf8(c.maschera);
+        DataSet d;
+        d.detail.columns = {"Cifra"};
+        d.detail.values.push_back({c.figura ? -1234567.891 : 45000.0});
+        const PageModel m = buildPages(l, d);
+        ASSERT_EQ(m.pages.size(), 1u);
+        ASSERT_EQ(m.pages[0].texts.size(), 1u);
+        const TextItem &t = m.pages[0].texts[0];
+        EXPECT_EQ(t.text, c.stampato);
+        EXPECT_EQ(t.figure, c.figura) << t.text.toStdString();
+        if (!c.figura) continue;
+        const QString pdf = dir.file(QStringLiteral("cifra.pdf"));
+        writePdf(m, pdf);
+        const auto pagine = paroleDelPdf(pdf);
+        ASSERT_EQ(pagine.size(), 1u);
+        QStringList parole;
+        for (const Parola &p : pagine[0])
+            parole << p.testo;
+        EXPECT_EQ(parole.join(' '), c.stampato);
+    }
+}
+
 // One line: a name and a date in frames too narrow for them, and figures: an amount in the
 // display currency, its sum, a rate that fits, and one far too wide even for the smallest size.
 TEST(WholeFigures, FiguresPrintWholeAndSmallerNamesKeepTheEllipsis)
