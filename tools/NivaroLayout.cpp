@@ -1,6 +1,6 @@
 // Renders a report layout over a work database to PDF, so that a layout can be checked without
 // the program: NivaroLayout --layout FILE --db WORKDV [--dati DEZUVU] [--visite F] [--indici F]
-// [--formula TEXT] --pdf OUT.
+// [--formula TEXT] [--lire] --pdf OUT.
 #include "platform/dao/Dao.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Painter.h"
@@ -23,11 +23,12 @@ int main(int argc, char **argv)
                     {"visite", "Database delle visite da collegare.", "FILE"},
                     {"indici", "Database degli indici da collegare.", "FILE"},
                     {"formula", "Formula di selezione dei record.", "TESTO"},
+                    {"lire", "Importi come con la visualizzazione in lire, senza decimali."},
                     {"pdf", "File PDF da scrivere.", "FILE"}});
     arg.process(app);
     if (!arg.isSet("layout") || !arg.isSet("db") || !arg.isSet("pdf")) {
         std::fputs("Uso: NivaroLayout --layout FILE --db WORKDV --pdf OUT.pdf [--dati F] [--visite F] "
-                   "[--indici F]\n",
+                   "[--indici F] [--lire]\n",
                    stderr);
         return 2;
     }
@@ -37,8 +38,10 @@ int main(int argc, char **argv)
         if (arg.isSet("dati")) ws.attach(dao::Role::Dati, arg.value("dati"));
         if (arg.isSet("visite")) ws.attach(dao::Role::Visite, arg.value("visite"));
         if (arg.isSet("indici")) ws.attach(dao::Role::Indici, arg.value("indici"));
-        const report::PageModel m = report::renderReport(arg.value("layout"), work,
-                                                         report::selectionFromFormula(arg.value("formula")));
+        report::Options opzioni;
+        if (arg.isSet("lire")) opzioni.amountMask = QStringLiteral("#,###,###,##0");
+        const report::PageModel m = report::renderReport(
+            arg.value("layout"), work, report::selectionFromFormula(arg.value("formula")), opzioni);
         report::writePdf(m, arg.value("pdf"));
         std::fprintf(stdout, "%s: %d pagine\n", qPrintable(arg.value("pdf")), int(m.pages.size()));
         return 0;

@@ -23,8 +23,8 @@ long StampaReportman(QWidget *parent, QString &errore)
         CercaLayoutReport(gPathReportOper, gPathReport, gFileReport + QStringLiteral(".rep"));
     if (!file.esiste) return 0;
     try {
-        const report::PageModel pagine =
-            report::renderReport(file.percorso, gDbWork, report::selectionFromFormula(gFormulaSelezione));
+        const report::PageModel pagine = report::renderReport(
+            file.percorso, gDbWork, report::selectionFromFormula(gFormulaSelezione), OpzioniStampa());
         EmettiStampa(pagine, gTipoStampa.text(), 1, gFileReport, parent);
         return 1;
     } catch (const report::Error &e) {

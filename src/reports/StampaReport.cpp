@@ -1,5 +1,6 @@
 #include "reports/StampaReport.h"
 
+#include "common/Formati.h"
 #include "common/Globali.h"
 #include "common/Impostazioni.h"
 #include "data/DataBase.h"
@@ -115,6 +116,14 @@ bool EmettiStampa(const report::PageModel &pagine, const QString &tipo, int copi
     return true;
 }
 
+report::Options OpzioniStampa()
+{
+    const ImpostazioniValuta valuta = ValutaCorrente();
+    report::Options o;
+    o.amountMask = valuta.codBase == valuta.codEuro ? kFormatoImportoEuro : kFormatoImportoLire;
+    return o;
+}
+
 void StampaReport::lancioStampa(QWidget *parent)
 {
     const FileTrovato file = CercaLayoutReport(gPathReportOper, gPathReport, m_modulo);
@@ -124,8 +133,8 @@ void StampaReport::lancioStampa(QWidget *parent)
         return;
     }
     try {
-        const report::PageModel pagine =
-            report::renderReport(file.percorso, gDbWork, report::selectionFromFormula(m_formula));
+        const report::PageModel pagine = report::renderReport(
+            file.percorso, gDbWork, report::selectionFromFormula(m_formula), OpzioniStampa());
         EmettiStampa(pagine, m_tipo, m_copie, m_tipo == QLatin1String("V") ? m_titolo : m_modulo, parent);
     } catch (const report::Error &e) {
         mostraErrore(e.text());

@@ -1,6 +1,7 @@
 #pragma once
 // One print job: finds the layout file of a report, runs it over the work database and sends it
 // to the preview window, the program's printer or a printer chosen in the print dialog.
+#include "platform/report/Engine.h"
 #include "platform/report/PageModel.h"
 #include "reports/engine/FileReport.h"
 
@@ -21,6 +22,10 @@ FileTrovato CercaLayoutReport(const QString &cartellaOperatore, const QString &c
 // The program's printer: STAMPANTE of the print settings when it is installed, else the system's
 // default printer; "" with no printer at all.
 QString StampanteProgramma();
+
+// What a print is told of its figures: amounts in the display currency as the screens show them
+// (no decimals while lire are displayed).
+report::Options OpzioniStampa();
 
 class StampaReport
 {

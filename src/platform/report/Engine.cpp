@@ -248,6 +248,18 @@ DataSet fetchData(const Layout &layout, const dao::Database &db, const Selection
 namespace
 {
 
+const QString kAmount = QStringLiteral("importo");
+
+} // namespace
+
+bool isNumberMask(const QString &format)
+{
+    return format == kAmount || vb::IsNumberMask(format);
+}
+
+namespace
+{
+
 // Where a field element takes its value from: a detail column or the first row of a lookup.
 struct FieldRef {
     const Rows *rows = nullptr;
@@ -258,7 +270,7 @@ struct FieldRef {
 class Builder
 {
   public:
-    Builder(const Layout &l, const DataSet &d) : m_l(l), m_d(d)
+    Builder(const Layout &l, const DataSet &d, const Options &o) : m_l(l), m_d(d), m_o(o)
     {
         m_m.title = l.title;
         m_m.width = l.pageWidth;
@@ -509,8 +521,10 @@ class Builder
         const auto &row =
             r.detail ? r.rows->values[std::min<size_t>(m_row, r.rows->values.size() - 1)] : r.rows->values[0];
         const dao::Value &v = row[r.column];
-        return v.isText() && e.format.isEmpty() ? v.toString().trimmed() : vb::Format(v, e.format).trimmed();
+        return v.isText() && e.format.isEmpty() ? v.toString().trimmed() : vb::Format(v, mask(e)).trimmed();
     }
+
+    QString mask(const Element &e) const { return e.format == kAmount ? m_o.amountMask : e.format; }
 
     void place(const Band &b, int group, double dx = 0)
     {
@@ -531,12 +545,12 @@ class Builder
                 break;
             }
             case ElementType::Field:
-                p.texts.push_back({rect, fieldText(e), e.font, e.align, e.color});
+                p.texts.push_back({rect, fieldText(e), e.font, e.align, e.color, isNumberMask(e.format)});
                 break;
             case ElementType::Sum:
             case ElementType::Count:
-                p.texts.push_back(
-                    {rect, vb::Format(aggregate(e, group), e.format).trimmed(), e.font, e.align, e.color});
+                p.texts.push_back({rect, vb::Format(aggregate(e, group), mask(e)).trimmed(), e.font, e.align,
+                                   e.color, true});
                 break;
             case ElementType::Line:
                 p.lines.push_back(
@@ -555,6 +569,7 @@ class Builder
 
     const Layout &m_l;
     const DataSet &m_d;
+    const Options &m_o;
     PageModel m_m;
     std::vector<int> m_groupColumns;
     std::map<const Element *, FieldRef> m_refs;
@@ -571,15 +586,16 @@ class Builder
 
 } // namespace
 
-PageModel buildPages(const Layout &layout, const DataSet &data)
+PageModel buildPages(const Layout &layout, const DataSet &data, const Options &options)
 {
-    return Builder(layout, data).build();
+    return Builder(layout, data, options).build();
 }
 
-PageModel renderReport(const QString &layoutPath, const dao::Database &db, const Selection &selection)
+PageModel renderReport(const QString &layoutPath, const dao::Database &db, const Selection &selection,
+                       const Options &options)
 {
     const Layout l = loadLayout(layoutPath);
-    return buildPages(l, fetchData(l, db, selection));
+    return buildPages(l, fetchData(l, db, selection), options);
 }
 
 } // namespace report

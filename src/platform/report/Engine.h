@@ -34,11 +34,22 @@ struct DataSet {
     std::map<QString, Rows> lookups; // first row only
 };
 
+// What the program tells a print about its figures: the mask of an element whose format reads
+// "importo", an amount in the display currency (no decimals while lire are displayed).
+struct Options {
+    QString amountMask = QStringLiteral("#,###,###,##0.00");
+};
+
+// True for a mask that prints a number ("#,###,##0.00", "#,##0;(#,##0)", "Standard", "importo"),
+// not a date or a text.
+bool isNumberMask(const QString &format);
+
 // Runs the layout's queries on the database; the selection filters the detail rows.
 DataSet fetchData(const Layout &layout, const dao::Database &db, const Selection &selection = {});
 // Lays the rows out on pages. Raises Error for a field the queries do not give.
-PageModel buildPages(const Layout &layout, const DataSet &data);
+PageModel buildPages(const Layout &layout, const DataSet &data, const Options &options = {});
 // The three steps on a layout file.
-PageModel renderReport(const QString &layoutPath, const dao::Database &db, const Selection &selection = {});
+PageModel renderReport(const QString &layoutPath, const dao::Database &db, const Selection &selection = {},
+                       const Options &options = {});
 
 } // namespace report

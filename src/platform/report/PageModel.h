@@ -17,6 +17,8 @@ struct TextItem {
     int font = 0;
     Qt::Alignment align = Qt::AlignLeft;
     QColor color = Qt::black;
+    // A figure printed with a number mask: never cut, drawn smaller where it does not fit.
+    bool figure = false;
 };
 
 struct LineItem {

@@ -29,6 +29,28 @@ QFont fontOf(const FontSpec &f)
     return font;
 }
 
+// The smallest size a figure is shrunk to, still legible: 4 points.
+constexpr int kMinFigurePixels = int(4 * 25.4 / 72.0 * kUnits + 0.999);
+
+// The font a figure is drawn in: its own where it fits its width; else as much smaller as it
+// needs, down to the legible minimum. A figure is never cut: a wrong number is worse than a
+// small one.
+QFont figureFont(const QFont &font, const QString &text, double width)
+{
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (advance <= width || advance <= 0 || font.pixelSize() <= kMinFigurePixels) return font;
+    // Shrunk to the frame's full width it would touch the figure of the next column: a fifth of
+    // the font's own size stays free.
+    width -= font.pixelSize() / 5.0;
+    QFont smaller = font;
+    int pixels = std::max(kMinFigurePixels, int(std::floor(font.pixelSize() * width / advance)));
+    smaller.setPixelSize(pixels);
+    // Advances do not scale exactly with the size: step down until it fits.
+    while (pixels > kMinFigurePixels && QFontMetricsF(smaller).horizontalAdvance(text) > width)
+        smaller.setPixelSize(--pixels);
+    return smaller;
+}
+
 QRectF units(const QRectF &r)
 {
     return {r.x() * kUnits, r.y() * kUnits, r.width() * kUnits, r.height() * kUnits};
@@ -100,9 +122,16 @@ void paintPage(QPainter &painter, const PageModel &model, int index, double scal
         fonts.push_back(fontOf(f));
     for (const TextItem &t : page.texts) {
         const QFont &font = fonts[std::clamp(t.font, 0, int(fonts.size()) - 1)];
-        painter.setFont(font);
         painter.setPen(t.color);
         const QRectF r = units(t.rect);
+        if (t.figure) {
+            // Whole even at the smallest size: a figure is never cut.
+            painter.setFont(figureFont(font, t.text, r.width()));
+            painter.drawText(r, int(t.align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip),
+                             t.text);
+            continue;
+        }
+        painter.setFont(font);
         const QString text = fittedText(QFontMetricsF(font), t.text, r.width());
         painter.drawText(r, int(t.align | Qt::AlignVCenter | Qt::TextSingleLine), text);
     }

@@ -10,7 +10,8 @@ namespace report
 {
 
 // The text as it fits in `width`: whole when it fits, a rule of one repeated sign cut clean,
-// anything else cut with an ellipsis.
+// anything else cut with an ellipsis. Figures are not fitted this way: they are drawn whole,
+// smaller where they do not fit.
 QString fittedText(const QFontMetricsF &metrics, const QString &text, double width);
 
 // Paints one page with its top-left corner at the painter's origin, `scale` device pixels per

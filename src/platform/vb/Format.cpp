@@ -718,6 +718,19 @@ QString Format(double value, const QString &mask)
     return formatNumberMask(value, mask);
 }
 
+bool IsNumberMask(const QString &mask)
+{
+    if (mask.trimmed().isEmpty()) return false;
+    if (mask.compare(QLatin1String("General Number"), Qt::CaseInsensitive) == 0) return true;
+    bool dateNamed = false;
+    if (!namedMask(mask, dateNamed).isEmpty()) return !dateNamed;
+    if (isDateMask(mask)) return false;
+    for (const Token &t : tokensOf(mask))
+        if (t.kind == Token::Code && (t.text[0] == QLatin1Char('0') || t.text[0] == QLatin1Char('#')))
+            return true;
+    return false;
+}
+
 QString Format(Date value, const QString &mask)
 {
     if (mask.isEmpty()) return generalDate(value);

@@ -17,6 +17,9 @@ QString Format(double value, const QString &mask = QString());
 QString Format(Date value, const QString &mask = QString());
 // Null and Empty give ""; numeric text is formatted as a number; a date as a date.
 QString Format(const Variant &value, const QString &mask = QString());
+// True when Format prints a number with the mask: a named number format, or digit places ("0",
+// "#") in any section, whatever literal text and signs surround them; false for dates and "".
+bool IsNumberMask(const QString &mask);
 
 // Rounding as Format does it: halves away from zero, decided on the number's decimal text to 15
 // significant digits (as the runtime prints it), so 2.675 gives 2.68 although its binary value
