@@ -158,6 +158,8 @@ bool presaComeSua(const QString &nomi, const QString &cartella,
 void primoUso(const QString &nomi, const QString &cartella, const std::vector<SegnoCartellaLibro> &libro)
 {
     QString segno = segnoDelLibroPresente(cartella, libro);
+    // Other books' marks the user has taken the folder with.
+    std::vector<std::pair<QString, QString>> accettati;
     if (segno.isEmpty()) {
         if (const auto altrui = segniAltrui(cartella, libro); !altrui.empty()) {
             // A copy of this book starting at once may have recorded its mark since this start read
@@ -165,7 +167,10 @@ void primoUso(const QString &nomi, const QString &cartella, const std::vector<Se
             const auto ora = segniDelLibro();
             if (ora) segno = segnoDelLibroPresente(cartella, *ora);
             const auto ancora = ora ? segniAltrui(cartella, *ora) : altrui;
-            if (segno.isEmpty() && !ancora.empty() && !presaComeSua(nomi, cartella, ancora)) return;
+            if (segno.isEmpty() && !ancora.empty()) {
+                if (!presaComeSua(nomi, cartella, ancora)) return;
+                accettati = ancora;
+            }
         }
     }
     const bool nuovo = segno.isEmpty();
@@ -182,6 +187,21 @@ void primoUso(const QString &nomi, const QString &cartella, const std::vector<Se
     // Another copy recorded the folder first: its mark is the book's.
     if (nuovo && scritto && registrato != segno) QFile::remove(cartella + QLatin1Char('/') + segno);
     RicordaSegnoCartella(cartella, registrato);
+    if (nuovo && scritto && registrato == segno) {
+        // Another book's first start at the same moment may have marked it after this one looked. A
+        // mark naming this very book is a copy of it racing this one, whose mark goes as it sees ours.
+        auto altrui = segniAltrui(cartella, segniDelLibro().value_or(libro));
+        const QString questo = QDir::toNativeSeparators(gPathDbDati);
+        std::erase_if(altrui, [&](const auto &voce) {
+            return voce.second == questo || std::any_of(accettati.begin(), accettati.end(),
+                                                        [&](const auto &a) { return a.first == voce.first; });
+        });
+        if (!altrui.empty() && !presaComeSua(nomi, cartella, altrui)) {
+            // Not the book's on the user's word: its mark goes, and the next start asks again.
+            QFile::remove(cartella + QLatin1Char('/') + segno);
+            return;
+        }
+    }
     if (!scritto && registrato == segno) {
         const QString motivo = motivoNonScrivibile(segno);
         RicordaCartellaIncerta(cartella, motivo);

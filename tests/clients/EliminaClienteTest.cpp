@@ -2315,6 +2315,86 @@ TEST_F(SegnoDellaCartellaTest, UnaCartellaGiaUsataColSegnoDiUnAltroArchivioLoNom
     EXPECT_EQ(ComeAllAvvio(testi), StatoCartellaAvvio::Cambiata);
 }
 
+// Another book's first start on TESTI runs at once with this one's: each looked for another book's
+// mark before the other wrote its own (here the other's is written as this book records its mark).
+class GaraDiSegniTest : public SegnoDellaCartellaTest
+{
+  protected:
+    // There, a start while the racing mark naming `archivio` is written; `chiesto`: it is asked
+    // about, answered No, and ROSSI's sheet key refuses; otherwise nothing is asked and it opens.
+    static testsupport::AltroOperatore::Passo avvioInGara(QString testi, QString archivio, bool inGara,
+                                                          bool chiesto)
+    {
+        return [testi, archivio, inGara, chiesto](dao::Workspace &ws) {
+            gDbDati = ws.dati();
+            QStringList guasti;
+            static std::pair<QByteArray, QByteArray> gara;
+            gara = {QFile::encodeName(testi + QStringLiteral(".NivaroPP-altroarchivio.segno")),
+                    (QStringLiteral("Cartella dei documenti dei clienti dell'archivio ") + archivio +
+                     QStringLiteral("\r\n"))
+                        .toLocal8Bit()};
+            if (inGara)
+                sqlite3_commit_hook(
+                    ws.handle(),
+                    [](void *dati) -> int {
+                        const auto *g = static_cast<std::pair<QByteArray, QByteArray> *>(dati);
+                        QFile f(QFile::decodeName(g->first));
+                        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) f.write(g->second);
+                        return 0;
+                    },
+                    &gara);
+            const Esito avviato =
+                prova([&] { avvio(testi); }, chiesto ? std::vector<int>{forms::vbNo} : std::vector<int>{});
+            sqlite3_commit_hook(ws.handle(), nullptr, nullptr);
+            controlla(guasti,
+                      chiesto ? avviato.box.size() == 1 &&
+                                    avviato.box[0].contains(
+                                        QStringLiteral("HA IL SEGNO DI UN ALTRO ARCHIVIO "
+                                                       "(.NivaroPP-altroarchivio.segno, DELL'ARCHIVIO ") +
+                                        archivio + QLatin1Char(')'))
+                              : avviato.box.isEmpty(),
+                      QStringLiteral("start: ") + avviato.box.join(QLatin1Char('/')));
+            ClienteSchermo lui = eliminacliente::ComeLetto(5);
+            const Esito chiave =
+                prova([&] { ApriFoglioCliente(lui, QStringLiteral("FOGLIO 'EXCEL' INESISTENTE")); },
+                      chiesto ? std::vector<int>{forms::vbOK} : std::vector<int>{});
+            controlla(guasti,
+                      chiesto
+                          ? chiave.aperti.isEmpty() && chiave.box.size() == 1 &&
+                                chiave.box[0].startsWith(QStringLiteral("CARTELLA FOGLI NON RAGGIUNGIBILE"))
+                          : chiave.box.isEmpty() &&
+                                chiave.aperti == QStringList{QStringLiteral("XK000005.xls")},
+                      QStringLiteral("key: ") + chiave.box.join(QLatin1Char('/')) +
+                          QStringLiteral(" opened ") + chiave.aperti.join(QLatin1Char(',')));
+            fine(guasti);
+        };
+    }
+    const QString altrui = QStringLiteral(".NivaroPP-altroarchivio.segno");
+};
+
+// This start still finds the other book's mark and asks, naming that book; on No the folder is not
+// taken, its own mark is taken away, and the next start asks again.
+TEST_F(GaraDiSegniTest, UnAltroArchivioCheSegnaNelloStessoIstanteEChiesto)
+{
+    const QString archivio = QStringLiteral("/altro/DezuVU.mdb");
+    conAltraCopia({avvioInGara(testi, archivio, true, true), avvioInGara(testi, archivio, false, true)});
+    ASSERT_EQ(altro->esegui(0), QString());
+    EXPECT_EQ(segniDellaCartella(testi), QStringList{altrui});
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SegniCartelle")), 1);
+    EXPECT_EQ(altro->esegui(1), QString());
+    EXPECT_EQ(segniDellaCartella(testi), QStringList{altrui});
+    EXPECT_EQ(contenuto(foglio), "ROSSI");
+}
+
+// A mark naming this very book is another copy of it starting at once: nothing is asked.
+TEST_F(GaraDiSegniTest, UnaCopiaDelloStessoArchivioNonEChiesta)
+{
+    conAltraCopia({avvioInGara(testi, QDir::toNativeSeparators(gPathDbDati), true, false)});
+    ASSERT_EQ(altro->esegui(0), QString());
+    EXPECT_EQ(segniDellaCartella(testi).size(), 2);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SegniCartelle")), 1);
+}
+
 // Another copy starting at once records another folder at the same path first (the book's insert
 // is raced by a trigger): this start's folder lacks the mark the book now holds, so it is said and
 // asked about at once, and the mark this start wrote is taken away.

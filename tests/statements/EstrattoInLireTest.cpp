@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -123,6 +125,49 @@ TEST_F(EstrattoInLireTest, TheStatementAfterF7PrintsEveryAmountWholeInLireWithou
     for (const QString &p : parole) {
         EXPECT_FALSE(p.contains(QChar(0x2026))) << p.toStdString();
         EXPECT_FALSE(decimali.match(p).hasMatch() && p.size() > 7) << p.toStdString();
+    }
+}
+
+// The statement by category that follows holds its amounts as the situation keeps them, in euro:
+// printed while lire are displayed it shows them in euro with their cents, not rounded as lire.
+TEST_F(EstrattoInLireTest, TheCategoryStatementAfterF7KeepsItsEuroAmountsWithCents)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NIVARO_SOURCE_DIR "/layouts/SitxCat.json"),
+                            gPathReport + QStringLiteral("SitxCat.rpt")));
+    SitCliente s;
+    testapp::attiva(s);
+    if (!s.stato().attivata) s.Attivazione();
+    QApplication::processEvents();
+    box.onModal(QStringLiteral("EspMonB"), [](QDialog &) { return int(QDialog::Accepted); });
+    QTest::keyClick(&s, Qt::Key_F7);
+    QApplication::processEvents();
+    ASSERT_EQ(gCodBase, gCodLire);
+
+    std::vector<report::PageModel> stampe;
+    for (int i = 0; i < 2; ++i)
+        box.onModal(QStringLiteral("PreviewWindow"), [&stampe](QDialog &d) {
+            stampe.push_back(static_cast<report::PreviewWindow &>(d).model());
+            return int(QDialog::Accepted);
+        });
+    s.Msc_Stampa[0]->trigger();
+    QApplication::processEvents();
+    PannelloStampe *pannello = PannelloStampe::di(s);
+    ASSERT_NE(pannello, nullptr);
+    testapp::clicca(pannello->PrtSI);
+    QApplication::processEvents();
+    ASSERT_EQ(stampe.size(), 2u) << "the statement and the statement by category";
+
+    const QStringList parole = paroleDellaStampa(stampe[1]);
+    ASSERT_TRUE(parole.contains(QStringLiteral("CATEGORIA"))) << parole.join(' ').toStdString();
+    // Paid in 21.000,00, worth 25.200,00, plus 4.200,00: in euro, on the category's line, its
+    // class's and the portfolio's.
+    for (const char *euro : {"21.000,00", "25.200,00", "4.200,00"}) {
+        SCOPED_TRACE(euro);
+        EXPECT_GE(parole.count(QString::fromLatin1(euro)), 3) << parole.join(' ').toStdString();
+    }
+    for (const double euro : {21000.0, 25200.0, 4200.0}) {
+        EXPECT_FALSE(parole.contains(FormattaImporto(euro, -1))) << "an amount in lire";
+        EXPECT_FALSE(parole.contains(QLocale(QLocale::Italian).toString(euro, 'f', 0)));
     }
 }
 

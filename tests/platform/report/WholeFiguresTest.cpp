@@ -325,6 +325,7 @@ TEST(WholeFigures, EveryNumberMaskMakesAFigure)
         {"#,##0.00;(#,##0.00)", QStringLiteral("(1.234.567,89)"), true},
         {"#,##0.00 \"EUR\"", QStringLiteral("-1.234.567,89 EUR"), true},
         {"\"L.\" #,##0", QStringLiteral("-L. 1.234.568"), true},
+        {"€ #,##0.00", QStringLiteral("-€ 1.234.567,89"), true},
         {"0.00%", QStringLiteral("-123456789,10%"), true},
         {"Standard", QStringLiteral("-1.234.567,89"), true},
         {"Fixed", QStringLiteral("-1234567,89"), true},
