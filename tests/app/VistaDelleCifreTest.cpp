@@ -16,6 +16,7 @@
 #include "ui/Schermata.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTableView>
@@ -170,23 +171,34 @@ TEST_F(VistaDelleCifreTest, OgniGrigliaMostraIntereLeCifreAgliEstremi)
             for (int s = 0; s < g->splitCount(); ++s)
                 for (const std::string &t : Tagliate(g->splitView(s), *proprio, dove + " (own rows)"))
                     ADD_FAILURE() << t;
+            // A grid set up as the screen's (its column table, splits, stored widths and font),
+            // fed the extremes: the screen's own grid keeps its rows.
             Estremi estremi(*proprio);
-            g->setModel(&estremi);
+            grid::DataGrid copia;
+            copia.setFont(g->font());
+            copia.setModel(&estremi);
+            std::vector<std::vector<int>> gruppi(size_t(g->splitCount()));
+            for (int s = 0; s < g->splitCount(); ++s)
+                for (int c = 0; c < g->columnCount(); ++c)
+                    if (!g->splitView(s)->isColumnHidden(c)) gruppi[size_t(s)].push_back(c);
+            copia.setSplits(gruppi);
+            for (int s = 0; s < g->splitCount(); ++s)
+                for (int c = 0; c < g->columnCount(); ++c)
+                    copia.setColumnWidth(c, g->columnWidth(c, s), s);
             QApplication::processEvents();
             for (bool secondi : {false, true}) {
                 if (secondi) {
                     estremi.riempi(true);
                     QApplication::processEvents();
                 }
-                for (int s = 0; s < g->splitCount(); ++s)
-                    for (const std::string &t :
-                         Tagliate(g->splitView(s), estremi, dove + (secondi ? " (changed)" : " (at load)")))
+                for (int s = 0; s < copia.splitCount(); ++s)
+                    for (const std::string &t : Tagliate(copia.splitView(s), estremi,
+                                                         dove + (secondi ? " (changed)" : " (at load)")))
                         ADD_FAILURE() << t;
             }
             for (int c = 0; c < estremi.columnCount(); ++c)
                 if (g->takesNumber(c) && g->columnVisible(c)) ++colonne;
             schermi.insert(nome);
-            g->setModel(proprio);
         }
         chiudi(r, aperte);
     }
@@ -212,10 +224,10 @@ TEST_F(VistaDelleCifreTest, LEditoreDeiLimitiMostraInteriIPercentuali)
     } casi[] = {{"131.71", "12000"}, {"-100", "-9999999.99"}, {"9999.99", "9999999.99"}};
     for (const auto &caso : casi) {
         SCOPED_TRACE(caso.percentuale);
-        gDbWork.execute(
-            QStringLiteral("UPDATE %1 SET WkDiffPerc = %2, WkInvEff = %3, WkSaldo = %3, "
-                           "WkDifferenza = %3")
-                .arg(kTabLavoroEditore, QLatin1String(caso.percentuale), QLatin1String(caso.importo)));
+        gDbWork.execute(QStringLiteral("UPDATE %1 SET WkDiffPerc = %2, WkInvEff = %3, WkSaldo = %3, "
+                                       "WkDifferenza = %3")
+                            .arg(personalizzazione::kTabLavoroEditore, QLatin1String(caso.percentuale),
+                                 QLatin1String(caso.importo)));
         int righe = 0;
         for (grid::DataGrid *g : testapp::Griglie(*r.s)) {
             auto *m = qobject_cast<grid::DataGridModel *>(g->model());

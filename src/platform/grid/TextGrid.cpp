@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -23,6 +24,24 @@ constexpr int kDefaultColWidth = 960; // twips
 constexpr int kBorderGrip = 3;        // pixels either side of a column border that start a resize
 } // namespace
 
+namespace
+{
+// Twips the figures among rows first..last of the column take whole, with a pixel more on either
+// side clear of the lines; 0 when it holds none. A figure is a text that reads as an amount, a
+// unit count or a rate ("1.234,56", "-12,5 %", "19.360.000.000"); a cell drawn hidden shows none.
+int figureTwips(const TextGrid &grid, int col, int first, int last)
+{
+    static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?\\s*\\d[\\d.,]*\\s*%?\\s*$"));
+    int widest = 0;
+    for (int r = std::max(first, 0); r <= std::min(last, grid.Rows() - 1); ++r) {
+        const QString text = grid.TextMatrix(r, col);
+        if (text.isEmpty() || grid.cellFormat(r, col).hidden || !figure.match(text).hasMatch()) continue;
+        widest = std::max(widest, grid.textWidth(r, col));
+    }
+    return widest > 0 ? static_cast<int>(std::ceil(forms::pixelsToTwips(widest + 2, &grid))) : 0;
+}
+} // namespace
+
 TextGrid::TextGrid(QWidget *parent) : QAbstractScrollArea(parent), m_model(new TextGridModel(this))
 {
     m_dpi = forms::logicalDpi(this);
@@ -36,6 +55,21 @@ TextGrid::TextGrid(QWidget *parent) : QAbstractScrollArea(parent), m_model(new T
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Someone else may change the cells through the model; keep the picture in step.
     connect(m_model, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
+    // A figure cut at its cell's edge reads as another number: a column shown widens to the
+    // figures it is given, however they come.
+    const auto widen = [this](int first, int last, int firstCol, int lastCol) {
+        for (int c = std::max(firstCol, 0); c <= std::min(lastCol, Cols() - 1); ++c)
+            if (ColWidth(c) >= 2 && figureTwips(*this, c, first, last) > ColWidth(c))
+                setColWidth(c, ColWidth(c));
+    };
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [widen](const QModelIndex &from, const QModelIndex &to) {
+                widen(from.row(), to.row(), from.column(), to.column());
+            });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this, widen](const QModelIndex &, int first, int last) { widen(first, last, 0, Cols() - 1); });
+    connect(m_model, &QAbstractItemModel::modelReset, this,
+            [this, widen] { widen(0, Rows() - 1, 0, Cols() - 1); });
     // The current row's focus frame comes and goes with the focus.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *prima, QWidget *dopo) {
         if (prima == this || dopo == this) viewport()->update();
@@ -196,6 +230,11 @@ int TextGrid::ColWidth(int col) const
 void TextGrid::setColWidth(int col, int twips)
 {
     if (col < 0 || col >= Cols()) return;
+    // Never narrower than the figures it shows; a hidden column stays hidden.
+    if ((twips < 0 ? kDefaultColWidth : twips) >= 2) {
+        const int figures = figureTwips(*this, col, 0, Rows() - 1);
+        if (figures > (twips < 0 ? kDefaultColWidth : twips)) twips = figures;
+    }
     m_colWidth[static_cast<size_t>(col)] = twips < 0 ? -1 : twips;
     refresh();
 }

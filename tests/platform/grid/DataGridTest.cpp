@@ -858,7 +858,7 @@ TEST_F(Archivio, AColumnOfFiguresWidensToItsWidestFigure)
     // A description cut short keeps its ellipsis: the column keeps its width.
     g.setColumnWidth(1, 300);
     const int descrizione = v->columnWidth(1);
-    ASSERT_TRUE(m.setData(m.index(1, 1), QStringLiteral("Una descrizione lunga")));
+    ASSERT_TRUE(m.setData(m.index(1, 1), QStringLiteral("Prodotto lunghissimo")));
     QApplication::processEvents();
     EXPECT_EQ(v->columnWidth(1), descrizione);
     EXPECT_FALSE(CellaIntera(v, 1, 1));
@@ -925,4 +925,21 @@ TEST(ArrayGrid, FiguresOfEveryKindOfColumnShowWhole)
         EXPECT_FALSE(CellaIntera(v, 0, 1)) << "words keep their ellipsis";
         EXPECT_EQ(g.columnWidth(0), 300);
     }
+}
+
+// A screen may give the grid its model before it opens the source, with the blank new row on:
+// the grid reads that row of a model bound to nothing yet, then the rows once it opens.
+TEST_F(Archivio, AGridGivenItsModelBeforeTheSourceOpensShowsItsRowsOnceOpen)
+{
+    riempi(2);
+    DataGridModel m(colonne());
+    m.setAllowAddNew(true);
+    DataGrid g;
+    g.setModel(&m);
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(testo(m, 0, 2), QString());
+    m.open(sorgente());
+    QApplication::processEvents();
+    ASSERT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(testo(m, 1, 2), QStringLiteral("2.001,00"));
 }
