@@ -8,8 +8,10 @@
 #include "personalisation/PersPort.h"
 #include "personalisation/engine/PortafoglioLimiti.h"
 #include "platform/dao/Recordset.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataGridModel.h"
+#include "platform/grid/TextGrid.h"
 #include "platform/vb/Format.h"
 #include "support/FakeLauncher.h"
 #include "ui/RegistroSchermi.h"
@@ -64,6 +66,44 @@ std::vector<std::string> Tagliate(const QTableView *v, const grid::ColumnTableMo
         }
     }
     return tagliate;
+}
+
+// The figures of the text grid's shown columns that do not fit their cells: the text in the
+// cell's font, with the 2 pixels left of it and the 3 right of it, must fit the column.
+std::vector<std::string> Tagliate(const grid::TextGrid &g, const std::string &dove)
+{
+    static const QRegularExpression cifra(QStringLiteral("^\\s*[-+]?\\s*\\d[\\d.,]*\\s*%?\\s*$"));
+    std::vector<std::string> tagliate;
+    for (int c = 0; c < g.Cols(); ++c) {
+        const int larga = forms::twipsToPixels(g.ColWidth(c), &g);
+        if (g.ColWidth(c) < 2) continue;
+        for (int r = 0; r < g.Rows(); ++r) {
+            const QString testo = g.TextMatrix(r, c);
+            if (!cifra.match(testo).hasMatch() || g.cellFormat(r, c).hidden) continue;
+            QFont f = g.font();
+            if (g.cellFormat(r, c).bold) f.setBold(true);
+            const int serve = QFontMetrics(f).horizontalAdvance(testo.trimmed()) + 5;
+            if (serve > larga)
+                tagliate.push_back(dove + " column " + std::to_string(c) + ": \"" + testo.toStdString() +
+                                   "\" needs " + std::to_string(serve) + " px, has " + std::to_string(larga));
+        }
+    }
+    return tagliate;
+}
+
+// The text grid's columns of figures: put to the right, or holding a figure below the headings.
+std::vector<int> ColonneDiCifre(const grid::TextGrid &g)
+{
+    static const QRegularExpression cifra(QStringLiteral("^\\s*[-+]?\\s*\\d[\\d.,]*\\s*%?\\s*$"));
+    std::vector<int> colonne;
+    for (int c = 0; c < g.Cols(); ++c) {
+        if (g.ColWidth(c) < 2) continue;
+        bool cifre = g.ColAlignment(c) >= grid::AlignRightTop && g.ColAlignment(c) <= grid::AlignRightBottom;
+        for (int r = g.FixedRows(); r < g.Rows() && !cifre; ++r)
+            cifre = cifra.match(g.TextMatrix(r, c)).hasMatch();
+        if (cifre) colonne.push_back(c);
+    }
+    return colonne;
 }
 
 // The screen's column table over rows of figures at the extremes: number columns take them as
@@ -154,7 +194,7 @@ TEST_F(VistaDelleCifreTest, OgniGrigliaMostraIntereLeCifreAgliEstremi)
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
     testsupport::FakeLauncher lanciatore;
     std::set<std::string> schermi;
-    int colonne = 0;
+    int colonne = 0, colonneTesto = 0;
     for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
         const Schermo quale = Schermo(n);
         const std::string nome = NomeSchermo(quale).toStdString();
@@ -162,6 +202,34 @@ TEST_F(VistaDelleCifreTest, OgniGrigliaMostraIntereLeCifreAgliEstremi)
         testapp::Risposte zitto;
         Record r = apriConRighe(quale);
         if (!r.s) continue;
+        // Its text grids: on their own rows, then given the extremes in a fill and one by one.
+        for (grid::TextGrid *t : r.s->findChildren<grid::TextGrid *>()) {
+            const std::string dove = nome + ' ' + t->objectName().toStdString();
+            for (const std::string &e : Tagliate(*t, dove + " (own rows)"))
+                ADD_FAILURE() << e;
+            const std::vector<int> cifre = ColonneDiCifre(*t);
+            if (cifre.empty()) continue;
+            while (t->Rows() < t->FixedRows() + 3)
+                t->AddItem(QString());
+            const QStringList primi = {QStringLiteral("9.999.999,99"), QStringLiteral("-100,00"),
+                                       QStringLiteral("19.360.000.000")};
+            const QStringList altri = {QStringLiteral("-9.999.999,99"), QStringLiteral("9.999.999,999"),
+                                       QStringLiteral("-9.999,99")};
+            t->setRedraw(false);
+            for (int k = 0; k < 3; ++k)
+                for (int c : cifre)
+                    t->setTextMatrix(t->FixedRows() + k, c, primi[k]);
+            t->setRedraw(true);
+            for (const std::string &e : Tagliate(*t, dove + " (filled)"))
+                ADD_FAILURE() << e;
+            for (int k = 0; k < 3; ++k)
+                for (int c : cifre)
+                    t->setTextMatrix(t->FixedRows() + k, c, altri[k]);
+            for (const std::string &e : Tagliate(*t, dove + " (changed)"))
+                ADD_FAILURE() << e;
+            colonneTesto += int(cifre.size());
+            schermi.insert(nome);
+        }
         // Every grid of the screen, on a floating panel or not, shown or not.
         for (grid::DataGrid *g : r.s->findChildren<grid::DataGrid *>()) {
             grid::ColumnTableModel *proprio = g->model();
@@ -202,10 +270,12 @@ TEST_F(VistaDelleCifreTest, OgniGrigliaMostraIntereLeCifreAgliEstremi)
         }
         chiudi(r, aperte);
     }
-    std::cout << colonne << " columns of figures on " << schermi.size() << " screens\n";
+    std::cout << colonne << " columns of figures in data grids and " << colonneTesto << " in text grids on "
+              << schermi.size() << " screens\n";
     for (const char *atteso : {"PersPort", "GesIndici", "GesCambi", "GesPerformance"})
         EXPECT_TRUE(schermi.count(atteso)) << atteso << " not reached";
     EXPECT_GT(colonne, 20);
+    EXPECT_GT(colonneTesto, 20);
 }
 
 // The limits editor at 1024x768 on its own rows: the gain's rate "131,71" and the extremes of the
