@@ -789,7 +789,10 @@ void TextGrid::mouseMoveEvent(QMouseEvent *event)
     updateMouseCell(pos);
     if (m_resizing >= 0) {
         const int width = std::max(0, pos.x() - colLeftPx(m_resizing));
-        m_colWidth[static_cast<size_t>(m_resizing)] = toTwips(width);
+        int twips = toTwips(width);
+        // Dragged narrower than its figures the column stops there, unless it is dragged shut.
+        if (twips >= 2) twips = std::max(twips, figureTwips(*this, m_resizing, 0, Rows() - 1));
+        m_colWidth[static_cast<size_t>(m_resizing)] = twips;
         refresh();
         return;
     }
