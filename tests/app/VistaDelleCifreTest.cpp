@@ -55,7 +55,7 @@ std::vector<std::string> Tagliate(const QTableView *v, const grid::ColumnTableMo
         for (int r = 0; r < m.rowCount(); ++r) {
             const QModelIndex i = m.index(r, c);
             const QString testo = i.data().toString();
-            if (!Cifra(m, c, testo)) continue;
+            if (!Cifra(m, c, testo) || i.data(grid::HiddenValueRole).toBool()) continue;
             const QVariant proprio = i.data(Qt::FontRole);
             const QFont f = proprio.isValid() ? proprio.value<QFont>().resolve(v->font()) : v->font();
             const int serve = QFontMetrics(f).horizontalAdvance(testo) + 2 * margine + 1;

@@ -580,7 +580,9 @@ void GridDelegate::measureFigures(int first, int last, bool fresh)
         for (int r = first; r <= last; ++r) {
             const QModelIndex index = model->index(r, c);
             const QString shown = index.data(Qt::DisplayRole).toString();
-            if (shown.isEmpty() || !holdsFigure(m_owner, c, shown)) continue;
+            // A value drawn in its back colour is there for the code, not for the eye.
+            if (shown.isEmpty() || !holdsFigure(m_owner, c, shown) || index.data(HiddenValueRole).toBool())
+                continue;
             const QVariant own = index.data(Qt::FontRole);
             const QFont cell = own.isValid() ? own.value<QFont>().resolve(base) : base;
             if (cell != font) {

@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -22,21 +22,71 @@ namespace
 {
 constexpr int kDefaultColWidth = 960; // twips
 constexpr int kBorderGrip = 3;        // pixels either side of a column border that start a resize
-} // namespace
 
-namespace
+// Whether the text reads as an amount, a unit count or a rate ("1.234,56", "-12,5 %",
+// "19.360.000.000"), blanks around it allowed.
+bool isFigure(const QString &text)
 {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto blanks = [&] {
+        while (i < n && text[i].isSpace())
+            ++i;
+    };
+    blanks();
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
+    blanks();
+    if (i >= n || !text[i].isDigit()) return false;
+    while (i < n && (text[i].isDigit() || text[i] == QLatin1Char('.') || text[i] == QLatin1Char(',')))
+        ++i;
+    blanks();
+    if (i < n && text[i] == QLatin1Char('%')) ++i;
+    blanks();
+    return i == n;
+}
+
 // Twips the figures among rows first..last of the column take whole, with a pixel more on either
-// side clear of the lines; 0 when it holds none. A figure is a text that reads as an amount, a
-// unit count or a rate ("1.234,56", "-12,5 %", "19.360.000.000"); a cell drawn hidden shows none.
+// side clear of the lines; 0 when it holds none. A cell drawn hidden shows none. Measured as
+// textWidth() measures a cell, with every digit drawn as the font's widest: never less than the
+// figure takes, and one measure for each shape of figure however many rows share it.
 int figureTwips(const TextGrid &grid, int col, int first, int last)
 {
-    static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?\\s*\\d[\\d.,]*\\s*%?\\s*$"));
+    const TextGridModel &model = *grid.model();
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const QFontMetrics metrics[2] = {QFontMetrics(grid.font()), QFontMetrics(bold)};
+    QChar digit[2] = {QLatin1Char('0'), QLatin1Char('0')};
+    for (int b = 0; b < 2; ++b)
+        for (char d = '1'; d <= '9'; ++d)
+            if (metrics[b].horizontalAdvance(QLatin1Char(d)) > metrics[b].horizontalAdvance(digit[b]))
+                digit[b] = QLatin1Char(d);
+    // By shape and alignment code: the shape reads as a number where the figure does.
+    QHash<QString, int> measured[2];
     int widest = 0;
     for (int r = std::max(first, 0); r <= std::min(last, grid.Rows() - 1); ++r) {
-        const QString text = grid.TextMatrix(r, col);
-        if (text.isEmpty() || grid.cellFormat(r, col).hidden || !figure.match(text).hasMatch()) continue;
-        widest = std::max(widest, grid.textWidth(r, col));
+        const QString &text = model.text(r, col);
+        if (text.isEmpty() || !isFigure(text)) continue;
+        const CellFormat *format = model.format(r, col);
+        if (format && format->hidden) continue;
+        const int b = format && format->bold ? 1 : 0;
+        const int code = model.alignment(r, col);
+        // Trailing blanks never show.
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1].isSpace())
+            --end;
+        QString shape(end + 2, QLatin1Char(' '));
+        shape[0] = QChar(u'0' + code);
+        shape[1] = QLatin1Char('|');
+        for (qsizetype k = 0; k < end; ++k)
+            shape[k + 2] = text[k].isDigit() ? digit[b] : text[k];
+        auto it = measured[b].constFind(shape);
+        if (it == measured[b].constEnd()) {
+            // Leading blanks show unless the figure is put to the right.
+            QString drawn = shape.mid(2);
+            if (qtAlignment(code, drawn) & Qt::AlignRight) drawn = drawn.trimmed();
+            it = measured[b].insert(shape, metrics[b].horizontalAdvance(drawn) + 5);
+        }
+        widest = std::max(widest, it.value());
     }
     return widest > 0 ? static_cast<int>(std::ceil(forms::pixelsToTwips(widest + 2, &grid))) : 0;
 }
@@ -58,9 +108,15 @@ TextGrid::TextGrid(QWidget *parent) : QAbstractScrollArea(parent), m_model(new T
     // A figure cut at its cell's edge reads as another number: a column shown widens to the
     // figures it is given, however they come.
     const auto widen = [this](int first, int last, int firstCol, int lastCol) {
-        for (int c = std::max(firstCol, 0); c <= std::min(lastCol, Cols() - 1); ++c)
-            if (ColWidth(c) >= 2 && figureTwips(*this, c, first, last) > ColWidth(c))
-                setColWidth(c, ColWidth(c));
+        bool widened = false;
+        for (int c = std::max(firstCol, 0); c <= std::min(lastCol, Cols() - 1); ++c) {
+            if (ColWidth(c) < 2) continue;
+            const int figures = figureTwips(*this, c, first, last);
+            if (figures <= ColWidth(c)) continue;
+            m_colWidth[static_cast<size_t>(c)] = figures;
+            widened = true;
+        }
+        if (widened) refresh();
     };
     connect(m_model, &QAbstractItemModel::dataChanged, this,
             [widen](const QModelIndex &from, const QModelIndex &to) {
