@@ -137,10 +137,10 @@ class Estremi : public grid::ColumnTableModel
                                   col.format.contains(QLatin1String("yy"), Qt::CaseInsensitive) ||
                                   col.format.contains(QLatin1String("nn"), Qt::CaseInsensitive);
                 if (data || !col.choices.isEmpty()) continue;
-                const QVariant a = data_(int(c));
+                const bool aDestra = col.alignment >= 0 && (col.alignment & Qt::AlignRight);
                 if (m_kind[c] == grid::ColumnKind::Number)
                     m_righe[r][c] = vb::Variant(numeri[r]);
-                else if (col.numericText || (a.value<Qt::Alignment>() & Qt::AlignRight))
+                else if (col.numericText || aDestra)
                     m_righe[r][c] = vb::Variant(testi[int(r)]);
             }
         if (!m_righe.empty() && rowCount() > 0)
@@ -164,12 +164,6 @@ class Estremi : public grid::ColumnTableModel
     }
 
   private:
-    // The column's alignment as the grid reads it.
-    QVariant data_(int col) const
-    {
-        if (column(col).alignment >= 0) return QVariant::fromValue(Qt::Alignment(column(col).alignment));
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft));
-    }
     std::vector<grid::ColumnKind> m_kind;
     std::vector<std::vector<vb::Variant>> m_righe;
 };
