@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
@@ -120,6 +121,18 @@ class GridDelegate : public QStyledItemDelegate
     ColumnTableModel *model = nullptr;
     QPointer<QWidget> editor;
     int editorColumn = -1;
+    // Per column, the pixels its widest figure takes with the margins, over the rows read so far:
+    // a column shown is never narrower, whatever its stored width (0 when it holds no figure).
+    std::vector<int> figureWidths;
+    int figureWidth(int col) const
+    {
+        return col >= 0 && col < static_cast<int>(figureWidths.size())
+                   ? figureWidths[static_cast<size_t>(col)]
+                   : 0;
+    }
+    // Measures the figures of rows first..last (every row read when `fresh`, forgetting those
+    // measured before) and widens the columns that no longer show them whole.
+    void measureFigures(int first, int last, bool fresh);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
@@ -145,6 +158,12 @@ class GridDelegate : public QStyledItemDelegate
     }
     bool eventFilter(QObject *object, QEvent *event) override
     {
+        // Another font or style draws the figures wider or narrower.
+        if (object == m_owner) {
+            if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+                measureFigures(0, -1, true);
+            return false;
+        }
         // The editor loses the focus because its window goes (closed, or destroyed with its screen,
         // whose data the model may point into): nothing is written back, and the text stays in the
         // editor should the window show again.
@@ -524,6 +543,60 @@ bool GridView::crossSplit(QKeyEvent *e)
     return false;
 }
 
+namespace
+{
+// Whether a cell showing this text holds a figure: every cell of a column that takes a number,
+// and a text that reads as an amount, a unit count or a rate.
+bool holdsFigure(const DataGrid *grid, int col, const QString &shown)
+{
+    if (grid->takesNumber(col)) return true;
+    // Amounts, units and rates kept as texts: "1.234,56", "-12,5 %", "19.360.000.000".
+    static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?\\s*\\d[\\d.,]*\\s*%?\\s*$"));
+    return figure.match(shown).hasMatch();
+}
+} // namespace
+
+void GridDelegate::measureFigures(int first, int last, bool fresh)
+{
+    if (!model) return;
+    const int n = m_owner->columnCount();
+    std::vector<int> widths = fresh ? std::vector<int>() : figureWidths;
+    widths.resize(static_cast<size_t>(n), 0);
+    if (fresh) {
+        first = 0;
+        last = model->rowCount() - 1;
+    }
+    first = std::max(first, 0);
+    last = std::min(last, model->rowCount() - 1);
+    // Measured as the cells are drawn: the views' font and the delegate's margins either side,
+    // with the pixel of the grid line and one to spare.
+    const QWidget *w =
+        m_owner->m_views.empty() ? static_cast<const QWidget *>(m_owner) : m_owner->m_views.front();
+    const int margin = w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    const QFont base = w->font();
+    QFont font = base;
+    QFontMetrics metrics(font);
+    for (int c = 0; c < n; ++c)
+        for (int r = first; r <= last; ++r) {
+            const QModelIndex index = model->index(r, c);
+            const QString shown = index.data(Qt::DisplayRole).toString();
+            // A value drawn in its back colour is there for the code, not for the eye.
+            if (shown.isEmpty() || !holdsFigure(m_owner, c, shown) || index.data(HiddenValueRole).toBool())
+                continue;
+            const QVariant own = index.data(Qt::FontRole);
+            const QFont cell = own.isValid() ? own.value<QFont>().resolve(base) : base;
+            if (cell != font) {
+                font = cell;
+                metrics = QFontMetrics(font);
+            }
+            int &widest = widths[static_cast<size_t>(c)];
+            widest = std::max(widest, metrics.horizontalAdvance(shown) + 2 * margin + 2);
+        }
+    if (widths == figureWidths) return;
+    figureWidths = std::move(widths);
+    m_owner->applyColumns();
+}
+
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_splitter(new QSplitter(Qt::Horizontal, this))
 {
     liveGrids().insert(this);
@@ -533,6 +606,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_splitter(new QSplitter(
     layout->addWidget(m_splitter);
     m_splitter->setChildrenCollapsible(false);
     new FocusToSplit(this);
+    installEventFilter(m_delegate);
 }
 
 DataGrid::~DataGrid()
@@ -557,7 +631,25 @@ void DataGrid::setModel(ColumnTableModel *model)
             all.push_back(c);
         m_splitColumns = {all};
     }
+    m_delegate->figureWidths.assign(static_cast<size_t>(n), 0);
+    // A figure cut in its cell reads as another number: the columns follow the figures they show,
+    // as they are read and as they change.
+    if (model) {
+        connect(model, &QAbstractItemModel::modelReset, this,
+                [this] { m_delegate->measureFigures(0, -1, true); });
+        connect(model, &QAbstractItemModel::rowsRemoved, this,
+                [this] { m_delegate->measureFigures(0, -1, true); });
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) {
+                    m_delegate->measureFigures(first, last, false);
+                });
+        connect(model, &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex &from, const QModelIndex &to) {
+                    m_delegate->measureFigures(from.row(), to.row(), false);
+                });
+    }
     rebuildViews();
+    m_delegate->measureFigures(0, -1, true);
 }
 
 void DataGrid::setSplits(const std::vector<std::vector<int>> &columnsPerSplit, int scrolling)
@@ -604,12 +696,19 @@ void DataGrid::rebuildViews()
         });
         const int split = static_cast<int>(s);
         connect(view->horizontalHeader(), &QHeaderView::sectionResized, this,
-                [this, split](int col, int, int size) {
+                [this, split, view](int col, int, int size) {
                     // Only the user's resizing counts: widths set in twips stay exact.
                     if (!m_applying && size > 0 && split < static_cast<int>(m_widths.size()) &&
-                        col < columnCount())
+                        col < columnCount()) {
                         m_widths[static_cast<size_t>(split)][static_cast<size_t>(col)] =
                             static_cast<int>(std::lround(forms::pixelsToTwips(size, this)));
+                        // Dragged narrower than its widest figure, the column stops there.
+                        if (size > 2 && size < m_delegate->figureWidth(col)) {
+                            m_applying = true;
+                            view->setColumnWidth(col, m_delegate->figureWidth(col));
+                            m_applying = false;
+                        }
+                    }
                 });
         m_views.push_back(view);
         m_splitter->addWidget(view);
@@ -693,7 +792,7 @@ void DataGrid::applyColumns()
                 int px = forms::twipsToPixels(m_widths[s][static_cast<size_t>(c)], this);
                 // The widths were drawn for a narrower font: a column shown is never narrower than
                 // its caption and its widest text (one kept a pixel or two wide to hide it stays so).
-                if (px > 2) px = std::max(px, textWidth(view, c));
+                if (px > 2) px = std::max({px, textWidth(view, c), m_delegate->figureWidth(c)});
                 if (view->columnWidth(c) != px) view->setColumnWidth(c, px);
             }
             view->horizontalHeader()->setSectionResizeMode(c, allowSizing(c) ? QHeaderView::Interactive

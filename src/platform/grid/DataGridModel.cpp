@@ -172,6 +172,8 @@ void DataGridModel::fetchAll()
 
 vb::Variant DataGridModel::value(int row, int col) const
 {
+    // Before the source is open a grid may ask for the blank new row: nothing is bound yet.
+    if (col < 0 || col >= static_cast<int>(m_columnField.size())) return {};
     const int f = m_columnField[static_cast<size_t>(col)];
     if (f < 0 || row < 0 || row >= storedRows()) return {};
     const vb::Variant &v = m_rows[static_cast<size_t>(row)][static_cast<size_t>(f)];

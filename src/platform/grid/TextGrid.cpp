@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -21,6 +22,74 @@ namespace
 {
 constexpr int kDefaultColWidth = 960; // twips
 constexpr int kBorderGrip = 3;        // pixels either side of a column border that start a resize
+
+// Whether the text reads as an amount, a unit count or a rate ("1.234,56", "-12,5 %",
+// "19.360.000.000"), blanks around it allowed.
+bool isFigure(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto blanks = [&] {
+        while (i < n && text[i].isSpace())
+            ++i;
+    };
+    blanks();
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
+    blanks();
+    if (i >= n || !text[i].isDigit()) return false;
+    while (i < n && (text[i].isDigit() || text[i] == QLatin1Char('.') || text[i] == QLatin1Char(',')))
+        ++i;
+    blanks();
+    if (i < n && text[i] == QLatin1Char('%')) ++i;
+    blanks();
+    return i == n;
+}
+
+// Twips the figures among rows first..last of the column take whole, with a pixel more on either
+// side clear of the lines; 0 when it holds none. A cell drawn hidden shows none. Measured as
+// textWidth() measures a cell, with every digit drawn as the font's widest: never less than the
+// figure takes, and one measure for each shape of figure however many rows share it.
+int figureTwips(const TextGrid &grid, int col, int first, int last)
+{
+    const TextGridModel &model = *grid.model();
+    QFont bold = grid.font();
+    bold.setBold(true);
+    const QFontMetrics metrics[2] = {QFontMetrics(grid.font()), QFontMetrics(bold)};
+    QChar digit[2] = {QLatin1Char('0'), QLatin1Char('0')};
+    for (int b = 0; b < 2; ++b)
+        for (char d = '1'; d <= '9'; ++d)
+            if (metrics[b].horizontalAdvance(QLatin1Char(d)) > metrics[b].horizontalAdvance(digit[b]))
+                digit[b] = QLatin1Char(d);
+    // By shape and alignment code: the shape reads as a number where the figure does.
+    QHash<QString, int> measured[2];
+    int widest = 0;
+    for (int r = std::max(first, 0); r <= std::min(last, grid.Rows() - 1); ++r) {
+        const QString &text = model.text(r, col);
+        if (text.isEmpty() || !isFigure(text)) continue;
+        const CellFormat *format = model.format(r, col);
+        if (format && format->hidden) continue;
+        const int b = format && format->bold ? 1 : 0;
+        const int code = model.alignment(r, col);
+        // Trailing blanks never show.
+        qsizetype end = text.size();
+        while (end > 0 && text[end - 1].isSpace())
+            --end;
+        QString shape(end + 2, QLatin1Char(' '));
+        shape[0] = QChar(u'0' + code);
+        shape[1] = QLatin1Char('|');
+        for (qsizetype k = 0; k < end; ++k)
+            shape[k + 2] = text[k].isDigit() ? digit[b] : text[k];
+        auto it = measured[b].constFind(shape);
+        if (it == measured[b].constEnd()) {
+            // Leading blanks show unless the figure is put to the right.
+            QString drawn = shape.mid(2);
+            if (qtAlignment(code, drawn) & Qt::AlignRight) drawn = drawn.trimmed();
+            it = measured[b].insert(shape, metrics[b].horizontalAdvance(drawn) + 5);
+        }
+        widest = std::max(widest, it.value());
+    }
+    return widest > 0 ? static_cast<int>(std::ceil(forms::pixelsToTwips(widest + 2, &grid))) : 0;
+}
 } // namespace
 
 TextGrid::TextGrid(QWidget *parent) : QAbstractScrollArea(parent), m_model(new TextGridModel(this))
@@ -36,6 +105,27 @@ TextGrid::TextGrid(QWidget *parent) : QAbstractScrollArea(parent), m_model(new T
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Someone else may change the cells through the model; keep the picture in step.
     connect(m_model, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
+    // A figure cut at its cell's edge reads as another number: a column shown widens to the
+    // figures it is given, however they come.
+    const auto widen = [this](int first, int last, int firstCol, int lastCol) {
+        bool widened = false;
+        for (int c = std::max(firstCol, 0); c <= std::min(lastCol, Cols() - 1); ++c) {
+            if (ColWidth(c) < 2) continue;
+            const int figures = figureTwips(*this, c, first, last);
+            if (figures <= ColWidth(c)) continue;
+            m_colWidth[static_cast<size_t>(c)] = figures;
+            widened = true;
+        }
+        if (widened) refresh();
+    };
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [widen](const QModelIndex &from, const QModelIndex &to) {
+                widen(from.row(), to.row(), from.column(), to.column());
+            });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this, widen](const QModelIndex &, int first, int last) { widen(first, last, 0, Cols() - 1); });
+    connect(m_model, &QAbstractItemModel::modelReset, this,
+            [this, widen] { widen(0, Rows() - 1, 0, Cols() - 1); });
     // The current row's focus frame comes and goes with the focus.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *prima, QWidget *dopo) {
         if (prima == this || dopo == this) viewport()->update();
@@ -196,6 +286,11 @@ int TextGrid::ColWidth(int col) const
 void TextGrid::setColWidth(int col, int twips)
 {
     if (col < 0 || col >= Cols()) return;
+    // Never narrower than the figures it shows; a hidden column stays hidden.
+    if ((twips < 0 ? kDefaultColWidth : twips) >= 2) {
+        const int figures = figureTwips(*this, col, 0, Rows() - 1);
+        if (figures > (twips < 0 ? kDefaultColWidth : twips)) twips = figures;
+    }
     m_colWidth[static_cast<size_t>(col)] = twips < 0 ? -1 : twips;
     refresh();
 }
@@ -750,7 +845,10 @@ void TextGrid::mouseMoveEvent(QMouseEvent *event)
     updateMouseCell(pos);
     if (m_resizing >= 0) {
         const int width = std::max(0, pos.x() - colLeftPx(m_resizing));
-        m_colWidth[static_cast<size_t>(m_resizing)] = toTwips(width);
+        int twips = toTwips(width);
+        // Dragged narrower than its figures the column stops there, unless it is dragged shut.
+        if (twips >= 2) twips = std::max(twips, figureTwips(*this, m_resizing, 0, Rows() - 1));
+        m_colWidth[static_cast<size_t>(m_resizing)] = twips;
         refresh();
         return;
     }

@@ -1,5 +1,6 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/dao/Dao.h"
+#include "platform/forms/Twips.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "platform/grid/DataGridModel.h"
 #include "platform/vb/Format.h"
@@ -780,4 +781,165 @@ TEST(ArrayGrid, AColumnShowsItsCaptionAndItsWidestTextWhole)
               v->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("NASCOSTA")));
     EXPECT_EQ(g.columnWidth(0), 300);
     EXPECT_EQ(g.columnWidth(1), 300);
+}
+
+namespace
+{
+
+// Whether the cell shows its text whole: the text in the cell's font, the delegate's margins on
+// either side and the grid line fit the column.
+bool CellaIntera(const QTableView *v, int r, int c)
+{
+    const QModelIndex i = v->model()->index(r, c);
+    const QString t = i.data().toString();
+    const QVariant proprio = i.data(Qt::FontRole);
+    const QFont f = proprio.isValid() ? proprio.value<QFont>().resolve(v->font()) : v->font();
+    const int margine = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+    return QFontMetrics(f).horizontalAdvance(t) + 2 * margine + 1 <= v->columnWidth(c);
+}
+
+} // namespace
+
+// A bound column of figures narrower than they are: every figure read shows whole at load, as
+// more rows are read, after an edit and after the table is read again; the width stored in twips
+// stays as set, a width set wider stays wider, and a drag cannot make the column cut them.
+TEST_F(Archivio, AColumnOfFiguresWidensToItsWidestFigure)
+{
+    riempi(3);
+    db.execute(QStringLiteral("UPDATE Prodotti SET Importo = 9999999.99 WHERE Codice = 1"));
+    std::vector<GridColumn> cols = colonne();
+    cols[2].width = 400;
+    cols[0].width = 200;
+    DataGridModel m(cols);
+    m.setBatchSize(2);
+    m.open(sorgente());
+    DataGrid g;
+    g.setModel(&m);
+    g.resize(900, 300);
+    g.show();
+    QApplication::processEvents();
+    QTableView *v = g.splitView(0);
+    const auto tutteIntere = [&](int colonna) {
+        for (int r = 0; r < m.rowCount(); ++r)
+            if (!CellaIntera(v, r, colonna)) return testo(m, r, colonna).toStdString();
+        return std::string();
+    };
+    ASSERT_EQ(testo(m, 0, 2), QStringLiteral("9.999.999,99"));
+    EXPECT_EQ(tutteIntere(2), "") << "at load";
+    const int aperta = v->columnWidth(2);
+
+    db.execute(QStringLiteral("UPDATE Prodotti SET Importo = -19360000000 WHERE Codice = 3"));
+    db.execute(QStringLiteral("UPDATE Prodotti SET Codice = 123456789 WHERE Codice = 2"));
+    m.refresh();
+    while (m.canFetchMore({}))
+        m.fetchMore({});
+    QApplication::processEvents();
+    ASSERT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(tutteIntere(2), "") << "read again";
+    EXPECT_EQ(tutteIntere(0), "") << "a whole number";
+    EXPECT_GT(v->columnWidth(2), aperta);
+
+    ASSERT_TRUE(m.setData(m.index(0, 2), QStringLiteral("-1234567890123,45")));
+    QApplication::processEvents();
+    EXPECT_EQ(tutteIntere(2), "") << "after an edit";
+    EXPECT_EQ(g.columnWidth(2), 400) << "the stored width is the one set";
+
+    // Dragged narrower, it stops at the widest figure; its stored width is what the drag left.
+    const int piena = v->columnWidth(2);
+    v->horizontalHeader()->resizeSection(2, 20);
+    QApplication::processEvents();
+    EXPECT_EQ(v->columnWidth(2), piena);
+    EXPECT_LT(g.columnWidth(2), 400);
+
+    // A width set wider than the figures stays as set.
+    g.setColumnWidth(2, 6000);
+    QApplication::processEvents();
+    EXPECT_EQ(v->columnWidth(2), forms::twipsToPixels(6000, &g));
+    // A description cut short keeps its ellipsis: the column keeps its width.
+    g.setColumnWidth(1, 300);
+    const int descrizione = v->columnWidth(1);
+    ASSERT_TRUE(m.setData(m.index(1, 1), QStringLiteral("Prodotto lunghissimo")));
+    QApplication::processEvents();
+    EXPECT_EQ(v->columnWidth(1), descrizione);
+    EXPECT_FALSE(CellaIntera(v, 1, 1));
+}
+
+// Grids fed from memory: a column of numbers by its kind, a text column declared numeric, a text
+// column holding amounts and rates already formatted, in bold or not, each at the extremes a book
+// reaches and after the array changes; a text column of words keeps its width.
+TEST(ArrayGrid, FiguresOfEveryKindOfColumnShowWhole)
+{
+    struct Caso {
+        const char *nome;
+        grid::ColumnKind kind;
+        bool numericText;
+        const char *formato;
+        std::vector<vb::Variant> valori;
+        bool grassetto;
+    };
+    const std::vector<Caso> casi = {
+        {"importo", grid::ColumnKind::Number, false, "#,##0.00", {9999999.99, -9999999.99, 0.0}, false},
+        {"lire", grid::ColumnKind::Number, false, "#,###,###,##0", {19360000000.0, -19360000000.0}, false},
+        {"percentuale", grid::ColumnKind::Number, false, "#,##0.00", {-100.0, 9999.99, 131.71}, true},
+        {"quote", grid::ColumnKind::Number, false, "#,##0.000", {9999999.999}, false},
+        {"generale", grid::ColumnKind::Number, false, "General Number", {-1234567.891234}, false},
+        {"digitato", grid::ColumnKind::Text, true, "", {QStringLiteral("-9999999,99")}, false},
+        {"testo cifre",
+         grid::ColumnKind::Text,
+         false,
+         "",
+         {QStringLiteral("19.360.000.000"), QStringLiteral("-100,00 %"), QStringLiteral("9.999,99")},
+         true},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const int righe = static_cast<int>(caso.valori.size());
+        grid::VariantMatrix matrix(1, righe, 0, 1);
+        GridColumn cifre = colonna(QStringLiteral("%"), 300, QString::fromLatin1(caso.formato));
+        cifre.kind = caso.kind;
+        cifre.numericText = caso.numericText;
+        std::vector<GridColumn> cols{cifre, colonna(QStringLiteral("NOME"), 600)};
+        grid::ArrayGridModel m(cols, &matrix);
+        m.setCellStyle([&caso](int, int) {
+            grid::CellStyle s;
+            if (caso.grassetto) s.bold = true;
+            return s;
+        });
+        DataGrid g;
+        g.setModel(&m);
+        g.resize(900, 200);
+        g.show();
+        QApplication::processEvents();
+        QTableView *v = g.splitView(0);
+        const int vuota = v->columnWidth(0);
+        // Filled after the grid was shown, then widened once more by a change of one cell.
+        for (int r = 0; r < righe; ++r) {
+            matrix.at(r + 1, 0) = caso.valori[static_cast<size_t>(r)];
+            matrix.at(r + 1, 1) = QStringLiteral("Una descrizione lunga");
+        }
+        m.refresh();
+        QApplication::processEvents();
+        for (int r = 0; r < righe; ++r)
+            EXPECT_TRUE(CellaIntera(v, r, 0)) << testo(m, r, 0).toStdString();
+        EXPECT_GT(v->columnWidth(0), vuota);
+        EXPECT_FALSE(CellaIntera(v, 0, 1)) << "words keep their ellipsis";
+        EXPECT_EQ(g.columnWidth(0), 300);
+    }
+}
+
+// A screen may give the grid its model before it opens the source, with the blank new row on:
+// the grid reads that row of a model bound to nothing yet, then the rows once it opens.
+TEST_F(Archivio, AGridGivenItsModelBeforeTheSourceOpensShowsItsRowsOnceOpen)
+{
+    riempi(2);
+    DataGridModel m(colonne());
+    m.setAllowAddNew(true);
+    DataGrid g;
+    g.setModel(&m);
+    ASSERT_EQ(m.rowCount(), 1);
+    EXPECT_EQ(testo(m, 0, 2), QString());
+    m.open(sorgente());
+    QApplication::processEvents();
+    ASSERT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(testo(m, 1, 2), QStringLiteral("2.001,00"));
 }

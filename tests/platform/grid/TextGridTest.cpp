@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 
 using grid::TextGrid;
@@ -330,4 +331,79 @@ TEST(TextGrid, WidenToTextFitsHeadingsAndCellsOnly)
     EXPECT_EQ(g.ColWidth(1), 3000);
     EXPECT_GE(larga(2), m.horizontalAdvance(QStringLiteral("14/12/26")) + 5);
     EXPECT_EQ(g.ColWidth(3), 1);
+}
+
+// However a figure reaches a text grid (a cell set, a fill between redraws, a row added, a width
+// set narrower afterwards, a border dragged), its column shows it whole; words keep their width, a
+// hidden cell or a hidden column widens nothing, and a border dragged shut still hides the column.
+TEST(TextGrid, AColumnShowsTheFiguresItIsGivenWhole)
+{
+    const QString cifra = QStringLiteral("-19.360.000.000,00");
+    const struct {
+        const char *come;
+        std::function<void(TextGrid &)> dai;
+    } casi[] = {
+        {"one cell", [&](TextGrid &g) { g.setTextMatrix(2, 1, cifra); }},
+        {"a fill",
+         [&](TextGrid &g) {
+             g.setRedraw(false);
+             g.setTextMatrix(3, 1, cifra);
+             g.setRedraw(true);
+         }},
+        {"a row added", [&](TextGrid &g) { g.AddItem(QStringLiteral("x\t") + cifra); }},
+        {"a rate", [&](TextGrid &g) { g.setTextMatrix(2, 1, QStringLiteral("-9.999,99 %")); }},
+        {"a width set after",
+         [&](TextGrid &g) {
+             g.setTextMatrix(2, 1, cifra);
+             g.setColWidth(1, 200);
+         }},
+        {"a border dragged narrower",
+         [&](TextGrid &g) {
+             g.setTextMatrix(2, 1, cifra);
+             const QRect cell = g.cellRect(0, 1);
+             const QPoint bordo(cell.right() + 1, cell.center().y());
+             premi(g, bordo, Qt::LeftButton);
+             const QPoint dove(g.cellRect(0, 1).left() + 10, bordo.y());
+             QMouseEvent move(QEvent::MouseMove, dove, g.viewport()->mapToGlobal(dove), Qt::NoButton,
+                              Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(g.viewport(), &move);
+             premi(g, dove, Qt::LeftButton, QEvent::MouseButtonRelease);
+         }},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.come);
+        GrigliaProva p(6, 4);
+        TextGrid &g = p.g;
+        g.Clear();
+        g.setColWidth(1, 300);
+        g.setColWidth(2, 300);
+        g.setColWidth(3, 0);
+        g.setCellHidden(1, 2, true);
+        g.setTextMatrix(1, 2, cifra);
+        g.setTextMatrix(1, 3, cifra);
+        g.setTextMatrix(4, 2, QStringLiteral("Una descrizione lunga"));
+        caso.dai(g);
+        QApplication::processEvents();
+        const QFontMetrics m(g.font());
+        for (int r = 0; r < g.Rows(); ++r)
+            if (g.TextMatrix(r, 1).contains(QLatin1Char('.'))) {
+                EXPECT_GE(forms::twipsToPixels(g.ColWidth(1), &g),
+                          m.horizontalAdvance(g.TextMatrix(r, 1)) + 5);
+            }
+        EXPECT_EQ(g.ColWidth(2), 300) << "a hidden figure and words widen nothing";
+        EXPECT_EQ(g.ColWidth(3), 0) << "a hidden column stays hidden";
+    }
+    // Dragged shut, the column hides whatever it holds.
+    GrigliaProva p(6, 4);
+    TextGrid &g = p.g;
+    g.setTextMatrix(2, 1, cifra);
+    const QRect cell = g.cellRect(0, 1);
+    const QPoint bordo(cell.right() + 1, cell.center().y());
+    premi(g, bordo, Qt::LeftButton);
+    const QPoint chiuso(cell.left(), bordo.y());
+    QMouseEvent move(QEvent::MouseMove, chiuso, g.viewport()->mapToGlobal(chiuso), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &move);
+    premi(g, chiuso, Qt::LeftButton, QEvent::MouseButtonRelease);
+    EXPECT_LT(g.ColWidth(1), 2);
 }
