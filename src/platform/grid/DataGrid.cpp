@@ -1,5 +1,6 @@
 #include "platform/grid/DataGrid.h"
 
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 
 #include <QAbstractSpinBox>
@@ -172,7 +173,19 @@ class GridDelegate : public QStyledItemDelegate
                                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
             if (typing) {
                 const QChar allowed = m_owner->typedChar(editorColumn, text[0]);
-                if (allowed.isNull()) return true;
+                if (allowed.isNull()) {
+                    // The decimal key in a column of whole numbers: left out in silence, "12.5"
+                    // would go in as 125.
+                    const bool decimale = text[0] == QLatin1Char('.') || text[0] == QLatin1Char(',');
+                    const auto passa = [this](char c) {
+                        return !m_owner->typedChar(editorColumn, QLatin1Char(c)).isNull();
+                    };
+                    if (decimale && passa('0') && !passa('A') && !passa('/'))
+                        forms::MsgBox(QStringLiteral("Nella colonna \"%1\" si scrivono solo numeri interi.")
+                                          .arg(model->column(editorColumn).caption),
+                                      forms::vbOKOnly + forms::vbExclamation);
+                    return true;
+                }
                 if (allowed != text[0]) {
                     line->insert(QString(allowed));
                     return true;
