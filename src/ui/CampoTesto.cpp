@@ -130,10 +130,12 @@ std::optional<QString> NumeroIncollato(const QString &testo, const std::function
         if (ammesso.isNull()) return std::nullopt;
         r += ammesso;
     }
-    // A text of digits that was no number as it stands ("1.2.3" typed as "1,2,3") would be read
-    // as some other number, or as none.
-    const bool cifre = std::any_of(r.cbegin(), r.cend(), [](QChar c) { return c.isDigit(); });
-    if (!numero && cifre && !vb::TryCDbl(r, letto)) return std::nullopt;
+    // A text that was no number as it stands ("1.2.3" typed as "1,2,3", "abc") would be read as
+    // some other number, or as none; a sign or a comma alone is part of a number being typed.
+    const bool parte = std::all_of(r.cbegin(), r.cend(), [](QChar c) {
+        return c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char(',');
+    });
+    if (!numero && !parte && !vb::TryCDbl(r, letto)) return std::nullopt;
     return r;
 }
 

@@ -365,7 +365,9 @@ TEST_F(NumeriNelleCelleTest, IlTastoDecimaleInOgniColonnaDiInteriNonPassaInSilen
                                                                         ->index(cella.riga, cella.colonna)
                                                                         .data(grid::RawValueRole)
                                                                         .value<vb::Variant>());
-                if (nelModello) EXPECT_FALSE(Uguale(*nelModello, 125)) << "the cell holds 125";
+                if (nelModello) {
+                    EXPECT_FALSE(Uguale(*nelModello, 125)) << "the cell holds 125";
+                }
                 ++casi;
                 schermi.insert(nome);
                 chiudi(r, aperte);
@@ -436,7 +438,9 @@ TEST_F(NumeriNelleCelleTest, UnNumeroIncollatoInOgniCellaELoStessoNumero)
                 QApplication::clipboard()->setText(QString::fromLatin1(d.testo));
                 testapp::premi(editor, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
                 const bool incollatoRifiutato = !risposte.messaggi.isEmpty();
-                if (!atteso) EXPECT_TRUE(incollatoRifiutato) << "no number, not refused";
+                if (!atteso) {
+                    EXPECT_TRUE(incollatoRifiutato) << "no number, not refused";
+                }
                 testapp::premi(editor, Qt::Key_Return);
                 QApplication::processEvents();
                 QApplication::processEvents();
@@ -449,12 +453,15 @@ TEST_F(NumeriNelleCelleTest, UnNumeroIncollatoInOgniCellaELoStessoNumero)
                 }
                 const std::optional<double> nelModello =
                     ComeNumero(indice.data(grid::RawValueRole).value<vb::Variant>());
-                if (nelModello)
+                if (nelModello) {
                     for (double sbagliato : d.sbagliati)
                         EXPECT_FALSE(Uguale(*nelModello, sbagliato)) << "the cell holds " << *nelModello;
+                }
                 const bool tenuto = atteso && nelModello && Uguale(*nelModello, *atteso);
                 const bool rifiutato = !risposte.messaggi.isEmpty();
-                if (atteso) EXPECT_TRUE(scritto || tenuto || rifiutato) << "neither stored nor refused";
+                if (atteso) {
+                    EXPECT_TRUE(scritto || tenuto || rifiutato) << "neither stored nor refused";
+                }
                 if (rifiutato && !scritto && !tenuto) ++rifiutati;
                 if (scritto) ++scritti;
                 ++casi;

@@ -410,13 +410,18 @@ TEST(IncollaNellaGriglia, IlTastoDecimaleInUnaCellaDiInteri)
         QTest::keyClick(editor, punto[0]);
         ASSERT_EQ(messaggi.boxes().size(), 1u);
         EXPECT_EQ(messaggi.lastBox().prompt,
-                  QStringLiteral("Nella colonna \"RIGA\" si scrivono solo numeri interi."));
+                  QStringLiteral(
+                      "Nella colonna \"RIGA\" si scrivono solo numeri interi: i decimali non sono presi."));
+        // The decimals typed after it go with it; letters are swallowed as ever, without a word; a
+        // digit after any other key is typed again.
+        QTest::keyClicks(editor, QStringLiteral("5x"));
         EXPECT_EQ(editor->text(), QStringLiteral("12"));
-        // Letters are swallowed as ever, without a word.
-        QTest::keyClick(editor, 'x');
         EXPECT_EQ(messaggi.boxes().size(), 1u);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, '3');
+        EXPECT_EQ(editor->text(), QStringLiteral("13"));
         ASSERT_TRUE(g.commitEdit());
-        EXPECT_DOUBLE_EQ(celle.at(1, 1).toDouble(), 12);
+        EXPECT_DOUBLE_EQ(celle.at(1, 1).toDouble(), 13);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -171,6 +171,12 @@ class GridDelegate : public QStyledItemDelegate
             const QString text = key->text();
             const bool typing = text.size() == 1 && text[0].isPrint() &&
                                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            // The digits after a decimal key a whole-number cell refused are its decimals: left out
+            // with it, up to the next key that is no digit.
+            constexpr const char *kDecimals = "gridDecimalsRefused";
+            const bool decimals = line->property(kDecimals).toBool();
+            if (!typing || !text[0].isDigit()) line->setProperty(kDecimals, false);
+            if (typing && decimals && text[0].isDigit()) return true;
             if (typing) {
                 const QChar allowed = m_owner->typedChar(editorColumn, text[0]);
                 if (allowed.isNull()) {
@@ -180,10 +186,13 @@ class GridDelegate : public QStyledItemDelegate
                     const auto passa = [this](char c) {
                         return !m_owner->typedChar(editorColumn, QLatin1Char(c)).isNull();
                     };
-                    if (decimale && passa('0') && !passa('A') && !passa('/'))
-                        forms::MsgBox(QStringLiteral("Nella colonna \"%1\" si scrivono solo numeri interi.")
+                    if (decimale && passa('0') && !passa('A') && !passa('/')) {
+                        line->setProperty(kDecimals, true);
+                        forms::MsgBox(QStringLiteral("Nella colonna \"%1\" si scrivono solo numeri interi: "
+                                                     "i decimali non sono presi.")
                                           .arg(model->column(editorColumn).caption),
                                       forms::vbOKOnly + forms::vbExclamation);
+                    }
                     return true;
                 }
                 if (allowed != text[0]) {
