@@ -637,6 +637,7 @@ TEST_F(Dettaglio, APercentageTypedBeforeTheCategoryStays)
                       "SELECT MpPercentuale FROM TabMultiPartner WHERE MpCategoria = 'LIQUIDITA'"))[0]
                       .toDouble(),
                   36.5);
+        premi(g.CmdT[1]);
     });
 }
 
