@@ -118,6 +118,9 @@ const grid::DataGrid *GrigliaDi(const QLineEdit *box)
 // reads it so; any other text goes in as its keys would type it (the point as the decimal comma),
 // and is refused when it then is no number. `tasto` is the key filter of the box or cell; nullopt
 // when a character would be swallowed or the number would change.
+// Set when the last paste was refused for reading as no number, its characters all allowed.
+bool g_nessunNumero = false;
+
 std::optional<QString> NumeroIncollato(const QString &testo, const std::function<QChar(QChar)> &tasto)
 {
     const QString pulito = testo.trimmed();
@@ -135,7 +138,10 @@ std::optional<QString> NumeroIncollato(const QString &testo, const std::function
     const bool parte = std::all_of(r.cbegin(), r.cend(), [](QChar c) {
         return c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char(',');
     });
-    if (!numero && !parte && !vb::TryCDbl(r, letto)) return std::nullopt;
+    if (!numero && !parte && !vb::TryCDbl(r, letto)) {
+        g_nessunNumero = true;
+        return std::nullopt;
+    }
     return r;
 }
 
@@ -197,10 +203,14 @@ bool IncollaNellaCasella(QLineEdit *box, const QString &testo)
     if (!box || box->isReadOnly() || !box->isEnabled()) return false;
     const QString pulito = SenzaCaratteriControllo(testo);
     const grid::DataGrid *griglia = CampoTesto::di(box) ? nullptr : GrigliaDi(box);
+    g_nessunNumero = false;
     const std::optional<QString> filtrato =
         griglia ? FiltraCella(*griglia, pulito) : FiltraTesto(CampoTesto::di(box), pulito);
     if (!filtrato) {
-        Rifiuta(box, QStringLiteral("IL TESTO INCOLLATO CONTIENE CARATTERI NON AMMESSI IN QUESTA CASELLA"));
+        Rifiuta(box,
+                g_nessunNumero
+                    ? QStringLiteral("IL TESTO INCOLLATO NON E' UN NUMERO")
+                    : QStringLiteral("IL TESTO INCOLLATO CONTIENE CARATTERI NON AMMESSI IN QUESTA CASELLA"));
         return false;
     }
     const qsizetype lunghezza = box->text().size() - box->selectedText().size() + filtrato->size();

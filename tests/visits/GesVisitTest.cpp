@@ -367,6 +367,12 @@ TEST_F(GesVisitTest, AFigurePastedIsTheNumberItReadsAs)
         QTest::keyClick(txt(c.casella), Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(txt(c.casella)->text(), c.mostrato ? QString::fromLatin1(c.mostrato) : QStringLiteral(" "));
         EXPECT_EQ(box.boxes().size(), prima + (c.mostrato ? 0 : 1));
+        if (!c.mostrato) {
+            EXPECT_EQ(box.lastBox().prompt,
+                      std::string(c.incollato) == "abc"
+                          ? "IL TESTO INCOLLATO CONTIENE CARATTERI NON AMMESSI IN QUESTA CASELLA"
+                          : "IL TESTO INCOLLATO NON E' UN NUMERO");
+        }
     }
     premi(2);
     EXPECT_FALSE(schermo->pctModifica->isVisible());
