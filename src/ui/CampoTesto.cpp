@@ -112,15 +112,15 @@ const grid::DataGrid *GrigliaDi(const QLineEdit *box)
     return nullptr;
 }
 
+// Set when the last paste was refused for reading as no number, its characters all allowed.
+bool g_nessunNumero = false;
+
 // A pasted text as a number box or cell takes it, one rule for both: a text the runtime reads as
 // a number ("1.000", "1.234,5", as the program and a spreadsheet write them) is that number, its
 // thousands points dropped so that it stands as the user would type it and every reader of the box
 // reads it so; any other text goes in as its keys would type it (the point as the decimal comma),
 // and is refused when it then is no number. `tasto` is the key filter of the box or cell; nullopt
 // when a character would be swallowed or the number would change.
-// Set when the last paste was refused for reading as no number, its characters all allowed.
-bool g_nessunNumero = false;
-
 std::optional<QString> NumeroIncollato(const QString &testo, const std::function<QChar(QChar)> &tasto)
 {
     const QString pulito = testo.trimmed();
@@ -150,9 +150,8 @@ std::optional<QString> FiltraCella(const grid::DataGrid &griglia, const QString 
     const int col = griglia.col();
     // The editor is the current cell's: the grid's key filter for that column.
     const auto tasto = [&griglia, col](QChar c) { return griglia.typedChar(col, c); };
-    // A column of numbers, or one whose keys take digits and no letters (a whole number kept as text).
-    const bool cifre = !tasto(QLatin1Char('0')).isNull() && tasto(QLatin1Char('A')).isNull();
-    if (griglia.takesNumber(col) || cifre) return NumeroIncollato(testo, tasto);
+    // A column of numbers, or of digits only (a whole number kept as text).
+    if (griglia.takesNumber(col) || griglia.takesDigitsOnly(col)) return NumeroIncollato(testo, tasto);
     QString r;
     for (QChar c : testo.trimmed()) {
         const QChar ammesso = tasto(c);

@@ -120,12 +120,12 @@ QLineEdit *EditorDi(const QTableView *v)
 
 enum class Numeri { Decimali, Interi };
 
-// A column whose keys refuse the comma takes whole numbers only: a number column, or one whose keys
-// take digits and no letters.
+// A column whose keys refuse the comma takes whole numbers only: a number column, or one of digits
+// only.
 bool Interi(const grid::DataGrid &g, int c)
 {
     return g.typedChar(c, QLatin1Char(',')).isNull() && !g.typedChar(c, QLatin1Char('0')).isNull() &&
-           (g.takesNumber(c) || g.typedChar(c, QLatin1Char('A')).isNull());
+           (g.takesNumber(c) || g.takesDigitsOnly(c));
 }
 
 // The cells that take a number with decimals, or whole numbers: per grid shown and column, the

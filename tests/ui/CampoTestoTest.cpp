@@ -303,8 +303,8 @@ TEST_F(CampoTestoTest, IncollareComeDigitare)
 TEST(IncollaNellaGriglia, UnNumeroIncollatoELoStessoNumero)
 {
     FiltraIncollaggi();
-    grid::VariantMatrix celle(1, 1, 1, 3);
-    std::vector<grid::GridColumn> colonne(3);
+    grid::VariantMatrix celle(1, 1, 1, 4);
+    std::vector<grid::GridColumn> colonne(4);
     colonne[0].caption = QStringLiteral("IMPORTO");
     colonne[0].kind = grid::ColumnKind::Number;
     colonne[0].editable = true;
@@ -313,12 +313,16 @@ TEST(IncollaNellaGriglia, UnNumeroIncollatoELoStessoNumero)
     colonne[2].caption = QStringLiteral("COD");
     colonne[2].kind = grid::ColumnKind::Number;
     colonne[2].editable = true;
+    colonne[3].caption = QStringLiteral("DATA");
+    colonne[3].editable = true;
     grid::ArrayGridModel modello(colonne, &celle);
     grid::DataGrid g;
     g.setModel(&modello);
-    // As the screens' cells: the decimal key types the separator; the code takes digits only.
+    // As the screens' cells: the decimal key types the separator; the code takes digits only, the
+    // date digits and its separator.
     g.setKeyFilter([](int col, QChar c) {
         if (col == 0) return CarattereDecimale(c);
+        if (col == 3) return c.isDigit() || c == QLatin1Char('/') ? c : QChar();
         return col == 2 && !c.isDigit() ? QChar() : c;
     });
     g.resize(500, 200);
@@ -347,6 +351,7 @@ TEST(IncollaNellaGriglia, UnNumeroIncollatoELoStessoNumero)
         {2, "12.5", nullptr, 0},
         {2, "abc", nullptr, 0},
         {1, "1.234,5", "1.234,5", 0},
+        {3, "18/12/2026", "18/12/2026", 0},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(std::string(c.incollato) + " in column " + std::to_string(c.colonna));
@@ -369,10 +374,10 @@ TEST(IncollaNellaGriglia, UnNumeroIncollatoELoStessoNumero)
         ASSERT_TRUE(g.commitEdit());
         if (!c.mostrato)
             EXPECT_DOUBLE_EQ(celle.at(1, c.colonna + 1).toDouble(), 7);
-        else if (c.colonna != 1)
+        else if (c.colonna == 0 || c.colonna == 2)
             EXPECT_DOUBLE_EQ(celle.at(1, c.colonna + 1).toDouble(), c.numero);
         else
-            EXPECT_EQ(celle.at(1, 2).toString(), QString::fromLatin1(c.mostrato));
+            EXPECT_EQ(celle.at(1, c.colonna + 1).toString(), QString::fromLatin1(c.mostrato));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

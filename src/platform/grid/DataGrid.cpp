@@ -183,10 +183,7 @@ class GridDelegate : public QStyledItemDelegate
                     // The decimal key in a column of whole numbers: left out in silence, "12.5"
                     // would go in as 125.
                     const bool decimale = text[0] == QLatin1Char('.') || text[0] == QLatin1Char(',');
-                    const auto passa = [this](char c) {
-                        return !m_owner->typedChar(editorColumn, QLatin1Char(c)).isNull();
-                    };
-                    if (decimale && passa('0') && !passa('A') && !passa('/')) {
+                    if (decimale && m_owner->takesDigitsOnly(editorColumn)) {
                         line->setProperty(kDecimals, true);
                         forms::MsgBox(QStringLiteral("Nella colonna \"%1\" si scrivono solo numeri interi: "
                                                      "i decimali non sono presi.")
@@ -861,6 +858,15 @@ QChar DataGrid::typedChar(int col, QChar typed) const
     // The runtime reads a point as a thousands point: the decimal key types the comma.
     if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && takesNumber(col)) return QLatin1Char(',');
     return c;
+}
+
+bool DataGrid::takesDigitsOnly(int col) const
+{
+    const auto takes = [this, col](char c) { return !typedChar(col, QLatin1Char(c)).isNull(); };
+    if (!takes('0')) return false;
+    for (char c : {'.', ',', '-', '/', ':', 'A'})
+        if (takes(c)) return false;
+    return true;
 }
 
 void DataGrid::setDragKind(DragKind kind)
