@@ -22,6 +22,7 @@
 #include "reports/engine/TemporaneiStampa.h"
 #include "situation/ListaInterventi.h"
 #include "situation/engine/ColonneSituazione.h"
+#include "situation/engine/FileSituazione.h"
 #include "ui/ApriElencoAppuntamenti.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoData.h"
@@ -337,7 +338,7 @@ void Pensioni::costruisciMemo()
     Text1 = new QLineEdit(pctMemo);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(kMaxNomeBreve);
-    CampoTesto::applica(Text1, Filtro::Maiuscole);
+    CampoTesto::applica(Text1, Filtro::Maiuscole)->impostaAvvisoPieno(MessaggioNomeBreveCompleto());
     cmdMemo[0] = new QPushButton(QStringLiteral("&CONFERMA"), pctMemo);
     cmdMemo[1] = new QPushButton(QStringLiteral("&USCITA"), pctMemo);
     auto *righe = new QVBoxLayout(pctMemo);

@@ -245,6 +245,9 @@ grid::WriteCheck GesProd::primaDiScrivere(int riga, int, grid::RowValues &valori
     if (CercaCategoria(*cmbCateg, valori.value(QStringLiteral("MpCategoria")).toString()) < 0) {
         MostraAvviso({QStringLiteral("CATEGORIA INESISTENTE"), vb::vbOKOnly, QString()});
         m_rifiutata = true;
+        // The percentage typed on the empty row stays, for the category still to be typed.
+        if (riga >= Data1->righe())
+            Data1->tieniPercentualeNuova(valori.value(QStringLiteral("MpPercentuale")));
         return grid::WriteCheck::refuse();
     }
     valori.set(QStringLiteral("MpProdotto"), Cod2->text());

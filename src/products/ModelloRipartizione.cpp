@@ -54,6 +54,7 @@ void ModelloRipartizione::caricaNuovo(const dao::Database &dati, const QString &
     m_prodotto = prodotto;
     m_identitaProdotto = 0;
     m_righe.clear();
+    m_percentualeNuova = vb::Variant::null();
     m_daSalvare = true;
     endResetModel();
 }
@@ -63,6 +64,7 @@ void ModelloRipartizione::duplica(const QString &nuovo)
     beginResetModel();
     m_prodotto = nuovo;
     m_identitaProdotto = 0;
+    m_percentualeNuova = vb::Variant::null();
     for (Riga &r : m_righe) {
         r.rowid = 0;
         r.prodotto = nuovo;
@@ -97,6 +99,7 @@ void ModelloRipartizione::carica(const dao::Database &dati, const QString &prodo
     m_prodotto = prodotto;
     m_identitaProdotto = identita;
     m_righe.clear();
+    m_percentualeNuova = vb::Variant::null();
     try {
         if (!prodotto.isEmpty()) {
             dao::Recordset rs = dati.openRecordset(
@@ -120,8 +123,16 @@ int ModelloRipartizione::rowCount(const QModelIndex &parent) const
     return int(m_righe.size()) + 1;
 }
 
+void ModelloRipartizione::tieniPercentualeNuova(const vb::Variant &percentuale)
+{
+    m_percentualeNuova = percentuale;
+    const int riga = int(m_righe.size());
+    emit dataChanged(index(riga, 0), index(riga, kColonne - 1));
+}
+
 vb::Variant ModelloRipartizione::value(int row, int col) const
 {
+    if (row == int(m_righe.size()) && col == ColPercentuale) return m_percentualeNuova;
     if (row < 0 || row >= int(m_righe.size())) return vb::Variant::null();
     const Riga &r = m_righe[std::size_t(row)];
     switch (col) {
@@ -232,6 +243,7 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
             CategorieUniche(righe);
             if (row >= int(m_righe.size())) {
                 beginInsertRows({}, row + 1, row + 1);
+                m_percentualeNuova = vb::Variant::null();
                 m_righe.push_back({0, prodotto, categoria, percentuale});
                 endInsertRows();
             } else {
@@ -285,6 +297,7 @@ bool ModelloRipartizione::writeRow(int row, int col, const grid::RowValues &, co
                 return false;
             }
             beginInsertRows({}, row + 1, row + 1);
+            m_percentualeNuova = vb::Variant::null();
             m_righe.push_back({id ? qint64((*id)[0].toDouble()) : 0, prodotto, categoria, percentuale});
             endInsertRows();
         } else {

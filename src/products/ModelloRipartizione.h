@@ -42,6 +42,9 @@ class ModelloRipartizione : public grid::ColumnTableModel
     bool elimina(int row);
     // The stored rows (the empty row left out).
     int righe() const { return int(m_righe.size()); }
+    // The percentage typed on the empty row whose write was refused (no category yet): the row
+    // shows it, and the category typed next stores it, instead of the share missing to 100.
+    void tieniPercentualeNuova(const vb::Variant &percentuale);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     vb::Variant value(int row, int col) const override;
@@ -73,6 +76,7 @@ class ModelloRipartizione : public grid::ColumnTableModel
     QString m_prodotto;
     long long m_identitaProdotto = 0;
     std::vector<Riga> m_righe;
+    vb::Variant m_percentualeNuova = vb::Variant::null();
     bool m_daSalvare = false;
 };
 

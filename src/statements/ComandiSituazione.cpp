@@ -12,6 +12,7 @@
 #include "platform/vb/Format.h"
 #include "reports/EsportaExcel.h"
 #include "situation/SitCliente.h"
+#include "situation/engine/FileSituazione.h"
 #include "statements/engine/IstantaneaSituazione.h"
 #include "ui/Avvisi.h"
 #include "ui/CampoTesto.h"
@@ -69,7 +70,9 @@ void ComandiSituazione::costruisci()
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(7);
     colloca(Text1, 945, 435, 1245, 315);
-    CampoTesto::applica(Text1, Filtro::Maiuscole)->impostaInvioAvanza(false);
+    CampoTesto *nome = CampoTesto::applica(Text1, Filtro::Maiuscole);
+    nome->impostaInvioAvanza(false);
+    nome->impostaAvvisoPieno(MessaggioNomeBreveCompleto());
     const std::array<QString, 2> testi{QStringLiteral("&CONFERMA"), QStringLiteral("&USCITA")};
     for (int i = 0; i < 2; ++i) {
         auto *b = new QPushButton(testi[std::size_t(i)], p);

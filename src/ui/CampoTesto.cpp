@@ -112,19 +112,49 @@ const grid::DataGrid *GrigliaDi(const QLineEdit *box)
     return nullptr;
 }
 
-std::optional<QString> FiltraCella(const grid::DataGrid &griglia, const QString &testo)
+// Set when the last paste was refused for reading as no number, its characters all allowed.
+bool g_nessunNumero = false;
+
+// A pasted text as a number box or cell takes it, one rule for both: a text the runtime reads as
+// a number ("1.000", "1.234,5", as the program and a spreadsheet write them) is that number, its
+// thousands points dropped so that it stands as the user would type it and every reader of the box
+// reads it so; any other text goes in as its keys would type it (the point as the decimal comma),
+// and is refused when it then is no number. `tasto` is the key filter of the box or cell; nullopt
+// when a character would be swallowed or the number would change.
+std::optional<QString> NumeroIncollato(const QString &testo, const std::function<QChar(QChar)> &tasto)
 {
     const QString pulito = testo.trimmed();
-    const int col = griglia.col();
-    // A number pasted as the program writes it ("1.234,5", copied from one of its grids) keeps its
-    // thousands points: read as decimal keys they would make it "1,234,5", no number.
     double letto = 0;
-    const bool numero = griglia.takesNumber(col) && vb::TryCDbl(pulito, letto);
+    const bool numero = vb::TryCDbl(pulito, letto);
     QString r;
     for (QChar c : pulito) {
-        // The editor is the current cell's: the grid's key filter for that column.
-        QChar ammesso = griglia.typedChar(col, c);
-        if (numero && c == QLatin1Char('.') && !ammesso.isNull()) ammesso = c;
+        if (numero && c == QLatin1Char('.')) continue;
+        const QChar ammesso = tasto(c);
+        if (ammesso.isNull()) return std::nullopt;
+        r += ammesso;
+    }
+    // A text that was no number as it stands ("1.2.3" typed as "1,2,3", "abc") would be read as
+    // some other number, or as none; a sign or a comma alone is part of a number being typed.
+    const bool parte = std::all_of(r.cbegin(), r.cend(), [](QChar c) {
+        return c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char(',');
+    });
+    if (!numero && !parte && !vb::TryCDbl(r, letto)) {
+        g_nessunNumero = true;
+        return std::nullopt;
+    }
+    return r;
+}
+
+std::optional<QString> FiltraCella(const grid::DataGrid &griglia, const QString &testo)
+{
+    const int col = griglia.col();
+    // The editor is the current cell's: the grid's key filter for that column.
+    const auto tasto = [&griglia, col](QChar c) { return griglia.typedChar(col, c); };
+    // A column of numbers, or of digits only (a whole number kept as text).
+    if (griglia.takesNumber(col) || griglia.takesDigitsOnly(col)) return NumeroIncollato(testo, tasto);
+    QString r;
+    for (QChar c : testo.trimmed()) {
+        const QChar ammesso = tasto(c);
         if (ammesso.isNull()) return std::nullopt;
         r += ammesso;
     }
@@ -136,12 +166,21 @@ std::optional<QString> FiltraCella(const grid::DataGrid &griglia, const QString 
 std::optional<QString> FiltraTesto(const CampoTesto *campo, const QString &testo)
 {
     if (!campo || campo->filtro() == Filtro::Nessuno) return testo;
-    QString r;
-    for (QChar c : testo.trimmed()) {
+    const auto tasto = [campo](QChar c) {
         int codice = c.unicode();
         campo->filtraCodice(codice);
-        if (codice == 0) return std::nullopt;
-        r += QChar(codice);
+        return codice == 0 ? QChar() : QChar(codice);
+    };
+    // The runtime reads the comma as the decimal point: a box whose separator is the point (another
+    // locale) takes what its keys type.
+    const bool numero = campo->filtro() == Filtro::Cifre ||
+                        (campo->filtro() == Filtro::Decimali && campo->separatore() == QLatin1Char(','));
+    if (numero) return NumeroIncollato(testo, tasto);
+    QString r;
+    for (QChar c : testo.trimmed()) {
+        const QChar ammesso = tasto(c);
+        if (ammesso.isNull()) return std::nullopt;
+        r += ammesso;
     }
     return r;
 }
@@ -163,10 +202,14 @@ bool IncollaNellaCasella(QLineEdit *box, const QString &testo)
     if (!box || box->isReadOnly() || !box->isEnabled()) return false;
     const QString pulito = SenzaCaratteriControllo(testo);
     const grid::DataGrid *griglia = CampoTesto::di(box) ? nullptr : GrigliaDi(box);
+    g_nessunNumero = false;
     const std::optional<QString> filtrato =
         griglia ? FiltraCella(*griglia, pulito) : FiltraTesto(CampoTesto::di(box), pulito);
     if (!filtrato) {
-        Rifiuta(box, QStringLiteral("IL TESTO INCOLLATO CONTIENE CARATTERI NON AMMESSI IN QUESTA CASELLA"));
+        Rifiuta(box,
+                g_nessunNumero
+                    ? QStringLiteral("IL TESTO INCOLLATO NON E' UN NUMERO")
+                    : QStringLiteral("IL TESTO INCOLLATO CONTIENE CARATTERI NON AMMESSI IN QUESTA CASELLA"));
         return false;
     }
     const qsizetype lunghezza = box->text().size() - box->selectedText().size() + filtrato->size();
@@ -592,7 +635,7 @@ CampoTesto::CampoTesto(QLineEdit *box, Filtro filtro)
         // Deleting never moves on, even in a stored text longer than typing may reach.
         const bool accorciato = m_lunghezzaPrima >= 0 && m_box->text().size() < m_lunghezzaPrima;
         m_lunghezzaPrima = -1;
-        if (!accorciato) AvanzaCampo(m_box);
+        if (!accorciato && m_avvisoPieno.isEmpty()) AvanzaCampo(m_box);
     });
 }
 
@@ -792,6 +835,12 @@ bool CampoTesto::tasto(QKeyEvent *evento)
     const Qt::KeyboardModifiers mod = evento->modifiers();
     if ((mod & Qt::AltModifier) && !(mod & Qt::ControlModifier) && !evento->text().isEmpty()) return true;
     int codice = CodiceCarattere(*evento);
+    if (!m_avvisoPieno.isEmpty() && !m_box->isReadOnly() && !m_box->hasSelectedText() &&
+        m_box->text().size() >= m_box->maxLength() && evento->text().size() == 1 &&
+        evento->text()[0].isPrint() && !(mod & Qt::ControlModifier)) {
+        forms::MsgBox(m_avvisoPieno, forms::vbExclamation, TitoloErrore());
+        return true;
+    }
     if (codice < 0 || m_filtro == Filtro::Nessuno || m_box->isReadOnly()) return false;
     const int originale = codice;
     filtraCodice(codice);

@@ -96,6 +96,9 @@ class CampoTesto : public QObject
     // A character code as the box's filter lets it in (0: swallowed); typed keys and pastes alike.
     void filtraCodice(int &codice) const;
     void impostaInvioAvanza(bool avanza) { m_invioAvanza = avanza; }
+    // A box whose every character counts (a name that goes whole into a file name): full, it does
+    // not move on, and a character typed into it then is not taken and `messaggio` says why.
+    void impostaAvvisoPieno(const QString &messaggio) { m_avvisoPieno = messaggio; }
 
     // A lookup box: F4 or a double click runs the lookup (with gInRicerca set while it runs, so no
     // leave-check fires meanwhile); the box takes the light-yellow back colour of lookup boxes.
@@ -147,6 +150,7 @@ class CampoTesto : public QObject
     bool m_entrato = false;    // entered since the box was last shown
     bool m_inRicerca = false;  // checked while a lookup is up
     bool m_dovuto = false;     // left, its check waits for the next turn of the event loop
+    QString m_avvisoPieno;
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
 };

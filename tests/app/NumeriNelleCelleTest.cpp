@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTableView>
 #include <algorithm>
@@ -117,9 +118,19 @@ QLineEdit *EditorDi(const QTableView *v)
     return nullptr;
 }
 
-// The cells that take a number with decimals: per grid shown and column, the first of its first
-// rows that may be edited. A column whose keys refuse the comma takes whole numbers only.
-std::vector<Cella> CelleNumeriche(Schermata &s)
+enum class Numeri { Decimali, Interi };
+
+// A column whose keys refuse the comma takes whole numbers only: a number column, or one of digits
+// only.
+bool Interi(const grid::DataGrid &g, int c)
+{
+    return g.typedChar(c, QLatin1Char(',')).isNull() && !g.typedChar(c, QLatin1Char('0')).isNull() &&
+           (g.takesNumber(c) || g.takesDigitsOnly(c));
+}
+
+// The cells that take a number with decimals, or whole numbers: per grid shown and column, the
+// first of its first rows that may be edited.
+std::vector<Cella> CelleNumeriche(Schermata &s, Numeri quali = Numeri::Decimali)
 {
     std::vector<Cella> celle;
     const QList<grid::DataGrid *> griglie = testapp::Griglie(s);
@@ -132,9 +143,12 @@ std::vector<Cella> CelleNumeriche(Schermata &s)
             if (!v->isVisible() || v->editTriggers() == QAbstractItemView::NoEditTriggers) continue;
             const QAbstractItemModel *m = v->model();
             for (int c = 0; c < m->columnCount(); ++c) {
-                if (prese.count(c) || v->isColumnHidden(c) || !g->takesNumber(c)) continue;
+                if (prese.count(c) || v->isColumnHidden(c)) continue;
                 if (!g->model()->column(c).choices.isEmpty()) continue;
-                if (g->typedChar(c, QLatin1Char(',')).isNull()) continue;
+                if (quali == Numeri::Interi
+                        ? !Interi(*g, c)
+                        : !g->takesNumber(c) || g->typedChar(c, QLatin1Char(',')).isNull())
+                    continue;
                 for (int r = 0; r < std::min(m->rowCount(), 3); ++r) {
                     if (!(m->flags(m->index(r, c)) & Qt::ItemIsEditable)) continue;
                     prese.insert(c);
@@ -296,6 +310,168 @@ TEST_F(NumeriNelleCelleTest, IlTastoDecimaleDaLaVirgolaInOgniColonnaDiNumeri)
     // The product's split, the limits editor's grids and the price, rate and product-limit grids
     // are among them.
     for (const char *atteso : {"GesProd", "PersPort", "GesIndici", "GesCambi", "GesPerformance"})
+        EXPECT_TRUE(schermi.count(atteso)) << atteso << " not reached";
+    EXPECT_GT(scritti, 0);
+}
+
+// Every whole-number cell of every screen: the decimal key typed in "12.5" is not taken and the
+// user is told, or the number is refused; never 125 without a word.
+TEST_F(NumeriNelleCelleTest, IlTastoDecimaleInOgniColonnaDiInteriNonPassaInSilenzio)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    testsupport::FakeLauncher lanciatore;
+    int casi = 0;
+    std::set<std::string> schermi;
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        const std::string nome = NomeSchermo(quale).toStdString();
+        SCOPED_TRACE(nome);
+        std::vector<Cella> celle;
+        {
+            testapp::Risposte zitto;
+            Record r = apriGriglie(quale);
+            if (!r.s) continue;
+            celle = CelleNumeriche(*r.s, Numeri::Interi);
+            chiudi(r, aperte);
+        }
+        for (const Cella &cella : celle)
+            for (const bool tastierino : {false, true}) {
+                SCOPED_TRACE(cella.nome + (tastierino ? " on the keypad" : ""));
+                testapp::Risposte risposte;
+                Record r = apriGriglie(quale);
+                ASSERT_TRUE(r.s);
+                const QList<grid::DataGrid *> lista = testapp::Griglie(*r.s);
+                ASSERT_LT(cella.griglia, lista.size());
+                grid::DataGrid *g = lista[cella.griglia];
+                QTableView *v = g->splitView(cella.split);
+                const Contenuto prima = Leggi();
+                v->setFocus(Qt::MouseFocusReason);
+                v->setCurrentIndex(v->model()->index(cella.riga, cella.colonna));
+                QApplication::processEvents();
+                testapp::digitaNumero(QStringLiteral("12.5"), tastierino);
+                QApplication::processEvents();
+                QLineEdit *editor = EditorDi(v);
+                ASSERT_NE(editor, nullptr) << "the cell opened no editor";
+                EXPECT_FALSE(editor->text().contains(QLatin1String("125"))) << editor->text().toStdString();
+                const bool detto = !risposte.messaggi.isEmpty();
+                EXPECT_TRUE(detto) << "the decimal key went without a word";
+                testapp::premi(editor, Qt::Key_Return);
+                QApplication::processEvents();
+                QApplication::processEvents();
+                if (g->isEditing()) g->cancelEdit();
+                for (const auto &[dove, valore] : NumeriScritti(prima, Leggi()))
+                    EXPECT_FALSE(Uguale(valore, 125)) << dove << " holds 125";
+                const std::optional<double> nelModello = ComeNumero(v->model()
+                                                                        ->index(cella.riga, cella.colonna)
+                                                                        .data(grid::RawValueRole)
+                                                                        .value<vb::Variant>());
+                if (nelModello) {
+                    EXPECT_FALSE(Uguale(*nelModello, 125)) << "the cell holds 125";
+                }
+                ++casi;
+                schermi.insert(nome);
+                chiudi(r, aperte);
+            }
+    }
+    std::cout << casi << " whole numbers typed on " << schermi.size() << " screens\n";
+    // The plan kinds' code and the export layout's row and column are among them.
+    for (const char *atteso : {"GesTipiPac", "ProdExpo"})
+        EXPECT_TRUE(schermi.count(atteso)) << atteso << " not reached";
+}
+
+// A text pasted into every number cell of every screen is the number it reads as ("1.000" one
+// thousand, as the program and a spreadsheet write it), or is refused with a message: never another
+// number, in the cell or in the files.
+TEST_F(NumeriNelleCelleTest, UnNumeroIncollatoInOgniCellaELoStessoNumero)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    testsupport::FakeLauncher lanciatore;
+    const struct {
+        const char *testo;
+        std::optional<double> decimali, interi; // none: refused
+        std::vector<double> sbagliati;          // what a wrong reading gives
+    } incollati[] = {
+        {"1.000", 1000, 1000, {1}},
+        {"2.500", 2500, 2500, {2.5, 25}},
+        {"1.234,5", 1234.5, std::nullopt, {1.2345, 12345, 1.234}},
+        {"0,125", 0.125, std::nullopt, {125}},
+        {"12.5", 12.5, std::nullopt, {125}},
+        {"abc", std::nullopt, std::nullopt, {}},
+    };
+    int casi = 0, scritti = 0, rifiutati = 0;
+    std::set<std::string> schermi;
+    for (int n = 0; n <= int(Schermo::NewMovim); ++n) {
+        const Schermo quale = Schermo(n);
+        const std::string nome = NomeSchermo(quale).toStdString();
+        SCOPED_TRACE(nome);
+        std::vector<std::pair<Cella, Numeri>> celle;
+        {
+            testapp::Risposte zitto;
+            Record r = apriGriglie(quale);
+            if (!r.s) continue;
+            for (const Numeri quali : {Numeri::Decimali, Numeri::Interi})
+                for (const Cella &c : CelleNumeriche(*r.s, quali))
+                    celle.emplace_back(c, quali);
+            chiudi(r, aperte);
+        }
+        for (const auto &[cella, quali] : celle)
+            for (const auto &d : incollati) {
+                const std::optional<double> atteso = quali == Numeri::Interi ? d.interi : d.decimali;
+                SCOPED_TRACE(cella.nome + ", \"" + d.testo + "\" pasted");
+                testapp::Risposte risposte;
+                Record r = apriGriglie(quale);
+                ASSERT_TRUE(r.s);
+                const QList<grid::DataGrid *> lista = testapp::Griglie(*r.s);
+                ASSERT_LT(cella.griglia, lista.size());
+                grid::DataGrid *g = lista[cella.griglia];
+                QTableView *v = g->splitView(cella.split);
+                const Contenuto prima = Leggi();
+                const QModelIndex indice = v->model()->index(cella.riga, cella.colonna);
+                v->setFocus(Qt::MouseFocusReason);
+                v->setCurrentIndex(indice);
+                v->edit(indice);
+                QApplication::processEvents();
+                QLineEdit *editor = EditorDi(v);
+                ASSERT_NE(editor, nullptr) << "the cell opened no editor";
+                editor->setFocus();
+                editor->selectAll();
+                QApplication::clipboard()->setText(QString::fromLatin1(d.testo));
+                testapp::premi(editor, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+                const bool incollatoRifiutato = !risposte.messaggi.isEmpty();
+                if (!atteso) {
+                    EXPECT_TRUE(incollatoRifiutato) << "no number, not refused";
+                }
+                testapp::premi(editor, Qt::Key_Return);
+                QApplication::processEvents();
+                QApplication::processEvents();
+                if (g->isEditing()) g->cancelEdit();
+                bool scritto = false;
+                for (const auto &[dove, valore] : NumeriScritti(prima, Leggi())) {
+                    for (double sbagliato : d.sbagliati)
+                        EXPECT_FALSE(Uguale(valore, sbagliato)) << dove << " holds " << valore;
+                    scritto = scritto || (atteso && Uguale(valore, *atteso));
+                }
+                const std::optional<double> nelModello =
+                    ComeNumero(indice.data(grid::RawValueRole).value<vb::Variant>());
+                if (nelModello) {
+                    for (double sbagliato : d.sbagliati)
+                        EXPECT_FALSE(Uguale(*nelModello, sbagliato)) << "the cell holds " << *nelModello;
+                }
+                const bool tenuto = atteso && nelModello && Uguale(*nelModello, *atteso);
+                const bool rifiutato = !risposte.messaggi.isEmpty();
+                if (atteso) {
+                    EXPECT_TRUE(scritto || tenuto || rifiutato) << "neither stored nor refused";
+                }
+                if (rifiutato && !scritto && !tenuto) ++rifiutati;
+                if (scritto) ++scritti;
+                ++casi;
+                schermi.insert(nome);
+                chiudi(r, aperte);
+            }
+    }
+    std::cout << casi << " texts pasted on " << schermi.size() << " screens: " << scritti << " stored, "
+              << rifiutati << " refused\n";
+    for (const char *atteso : {"GesProd", "GesIndici", "GesTipiPac", "ProdExpo"})
         EXPECT_TRUE(schermi.count(atteso)) << atteso << " not reached";
     EXPECT_GT(scritti, 0);
 }

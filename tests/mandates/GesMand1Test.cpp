@@ -13,6 +13,7 @@
 #include "movements/SchermiMovimenti.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/DataGridModel.h"
+#include "platform/vb/Format.h"
 #include "ui/PassaggioProdotti.h"
 #include "ui/RegistroSchermi.h"
 
@@ -970,23 +971,33 @@ TEST_F(GesMand1Test, NumberBoxesRefuseWhatNoMandateHas)
             QLineEdit *b = box(c.casella);
             testsupport::ScriptedDialogs dlg;
             dlg.answer(vb::vbOK);
+            // A pasted text that reads as no number is refused as it is pasted: the box keeps what
+            // it held.
+            double numero = 0;
+            const QString comeDigitato =
+                QString::fromLatin1(c.testo).replace(QLatin1Char('.'), QLatin1Char(','));
+            const bool nessunNumero = incollato && !vb::TryCDbl(comeDigitato, numero);
             if (!incollato) {
                 digitaIn(b, QString::fromLatin1(c.testo));
             } else {
                 b->setFocus();
                 eventi();
                 b->selectAll();
+                const QString aveva = b->text();
                 QApplication::clipboard()->setText(QString::fromLatin1(c.testo));
                 QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
                 eventi();
-                ASSERT_EQ(b->text(),
-                          QString::fromLatin1(c.testo).replace(QLatin1Char('.'), QLatin1Char(',')));
-                QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+                ASSERT_EQ(b->text(), nessunNumero ? aveva : comeDigitato);
+                if (!nessunNumero) QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
                 eventi();
             }
             ASSERT_EQ(dlg.boxes().size(), 1u);
-            EXPECT_EQ(dlg.lastBox().prompt, QString::fromLatin1(c.messaggio));
-            EXPECT_EQ(dlg.lastBox().title, schermo->titoloErrore(c.casella));
+            EXPECT_EQ(dlg.lastBox().prompt, nessunNumero
+                                                ? QStringLiteral("IL TESTO INCOLLATO NON E' UN NUMERO")
+                                                : QString::fromLatin1(c.messaggio));
+            if (!nessunNumero) {
+                EXPECT_EQ(dlg.lastBox().title, schermo->titoloErrore(c.casella));
+            }
             EXPECT_TRUE(schermo->isVisible());
             EXPECT_TRUE(b->hasFocus());
             EXPECT_EQ(mandati(), prima);

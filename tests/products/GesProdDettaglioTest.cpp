@@ -608,6 +608,39 @@ TEST_F(Dettaglio, TheSaveChecksTheSplitTotal)
     }
 }
 
+// A percentage typed on the empty row before its category is refused for the category, and stays:
+// the row shows it, and the category typed next stores it instead of the share missing to 100. Any
+// other product, or the row stored, starts afresh.
+TEST_F(Dettaglio, APercentageTypedBeforeTheCategoryStays)
+{
+    ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);
+    apriProdotto(QStringLiteral("SPLIT"), [&](GesProd &g) {
+        ModelloRipartizione *m = g.Data1;
+        using C = ModelloRipartizione;
+        ASSERT_EQ(m->rowCount(), 2);
+        dialoghi.answer(vb::vbOK);
+        EXPECT_FALSE(scriviCella(m, 1, C::ColPercentuale, QStringLiteral("3,5")));
+        EXPECT_EQ(dialoghi.lastBox().prompt, "CATEGORIA INESISTENTE");
+        EXPECT_EQ(m->index(1, C::ColPercentuale).data().toString(), "3,5");
+        EXPECT_EQ(conta(QStringLiteral("SELECT Count(*) FROM TabMultiPartner")), 1);
+        EXPECT_TRUE(scriviCella(m, 1, C::ColCategoria, QStringLiteral("OBBLIGAZ")));
+        EXPECT_EQ(riga(QStringLiteral(
+                      "SELECT MpPercentuale FROM TabMultiPartner WHERE MpCategoria = 'OBBLIGAZ'"))[0]
+                      .toDouble(),
+                  3.5);
+        EXPECT_EQ(g.lbTot->text(), "63,50");
+        // The new empty row holds nothing: a category typed there gets the share missing.
+        ASSERT_EQ(m->rowCount(), 3);
+        EXPECT_TRUE(m->index(2, C::ColPercentuale).data().toString().isEmpty());
+        EXPECT_TRUE(scriviCella(m, 2, C::ColCategoria, QStringLiteral("LIQUIDITA")));
+        EXPECT_EQ(riga(QStringLiteral(
+                      "SELECT MpPercentuale FROM TabMultiPartner WHERE MpCategoria = 'LIQUIDITA'"))[0]
+                      .toDouble(),
+                  36.5);
+        premi(g.CmdT[1]);
+    });
+}
+
 TEST_F(Dettaglio, SplitGridRows)
 {
     ripartizione(QStringLiteral("SPLIT"), QStringLiteral("AZIONARI"), 60);

@@ -76,10 +76,17 @@ TEST_F(ComandiSituazioneTest, TheSnapshotPanelStoresTheGridUnderTheTypedName)
     EXPECT_FALSE(s->Grid1->isEnabled()) << "the main area waits for the panel";
     comandi->Text1->setFocus();
     comandi->Text1->selectAll();
+    // A character beyond the seventh is not taken, and the user is told: the box stays, so that the
+    // name stored is never a shorter one without a word.
+    for (int i = 0; i < 3; ++i)
+        box.answer(forms::vbOK);
     QTest::keyClicks(comandi->Text1, QStringLiteral("prova12345"));
     EXPECT_EQ(comandi->Text1->text(), QStringLiteral("PROVA12")) << "seven characters, upper case";
+    ASSERT_EQ(box.boxes().size(), 3u);
+    EXPECT_EQ(box.lastBox().prompt, QStringLiteral("IL NOME DEL FILE HA AL MASSIMO 7 CARATTERI"));
+    EXPECT_TRUE(comandi->Text1->hasFocus()) << "the full box moved on";
     comandi->cmdMemo[0]->click();
-    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+    EXPECT_EQ(box.boxes().size(), 3u) << box.lastBox().prompt.toStdString();
     EXPECT_FALSE(s->pctMemo->isVisible());
     ASSERT_EQ(snapshot(), QStringList{QStringLiteral("SxC000123240614PROVA12.csv")});
     const QByteArray file = leggi(gPathWorkOper + snapshot().front());

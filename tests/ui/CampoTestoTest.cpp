@@ -257,6 +257,21 @@ TEST_F(CampoTestoTest, IncollareComeDigitare)
         {"negativo", 0, Filtro::Cifre, 9, QStringLiteral("-5"), QString()},
         {"oltre la casella", 0, Filtro::Cifre, 9, QStringLiteral("99999999999"), QString()},
         {"prezzo col punto", 0, Filtro::Decimali, 12, QStringLiteral("12.5"), QStringLiteral("12,5")},
+        // A number as the program and a spreadsheet write it is that number, as typed.
+        {"migliaia", 0, Filtro::Decimali, 14, QStringLiteral("1.000"), QStringLiteral("1000")},
+        {"migliaia 2.500", 0, Filtro::Decimali, 14, QStringLiteral("2.500"), QStringLiteral("2500")},
+        {"migliaia e decimali", 0, Filtro::Decimali, 14, QStringLiteral("1.234,5"), QStringLiteral("1234,5")},
+        {"milioni negativi", 0, Filtro::Decimali, 14, QStringLiteral("-1.234.567,25"),
+         QStringLiteral("-1234567,25")},
+        {"decimali", 0, Filtro::Decimali, 14, QStringLiteral("0,125"), QStringLiteral("0,125")},
+        {"nessun numero", 0, Filtro::Decimali, 14, QStringLiteral("1.2.3"), QString()},
+        {"lettere nel prezzo", 0, Filtro::Decimali, 14, QStringLiteral("abc"), QString()},
+        {"cifre in migliaia", 0, Filtro::Cifre, 9, QStringLiteral("1.000"), QStringLiteral("1000")},
+        {"cifre 2.500", 0, Filtro::Cifre, 9, QStringLiteral("2.500"), QStringLiteral("2500")},
+        {"cifre e decimali", 0, Filtro::Cifre, 9, QStringLiteral("1.234,5"), QString()},
+        {"cifre, la virgola", 0, Filtro::Cifre, 9, QStringLiteral("0,125"), QString()},
+        {"cifre, il punto", 0, Filtro::Cifre, 9, QStringLiteral("12.5"), QString()},
+        {"cifre, lettere", 0, Filtro::Cifre, 9, QStringLiteral("abc"), QString()},
         {"prezzo esponente", 0, Filtro::Decimali, 12, QStringLiteral("1e308"), QString()},
         {"prezzo troppo lungo", 0, Filtro::Decimali, 12, QStringLiteral("1.000.000.000.000.000.000,5"),
          QString()},
@@ -282,45 +297,67 @@ TEST_F(CampoTestoTest, IncollareComeDigitare)
     }
 }
 
-// A number pasted into a grid's number cell as the program writes it ("1.234,5", copied from one
-// of its grids) is kept as it stands; a text that is no number as it stands types its points as
-// the decimal key does. A text cell keeps what is pasted.
-TEST(IncollaNellaGriglia, UnNumeroIncollatoRestaComeSiLegge)
+// A text pasted into a grid cell that takes a number is the number it reads as, written as it
+// would be typed (no thousands points), or refused with a message and nothing changed: never
+// another number. A whole-number cell takes no decimals; a text cell keeps what is pasted.
+TEST(IncollaNellaGriglia, UnNumeroIncollatoELoStessoNumero)
 {
     FiltraIncollaggi();
-    grid::VariantMatrix celle(1, 1, 1, 2);
-    std::vector<grid::GridColumn> colonne(2);
+    grid::VariantMatrix celle(1, 1, 1, 4);
+    std::vector<grid::GridColumn> colonne(4);
     colonne[0].caption = QStringLiteral("IMPORTO");
     colonne[0].kind = grid::ColumnKind::Number;
     colonne[0].editable = true;
     colonne[1].caption = QStringLiteral("NOTE");
     colonne[1].editable = true;
+    colonne[2].caption = QStringLiteral("COD");
+    colonne[2].kind = grid::ColumnKind::Number;
+    colonne[2].editable = true;
+    colonne[3].caption = QStringLiteral("DATA");
+    colonne[3].editable = true;
     grid::ArrayGridModel modello(colonne, &celle);
     grid::DataGrid g;
     g.setModel(&modello);
-    // As the screens' number cells: the decimal key types the separator.
-    g.setKeyFilter([](int col, QChar c) { return col == 0 ? CarattereDecimale(c) : c; });
+    // As the screens' cells: the decimal key types the separator; the code takes digits only, the
+    // date digits and its separator.
+    g.setKeyFilter([](int col, QChar c) {
+        if (col == 0) return CarattereDecimale(c);
+        if (col == 3) return c.isDigit() || c == QLatin1Char('/') ? c : QChar();
+        return col == 2 && !c.isDigit() ? QChar() : c;
+    });
     g.resize(500, 200);
     testapp::attiva(g);
     QTableView *vista = g.splitView(0);
     const struct {
         int colonna;
         const char *incollato;
-        const char *mostrato;
+        const char *mostrato; // nullptr: refused
         double numero;
     } casi[] = {
-        {0, "1.234,5", "1.234,5", 1234.5},
-        {0, "-1.234.567,25", "-1.234.567,25", -1234567.25},
-        {0, "1.234", "1.234", 1234},
-        {0, " 12.345,00 ", "12.345,00", 12345},
-        {0, "3.5", "3,5", 3.5},
+        {0, "1.000", "1000", 1000},
+        {0, "2.500", "2500", 2500},
+        {0, "1.234,5", "1234,5", 1234.5},
+        {0, "-1.234.567,25", "-1234567,25", -1234567.25},
+        {0, " 12.345,00 ", "12345,00", 12345},
+        {0, "0,125", "0,125", 0.125},
         {0, "12.5", "12,5", 12.5},
-        {0, "3,5", "3,5", 3.5},
+        {0, "3.5", "3,5", 3.5},
+        {0, "abc", nullptr, 0},
+        {0, "1.2.3", nullptr, 0},
+        {2, "1.000", "1000", 1000},
+        {2, "2.500", "2500", 2500},
+        {2, "1.234,5", nullptr, 0},
+        {2, "0,125", nullptr, 0},
+        {2, "12.5", nullptr, 0},
+        {2, "abc", nullptr, 0},
         {1, "1.234,5", "1.234,5", 0},
+        {3, "18/12/2026", "18/12/2026", 0},
     };
     for (const auto &c : casi) {
-        SCOPED_TRACE(c.incollato);
+        SCOPED_TRACE(std::string(c.incollato) + " in column " + std::to_string(c.colonna));
         const QModelIndex cella = modello.index(0, c.colonna);
+        // What the cell held before: a refused paste leaves it.
+        celle.at(1, c.colonna + 1) = vb::Variant(7.0);
         vista->setFocus();
         vista->setCurrentIndex(cella);
         vista->edit(cella);
@@ -330,14 +367,66 @@ TEST(IncollaNellaGriglia, UnNumeroIncollatoRestaComeSiLegge)
         editor->selectAll();
         QApplication::clipboard()->setText(QString::fromLatin1(c.incollato));
         testsupport::ScriptedDialogs messaggi;
+        if (!c.mostrato) messaggi.answer(forms::vbOK);
         premi(editor, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-        EXPECT_EQ(editor->text(), QString::fromLatin1(c.mostrato));
-        EXPECT_TRUE(messaggi.boxes().empty());
+        EXPECT_EQ(editor->text(), c.mostrato ? QString::fromLatin1(c.mostrato) : QStringLiteral("7"));
+        EXPECT_EQ(messaggi.boxes().size(), c.mostrato ? 0u : 1u);
         ASSERT_TRUE(g.commitEdit());
-        if (c.colonna == 0)
-            EXPECT_DOUBLE_EQ(celle.at(1, 1).toDouble(), c.numero);
+        if (!c.mostrato)
+            EXPECT_DOUBLE_EQ(celle.at(1, c.colonna + 1).toDouble(), 7);
+        else if (c.colonna == 0 || c.colonna == 2)
+            EXPECT_DOUBLE_EQ(celle.at(1, c.colonna + 1).toDouble(), c.numero);
         else
-            EXPECT_EQ(celle.at(1, 2).toString(), QString::fromLatin1(c.mostrato));
+            EXPECT_EQ(celle.at(1, c.colonna + 1).toString(), QString::fromLatin1(c.mostrato));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The decimal key typed into a whole-number cell is not taken, and the user is told: "12.5" never
+// goes in as 125 without a word.
+TEST(IncollaNellaGriglia, IlTastoDecimaleInUnaCellaDiInteri)
+{
+    FiltraIncollaggi();
+    grid::VariantMatrix celle(1, 1, 1, 1);
+    std::vector<grid::GridColumn> colonne(1);
+    colonne[0].caption = QStringLiteral("RIGA");
+    colonne[0].kind = grid::ColumnKind::Number;
+    colonne[0].editable = true;
+    grid::ArrayGridModel modello(colonne, &celle);
+    grid::DataGrid g;
+    g.setModel(&modello);
+    g.setKeyFilter([](int, QChar c) { return c.isDigit() ? c : QChar(); });
+    g.resize(300, 200);
+    testapp::attiva(g);
+    QTableView *vista = g.splitView(0);
+    for (const char *punto : {".", ","}) {
+        SCOPED_TRACE(punto);
+        const QModelIndex cella = modello.index(0, 0);
+        vista->setFocus();
+        vista->setCurrentIndex(cella);
+        vista->edit(cella);
+        QApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        testsupport::ScriptedDialogs messaggi;
+        messaggi.answer(forms::vbOK);
+        QTest::keyClicks(editor, QStringLiteral("12"));
+        QTest::keyClick(editor, punto[0]);
+        ASSERT_EQ(messaggi.boxes().size(), 1u);
+        EXPECT_EQ(messaggi.lastBox().prompt,
+                  QStringLiteral(
+                      "Nella colonna \"RIGA\" si scrivono solo numeri interi: i decimali non sono presi."));
+        // The decimals typed after it go with it; letters are swallowed as ever, without a word; a
+        // digit after any other key is typed again.
+        QTest::keyClicks(editor, QStringLiteral("5x"));
+        EXPECT_EQ(editor->text(), QStringLiteral("12"));
+        EXPECT_EQ(messaggi.boxes().size(), 1u);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, '3');
+        EXPECT_EQ(editor->text(), QStringLiteral("13"));
+        ASSERT_TRUE(g.commitEdit());
+        EXPECT_DOUBLE_EQ(celle.at(1, 1).toDouble(), 13);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

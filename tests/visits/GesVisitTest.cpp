@@ -25,6 +25,7 @@
 #include "ui/RegistroSchermi.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -338,6 +339,50 @@ TEST_F(GesVisitTest, ANewVisitIsCheckedAndCommitted)
     EXPECT_EQ(visite(2), QStringList{"40188|50|0|0|0"});
     premi(0);
     EXPECT_EQ(gParametro, 1);
+}
+
+// A figure pasted into a box is the number it reads as ("1.000" as a spreadsheet and the program
+// write one thousand), stored as such; a text that reads as no number is refused and the box keeps
+// what it held.
+TEST_F(GesVisitTest, AFigurePastedIsTheNumberItReadsAs)
+{
+    apriSchermo();
+    premi(4);
+    const struct {
+        int casella;
+        const char *incollato;
+        const char *mostrato; // nullptr: refused
+    } incollati[] = {
+        {4, "1.000", "1000"}, {7, "2.500", "2500"}, {5, "1.234,5", "1234,5"}, {6, "0,125", "0,125"},
+        {8, "12.5", "12,5"},  {12, "abc", nullptr}, {13, "1.2.3", nullptr},
+    };
+    for (const auto &c : incollati) {
+        SCOPED_TRACE(c.incollato);
+        txt(c.casella)->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        txt(c.casella)->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(c.incollato));
+        const std::size_t prima = box.boxes().size();
+        if (!c.mostrato) box.answer(vb::vbOK);
+        QTest::keyClick(txt(c.casella), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(txt(c.casella)->text(), c.mostrato ? QString::fromLatin1(c.mostrato) : QStringLiteral(" "));
+        EXPECT_EQ(box.boxes().size(), prima + (c.mostrato ? 0 : 1));
+        if (!c.mostrato) {
+            EXPECT_EQ(box.lastBox().prompt,
+                      std::string(c.incollato) == "abc"
+                          ? "IL TESTO INCOLLATO CONTIENE CARATTERI NON AMMESSI IN QUESTA CASELLA"
+                          : "IL TESTO INCOLLATO NON E' UN NUMERO");
+        }
+    }
+    premi(2);
+    EXPECT_FALSE(schermo->pctModifica->isVisible());
+    // Day, balance, balance day, paid in, withdrawn: the new visit of 15/06/2010 last.
+    EXPECT_EQ(visite().value(2), QStringLiteral("40344|12.5|40344|1000|2500"));
+    dao::Cursor c = gDbVisite.openCursor(QStringLiteral(
+        "SELECT VsTrasferitoP, VsTrasferitoN FROM VisiteN WHERE VsCliente = 1 AND VsData = 40344"));
+    ASSERT_FALSE(c.eof());
+    EXPECT_DOUBLE_EQ(c.field(0).toDouble(), 1234.5);
+    EXPECT_DOUBLE_EQ(c.field(1).toDouble(), 0.13);
 }
 
 TEST_F(GesVisitTest, InsertThenExitWritesNothingButReportsAChange)

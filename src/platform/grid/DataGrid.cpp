@@ -1,5 +1,6 @@
 #include "platform/grid/DataGrid.h"
 
+#include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 
 #include <QAbstractSpinBox>
@@ -189,9 +190,27 @@ class GridDelegate : public QStyledItemDelegate
             const QString text = key->text();
             const bool typing = text.size() == 1 && text[0].isPrint() &&
                                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            // The digits after a decimal key a whole-number cell refused are its decimals: left out
+            // with it, up to the next key that is no digit.
+            constexpr const char *kDecimals = "gridDecimalsRefused";
+            const bool decimals = line->property(kDecimals).toBool();
+            if (!typing || !text[0].isDigit()) line->setProperty(kDecimals, false);
+            if (typing && decimals && text[0].isDigit()) return true;
             if (typing) {
                 const QChar allowed = m_owner->typedChar(editorColumn, text[0]);
-                if (allowed.isNull()) return true;
+                if (allowed.isNull()) {
+                    // The decimal key in a column of whole numbers: left out in silence, "12.5"
+                    // would go in as 125.
+                    const bool decimale = text[0] == QLatin1Char('.') || text[0] == QLatin1Char(',');
+                    if (decimale && m_owner->takesDigitsOnly(editorColumn)) {
+                        line->setProperty(kDecimals, true);
+                        forms::MsgBox(QStringLiteral("Nella colonna \"%1\" si scrivono solo numeri interi: "
+                                                     "i decimali non sono presi.")
+                                          .arg(model->column(editorColumn).caption),
+                                      forms::vbOKOnly + forms::vbExclamation);
+                    }
+                    return true;
+                }
                 if (allowed != text[0]) {
                     line->insert(QString(allowed));
                     return true;
@@ -938,6 +957,15 @@ QChar DataGrid::typedChar(int col, QChar typed) const
     // The runtime reads a point as a thousands point: the decimal key types the comma.
     if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && takesNumber(col)) return QLatin1Char(',');
     return c;
+}
+
+bool DataGrid::takesDigitsOnly(int col) const
+{
+    const auto takes = [this, col](char c) { return !typedChar(col, QLatin1Char(c)).isNull(); };
+    if (!takes('0')) return false;
+    for (char c : {'.', ',', '-', '/', ':', 'A'})
+        if (takes(c)) return false;
+    return true;
 }
 
 void DataGrid::setDragKind(DragKind kind)

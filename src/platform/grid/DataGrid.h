@@ -106,6 +106,9 @@ class DataGrid : public QWidget
     // answer, and in a column that takes a number the decimal point, the keypad's decimal key
     // included, as the comma. A null QChar swallows it.
     QChar typedChar(int col, QChar typed) const;
+    // A column whose keys take the digits and nothing else a number or a date is written with (no
+    // decimal key, sign or separator): it takes whole numbers.
+    bool takesDigitsOnly(int col) const;
     // What a drag from this grid carries; the caller owns it.
     QMimeData *dragData(DragKind kind, const std::vector<int> &rows, int column) const;
 

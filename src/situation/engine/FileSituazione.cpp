@@ -153,6 +153,11 @@ QString MessaggioNienteDaMemorizzare(TipoSituazione tipo)
                                            : QStringLiteral("NESSUN FONDO PENSIONE DA MEMORIZZARE");
 }
 
+QString MessaggioNomeBreveCompleto()
+{
+    return QStringLiteral("IL NOME DEL FILE HA AL MASSIMO %1 CARATTERI").arg(kMaxNomeBreve);
+}
+
 std::optional<QString> NomeBreveValido(const QString &nomeBreve)
 {
     const QString nome = vb::Trim(nomeBreve).toUpper();

@@ -22,6 +22,8 @@ QString MessaggioNienteDaMemorizzare(TipoSituazione tipo);
 
 inline constexpr int kMaxColonneSituazione = 255;
 inline constexpr int kMaxNomeBreve = 7;
+// Said when a character is typed into a full name box: the name goes whole into the file's name.
+QString MessaggioNomeBreveCompleto();
 
 // The fields of the heading line, in file order.
 enum CampoTestata {
