@@ -143,7 +143,28 @@ bool StatoCaselle::controllaOra()
         campo->eseguiControllo();
         if (forms::boxesShown() != avvisi) return !m_rifiutata;
     }
+    // Whatever the focus did: a box typed and never left, or left while its check was held back,
+    // is checked before the act reads it.
+    if (!m_proprietario) return true;
+    QList<QPointer<QLineEdit>> caselle;
+    for (QLineEdit *box : m_proprietario->findChildren<QLineEdit *>())
+        caselle.append(box);
+    for (const QPointer<QLineEdit> &box : caselle) {
+        CampoTesto *campo = CampoTesto::di(box);
+        if (!campo || !campo->daControllare() || di(box) != this) continue;
+        campo->eseguiControllo();
+        if (forms::boxesShown() != avvisi) return !m_rifiutata;
+        if (!m_proprietario) return true;
+    }
     return true;
+}
+
+bool AttoConsentito(QWidget *controllo)
+{
+    if (!controllo || SenzaControllo(controllo)) return true;
+    const QPointer<QWidget> vivo(controllo);
+    const bool consentito = StatoCaselle::di(controllo)->controllaOra();
+    return consentito && vivo;
 }
 
 void StatoCaselle::sospendiSu(QWidget *controllo, bool lasciata)
@@ -246,8 +267,12 @@ class ControlloAlRilascio : public QObject
         const QPointer<QAbstractButton> vivo(b);
         const unsigned long avvisi = forms::boxesShown();
         CampoTesto::ControllaOra(b->window());
-        // A check that spoke took the press: the button goes up unclicked.
-        if (vivo && forms::boxesShown() != avvisi && FuocoDellaFinestra(vivo) != vivo) vivo->setDown(false);
+        // Then the checks due of every box of its screen: one that refused takes the act.
+        const bool rifiutato = vivo && forms::boxesShown() == avvisi && !AttoConsentito(vivo);
+        // A check that refused, or one that spoke and took the focus from it, took the press: the
+        // button goes up unclicked.
+        if (vivo && (rifiutato || (forms::boxesShown() != avvisi && FuocoDellaFinestra(vivo) != vivo)))
+            vivo->setDown(false);
         // A check that passed in silence and sent the focus on, as leaving its box does, let the
         // button up as it lost the focus: the press is still the user's, so the button takes the
         // focus back and this release clicks it.
