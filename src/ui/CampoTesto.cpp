@@ -32,6 +32,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace nivaro
 {
@@ -590,12 +591,11 @@ CampoTesto::CampoTesto(QLineEdit *box, Filtro filtro)
     InstallaAccessoComeClic();
     m_accettato = box->text().trimmed();
     // Every change of the text is the program's (a load, a refill, a check's own fix) and counts
-    // as accepted, unless the user's edit announces itself right after it: then it is his, due.
+    // as accepted, unless the user's edit announced it just before: then it is his, and due.
+    connect(box, &QLineEdit::textEdited, this, [this] { m_modificaUtente = true; });
     connect(box, &QLineEdit::textChanged, this, [this] {
-        m_accettatoPrima = m_accettato;
-        m_accettato = m_box->text().trimmed();
+        if (!std::exchange(m_modificaUtente, false)) m_accettato = m_box->text().trimmed();
     });
-    connect(box, &QLineEdit::textEdited, this, [this] { m_accettato = m_accettatoPrima; });
     connect(box, &QLineEdit::textEdited, this, [this] {
         // Deleting never moves on, even in a stored text longer than typing may reach.
         const bool accorciato = m_lunghezzaPrima >= 0 && m_box->text().size() < m_lunghezzaPrima;

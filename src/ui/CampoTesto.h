@@ -152,13 +152,13 @@ class CampoTesto : public QObject
     QChar m_separatore;
     bool m_invioAvanza = true;
     QString m_precedente;
-    int m_lunghezzaPrima = -1;  // the text's length before the key being handled; -1 none
-    bool m_entrato = false;     // entered since the box was last shown
-    bool m_inRicerca = false;   // checked while a lookup is up
-    bool m_dovuto = false;      // left, its check waits for the next turn of the event loop
-    QString m_accettato;        // the text as loaded or as its check last let it pass, trimmed
-    QString m_accettatoPrima;   // the same before the change being announced
-    QPointer<QWidget> m_attesa; // the button whose held press the check waits on
+    int m_lunghezzaPrima = -1;     // the text's length before the key being handled; -1 none
+    bool m_entrato = false;        // entered since the box was last shown
+    bool m_inRicerca = false;      // checked while a lookup is up
+    bool m_dovuto = false;         // left, its check waits for the next turn of the event loop
+    QString m_accettato;           // the text as loaded or as its check last let it pass, trimmed
+    bool m_modificaUtente = false; // the change being announced is the user's edit
+    QPointer<QWidget> m_attesa;    // the button whose held press the check waits on
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
 };

@@ -16,7 +16,7 @@
 
 using namespace nivaro;
 
-namespace
+namespace atto_dello_schermo
 {
 
 // A code box whose check refuses "ZZ" and, for another code, loads it: the name filled and the
@@ -105,9 +105,27 @@ void Gira()
         QApplication::processEvents();
 }
 
+// Whether the route reaches the control: Space a control the focus reaches, Enter a push button,
+// an access key a control with a letter.
+bool Raggiunge(const QAbstractButton *b, Via via)
+{
+    switch (via) {
+    case Via::Spazio:
+        return b->focusPolicy() & Qt::TabFocus;
+    case Via::Invio:
+        return qobject_cast<const QPushButton *>(b);
+    case Via::Accesso:
+    case Via::AccessoConUscitaTenuta:
+        return !QKeySequence::mnemonic(b->text()).isEmpty();
+    default:
+        return true;
+    }
+}
+
 // The control acted on by the route. False when the route does not apply to the control.
 bool Agisci(Scheda &s, QAbstractButton *b, Via via)
 {
+    if (!Raggiunge(b, via)) return false;
     const QPoint centro = b->rect().center();
     switch (via) {
     case Via::ClicRapido:
@@ -187,6 +205,7 @@ TEST_F(AttoDelloSchermo, OgniViaAgisceUnaVoltaSulValoreControllatoONonAgisce)
                 Gira();
                 QAbstractButton *controlli[] = {s.stampa, s.foglio, s.totali};
                 QAbstractButton *b = controlli[indice];
+                if (!Raggiunge(b, via)) continue;
                 s.codice->setFocus(Qt::TabFocusReason);
                 Gira();
                 if (v.digitato) QTest::keyClicks(s.codice, QString::fromLatin1(v.digitato));
@@ -196,10 +215,7 @@ TEST_F(AttoDelloSchermo, OgniViaAgisceUnaVoltaSulValoreControllatoONonAgisce)
                     std::string(NomeVia(via)) + " on " +
                     (b->text().isEmpty() ? std::string("tool button") : b->text().toStdString()) + ", " +
                     v.nome;
-                if (!Agisci(s, b, via)) {
-                    dialoghi.emplace();
-                    continue;
-                }
+                ASSERT_TRUE(Agisci(s, b, via)) << caso;
                 // An access key clicks as Qt animates it: the press shown a moment.
                 if (!v.rifiutato) {
                     EXPECT_TRUE(QTest::qWaitFor([&] { return !s.atti.isEmpty() && !b->isDown(); })) << caso;
@@ -271,4 +287,4 @@ TEST_F(AttoDelloSchermo, UnClicTenutoLasciatoFuoriNonAgisceEControllaLaCasella)
     EXPECT_EQ(s.nome->text(), QStringLiteral("NOME B2"));
 }
 
-} // namespace
+} // namespace atto_dello_schermo
