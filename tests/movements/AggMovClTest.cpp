@@ -1106,7 +1106,10 @@ TEST_F(FigureMovimentoTest, AMandateTypedAndNotLeftIsCheckedBeforeTheConfirmatio
                {"Alt+C with Space held on the exit", Via::AccessoConSpazioSullUscita},
                {"a click on the confirmation", Via::Clic}};
     for (const auto &via : vie) {
-        apriSu(Quale::Manutenzione, 1);
+        // Opened empty, movement 1 looked up by its code.
+        apriSu(Quale::Manutenzione, 0);
+        digita(txt(1), QStringLiteral("1"));
+        ASSERT_FALSE(txt(1)->isEnabled()) << via.nome;
         fotografa();
         QLineEdit *mandato = txt(2);
         ASSERT_TRUE(mandato->isEnabled()) << via.nome;
