@@ -19,6 +19,14 @@ namespace
 
 constexpr const char *kNome = "nivaroStatoCaselle";
 
+// The boxes shown since it was made: one that asked nothing (an error, a warning) is a check's
+// refusal, which takes the act; a question answered lets the act go on.
+struct Avvisi {
+    unsigned long mostrati = forms::boxesShown();
+    unsigned long domande = forms::questionsAnswered();
+    bool rifiuto() const { return forms::boxesShown() - mostrati > forms::questionsAnswered() - domande; }
+};
+
 // The focus the window keeps for itself: where it goes back as the window is active again.
 QWidget *FuocoDellaFinestra(const QWidget *w)
 {
@@ -163,8 +171,9 @@ bool AttoConsentito(QWidget *controllo)
 {
     if (!controllo || SenzaControllo(controllo)) return true;
     const QPointer<QWidget> vivo(controllo);
+    const Avvisi avvisi;
     const bool consentito = StatoCaselle::di(controllo)->controllaOra();
-    return consentito && vivo;
+    return consentito && vivo && !avvisi.rifiuto();
 }
 
 void StatoCaselle::sospendiSu(QWidget *controllo, bool lasciata)
@@ -266,10 +275,12 @@ class ControlloAlRilascio : public QObject
         }
         const QPointer<QAbstractButton> vivo(b);
         const unsigned long avvisi = forms::boxesShown();
+        const Avvisi detti;
         CampoTesto::ControllaOra(b->window());
         // Then the checks due of every box of its screen: one that refused takes the act.
-        const bool rifiutato = vivo && forms::boxesShown() == avvisi && !AttoConsentito(vivo);
-        // A check that refused, or one that spoke and took the focus from it, took the press: the
+        const bool rifiutato =
+            detti.rifiuto() || (vivo && forms::boxesShown() == avvisi && !AttoConsentito(vivo));
+        // A check that refused, or one that asked and took the focus from it, took the press: the
         // button goes up unclicked.
         if (vivo && (rifiutato || (forms::boxesShown() != avvisi && FuocoDellaFinestra(vivo) != vivo)))
             vivo->setDown(false);
