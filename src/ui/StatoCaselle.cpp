@@ -6,9 +6,11 @@
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 
 namespace nivaro
@@ -256,12 +258,31 @@ bool StatoCaselle::eventFilter(QObject *oggetto, QEvent *evento)
 namespace
 {
 
+// The screen a menu of it belongs to (a pop-up is a window of its own).
+Schermata *SchermataDelMenu(QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (auto *s = qobject_cast<Schermata *>(w)) return s;
+        if (w->isWindow() && !qobject_cast<QMenu *>(w)) return nullptr;
+    }
+    return nullptr;
+}
+
+bool CaselleDovute(const Schermata &s)
+{
+    for (const QLineEdit *box : s.findChildren<QLineEdit *>())
+        if (const CampoTesto *campo = CampoTesto::di(box); campo && campo->daControllare()) return true;
+    return s.statoCaselle().lasciataSenzaControllo() || s.statoCaselle().rifiutataDaControllare();
+}
+
 class ControlloAlRilascio : public QObject
 {
   public:
     using QObject::QObject;
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
+        if (auto *m = qobject_cast<QMenu *>(oggetto); m && evento->type() == QEvent::MouseButtonRelease)
+            return voce(m, *static_cast<QMouseEvent *>(evento));
         auto *b = qobject_cast<QAbstractButton *>(oggetto);
         if (!b || !b->isDown()) return false;
         if (evento->type() == QEvent::MouseButtonRelease) {
@@ -293,6 +314,25 @@ class ControlloAlRilascio : public QObject
             vivo->setDown(true);
         }
         return false;
+    }
+
+  private:
+    // An item of a screen's menu runs on the release: with a check due the menus close first, so
+    // that the check's message comes over the screen, and the item runs only if it passed.
+    static bool voce(QMenu *m, const QMouseEvent &evento)
+    {
+        QAction *a = m->actionAt(evento.position().toPoint());
+        if (evento.button() != Qt::LeftButton || !a || a->menu() || a->isSeparator() || !a->isEnabled() ||
+            !a->isVisible())
+            return false;
+        Schermata *s = SchermataDelMenu(m);
+        if (!s || !CaselleDovute(*s)) return false;
+        const QPointer<QAction> viva(a);
+        const QPointer<Schermata> schermo(s);
+        for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i)
+            QApplication::activePopupWidget()->close();
+        if (schermo && AttoConsentito(schermo) && viva) viva->activate(QAction::Trigger);
+        return true;
     }
 };
 

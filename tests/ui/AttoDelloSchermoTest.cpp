@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -285,6 +286,44 @@ TEST_F(AttoDelloSchermo, UnClicTenutoLasciatoFuoriNonAgisceEControllaLaCasella)
     EXPECT_TRUE(s.atti.isEmpty());
     EXPECT_EQ(s.controlli, 1);
     EXPECT_EQ(s.nome->text(), QStringLiteral("NOME B2"));
+}
+
+// An item of a menu of the screen, clicked with the code box typed and never left: the box's check
+// first, then the item, once, on what the check loaded; a refused code runs nothing.
+TEST_F(AttoDelloSchermo, UnaVoceDiMenuAgisceDopoIlControllo)
+{
+    const struct {
+        const char *digitato;
+        bool rifiutato;
+        const char *nome;
+    } casi[] = {{"ZZ", true, "NOME A1"}, {"B2", false, "NOME B2"}};
+    for (const auto &c : casi) {
+        Scheda s;
+        auto *menu = new QMenu(&s);
+        QStringList viste;
+        QAction *voce = menu->addAction(QStringLiteral("Stampa"));
+        QObject::connect(voce, &QAction::triggered, &s, [&] { viste << s.nome->text(); });
+        s.show();
+        s.activateWindow();
+        QApplication::setActiveWindow(&s);
+        Gira();
+        s.codice->setFocus(Qt::TabFocusReason);
+        Gira();
+        QTest::keyClicks(s.codice, QString::fromLatin1(c.digitato));
+        if (c.rifiutato) dialoghi->answer(forms::vbOK);
+        const unsigned long prima = forms::boxesShown();
+        menu->popup(s.mapToGlobal(QPoint(20, 20)));
+        Gira();
+        ASSERT_TRUE(menu->isVisible()) << c.digitato;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(voce).center());
+        Gira();
+        EXPECT_FALSE(menu->isVisible()) << c.digitato;
+        EXPECT_EQ(forms::boxesShown() - prima, c.rifiutato ? 1u : 0u) << c.digitato;
+        EXPECT_EQ(viste, c.rifiutato ? QStringList{} : QStringList{QString::fromLatin1(c.nome)})
+            << c.digitato;
+        EXPECT_EQ(dialoghi->pendingAnswers(), 0) << c.digitato;
+        dialoghi.emplace();
+    }
 }
 
 } // namespace atto_dello_schermo
