@@ -331,7 +331,9 @@ class ControlloAlRilascio : public QObject
         const QPointer<Schermata> schermo(s);
         for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i)
             QApplication::activePopupWidget()->close();
-        if (schermo && AttoConsentito(schermo) && viva) viva->activate(QAction::Trigger);
+        // Past the checks, the client gate as the item's own release would have met it.
+        if (schermo && AttoConsentito(schermo) && schermo && schermo->clienteConfermato() && viva)
+            viva->activate(QAction::Trigger);
         return true;
     }
 };
