@@ -2,6 +2,7 @@
 
 #include "platform/forms/Dialogs.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/ControlliSospesi.h"
 #include "ui/Schermata.h"
 
@@ -325,6 +326,8 @@ class ControlloAlRilascio : public QObject
         if (evento.button() != Qt::LeftButton || !a || a->menu() || a->isSeparator() || !a->isEnabled() ||
             !a->isVisible())
             return false;
+        // An item declared to act on nothing the boxes hold (a lookup, a panel, leaving) acts unchecked.
+        if (EsenteDalCancello(a)) return false;
         Schermata *s = SchermataDelMenu(m);
         if (!s || !CaselleDovute(*s)) return false;
         const QPointer<QAction> viva(a);
