@@ -3,6 +3,7 @@
 #include "platform/forms/Dialogs.h"
 #include "ui/CampoTesto.h"
 #include "ui/Schermata.h"
+#include "ui/StatoCaselle.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -67,6 +68,17 @@ bool FuocoComeIlClic(QAbstractButton *bottone)
     return premuto && forms::boxesShown() == avvisi && b->isVisible() && b->isEnabled();
 }
 
+// The press took the focus (or the button takes none): the checks due of the screen's boxes run,
+// the box still being typed and one left toward the exit held meanwhile included. The key clicks
+// only when none refused or spoke.
+bool ControlliDovutiPassati(QAbstractButton *bottone)
+{
+    const QPointer<QAbstractButton> b(bottone);
+    const unsigned long avvisi = forms::boxesShown();
+    const bool consentito = AttoConsentito(bottone);
+    return consentito && b && forms::boxesShown() == avvisi && b->isVisible() && b->isEnabled();
+}
+
 // A control the user types text into.
 bool PrendeTesto(QObject *oggetto)
 {
@@ -103,7 +115,7 @@ class AccessoComeClic : public QObject
         // An access key two controls share only moves the focus.
         if (s->isAmbiguous() || s->key() != QKeySequence::mnemonic(b->text())) return false;
         // Passed on, the key clicks the button as Qt does, past the typed-work watch.
-        return !FuocoComeIlClic(b);
+        return !(FuocoComeIlClic(b) && ControlliDovutiPassati(b));
     }
 };
 
@@ -124,7 +136,7 @@ bool PremiComeClic(QAbstractButton *bottone)
 {
     if (!bottone || !bottone->isVisible() || !bottone->isEnabled()) return false;
     QPointer<QAbstractButton> b(bottone);
-    if (!FuocoComeIlClic(bottone) || !b) return false;
+    if (!FuocoComeIlClic(bottone) || !b || !ControlliDovutiPassati(b)) return false;
     // A panel's exit asks about its typed work in its click, as every route to it does.
     b->animateClick();
     return true;

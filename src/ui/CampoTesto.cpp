@@ -32,6 +32,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace nivaro
 {
@@ -631,6 +632,13 @@ CampoTesto::CampoTesto(QLineEdit *box, Filtro filtro)
     FiltraIncollaggi();
     // A box outside any screen leaves its check to the access key of a no-check button, as to its click.
     InstallaAccessoComeClic();
+    m_accettato = box->text().trimmed();
+    // Every change of the text is the program's (a load, a refill, a check's own fix) and counts
+    // as accepted, unless the user's edit announced it just before: then it is his, and due.
+    connect(box, &QLineEdit::textEdited, this, [this] { m_modificaUtente = true; });
+    connect(box, &QLineEdit::textChanged, this, [this] {
+        if (!std::exchange(m_modificaUtente, false)) m_accettato = m_box->text().trimmed();
+    });
     connect(box, &QLineEdit::textEdited, this, [this] {
         // Deleting never moves on, even in a stored text longer than typing may reach.
         const bool accorciato = m_lunghezzaPrima >= 0 && m_box->text().size() < m_lunghezzaPrima;
@@ -699,6 +707,13 @@ void CampoTesto::filtraCodice(int &codice) const
 void CampoTesto::ricordaValore()
 {
     m_precedente = m_box->text().trimmed();
+    m_accettato = m_precedente;
+}
+
+bool CampoTesto::daControllare() const
+{
+    return m_controllo && m_box->isVisible() && m_box->isEnabled() && !m_box->isReadOnly() &&
+           m_box->text().trimmed() != m_accettato;
 }
 
 bool CampoTesto::cambiato() const
@@ -708,6 +723,18 @@ bool CampoTesto::cambiato() const
 
 bool CampoTesto::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (oggetto && oggetto == m_attesa) {
+        const QEvent::Type t = evento->type();
+        const bool fine = t == QEvent::MouseButtonRelease || t == QEvent::FocusOut || t == QEvent::Hide ||
+                          (t == QEvent::KeyRelease && !static_cast<QKeyEvent *>(evento)->isAutoRepeat());
+        // The press ended: its release ran the check when it clicked; otherwise it runs now.
+        if (fine) {
+            m_attesa->removeEventFilter(this);
+            m_attesa = nullptr;
+            if (m_dovuto) programmaControllo();
+        }
+        return false;
+    }
     if (oggetto != m_box) return false;
     switch (evento->type()) {
     case QEvent::FocusIn:
@@ -768,10 +795,24 @@ void CampoTesto::programmaControllo()
     m_dovuto = true;
     QTimer::singleShot(0, this, [this] {
         // Run already by ControllaOra: once only.
-        if (!m_dovuto) return;
+        if (!m_dovuto || attendiRilascio()) return;
         m_dovuto = false;
         eseguiControllo();
     });
+}
+
+bool CampoTesto::attendiRilascio()
+{
+    // A check run under a held press would load or refill the screen under it, and the press
+    // would then click nothing: the release checks, then clicks, as a quick click does.
+    auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    if (!b || !b->isDown() || b->window() != m_box->window() || SenzaControllo(b)) return false;
+    if (m_attesa != b) {
+        if (m_attesa) m_attesa->removeEventFilter(this);
+        m_attesa = b;
+        b->installEventFilter(this);
+    }
+    return true;
 }
 
 void CampoTesto::ControllaOra(const QWidget *finestra)
@@ -811,6 +852,7 @@ void CampoTesto::eseguiControllo()
     if (!box) return;
     // A check that spoke and put the focus back in the box refused it.
     const bool rifiutato = forms::boxesShown() != avvisi && box->window()->focusWidget() == box;
+    if (!rifiutato) m_accettato = box->text().trimmed();
     if (QPointer<StatoCaselle> s = StatoCaselle::di(box)) s->controllata(box, rifiutato);
 }
 

@@ -2,6 +2,7 @@
 #include "ui/ControlliSospesi.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -112,6 +113,10 @@ class CampoTesto : public QObject
     void controllaInRicerca(bool controlla) { m_inRicerca = controlla; }
     // The text the box had when it got the focus, trimmed.
     QString valorePrecedente() const { return m_precedente; }
+    // The box shows a text its check has not accepted: the user changed it since it was loaded or
+    // its check last passed, wherever the focus went meanwhile. Only a box with a check, shown and
+    // open to typing, is ever due.
+    bool daControllare() const;
     // The text the box holds now counts as the one it got the focus with: a check of the box left
     // before it, which runs once the focus has moved on, changed it.
     void ricordaValore();
@@ -140,16 +145,23 @@ class CampoTesto : public QObject
     void entrato(Qt::FocusReason motivo);
     void uscito(Qt::FocusReason motivo);
     bool tasto(QKeyEvent *evento);
+    // The check due was asked for while the user's press holds a button that checks: it waits for
+    // that press to end, where the button's release decides (its click checks first). True when
+    // it waits.
+    bool attendiRilascio();
 
     QLineEdit *m_box;
     Filtro m_filtro;
     QChar m_separatore;
     bool m_invioAvanza = true;
     QString m_precedente;
-    int m_lunghezzaPrima = -1; // the text's length before the key being handled; -1 none
-    bool m_entrato = false;    // entered since the box was last shown
-    bool m_inRicerca = false;  // checked while a lookup is up
-    bool m_dovuto = false;     // left, its check waits for the next turn of the event loop
+    int m_lunghezzaPrima = -1;     // the text's length before the key being handled; -1 none
+    bool m_entrato = false;        // entered since the box was last shown
+    bool m_inRicerca = false;      // checked while a lookup is up
+    bool m_dovuto = false;         // left, its check waits for the next turn of the event loop
+    QString m_accettato;           // the text as loaded or as its check last let it pass, trimmed
+    bool m_modificaUtente = false; // the change being announced is the user's edit
+    QPointer<QWidget> m_attesa;    // the button whose held press the check waits on
     QString m_avvisoPieno;
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;

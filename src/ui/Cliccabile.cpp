@@ -1,5 +1,7 @@
 #include "ui/Cliccabile.h"
 
+#include "ui/StatoCaselle.h"
+
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -24,6 +26,8 @@ class ClicControllo : public QObject
     {
         if (evento->type() != QEvent::MouseButtonRelease) return QObject::eventFilter(oggetto, evento);
         if (static_cast<QMouseEvent *>(evento)->button() != Qt::LeftButton) return false;
+        // It acts as a button does: the boxes' checks due first; one that refused takes the click.
+        if (auto *w = qobject_cast<QWidget *>(oggetto); w && !AttoConsentito(w)) return true;
         m_azione();
         return true;
     }

@@ -533,7 +533,10 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
         auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
         if (InvioLoClicca(b) && isAncestorOf(b)) {
             // A held Enter clicks once: its repeats press nothing.
-            if (!tasto->isAutoRepeat() && b->isEnabled() && b->isVisible()) b->click();
+            const QPointer<QAbstractButton> vivo(b);
+            if (!tasto->isAutoRepeat() && b->isEnabled() && b->isVisible() && AttoConsentito(b) && vivo &&
+                vivo->isEnabled() && vivo->isVisible())
+                vivo->click();
             return true;
         }
     }
@@ -644,8 +647,10 @@ void Schermata::keyPressEvent(QKeyEvent *evento)
     if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
         if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); b && isAncestorOf(b)) {
             // A check box or an option is Space's: Enter on it changes nothing.
-            if (b->isEnabled() && !evento->isAutoRepeat() && !invioDelloSchermo() && InvioLoClicca(b))
-                b->click();
+            if (b->isEnabled() && !evento->isAutoRepeat() && !invioDelloSchermo() && InvioLoClicca(b)) {
+                const QPointer<QAbstractButton> vivo(b);
+                if (AttoConsentito(b) && vivo && vivo->isEnabled() && vivo->isVisible()) vivo->click();
+            }
             return;
         }
         evento->ignore();

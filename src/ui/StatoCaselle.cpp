@@ -2,13 +2,16 @@
 
 #include "platform/forms/Dialogs.h"
 #include "ui/CampoTesto.h"
+#include "ui/CancelloCliente.h"
 #include "ui/ControlliSospesi.h"
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 
 namespace nivaro
@@ -18,6 +21,14 @@ namespace
 {
 
 constexpr const char *kNome = "nivaroStatoCaselle";
+
+// The boxes shown since it was made: one that asked nothing (an error, a warning) is a check's
+// refusal, which takes the act; a question answered lets the act go on.
+struct Avvisi {
+    unsigned long mostrati = forms::boxesShown();
+    unsigned long domande = forms::questionsAnswered();
+    bool rifiuto() const { return forms::boxesShown() - mostrati > forms::questionsAnswered() - domande; }
+};
 
 // The focus the window keeps for itself: where it goes back as the window is active again.
 QWidget *FuocoDellaFinestra(const QWidget *w)
@@ -143,7 +154,29 @@ bool StatoCaselle::controllaOra()
         campo->eseguiControllo();
         if (forms::boxesShown() != avvisi) return !m_rifiutata;
     }
+    // Whatever the focus did: a box typed and never left, or left while its check was held back,
+    // is checked before the act reads it.
+    if (!m_proprietario) return true;
+    QList<QPointer<QLineEdit>> caselle;
+    for (QLineEdit *box : m_proprietario->findChildren<QLineEdit *>())
+        caselle.append(box);
+    for (const QPointer<QLineEdit> &box : caselle) {
+        CampoTesto *campo = CampoTesto::di(box);
+        if (!campo || !campo->daControllare() || di(box) != this) continue;
+        campo->eseguiControllo();
+        if (forms::boxesShown() != avvisi) return !m_rifiutata;
+        if (!m_proprietario) return true;
+    }
     return true;
+}
+
+bool AttoConsentito(QWidget *controllo)
+{
+    if (!controllo || SenzaControllo(controllo)) return true;
+    const QPointer<QWidget> vivo(controllo);
+    const Avvisi avvisi;
+    const bool consentito = StatoCaselle::di(controllo)->controllaOra();
+    return consentito && vivo && !avvisi.rifiuto();
 }
 
 void StatoCaselle::sospendiSu(QWidget *controllo, bool lasciata)
@@ -226,12 +259,31 @@ bool StatoCaselle::eventFilter(QObject *oggetto, QEvent *evento)
 namespace
 {
 
+// The screen a menu of it belongs to (a pop-up is a window of its own).
+Schermata *SchermataDelMenu(QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (auto *s = qobject_cast<Schermata *>(w)) return s;
+        if (w->isWindow() && !qobject_cast<QMenu *>(w)) return nullptr;
+    }
+    return nullptr;
+}
+
+bool CaselleDovute(const Schermata &s)
+{
+    for (const QLineEdit *box : s.findChildren<QLineEdit *>())
+        if (const CampoTesto *campo = CampoTesto::di(box); campo && campo->daControllare()) return true;
+    return s.statoCaselle().lasciataSenzaControllo() || s.statoCaselle().rifiutataDaControllare();
+}
+
 class ControlloAlRilascio : public QObject
 {
   public:
     using QObject::QObject;
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
+        if (auto *m = qobject_cast<QMenu *>(oggetto); m && evento->type() == QEvent::MouseButtonRelease)
+            return voce(m, *static_cast<QMouseEvent *>(evento));
         auto *b = qobject_cast<QAbstractButton *>(oggetto);
         if (!b || !b->isDown()) return false;
         if (evento->type() == QEvent::MouseButtonRelease) {
@@ -245,9 +297,15 @@ class ControlloAlRilascio : public QObject
         }
         const QPointer<QAbstractButton> vivo(b);
         const unsigned long avvisi = forms::boxesShown();
+        const Avvisi detti;
         CampoTesto::ControllaOra(b->window());
-        // A check that spoke took the press: the button goes up unclicked.
-        if (vivo && forms::boxesShown() != avvisi && FuocoDellaFinestra(vivo) != vivo) vivo->setDown(false);
+        // Then the checks due of every box of its screen: one that refused takes the act.
+        const bool rifiutato =
+            detti.rifiuto() || (vivo && forms::boxesShown() == avvisi && !AttoConsentito(vivo));
+        // A check that refused, or one that asked and took the focus from it, took the press: the
+        // button goes up unclicked.
+        if (vivo && (rifiutato || (forms::boxesShown() != avvisi && FuocoDellaFinestra(vivo) != vivo)))
+            vivo->setDown(false);
         // A check that passed in silence and sent the focus on, as leaving its box does, let the
         // button up as it lost the focus: the press is still the user's, so the button takes the
         // focus back and this release clicks it.
@@ -257,6 +315,29 @@ class ControlloAlRilascio : public QObject
             vivo->setDown(true);
         }
         return false;
+    }
+
+  private:
+    // An item of a screen's menu runs on the release: with a check due the menus close first, so
+    // that the check's message comes over the screen, and the item runs only if it passed.
+    static bool voce(QMenu *m, const QMouseEvent &evento)
+    {
+        QAction *a = m->actionAt(evento.position().toPoint());
+        if (evento.button() != Qt::LeftButton || !a || a->menu() || a->isSeparator() || !a->isEnabled() ||
+            !a->isVisible())
+            return false;
+        // An item declared to act on nothing the boxes hold (a lookup, a panel, leaving) acts unchecked.
+        if (EsenteDalCancello(a)) return false;
+        Schermata *s = SchermataDelMenu(m);
+        if (!s || !CaselleDovute(*s)) return false;
+        const QPointer<QAction> viva(a);
+        const QPointer<Schermata> schermo(s);
+        for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i)
+            QApplication::activePopupWidget()->close();
+        // Past the checks, the client gate as the item's own release would have met it.
+        if (schermo && AttoConsentito(schermo) && schermo && schermo->clienteConfermato() && viva)
+            viva->activate(QAction::Trigger);
+        return true;
     }
 };
 

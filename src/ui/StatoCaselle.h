@@ -48,8 +48,9 @@ class StatoCaselle : public QObject
     // on a control that checks nothing, the box gets the focus back as though it had never left,
     // so that the key leaves it, and checks it, as from inside. True when it got the focus back.
     bool riprendi();
-    // Before an action on what the boxes show: the checks due, of the box left unchecked and of the
-    // box refused, run now, one at a time. False when one refused (it said why).
+    // Before an action on what the boxes show: the checks due, of the box left unchecked, of the
+    // box refused and of every box whose text its check has not accepted (the focused one too),
+    // run now, one at a time. False when one refused (it said why).
     bool controllaOra();
 
   private:
@@ -70,6 +71,11 @@ class StatoCaselle : public QObject
     QMetaObject::Connection m_connCliccato;
     QMetaObject::Connection m_connFuoco;
 };
+
+// The one way a control acts (a click by mouse, Space, Enter or access key, a tool button, a tick):
+// first the checks due of its screen's boxes run, unless the control acts without them (the exit,
+// a lookup, a calendar: SenzaControllo). False when a check refused: the act is not done.
+bool AttoConsentito(QWidget *controllo);
 
 // Before a button clicks on its release (the mouse let go on it, Space let go on it), the checks
 // of the boxes of its window that are due run; one that refused lets the button go up unclicked,

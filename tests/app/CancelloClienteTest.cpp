@@ -832,10 +832,11 @@ TEST_F(CancelloClienteTest, UnaPressioneConUnAltroClienteDigitatoLavoraSuQuelloD
          },
          [](Schermata &s, const QStringList &viste) {
              // 300's list, none of it ticked: no copy is offered of what was ticked for 200. The
-             // box's check moved the focus on to the date, which takes the press from the button
-             // as it takes a click's: nothing is copied.
+             // box's check passed and loaded 300, and the key then acts, as a click does, on what
+             // the screen shows: no mandate ticked, nothing copied.
              EXPECT_TRUE(Righe(*Come<CopiaMan>(s).Grid1).contains(QStringLiteral("M300")));
-             EXPECT_TRUE(viste.isEmpty()) << viste.join(QLatin1Char('|')).toStdString();
+             EXPECT_EQ(viste, QStringList{QStringLiteral("Selezionare almeno un Mandato")})
+                 << viste.join(QLatin1Char('|')).toStdString();
          }},
         // Client 200's movements listed (the name box's check, run while the list is made, leaves
         // it his); the wheel over the mandate list with 300 typed: the list to choose from is 300's.

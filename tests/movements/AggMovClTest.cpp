@@ -1092,3 +1092,64 @@ TEST_F(AggMovClTest, ABackDatedWithdrawalAsksWhenAnyDayFromItsDateFallsBelowZero
         EXPECT_EQ(box.pendingAnswers(), 0);
     }
 }
+
+// Another client's mandate typed into the maintenance's mandate box and never left: however the
+// confirmation arrives (its access key while the exit is held down by the mouse or by Space, a
+// click on it), the box is checked first, refuses, and nothing is stored.
+TEST_F(FigureMovimentoTest, AMandateTypedAndNotLeftIsCheckedBeforeTheConfirmationStores)
+{
+    enum class Via { AccessoConUscitaTenuta, AccessoConSpazioSullUscita, Clic };
+    const struct {
+        const char *nome;
+        Via via;
+    } vie[] = {{"Alt+C with the exit held by the mouse", Via::AccessoConUscitaTenuta},
+               {"Alt+C with Space held on the exit", Via::AccessoConSpazioSullUscita},
+               {"a click on the confirmation", Via::Clic}};
+    for (const auto &via : vie) {
+        // Opened empty, movement 1 looked up by its code.
+        apriSu(Quale::Manutenzione, 0);
+        digita(txt(1), QStringLiteral("1"));
+        ASSERT_FALSE(txt(1)->isEnabled()) << via.nome;
+        fotografa();
+        QLineEdit *mandato = txt(2);
+        ASSERT_TRUE(mandato->isEnabled()) << via.nome;
+        mandato->setFocus();
+        QApplication::processEvents();
+        mandato->selectAll();
+        QTest::keyClicks(mandato, QStringLiteral("X5"));
+        ASSERT_TRUE(mandato->hasFocus()) << via.nome;
+        QPushButton *uscita = manutenzione->CmdI[1];
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK);
+        switch (via.via) {
+        case Via::AccessoConUscitaTenuta:
+            QTest::mousePress(uscita, Qt::LeftButton);
+            QApplication::processEvents();
+            QTest::keyClick(manutenzione->windowHandle(), Qt::Key_C, Qt::AltModifier);
+            QApplication::processEvents();
+            QTest::mouseRelease(uscita, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+            break;
+        case Via::AccessoConSpazioSullUscita:
+            QTest::mousePress(uscita, Qt::LeftButton);
+            QApplication::processEvents();
+            QTest::mouseRelease(uscita, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+            QApplication::processEvents();
+            QTest::keyPress(uscita, Qt::Key_Space);
+            QTest::keyClick(manutenzione->windowHandle(), Qt::Key_C, Qt::AltModifier);
+            QApplication::processEvents();
+            QTest::keyRelease(uscita, Qt::Key_Space);
+            break;
+        case Via::Clic:
+            QTest::mouseClick(manutenzione->CmdI[0], Qt::LeftButton);
+            break;
+        }
+        // An access key clicks as Qt animates it; a refused check leaves no button down.
+        (void)QTest::qWaitFor([&] { return !manutenzione || !manutenzione->CmdI[0]->isDown(); });
+        QApplication::processEvents();
+        ASSERT_TRUE(manutenzione && manutenzione->isVisible()) << via.nome;
+        ASSERT_EQ(box.boxes().size(), 1u) << via.nome;
+        EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("MANDATO INESISTENTE!"))) << via.nome;
+        EXPECT_EQ(QApplication::focusWidget(), mandato) << via.nome;
+        EXPECT_EQ(movimenti(), m_prima) << via.nome;
+    }
+}

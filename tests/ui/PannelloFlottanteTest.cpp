@@ -21,10 +21,10 @@ namespace
 
 // A screen whose main area holds a box, a disabled box, the screen's exit and a floating panel
 // with its title, a box and its own exit.
-class Prova : public Schermata
+class ProvaPannello : public Schermata
 {
   public:
-    Prova() : Schermata(QStringLiteral("ProvaPannello"))
+    ProvaPannello() : Schermata(QStringLiteral("ProvaPannello"))
     {
         impostaPiazzamento(Piazzamento::Libera);
         auto *l = new QVBoxLayout(this);
@@ -73,7 +73,7 @@ class PannelloFlottanteTest : public ::testing::Test
     }
 
     testsupport::Installazione inst;
-    Prova p;
+    ProvaPannello p;
 };
 
 TEST_F(PannelloFlottanteTest, PlacedInTwipsWithTheBaseDisabledWhileShown)
