@@ -1946,6 +1946,11 @@ void PrintTo(const CasoInamovibile &c, std::ostream *os)
 class DocumentoInamovibileTest : public DocumentiDelCodiceTest,
                                  public ::testing::WithParamInterface<CasoInamovibile>
 {
+  protected:
+    testsupport::OpzioniInstallazione opzioniInstallazione() const override
+    {
+        return AltraCopiaSenzaRoot::installazioneRaggiungibile();
+    }
 };
 
 // ROSSI's sheet could be marked but never moved, or not even marked: his deletion, by a user
