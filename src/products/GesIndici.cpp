@@ -496,6 +496,8 @@ bool GesIndici::modificheNonConfermate()
 void GesIndici::done(int risultato)
 {
     if (!lasciaModifiche()) return;
+    // A drag's auto-scroll left running would go on ticking on a closed screen.
+    Timer1->stop();
     const ScritturaIniUnica unaScrittura;
     if (m_aperta) {
         ChiudiProdotti();

@@ -187,6 +187,11 @@ void GesIndici::trascinamentoUscito()
 
 void GesIndici::scattoTimer1()
 {
+    // The ordering ended meanwhile: nothing scrolls any more.
+    if (!m_console.stato().ordinamento) {
+        Timer1->stop();
+        return;
+    }
     const int passo = PassoScorrimento(m_rigaSottoPuntatore);
     QTableView *vista = tdbgCambi->splitView(0);
     const int prima = vista->rowAt(0);

@@ -757,9 +757,12 @@ TEST_F(CancelloClienteTest, OgniPressioneSullaRigaDelMandatoPassaPrimaDalCancell
         };
         TendineAperte tendine(&s);
         QWidget *vista = s.Grid1->viewport();
-        if (tasto == Qt::NoButton)
+        if (tasto == Qt::NoButton) {
             QTest::mouseDClick(vista, Qt::LeftButton, {}, punto);
-        else
+            // QTest's double click on a widget never lets the button up: held, it would turn the
+            // next case's mouse moves into drags and meet its presses as one already under way.
+            QTest::mouseRelease(vista, Qt::LeftButton, {}, punto);
+        } else
             QTest::mouseClick(vista, tasto, {}, punto);
         QApplication::processEvents();
         osserva.aperta = nullptr;

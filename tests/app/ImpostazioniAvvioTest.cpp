@@ -269,7 +269,9 @@ TEST(ImpostazioniAvvio, RelativeFolderValuesAreReportedAsMissing)
 TEST(ImpostazioniAvvio, AFolderTheUserMayNotEnterOrListIsNotPrepared)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "the cases change to another user: root is needed";
-    testsupport::Installazione inst(testsupport::OpzioniInstallazione::vuota());
+    auto opzioni = testsupport::OpzioniInstallazione::vuota();
+    opzioni.altriUtenti = true;
+    testsupport::Installazione inst(opzioni);
     gOperatore = "OP1";
     const QString fogli = inst.cartella() + "FOGLI";
     const QString suo = fogli + "/OP1";

@@ -1539,6 +1539,13 @@ constexpr uid_t kNessuno = testsupport::kUtenteNessuno;
 
 // What another copy, run as the user without root's rights, does and sees.
 struct AltraCopiaSenzaRoot {
+    // The installation where that user may reach it.
+    static testsupport::OpzioniInstallazione installazioneRaggiungibile()
+    {
+        auto opzioni = testsupport::OpzioniInstallazione::soloDatabase();
+        opzioni.altriUtenti = true;
+        return opzioni;
+    }
     // There, as the user without root's rights, from here on.
     static testsupport::AltroOperatore::Passo senzaRoot()
     {
@@ -1586,6 +1593,10 @@ class CartellaFuoriPortataTest : public DocumentiDelCodiceTest,
                                  protected AltraCopiaSenzaRoot
 {
   protected:
+    testsupport::OpzioniInstallazione opzioniInstallazione() const override
+    {
+        return installazioneRaggiungibile();
+    }
     void SetUp() override
     {
         DocumentiDelCodiceTest::SetUp();
@@ -1935,6 +1946,11 @@ void PrintTo(const CasoInamovibile &c, std::ostream *os)
 class DocumentoInamovibileTest : public DocumentiDelCodiceTest,
                                  public ::testing::WithParamInterface<CasoInamovibile>
 {
+  protected:
+    testsupport::OpzioniInstallazione opzioniInstallazione() const override
+    {
+        return AltraCopiaSenzaRoot::installazioneRaggiungibile();
+    }
 };
 
 // ROSSI's sheet could be marked but never moved, or not even marked: his deletion, by a user
@@ -2028,6 +2044,10 @@ QStringList segniDellaCartella(const QString &cartella)
 class SegnoDellaCartellaTest : public DocumentiDelCodiceTest, protected AltraCopiaSenzaRoot
 {
   protected:
+    testsupport::OpzioniInstallazione opzioniInstallazione() const override
+    {
+        return installazioneRaggiungibile();
+    }
     void SetUp() override
     {
         DocumentiDelCodiceTest::SetUp();
@@ -2708,6 +2728,11 @@ class BaseEOperatoriTest : public DocumentiDelCodiceTest,
                            public ::testing::WithParamInterface<CasoBase>,
                            protected AltraCopiaSenzaRoot
 {
+  protected:
+    testsupport::OpzioniInstallazione opzioniInstallazione() const override
+    {
+        return installazioneRaggiungibile();
+    }
 };
 
 // The base folder is listed only to find the operators' "%" folders, and an operator whose book

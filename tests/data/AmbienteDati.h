@@ -30,7 +30,7 @@ class AmbienteDati : public ::testing::Test
   protected:
     void SetUp() override
     {
-        fx = std::make_unique<testsupport::Installazione>(testsupport::OpzioniInstallazione::soloDatabase());
+        fx = std::make_unique<testsupport::Installazione>(opzioniInstallazione());
         fx->impostaPercorsiGlobali();
         // Exports and other files the screens write go to the installation's own temporary folder,
         // never to the folder the tests run from.
@@ -47,6 +47,12 @@ class AmbienteDati : public ::testing::Test
         nivaro::gTabMovTemp.clear();
         nivaro::gModoTabella = 0;
         nivaro::gTipoEC.fill(QString());
+    }
+
+    // The installation's options; a fixture whose cases hand it to another user says so here.
+    virtual testsupport::OpzioniInstallazione opzioniInstallazione() const
+    {
+        return testsupport::OpzioniInstallazione::soloDatabase();
     }
 
     void TearDown() override

@@ -1017,6 +1017,8 @@ TEST_F(GesIndiciTest, ADragThatLeftTheGridScrollsItByTheRowItLeftFrom)
         esce();
         EXPECT_TRUE(g->Timer1->isActive()) << c.rigaVista;
         EXPECT_EQ(g->Timer1->interval(), 40);
+        // The ticks are the test's own: the timer's, on a slow machine, would add steps.
+        g->Timer1->stop();
         g->scattoTimer1();
         g->scattoTimer1();
         QApplication::processEvents();
@@ -1047,12 +1049,27 @@ TEST_F(GesIndiciTest, ADragThatLeftTheGridScrollsItByTheRowItLeftFrom)
         ritorno();
         EXPECT_FALSE(g->Timer1->isActive()) << i++;
     }
-    // Outside the ordering nothing scrolls.
+    // Running when the ordering ends, a tick stops it and scrolls nothing.
+    esce();
+    ASSERT_TRUE(g->Timer1->isActive());
+    g->Timer1->stop();
     premi(g->Cmdc[2]);
     ASSERT_EQ(g->Cmdc[3]->text(), "&ORDINA");
+    ASSERT_EQ(inCima(20), 20);
+    g->Timer1->start();
+    g->scattoTimer1();
+    EXPECT_FALSE(g->Timer1->isActive());
+    EXPECT_EQ(vista->rowAt(0), 20);
+    // Outside the ordering nothing scrolls.
     esce();
     EXPECT_FALSE(g->Timer1->isActive());
+    // Nor once the screen is closed.
+    premi(g->Cmdc[3]);
+    ASSERT_NE(g->Cmdc[3]->text(), "&ORDINA");
+    esce();
+    ASSERT_TRUE(g->Timer1->isActive());
     g->reject();
+    EXPECT_FALSE(g->Timer1->isActive());
 }
 
 // Enter held down on the focused "&ORDINA" clicks it once: the ordering begins, and the key's

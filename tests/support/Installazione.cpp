@@ -18,7 +18,8 @@ namespace testsupport
 using namespace nivaro;
 
 Installazione::Installazione(OpzioniInstallazione opzioni)
-    : m_opzioni(std::move(opzioni)), m_xdgPrima(qgetenv("XDG_CONFIG_HOME")),
+    : dir(opzioni.altriUtenti ? TempDir::Portata::AltriUtenti : TempDir::Portata::SoloQui),
+      m_opzioni(std::move(opzioni)), m_xdgPrima(qgetenv("XDG_CONFIG_HOME")),
       m_aveaXdg(qEnvironmentVariableIsSet("XDG_CONFIG_HOME"))
 {
     if (m_opzioni.istantanea) m_globali.emplace();

@@ -28,9 +28,10 @@ struct OpzioniInstallazione {
     QByteArray altreRighe;                         // appended to the main INI file
     bool azzeraImpostazioni = false;               // clears the settings before and after
     bool registraFine = true;                      // records the closing steps and the end
-    bool programma = true;  // points the program folder, its name and the settings store here
-    bool istantanea = true; // puts every process-wide value back at the end
-    bool database = false;  // creates and opens the four databases of operator "PROVA"
+    bool programma = true;    // points the program folder, its name and the settings store here
+    bool istantanea = true;   // puts every process-wide value back at the end
+    bool database = false;    // creates and opens the four databases of operator "PROVA"
+    bool altriUtenti = false; // made under a folder every user may cross (cases run as another user)
 
     // Only the folders, the program "Nivaro" in "prog/", no INI and every setting cleared: for the
     // tests of the start-up reading the settings from scratch.

@@ -29,7 +29,8 @@ class FileClienteTest : public ::testing::Test
     // The book the clients are read from: the documents are opened only for the very row read.
     testsupport::Installazione libro{testsupport::OpzioniInstallazione::soloDatabase()};
     dao::Database libroPrima;
-    testsupport::TempDir dir;
+    // The sheet key's cases hand it to another user.
+    testsupport::TempDir dir{testsupport::TempDir::Portata::AltriUtenti};
     testsupport::FakeLauncher launcher;
     testsupport::ScriptedDialogs dialogs;
     QString before;
