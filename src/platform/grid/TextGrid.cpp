@@ -177,6 +177,7 @@ void TextGrid::setCols(int cols)
     cols = std::max(0, cols);
     m_model->setCols(cols);
     m_colWidth.resize(static_cast<size_t>(cols), -1);
+    m_colGiven.resize(static_cast<size_t>(cols), -1);
     m_fixedCols = std::min(m_fixedCols, cols);
     const int last = std::max(0, cols - 1);
     m_col = std::min(m_col, last);
@@ -283,9 +284,17 @@ int TextGrid::ColWidth(int col) const
     return w < 0 ? kDefaultColWidth : w;
 }
 
+int TextGrid::givenColWidth(int col) const
+{
+    if (col < 0 || col >= Cols()) return 0;
+    const int w = m_colGiven[static_cast<size_t>(col)];
+    return w < 0 ? kDefaultColWidth : w;
+}
+
 void TextGrid::setColWidth(int col, int twips)
 {
     if (col < 0 || col >= Cols()) return;
+    m_colGiven[static_cast<size_t>(col)] = twips < 0 ? -1 : twips;
     // Never narrower than the figures it shows; a hidden column stays hidden.
     if ((twips < 0 ? kDefaultColWidth : twips) >= 2) {
         const int figures = figureTwips(*this, col, 0, Rows() - 1);
@@ -849,6 +858,7 @@ void TextGrid::mouseMoveEvent(QMouseEvent *event)
         // Dragged narrower than its figures the column stops there, unless it is dragged shut.
         if (twips >= 2) twips = std::max(twips, figureTwips(*this, m_resizing, 0, Rows() - 1));
         m_colWidth[static_cast<size_t>(m_resizing)] = twips;
+        m_colGiven[static_cast<size_t>(m_resizing)] = twips;
         refresh();
         return;
     }
