@@ -84,7 +84,8 @@ void SalvaLayoutFlex(grid::TextGrid &griglia, const QString &chiave, int ultimaC
 {
     const int ultima = ultimaCol > 0 ? ultimaCol : griglia.Cols() - 1;
     salva(chiave, ultima, [&](int col) -> std::optional<int> {
-        const int w = griglia.ColWidth(col);
+        // A column widened only to show its figures whole keeps the width it was given.
+        const int w = griglia.ColWidth(col) > 1 ? griglia.givenColWidth(col) : griglia.ColWidth(col);
         return w > 1 ? std::optional<int>(w) : std::nullopt;
     });
 }

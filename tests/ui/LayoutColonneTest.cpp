@@ -74,6 +74,42 @@ TEST_F(LayoutColonne, TextGridFirstUseThenSavedWidthsComeBack)
     EXPECT_EQ(parziale.ColWidth(3), 960);
 }
 
+// A column widened only so that its figures read whole keeps, in the saved layout, the width the
+// screen or the user gave it: the next list, with smaller figures, opens as the user left it.
+TEST_F(LayoutColonne, TextGridSavesTheGivenWidthNotTheOneWidenedForFigures)
+{
+    apri();
+    const QString cifra = QStringLiteral("-9.999.999.999,99");
+    struct Caso {
+        const char *nome;
+        bool salvata;    // a width saved before, loaded over the designed one
+        bool primaCifre; // the figures come before the layout is loaded
+    };
+    const Caso casi[] = {{"designed, figures after", false, false},
+                         {"saved, figures after", true, false},
+                         {"saved, figures before", true, true}};
+    for (const Caso &k : casi) {
+        SCOPED_TRACE(k.nome);
+        esegui(QStringLiteral("DELETE FROM LayOutCol"));
+        if (k.salvata)
+            esegui(QStringLiteral("INSERT INTO LayOutCol (LcChiave, Col1) VALUES ('EleVisit', 600)"));
+        grid::TextGrid g;
+        g.setRows(3);
+        g.setCols(3);
+        g.setColWidth(1, 500);
+        const auto cifre = [&] {
+            for (int r = 0; r < 3; ++r)
+                g.setTextMatrix(r, 1, cifra);
+        };
+        if (k.primaCifre) cifre();
+        CaricaLayoutFlex(g, QStringLiteral("EleVisit"), 0);
+        if (!k.primaCifre) cifre();
+        EXPECT_GT(g.ColWidth(1), 600) << "shown whole";
+        SalvaLayoutFlex(g, QStringLiteral("EleVisit"), 0);
+        EXPECT_EQ(larghezza(QStringLiteral("EleVisit"), 1).toLong(), k.salvata ? 600 : 500);
+    }
+}
+
 TEST_F(LayoutColonne, DataGridKeepsUnsizableColumnsAndUsesTheSplitAsked)
 {
     apri();

@@ -12,6 +12,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QIODevice>
@@ -20,7 +21,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
@@ -568,11 +568,32 @@ namespace
 // and a text that reads as an amount, a unit count or a rate.
 bool holdsFigure(const DataGrid *grid, int col, const QString &shown)
 {
-    if (grid->takesNumber(col)) return true;
-    // Amounts, units and rates kept as texts: "1.234,56", "-12,5 %", "19.360.000.000".
-    static const QRegularExpression figure(QStringLiteral("^\\s*[-+]?\\s*\\d[\\d.,]*\\s*%?\\s*$"));
-    return figure.match(shown).hasMatch();
+    return grid->takesNumber(col) || readsAsFigure(shown);
 }
+
+// Measures figures in one font with every digit drawn as the font's widest: never less than a
+// figure takes, and one measure for each shape of figure however many rows share it.
+struct FigureMeasure {
+    QFont font;
+    QFontMetrics metrics;
+    QChar digit = QLatin1Char('0');
+    QHash<QString, int> measured;
+    explicit FigureMeasure(const QFont &f) : font(f), metrics(f)
+    {
+        for (char d = '1'; d <= '9'; ++d)
+            if (metrics.horizontalAdvance(QLatin1Char(d)) > metrics.horizontalAdvance(digit))
+                digit = QLatin1Char(d);
+    }
+    int width(const QString &text)
+    {
+        QString shape = text;
+        for (QChar &ch : shape)
+            if (ch.isDigit()) ch = digit;
+        auto it = measured.constFind(shape);
+        if (it == measured.constEnd()) it = measured.insert(shape, metrics.horizontalAdvance(shape));
+        return it.value();
+    }
+};
 } // namespace
 
 void GridDelegate::measureFigures(int first, int last, bool fresh)
@@ -593,8 +614,13 @@ void GridDelegate::measureFigures(int first, int last, bool fresh)
         m_owner->m_views.empty() ? static_cast<const QWidget *>(m_owner) : m_owner->m_views.front();
     const int margin = w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
     const QFont base = w->font();
-    QFont font = base;
-    QFontMetrics metrics(font);
+    // A grid draws its cells in a font or two: one measure each.
+    std::vector<FigureMeasure> measures;
+    const auto measureFor = [&measures](const QFont &f) -> FigureMeasure & {
+        for (FigureMeasure &m : measures)
+            if (m.font == f) return m;
+        return measures.emplace_back(f);
+    };
     for (int c = 0; c < n; ++c)
         for (int r = first; r <= last; ++r) {
             const QModelIndex index = model->index(r, c);
@@ -603,13 +629,9 @@ void GridDelegate::measureFigures(int first, int last, bool fresh)
             if (shown.isEmpty() || !holdsFigure(m_owner, c, shown) || index.data(HiddenValueRole).toBool())
                 continue;
             const QVariant own = index.data(Qt::FontRole);
-            const QFont cell = own.isValid() ? own.value<QFont>().resolve(base) : base;
-            if (cell != font) {
-                font = cell;
-                metrics = QFontMetrics(font);
-            }
+            FigureMeasure &measure = measureFor(own.isValid() ? own.value<QFont>().resolve(base) : base);
             int &widest = widths[static_cast<size_t>(c)];
-            widest = std::max(widest, metrics.horizontalAdvance(shown) + 2 * margin + 2);
+            widest = std::max(widest, measure.width(shown) + 2 * margin + 2);
         }
     if (widths == figureWidths) return;
     figureWidths = std::move(widths);

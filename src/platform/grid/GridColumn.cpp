@@ -85,4 +85,24 @@ bool RowValues::set(const QString &name, const vb::Variant &value)
     return true;
 }
 
+bool readsAsFigure(const QString &text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    const auto blanks = [&] {
+        while (i < n && text[i].isSpace())
+            ++i;
+    };
+    blanks();
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
+    blanks();
+    if (i >= n || !text[i].isDigit()) return false;
+    while (i < n && (text[i].isDigit() || text[i] == QLatin1Char('.') || text[i] == QLatin1Char(',')))
+        ++i;
+    blanks();
+    if (i < n && text[i] == QLatin1Char('%')) ++i;
+    blanks();
+    return i == n;
+}
+
 } // namespace grid

@@ -42,6 +42,9 @@ QString editText(const vb::Variant &value, ColumnKind kind);
 // Reads an editor's text as a value of the kind: blank gives Null. False when it is no value of
 // that kind.
 bool parseEditText(const QString &text, ColumnKind kind, vb::Variant &out);
+// Whether a text reads as an amount, a unit count or a rate ("1.234,56", "-12,5 %",
+// "19.360.000.000"), blanks around it allowed: a figure, which a grid never shows cut.
+bool readsAsFigure(const QString &text);
 
 // How a row or a cell is drawn beyond the defaults; unset members leave the default.
 struct CellStyle {

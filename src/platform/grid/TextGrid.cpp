@@ -1,6 +1,7 @@
 #include "platform/grid/TextGrid.h"
 
 #include "platform/forms/Twips.h"
+#include "platform/grid/GridColumn.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -23,28 +24,6 @@ namespace
 constexpr int kDefaultColWidth = 960; // twips
 constexpr int kBorderGrip = 3;        // pixels either side of a column border that start a resize
 
-// Whether the text reads as an amount, a unit count or a rate ("1.234,56", "-12,5 %",
-// "19.360.000.000"), blanks around it allowed.
-bool isFigure(const QString &text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    const auto blanks = [&] {
-        while (i < n && text[i].isSpace())
-            ++i;
-    };
-    blanks();
-    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
-    blanks();
-    if (i >= n || !text[i].isDigit()) return false;
-    while (i < n && (text[i].isDigit() || text[i] == QLatin1Char('.') || text[i] == QLatin1Char(',')))
-        ++i;
-    blanks();
-    if (i < n && text[i] == QLatin1Char('%')) ++i;
-    blanks();
-    return i == n;
-}
-
 // Twips the figures among rows first..last of the column take whole, with a pixel more on either
 // side clear of the lines; 0 when it holds none. A cell drawn hidden shows none. Measured as
 // textWidth() measures a cell, with every digit drawn as the font's widest: never less than the
@@ -65,7 +44,7 @@ int figureTwips(const TextGrid &grid, int col, int first, int last)
     int widest = 0;
     for (int r = std::max(first, 0); r <= std::min(last, grid.Rows() - 1); ++r) {
         const QString &text = model.text(r, col);
-        if (text.isEmpty() || !isFigure(text)) continue;
+        if (text.isEmpty() || !readsAsFigure(text)) continue;
         const CellFormat *format = model.format(r, col);
         if (format && format->hidden) continue;
         const int b = format && format->bold ? 1 : 0;
@@ -177,6 +156,7 @@ void TextGrid::setCols(int cols)
     cols = std::max(0, cols);
     m_model->setCols(cols);
     m_colWidth.resize(static_cast<size_t>(cols), -1);
+    m_colGiven.resize(static_cast<size_t>(cols), -1);
     m_fixedCols = std::min(m_fixedCols, cols);
     const int last = std::max(0, cols - 1);
     m_col = std::min(m_col, last);
@@ -283,9 +263,17 @@ int TextGrid::ColWidth(int col) const
     return w < 0 ? kDefaultColWidth : w;
 }
 
+int TextGrid::givenColWidth(int col) const
+{
+    if (col < 0 || col >= Cols()) return 0;
+    const int w = m_colGiven[static_cast<size_t>(col)];
+    return w < 0 ? kDefaultColWidth : w;
+}
+
 void TextGrid::setColWidth(int col, int twips)
 {
     if (col < 0 || col >= Cols()) return;
+    m_colGiven[static_cast<size_t>(col)] = twips < 0 ? -1 : twips;
     // Never narrower than the figures it shows; a hidden column stays hidden.
     if ((twips < 0 ? kDefaultColWidth : twips) >= 2) {
         const int figures = figureTwips(*this, col, 0, Rows() - 1);
@@ -849,6 +837,7 @@ void TextGrid::mouseMoveEvent(QMouseEvent *event)
         // Dragged narrower than its figures the column stops there, unless it is dragged shut.
         if (twips >= 2) twips = std::max(twips, figureTwips(*this, m_resizing, 0, Rows() - 1));
         m_colWidth[static_cast<size_t>(m_resizing)] = twips;
+        m_colGiven[static_cast<size_t>(m_resizing)] = twips;
         refresh();
         return;
     }

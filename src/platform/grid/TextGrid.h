@@ -63,6 +63,9 @@ class TextGrid : public QAbstractScrollArea
     // In twips; a width of 0 hides the column. -1 restores the default.
     int ColWidth(int col) const;
     void setColWidth(int col, int twips);
+    // The width last given by the code or by the user's drag, before any widening that shows the
+    // column's figures whole: the width a saved layout keeps.
+    int givenColWidth(int col) const;
     // Widens the column, never narrows it, so that every text it shows, heading included, reads
     // whole in the grid's font; a hidden column (under 2 twips) stays hidden, and a rule drawn
     // across a block of rows (a run of one sign first) may run into the next column as it does.
@@ -178,6 +181,7 @@ class TextGrid : public QAbstractScrollArea
     bool m_uniformHeights = true;
     SelectionMode m_selectionMode = SelectionFree;
     std::vector<int> m_colWidth;  // twips, -1 default
+    std::vector<int> m_colGiven;  // twips, -1 default: as given, before widening for figures
     std::vector<int> m_rowHeight; // twips, -1 default
     double m_dpi = 96;
     int m_resizing = -1; // column being resized by the user

@@ -943,3 +943,40 @@ TEST_F(Archivio, AGridGivenItsModelBeforeTheSourceOpensShowsItsRowsOnceOpen)
     ASSERT_EQ(m.rowCount(), 3);
     EXPECT_EQ(testo(m, 1, 2), QStringLiteral("2.001,00"));
 }
+
+// A figure written in another row widens the column while a cell of it is being typed: the editor
+// moves with its cell and keeps what was typed.
+TEST(ArrayGrid, AnEditorKeepsItsTextAsItsColumnWidens)
+{
+    grid::VariantMatrix matrix(1, 2, 0, 1);
+    std::vector<GridColumn> cols{colonna(QStringLiteral("IMPORTO"), 300, QStringLiteral("#,##0.00"), true),
+                                 colonna(QStringLiteral("NOME"), 600, QString(), true)};
+    cols[0].kind = grid::ColumnKind::Number;
+    grid::ArrayGridModel m(cols, &matrix);
+    DataGrid g;
+    g.setModel(&m);
+    g.resize(500, 200);
+    g.show();
+    g.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+    QTableView *view = g.splitView(0);
+    view->setFocus();
+    view->setCurrentIndex(m.index(0, 0));
+    QTest::keyClick(view, '1');
+    QLineEdit *editor = nullptr;
+    for (QLineEdit *e : view->findChildren<QLineEdit *>())
+        if (e->isVisible()) editor = e;
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("23"));
+    const int prima = view->columnWidth(0);
+    ASSERT_TRUE(m.setData(m.index(1, 0), QStringLiteral("9999999,99")));
+    QApplication::processEvents();
+    EXPECT_GT(view->columnWidth(0), prima);
+    EXPECT_EQ(editor->text(), QStringLiteral("123"));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->hasFocus(), true);
+    EXPECT_EQ(editor->geometry().width(), view->visualRect(m.index(0, 0)).width());
+    ASSERT_TRUE(g.commitEdit());
+    EXPECT_EQ(matrix.at(1, 0).toDouble(), 123.0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
