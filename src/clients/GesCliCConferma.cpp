@@ -154,7 +154,8 @@ bool GesCliC::controllaESalva()
     // Every box's rule first: a click leaves the last box unchecked.
     int errore = 0;
     try {
-        errore = clienti::ControllaScheda(scheda(), serviziControllo());
+        errore =
+            clienti::ControllaScheda(scheda(), serviziControllo(), m_schedaLetta ? &*m_schedaLetta : nullptr);
     } catch (const vb::Error &e) {
         forms::MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI") + QChar(10) + e.text(),
                       forms::vbCritical, shell::programName().toUpper() + QStringLiteral(" -ERRORE"));
