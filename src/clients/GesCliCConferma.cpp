@@ -84,6 +84,9 @@ void GesCliC::lasciaCasella(int casella)
     if (m_listaAperta || gInRicerca || gParametro >= 1) return;
     // Back in the box before the check came round (from its own pick list): it was not left.
     if (Txt[std::size_t(casella)]->hasFocus()) return;
+    // Left as the stored row filled it: another program's value, untouched, is not the user's to
+    // answer for.
+    if (m_schedaLetta && !clienti::CasellaCambiata(casella, scheda(), &*m_schedaLetta)) return;
     int errore = 0;
     QString descrizione;
     bool duplicato = false;

@@ -595,7 +595,7 @@ TEST_F(SitCliStTest, SpreadsheetWithNoFileSaysItIsNotThereAndWritesNothing)
         gCodCliente = 123;
         testsupport::ScriptedDialogs box;
         testsupport::FakeLauncher launcher;
-        box.answer(forms::vbOK);
+        if (!salvato) box.answer(forms::vbOK); // "NESSUNA SITUAZIONE MEMORIZZATA"
         SitCliSt s;
         s.setTipo(QStringLiteral("SxC"));
         s.show();

@@ -132,7 +132,9 @@ std::vector<int> caselleDelControllo(int b)
     }
 }
 
-bool cambiata(int b, const SchedaCliente &scheda, const SchedaCliente *letta)
+} // namespace
+
+bool CasellaCambiata(int b, const SchedaCliente &scheda, const SchedaCliente *letta)
 {
     if (!letta) return true;
     const std::vector<int> caselle = caselleDelControllo(b);
@@ -140,12 +142,10 @@ bool cambiata(int b, const SchedaCliente &scheda, const SchedaCliente *letta)
                        [&](int i) { return casella(scheda, i) != casella(*letta, i); });
 }
 
-} // namespace
-
 int ControllaScheda(const SchedaCliente &scheda, const ServiziControllo &servizi, const SchedaCliente *letta)
 {
     for (int b : {1, 2, 3, 6, 9, 10, 11, 14, 15, 16, 18, 22, 23, 24, 29, 30, 31, 32, kErroreDataRischio}) {
-        if (!cambiata(b, scheda, letta)) continue;
+        if (!CasellaCambiata(b, scheda, letta)) continue;
         if (const int e = controlla(b, scheda, servizi, false, nullptr)) return e;
         // A date begun and left without its year is none: the save says so on the year box rather
         // than store no date over the one the client had.

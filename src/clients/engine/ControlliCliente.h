@@ -44,6 +44,9 @@ int ControllaCampo(int casella, const SchedaCliente &scheda, const ServiziContro
 // changes.
 int ControllaScheda(const SchedaCliente &scheda, const ServiziControllo &servizi,
                     const SchedaCliente *letta = nullptr);
+// Whether the user typed or changed what check `casella` reads (a date's three boxes together)
+// since the boxes were `letta`; always, with no `letta` (a new client).
+bool CasellaCambiata(int casella, const SchedaCliente &scheda, const SchedaCliente *letta);
 
 // The message of an error number; empty for the refused homonym.
 QString MessaggioErrore(int errore);
