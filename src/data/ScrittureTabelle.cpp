@@ -540,9 +540,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/reports/engine/TemporaneiStampa.cpp", "*", O::Cancella, A::NessunoServe,
          "PreparaTemporanei empties a print's staging tables (the names its routine gives, all work tables): "
          "this copy's own."},
-        {"src/situation/SitCliente.cpp", "TabProdExpo", O::Inserisce, A::ChiaveNuova,
+        {"src/situation/SitCliente.cpp", "TabProdExpo", O::Inserisce, A::NessunoServe,
          "The export layout's default rows, written only when the table is empty, in one transaction; rows "
-         "written meanwhile are refused by the key. The codes are the program's own list, typed by no one."},
+         "written meanwhile are refused by the key. The codes are the program's own list, typed by no one: "
+         "the declared write keeps them from being looked up as typed codes.",
+         "RigheEsportazionePredefinite"},
         {"src/situation/SitCliente.cpp", "TabCategExpo", O::Inserisce, A::ChiaveNuova,
          "The export categories' default rows, written only when the table is empty, in one transaction; "
          "rows written meanwhile are refused by the key. The categories are read from their table in that "
