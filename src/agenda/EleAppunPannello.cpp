@@ -302,6 +302,10 @@ void EleAppun::ApriPannelloAppuntamento(int modo)
                                                  : ColoreVb(m_rigaScelta.colore));
     Txt[18]->setText(causa);
     mostraGiornoPannello();
+    if (modo == 1) {
+        leggiCaselle();
+        m_modulo.caricate = m_modulo.txt;
+    }
     m_inCaricamento = false;
 
     pctGest->piazza(sotto, sopra, pctGest->x());

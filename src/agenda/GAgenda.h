@@ -71,6 +71,8 @@ class GAgenda : public Schermata
     // slot of the date boxes and the hour list.
     void ModificaAppuntamento();
     void NuovoAppuntamento();
+    // Of an appointment opened from its stored row, the intervention box still shows what the row held.
+    bool interventoComeRegistrato() const;
     // The side panes along the bottom, 0 the periodic visits and 1 the open appointments, shown by
     // their ticks; the limit options and "&Chiudili tutti" of the second; the pop-up of a periodic
     // row.

@@ -456,6 +456,13 @@ void GAgenda::ModificaAppuntamento()
     Txt[9]->setFocus();
 }
 
+bool GAgenda::interventoComeRegistrato() const
+{
+    // What another program stored, which the catalogue does not hold, left untouched: the user's
+    // other changes of the appointment are not refused for it.
+    return m_originale && Txt[8]->text().trimmed() == m_corrente.dati.azione.trimmed();
+}
+
 void GAgenda::NuovoAppuntamento()
 {
     const int durata = m_corrente.dati.durata;
@@ -608,7 +615,11 @@ void GAgenda::controllaCasella(int campo)
 {
     if (!pctGest->isVisible() || m_inCaricamento) return;
     ModuloAppuntamento m = Modulo(*dataMostrata, Txt);
-    const int errore = m.controlla(campo, ricerche());
+    int errore = m.controlla(campo, ricerche());
+    if (errore == 8 && interventoComeRegistrato()) {
+        errore = 0;
+        m.note = Txt[9]->text();
+    }
     m_inCaricamento = true;
     Txt[6]->setText(m.codice);
     Txt[7]->setText(m.nome);
@@ -637,7 +648,13 @@ void GAgenda::controllaCasella(int campo)
 void GAgenda::confermaPannello()
 {
     ModuloAppuntamento m = Modulo(*dataMostrata, Txt);
-    const ModuloAppuntamento::Errore errore = m.valida(ricerche());
+    const QString note = Txt[9]->text();
+    ModuloAppuntamento::Errore errore = m.valida(ricerche());
+    // The boxes after the intervention have no check: its own absence, forgiven, is the last.
+    if (errore.numero == 8 && interventoComeRegistrato()) {
+        errore = {};
+        m.note = note;
+    }
     m_inCaricamento = true;
     Txt[6]->setText(m.codice);
     Txt[7]->setText(m.nome);

@@ -495,6 +495,10 @@ void GesCliC::MostraCliente(bool rileggiRiga)
     // would keep it.
     if (m_attesa != clienti::AttesaSalvataggio::Riga) Txt[25]->clear();
     mostraPiano();
+    if (m_stato != StatoCliente::Nuovo && m_attesa == clienti::AttesaSalvataggio::Riga)
+        m_schedaLetta = scheda();
+    else
+        m_schedaLetta.reset();
     if (rileggiRiga) leggiRigaMostrata();
     m_bloccaModifiche = false;
 }

@@ -155,6 +155,8 @@ class GesCliC : public Schermata
     clienti::StatoCliente m_stato = clienti::StatoCliente::Vuoto;
     clienti::AttesaSalvataggio m_attesa = clienti::AttesaSalvataggio::Riga;
     clienti::RigaCliente m_rigaLetta;
+    // The boxes as the stored row filled them: a save checks only those typed or changed since.
+    std::optional<clienti::SchedaCliente> m_schedaLetta;
     // The namesakes the name box's check found and the user accepted, for the name it checked.
     std::optional<clienti::OmonimiVisti> m_omonimiVisti;
     std::int32_t m_codiceIniziale = 0;

@@ -84,6 +84,9 @@ void GesCliC::lasciaCasella(int casella)
     if (m_listaAperta || gInRicerca || gParametro >= 1) return;
     // Back in the box before the check came round (from its own pick list): it was not left.
     if (Txt[std::size_t(casella)]->hasFocus()) return;
+    // Left as the stored row filled it: another program's value, untouched, is not the user's to
+    // answer for.
+    if (m_schedaLetta && !clienti::CasellaCambiata(casella, scheda(), &*m_schedaLetta)) return;
     int errore = 0;
     QString descrizione;
     bool duplicato = false;
@@ -154,7 +157,8 @@ bool GesCliC::controllaESalva()
     // Every box's rule first: a click leaves the last box unchecked.
     int errore = 0;
     try {
-        errore = clienti::ControllaScheda(scheda(), serviziControllo());
+        errore =
+            clienti::ControllaScheda(scheda(), serviziControllo(), m_schedaLetta ? &*m_schedaLetta : nullptr);
     } catch (const vb::Error &e) {
         forms::MsgBox(QStringLiteral("ERRORE NELLA TABELLA CLIENTI") + QChar(10) + e.text(),
                       forms::vbCritical, shell::programName().toUpper() + QStringLiteral(" -ERRORE"));

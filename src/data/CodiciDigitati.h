@@ -6,8 +6,9 @@
 // references (data/RiferimentiCodici.h) lists with a box's message; a code missing refuses the whole
 // save with that message. Only a code the user typed or changed since the row was read is looked up:
 // one the row already held (a province deleted since in the code-table editor) never refuses his
-// other changes. The list of writes (data/ScrittureTabelle.h) names the columns each write looks up;
-// a test holds the sources to both.
+// other changes. The write itself looks up again, in its transaction, every such column it stores
+// (the guard over shared rows, data/GuardiaLibro.h): this look-up, made first, puts the focus on
+// the box whose code is missing.
 #include "platform/dao/Dao.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "data/DataBase.h"
 
+#include "data/RiferimentiCodici.h"
+
 #include "common/Avviso.h"
 #include "common/Globali.h"
 #include "data/ClassiTabelle.h"
@@ -870,6 +872,25 @@ const dao::RegoleGuardia &RegoleGuardiaLibro()
         figlio("Appuntamenti", "ApAzione", "TabAzioni", "TbaCodice");
         figlio("Azioni", "AzCliente", "Clienti", "CliCodice");
         figlio("Azioni", "AzCodice", "TabAzioni", "TbaCodice");
+        // Every column the references list with a box's message: each write finds the codes it
+        // stores there in its own transaction, whichever screen or routine made it.
+        for (const RiferimentoCodice &c : RiferimentiCodici()) {
+            if (!c.messaggio || *c.prefisso) continue;
+            const ProprietarioCodice &p = ProprietarioDi(c.codice);
+            r.riferimenti.push_back({QLatin1String(c.tabella),
+                                     QLatin1String(c.colonna),
+                                     QLatin1String(p.tabella),
+                                     QLatin1String(p.colonna),
+                                     QString::fromUtf8(c.messaggio),
+                                     {}});
+            // The euro and the lira are the program's own currencies: their boxes take them
+            // without looking.
+            if (c.codice == CodiceNominato::Valuta)
+                r.riferimenti.back().proprio = [](const QString &codice) {
+                    return (!gCodEuro.isEmpty() && codice.compare(gCodEuro, Qt::CaseInsensitive) == 0) ||
+                           (!gCodLire.isEmpty() && codice.compare(gCodLire, Qt::CaseInsensitive) == 0);
+                };
+        }
         return r;
     }();
     return regole;

@@ -3,7 +3,10 @@
 // state table (ClassiTabelle), and the rows that hang on a client, a mandate, a product or a
 // reason. The opening turns it on for the run's workspace (data/DataBase.cpp): a write to a
 // shared row its transaction did not read again (RecordLetto, RigaEsiste) is refused and writes
-// nothing, and the message names the record another operator may have changed or removed.
+// nothing, and the message names the record another operator may have changed or removed. A code
+// written in a column the table of references (data/RiferimentiCodici.h) lists with a box's message,
+// other than the one the row held, is looked up in the same transaction before it commits: missing,
+// nothing is written and the error (dao::err::CodiceInesistente) carries the box's message.
 #include "platform/dao/Guardia.h"
 
 namespace dao

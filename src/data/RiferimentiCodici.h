@@ -2,10 +2,10 @@
 // Every column of the four files (schema/*.sql) that holds the code of another table's row (a
 // client, a mandate, a product, a group, or a code of a code table: a province, a causal, a
 // currency...), beside the tables that own those codes. A deletion takes every row that names what
-// it deletes; the rows a deletion leaves on purpose say here why. A write that stores such a code
-// from a box looks it up in its own transaction, with the box's message given here
-// (data/CodiciDigitati.h). A test checks the list against the schema's columns, so a new column
-// that names a code cannot be forgotten.
+// it deletes; the rows a deletion leaves on purpose say here why. Every write that stores such a
+// code from a box, one the row did not hold, has it looked up in its own transaction and is refused
+// with the box's message given here (data/GuardiaLibro.h). A test checks the list against the schema's
+// columns, so a new column that names a code cannot be forgotten.
 #include <QString>
 #include <vector>
 

@@ -18,7 +18,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "client by the row the screen showed with it (rowid). The one declared write: "
          "an appointment with no intervention (\".\", the list panel's default) hangs on no row of "
          "TabAzioni, so no other operator can delete what it hangs on.",
-         "AppuntamentoSenzaIntervento", "Appuntamenti.ApAzione"},
+         "AppuntamentoSenzaIntervento"},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction, by its identity too, and meets a change with a "
@@ -31,8 +31,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "identity. A "
          "visit generated from a periodic template (the planner's paste, the list's \"&Imposta "
          "Appuntamento\") compares the template with the row read when it was taken (ModelloLetto, "
-         "RecordLetto) in the same transaction; its key, client and intervention, is never changed there.",
-         nullptr, "-"},
+         "RecordLetto) in the same transaction; its key, client and intervention, is never changed there."},
         {"src/agenda/engine/ArchivioAppuntamenti.cpp", "Appuntamenti", O::Cancella, A::RecordLetto,
          "The agenda (EleAppun, the appointment editor): every write runs in seComeLetto/seComeAtteso, which "
          "reads the appointment again in the transaction, by its identity too, and meets a change or a "
@@ -77,13 +76,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
          "those read, their identities too, in the transaction, under the client's row the list was loaded "
          "under (ListaLetta, by identity); a change writes nothing and says so. The reasons are ticked on "
-         "the catalogue's list, never typed.",
-         nullptr, "-"},
+         "the catalogue's list, never typed."},
         {"src/agenda/engine/ListaAzioni.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "ConfermaMotiviMese (the month's reasons, InsAssis): the month's live reasons are compared with "
          "those read, their identities too, in the transaction, under the client's row the list was loaded "
-         "under (ListaLetta, by identity); a change writes nothing and says so.",
-         nullptr, "-"},
+         "under (ListaLetta, by identity); a change writes nothing and says so."},
         {"src/analyses/engine/ElencoFee.cpp", "TabProdotti", O::Modifica, A::LavoroInBlocco,
          "PreparaElencoFee (fee list) fills only Null percentages with 0 or the default, in its own "
          "transaction: a value someone stored is never touched."},
@@ -116,14 +113,12 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/data/VisitePeriodiche.cpp", "Appuntamenti", O::Modifica, A::RecordLetto,
          "The client record's visit months (cliccaMese, CancellaVisitePeriodiche): only the periodic visits "
          "the "
-         "question was about are marked deleted, in one transaction; one added meanwhile stays and is told.",
-         nullptr, "-"},
+         "question was about are marked deleted, in one transaction; one added meanwhile stays and is told."},
         {"src/data/VisitePeriodiche.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "ScriviMeseVisite, from the client record opened for a given client (which saves nothing else): "
          "only the month's letter of CliVisite, on the record the screen read found again by code and "
          "identity (RigaComeMostrata on rowid), in the transaction of the month's visits; the other "
-         "letters stay as stored.",
-         nullptr, "-"},
+         "letters stay as stored."},
         {"src/clients/GesTabel.cpp", "*", O::Inserisce, A::RecordLetto,
          "The generic code-table editor (gRsTabella on the TabelleCodici tables): save and deletion go "
          "through ScriviComeLetto on the code as read."},
@@ -139,8 +134,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "asks again."},
         {"src/clients/engine/CancellaCliente.cpp", "Cointestatari", O::Modifica, A::RecordLetto,
          "CancellaCliente unlinks the other clients' rows that name the client as the linked holder: the "
-         "review lists them, and the deletion's transaction finds them as reviewed or deletes nothing.",
-         nullptr, "-"},
+         "review lists them, and the deletion's transaction finds them as reviewed or deletes nothing."},
         {"src/clients/engine/CancellaCliente.cpp", "AbbVisite", O::Cancella, A::RecordLetto,
          "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
          "transaction that first checks the mandates are those the user reviewed."},
@@ -164,8 +158,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "transaction that first checks the mandates are those the user reviewed."},
         {"src/clients/engine/CancellaCliente.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "CancellaCliente: the one member left in the deleted client's group loses the group label, only "
-         "while his label still names that group, read again in the deletion's transaction.",
-         nullptr, "-"},
+         "while his label still names that group, read again in the deletion's transaction."},
         {"src/clients/engine/CancellaCliente.cpp", "ClientiMM", O::Cancella, A::RecordLetto,
          "CancellaCliente (GesCliC::elimina after the review CkDelCli): part of the client's deletion, one "
          "transaction whose statements read again the rows they take."},
@@ -197,16 +190,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "causal as read."},
         {"src/clients/engine/ControlliCliente.cpp", "Clienti", O::Inserisce, A::RecordLetto,
          "SalvaCliente from the client record (GesCliCConferma): the save's transaction compares the client "
-         "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks.",
-         nullptr,
-         "Clienti.CliProvincia Clienti.CliRelazione Clienti.CliRiconosci Clienti.CliReferenze "
-         "Clienti.CliAttivita"},
+         "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks."},
         {"src/clients/engine/ControlliCliente.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "SalvaCliente from the client record (GesCliCConferma): the save's transaction compares the client "
-         "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks.",
-         nullptr,
-         "Clienti.CliProvincia Clienti.CliRelazione Clienti.CliRiconosci Clienti.CliReferenze "
-         "Clienti.CliAttivita"},
+         "as read (ClienteSalvato / RecordLetto); a client inserted meanwhile under the code asks."},
         {"src/clients/engine/ControlliCliente.cpp", "ClientiNew", O::Cancella, A::NessunoServe,
          "After the client's save, his row in the list of clients still to be completed goes: the list only "
          "names clients not yet saved, and this one now is."},
@@ -235,8 +222,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "the book, the same whoever writes it."},
         {"src/data/CreazioneClienti.cpp", "Clienti", O::Inserisce, A::ChiaveNuova,
          "CreaClienti adds clients under codes found free in the same transaction; a code taken meanwhile is "
-         "refused by the unique key, nothing is overwritten.",
-         nullptr, "-"},
+         "refused by the unique key, nothing is overwritten."},
         {"src/data/DataBase.cpp", "CliCkPersCli", O::Cancella, A::NessunoServe,
          "The opening's upgrade of an older state file (aggiungiIndiciMancanti) drops the operator's check "
          "list when its rows carry no client identity (written before they did): the list is his own "
@@ -314,13 +300,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Inserisce, A::RecordLetto,
          "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
          "mandate, plan and holder row as read (a form that read none expects none: one met asks) and the "
-         "client still there.",
-         nullptr, "Cointestatari.CoCliente Cointestatari.CoIntestato"},
+         "client still there."},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Modifica, A::RecordLetto,
          "ScriviIntestatario: the holder row, in the mandate detail's save transaction that checks the "
          "mandate, plan and holder row as read (a form that read none expects none: one met asks) and the "
-         "client still there.",
-         nullptr, "Cointestatari.CoCliente Cointestatari.CoIntestato"},
+         "client still there."},
         {"src/mandates/engine/ComandiMandato.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
          "Disabbina: after the question, removes this client's own holder row of the mandate, in a "
          "transaction that compares the mandate's holder rows as the detail loaded them (their count chose "
@@ -337,43 +321,35 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "The copy mandate is inserted under its new code only when the code is free (INSERT ... SELECT "
          "refused by the key), in the copy's transaction, copied from the source mandate and under the "
          "product the screen's list read (code and identity, rowid; RigaEsiste): a mandate whose source or "
-         "product another operator deleted, or made again under its code, is skipped and named.",
-         nullptr, "-"},
+         "product another operator deleted, or made again under its code, is skipped and named."},
         {"src/mandates/engine/CopiaFittizia.cpp", "Cointestatari", O::Inserisce, A::ChiaveNuova,
          "AggiungiIntestatario adds the copy's holder row only when missing, in the copy's transaction, once "
          "the target client is found by code and identity (rowid): as its box's check read it, as the copy's "
          "first look-up found a code or name the screen did not check, or the new client the copy wrote; a "
-         "client deleted or made again meanwhile stops the copy.",
-         nullptr, "-"},
+         "client deleted or made again meanwhile stops the copy."},
         {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Inserisce, A::RecordLetto,
          "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
-         "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses.",
-         nullptr, "Mandati.ManProdotto Mandati.ManMappa"},
+         "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses."},
         {"src/mandates/engine/ModuloMandato.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "ScriviMandato, in the mandate detail's save transaction (ConfermaMandato): the mandate read "
-         "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses.",
-         nullptr, "Mandati.ManProdotto Mandati.ManMappa"},
+         "(RecordLetto m.letto) is checked first; inserted meanwhile, changed or gone asks or refuses."},
         {"src/mandates/engine/ModuloMandato.cpp", "MandatiPac", O::Inserisce, A::RecordLetto,
          "ScriviPiano, in the mandate detail's save transaction: the plan rows read (m.pianoLetto) are "
-         "checked first, and each row's kind the user chose or changed is looked up.",
-         nullptr, "MandatiPac.PacTipo"},
+         "checked first, and each row's kind the user chose or changed is looked up."},
         {"src/mandates/engine/ModuloMandato.cpp", "MandatiPac", O::Modifica, A::RecordLetto,
          "ScriviPiano, in the mandate detail's save transaction: the plan rows read (m.pianoLetto) are "
-         "checked first, and each row's kind the user chose or changed is looked up.",
-         nullptr, "MandatiPac.PacTipo"},
+         "checked first, and each row's kind the user chose or changed is looked up."},
         {"src/mandates/engine/ModuloMandato.cpp", "MandatiPac", O::Cancella, A::RecordLetto,
          "ScriviPiano, in the mandate detail's save transaction: the plan rows read (m.pianoLetto) are "
          "checked first."},
         {"src/mandates/engine/RigheMandato.cpp", "Mandati", O::Inserisce, A::ChiaveNuova,
          "CreaMandatoVuoto (mandate list \"INSERISCI\"): a bare row only when the code is not there (seek, "
-         "then the unique key).",
-         nullptr, "-"},
+         "then the unique key)."},
         {"src/mandates/engine/RigheMandato.cpp", "Cointestatari", O::Inserisce, A::ChiaveNuova,
          "AggiungiIntestatario: a holder row only when that mandate/client pair is not there; the mandate "
          "list's link (CollegaIntestatario) needs, in its transaction, the client's row the screen showed "
          "(its identity) still there, and the mandate's row (its identity, or none) and holders as its "
-         "question read them.",
-         nullptr, "-"},
+         "question read them."},
         {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Cancella, A::RecordLetto,
          "SpostaMandati (AggCoint): both clients' rows as the lists were filled (their identities) and their "
          "holder rows as read (RecordLetto), compared in the one transaction that swaps the listed mandates' "
@@ -381,8 +357,7 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/mandates/engine/SpostaMandati.cpp", "Cointestatari", O::Inserisce, A::RecordLetto,
          "SpostaMandati (AggCoint): both clients' rows as the lists were filled (their identities) and their "
          "holder rows as read (RecordLetto), compared in the one transaction that swaps the listed mandates' "
-         "rows; each mandate the row a list read (its identity).",
-         nullptr, "-"},
+         "rows; each mandate the row a list read (its identity)."},
         {"src/mandates/engine/SpostaMandati.cpp", "Clienti", O::Modifica, A::LavoroInBlocco,
          "SegnaChiuso: the client's closed mark (CliCategoria, the one field it writes) recomputed from his "
          "holder rows as they are, in SpostaMandati's transaction. Nothing of the client's record was shown "
@@ -391,13 +366,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Inserisce, A::RecordLetto,
          "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
          "compares the movement read (RecordLetto) and needs its mandate, the one the screen read (by its "
-         "identity); new movements take a new number in it.",
-         nullptr, "Movimenti.MovMandato Movimenti.MovCausale Movimenti.MovMonetaImp"},
+         "identity); new movements take a new number in it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Modifica, A::RecordLetto,
          "The movement entry's save (Movimenti or Movimenti_AZ, or the work copy): in one transaction that "
          "compares the movement read (RecordLetto) and needs its mandate, the one the screen read (by its "
-         "identity); new movements take a new number in it.",
-         nullptr, "Movimenti.MovMandato Movimenti.MovCausale Movimenti.MovMonetaImp"},
+         "identity); new movements take a new number in it."},
         {"src/movements/engine/ScritturaMovimento.cpp", "*", O::Cancella, A::RecordLetto,
          "ELIMINA of the movement entry and of the maintenance (eliminaComeLetto): the transaction compares "
          "the movement with the row the screen read (RecordLetto; a screen that read none expects none); a "
@@ -410,20 +383,17 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "movement's checked transaction."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Clienti", O::Modifica, A::RecordLetto,
          "riapriCliente: a client with a new movement leaves the closed list, in the movement's checked "
-         "transaction.",
-         nullptr, "-"},
+         "transaction."},
         {"src/movements/engine/ScritturaMovimento.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "scriviMandato: the movement's mandate row, in the movement's checked transaction that also "
          "compares the mandate row as the boxes were filled from it (mandatoLetto), or, a mandate typed "
-         "and never read into the boxes, its product with the one shown beside it.",
-         nullptr, "Mandati.ManProdotto Mandati.ManPiano"},
+         "and never read into the boxes, its product with the one shown beside it."},
         {"src/pensions/AggPerco.cpp", "Percorsi", O::Inserisce, A::ChiaveNuova,
          "The pension paths editor AggPerco: a path is only its code; it is added when missing, one already "
          "there is left as it is."},
         {"src/pensions/engine/DatiBaseFondo.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "The pension fund's base data panel: the mandate's notes, in the caller's transaction that checks "
-         "the mandate (its identity as read: a panel that found none writes nothing) and its data as read.",
-         nullptr, "-"},
+         "the mandate (its identity as read: a panel that found none writes nothing) and its data as read."},
         {"src/pensions/engine/DatiBaseFondo.cpp", "FondiPensione", O::Inserisce, A::RecordLetto,
          "The pension fund's amounts, in the same checked transaction as the mandate's notes."},
         {"src/pensions/engine/DatiBaseFondo.cpp", "FondiPensione", O::Modifica, A::RecordLetto,
@@ -461,12 +431,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Inserisce, A::ChiaveNuova,
          "A new split row of the product detail's grid: a new row (rowid), nobody else's, under the product "
          "the detail loaded, found by code and identity in the transaction; its category is looked up "
-         "there too.",
-         nullptr, "TabMultiPartner.MpCategoria"},
+         "there too."},
         {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Modifica, A::RecordLetto,
          "The split grid's edits and deletions: comeLettaOChiedi compares the row read in the transaction "
-         "and asks with nothing held; an edit's category is looked up there too.",
-         nullptr, "TabMultiPartner.MpCategoria"},
+         "and asks with nothing held; an edit's category is looked up there too."},
         {"src/products/ModelloRipartizione.cpp", "TabMultiPartner", O::Cancella, A::RecordLetto,
          "The split grid's edits and deletions: comeLettaOChiedi compares the row read in the transaction "
          "and asks with nothing held."},
@@ -507,13 +475,11 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Inserisce, A::RecordLetto,
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks; its category and currency are looked up "
-         "there too.",
-         nullptr, "TabProdotti.Categoria TabProdotti.Moneta"},
+         "there too."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Modifica, A::RecordLetto,
          "SalvaProdotto from the product detail: the product read is compared in the save's transaction; "
          "changed asks, deleted refuses, inserted meanwhile asks; its category and currency are looked up "
-         "there too.",
-         nullptr, "TabProdotti.Categoria TabProdotti.Moneta"},
+         "there too."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdotti", O::Cancella, A::RecordLetto,
          "CancellaProdotto from the product detail's ELIMINA: its transaction finds the product by the "
          "identity the detail loaded, and its mandates, their holders and their movements again and deletes "
@@ -536,19 +502,17 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
          "transaction (a new key); SalvaProdotto writes the split the detail holds for a product not stored "
          "before (a new one or a duplicate) in the transaction that stores the product, once its categories "
-         "are looked up there.",
-         nullptr, "TabMultiPartner.MpCategoria"},
+         "are looked up there."},
         {"src/products/engine/ScritturaProdotti.cpp", "TabMultiPartner", O::Modifica, A::NessunoServe,
          "CopiaRipartizione: a duplicated product's split, written under the new product's code in its save "
          "transaction; split rows left under that code belong to no product (the save has just added it), "
          "so nobody else is editing them. A new product or a duplicate the user chose to write over one "
          "stored meanwhile deletes that product's split rows first, keeping only the split shown; the "
          "split shown has its categories looked up there.",
-         "CopiaRipartizione", "TabMultiPartner.MpCategoria"},
+         "CopiaRipartizione"},
         {"src/products/engine/ScritturaProdotti.cpp", "TabProdExpo", O::Inserisce, A::ChiaveNuova,
          "AggiungiProdExpo gives a new product the first free row of the export layout, in the product's "
-         "save transaction: the code is the product's being written.",
-         nullptr, "-"},
+         "save transaction: the code is the product's being written."},
         {"src/reports/GesTipEC.cpp", "TabTipoEC", O::Griglia, A::NessunoServe,
          "The list type's categories grid is read-only: it has no key fields and no new row, so it writes "
          "nothing."},
@@ -576,20 +540,19 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
         {"src/reports/engine/TemporaneiStampa.cpp", "*", O::Cancella, A::NessunoServe,
          "PreparaTemporanei empties a print's staging tables (the names its routine gives, all work tables): "
          "this copy's own."},
-        {"src/situation/SitCliente.cpp", "TabProdExpo", O::Inserisce, A::ChiaveNuova,
+        {"src/situation/SitCliente.cpp", "TabProdExpo", O::Inserisce, A::NessunoServe,
          "The export layout's default rows, written only when the table is empty, in one transaction; rows "
-         "written meanwhile are refused by the key. The codes are the program's own list, typed by no one.",
-         nullptr, "-"},
+         "written meanwhile are refused by the key. The codes are the program's own list, typed by no one: "
+         "the declared write keeps them from being looked up as typed codes.",
+         "RigheEsportazionePredefinite"},
         {"src/situation/SitCliente.cpp", "TabCategExpo", O::Inserisce, A::ChiaveNuova,
          "The export categories' default rows, written only when the table is empty, in one transaction; "
          "rows written meanwhile are refused by the key. The categories are read from their table in that "
-         "transaction, typed by no one.",
-         nullptr, "-"},
+         "transaction, typed by no one."},
         {"src/situation/engine/AzioniMandato.cpp", "Mandati", O::Modifica, A::RecordLetto,
          "scriviMandato: the situation's notes and C/C-number panels, and the mandate pop-up's DAS and "
          "closing (ImpostaDasMandato, ImpostaChiusoMandato on the flag as the pop-up read it), write the "
-         "field only as read, compared in the transaction; changed asks, deleted refuses.",
-         nullptr, "-"},
+         "field only as read, compared in the transaction; changed asks, deleted refuses."},
         {"src/situation/engine/MotoreSituazione.cpp", "*", O::Inserisce, A::NessunoServe,
          "The situation's future movements, and its extract written once the figures show, into its work "
          "table (tabMovTemp, TabellaLavoroAmmessa): this copy's own."},
@@ -621,12 +584,10 @@ const std::vector<ScritturaTabella> &ScrittureTabelle()
          "VisitaRegistrata"},
         {"src/statements/ProdExpo.cpp", "TabProdExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's products grid: edits check the row as read (conflict hook) and ask with "
-         "nothing held; a product typed or picked is looked up in the write's transaction.",
-         nullptr, "TabProdExpo.Codice"},
+         "nothing held; a product typed or picked is looked up in the write's transaction."},
         {"src/statements/ProdExpo.cpp", "TabCategExpo", O::Griglia, A::RecordLetto,
          "The export layout editor's categories grid: edits check the row as read (conflict hook) and ask "
-         "with nothing held; a category typed or picked is looked up in the write's transaction.",
-         nullptr, "TabCategExpo.Codice"},
+         "with nothing held; a category typed or picked is looked up in the write's transaction."},
         {"src/statements/engine/BuoniCattivi.cpp", "*", O::Modifica, A::LavoroInBlocco,
          "MarcaMovimentiRiportati stamps MovDataBc on the book's movements (Movimenti, or the table the "
          "situation names) that the risk-class print carried over, in one statement of its own transaction: "

@@ -42,16 +42,10 @@ struct ScritturaTabella {
     // (data/GuardiaLibro.h) lets it through. Every other write in a transaction is refused unless
     // it read its rows again; a test checks that each name the sources declare is here.
     const char *dichiarata = nullptr;
-    // For a write of a table with a column the table of references (data/RiferimentiCodici.h) lists
-    // with a box's message: the columns ("Table.Column", separated by blanks) whose codes it looks up
-    // in its transaction (data/CodiciDigitati.h), or kNessunCodiceDigitato for a write of such a table
-    // that stores no code the user typed, or only codes it finds in its transaction by the row the
-    // screen read (RigaEsiste on the identity). A test checks that each column is handed to
-    // CodiceMancante in the write's file, and that no write of such a table says nothing.
-    const char *codici = nullptr;
+    // The codes a write stores in the columns the table of references (data/RiferimentiCodici.h)
+    // lists with a box's message are looked up by the write itself, in its transaction, whatever
+    // its route (the guard over shared rows: data/GuardiaLibro.h): no write names them here.
 };
-
-inline constexpr const char *kNessunCodiceDigitato = "-";
 
 const std::vector<ScritturaTabella> &ScrittureTabelle();
 

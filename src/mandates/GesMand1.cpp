@@ -447,6 +447,7 @@ void GesMand1::leggiMandato()
     int tipo = 0;
     m_senzaRata = true;
     m_modulo.letto = {};
+    m_modulo.caricate.reset();
     m_modulo.pianoLetto = {};
     m_modulo.identitaCliente = 0;
     m_modulo.marriageMostrato = 0;
@@ -584,6 +585,7 @@ void GesMand1::leggiMandato()
     if (m_senzaRata) DataPrimaCedola(m_modulo);
     m_modulo.creaCedoleVisibile = DatiCedoleCompleti(m_modulo);
     m_modulo.tipoMand.indice = tipo;
+    if (m_modulo.letto.trovato()) m_modulo.ricordaCaricate();
 }
 
 void GesMand1::daSchermo()

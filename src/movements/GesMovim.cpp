@@ -100,6 +100,7 @@ void GesMovim::PulisciVideo()
     m_modulo.modoRiga = 0;
     m_modulo.numMovimento = 0;
     m_modulo.letto = {};
+    m_modulo.caricate.reset();
     m_modulo.mandatoLetto = {};
     m_modulo.codiceMandatoLetto.clear();
     m_modulo.mandatoDigitato = {};

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -183,9 +184,12 @@ class GesProd : public Schermata
     float m_percSpesePredefinita = 0;
     std::optional<Prodotto> m_prodotto; // the product last loaded into the detail
     RecordLetto m_prodottoLetto;        // its row as loaded, checked by the save
-    std::int32_t m_scadenza = 0;        // maturity of the last product found (the currency lookup's date)
-    bool m_segnala = false;             // a field error is being shown: its focus return keeps the number
-    bool m_rifiutata = false;           // the split grid's last store was refused
+    // The period and its unit as the stored row filled them: the save checks them only once the
+    // user changed either (what another program stored, untouched, refuses no other change).
+    std::optional<std::pair<QString, int>> m_periodoCaricato;
+    std::int32_t m_scadenza = 0; // maturity of the last product found (the currency lookup's date)
+    bool m_segnala = false;      // a field error is being shown: its focus return keeps the number
+    bool m_rifiutata = false;    // the split grid's last store was refused
 };
 
 } // namespace nivaro

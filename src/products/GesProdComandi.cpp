@@ -266,7 +266,10 @@ void GesProd::ripartizioneLasciata()
 
 void GesProd::conferma()
 {
-    if (!controllaPeriodo()) return;
+    const bool periodoCambiato =
+        !m_periodoCaricato ||
+        *m_periodoCaricato != std::pair{vb::Trim(Txt[TxtPeriodo]->text()), Combo3->currentIndex()};
+    if (periodoCambiato && !controllaPeriodo()) return;
     QApplication::processEvents();
     if (gParametro > 0) return;
     // A date left for the button unchecked is said, never stored as no date: that would erase one.

@@ -304,6 +304,7 @@ bool GesProd::CaricaProdotto(const QString &codice)
     m_caricamento = true;
     m_prodotto.reset();
     m_prodottoLetto = {};
+    m_periodoCaricato.reset();
     try {
         if (!vb::Trim(codice).isEmpty()) m_prodotto = LeggiProdotto(gDbDati, codice, m_percSpesePredefinita);
         if (m_prodotto)
@@ -329,6 +330,7 @@ bool GesProd::CaricaProdotto(const QString &codice)
         Txt[std::size_t(i)]->setText(testi[std::size_t(i)]);
     Combo3->setCurrentIndex(std::clamp(p.tipoPeriodo, 0, Combo3->count() - 1));
     cmbInvEff->setCurrentIndex(std::clamp(p.acqInvEff, 0, cmbInvEff->count() - 1));
+    m_periodoCaricato = std::pair{vb::Trim(Txt[TxtPeriodo]->text()), Combo3->currentIndex()};
     m_caricamento = prima;
     CalcolaFee();
     return true;

@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -384,6 +385,12 @@ void SitCliSt::ApriFiles()
 
 void SitCliSt::ApriFoglio()
 {
+    // With no saved file shown there is nothing to open: the box says so rather than that a file
+    // was written.
+    if (m_percorso.isEmpty() || !QFileInfo(m_percorso).isFile()) {
+        mostraNonEsiste(m_percorso);
+        return;
+    }
     QString tipo = QStringLiteral("Excel");
     ApriConApplicativo(tipo, m_percorso, QString());
     QCoreApplication::processEvents();

@@ -11,6 +11,7 @@
 #include "data/TabelleCondivise.h"
 #include "data/TimbriLavoro.h"
 #include "data/Transitorio.h"
+#include "platform/dao/Guardia.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Twips.h"
 #include "platform/grid/TextGrid.h"
@@ -484,6 +485,8 @@ void SitCliente::CaricaRigheEsportazione()
         }
         if (!esiste) {
             CreaTabProdExpo(gDbDati);
+            // The program's own list: products of the layout, not codes typed in a box.
+            const dao::ScritturaDichiarata propria("RigheEsportazionePredefinite");
             dao::Transaction t(WorkspacePredefinito());
             for (const auto &[riga, codice] : kProdottiExpo)
                 gDbDati.execute(

@@ -1251,6 +1251,33 @@ TEST_F(EleAppunGrigliaTest, ErroriDelPannelloLoTengonoAperto)
     s->cmdCli[0]->click();
 }
 
+// An appointment stored by another program with an intervention the catalogue does not hold: left
+// as it is, it refuses none of the user's other changes, and stays as stored.
+TEST_F(EleAppunGrigliaTest, UnInterventoMemorizzatoNonToccatoNonRifiutaLeAltreModifiche)
+{
+    const double appuntamento = giorno(20, 12, 2026) + 0.5;
+    gDbVisite.execute("UPDATE Appuntamenti SET ApAzione = 'ZZ' WHERE ApCliente = 130 AND abs(ApData - " +
+                      QString::number(appuntamento, 'f', 8) + ") < 0.0001");
+    ASSERT_EQ(memorizzato(130, appuntamento), "A|ZZ|||N");
+    s->CmdR[1]->click();
+    int riga = -1;
+    for (int i = 0; i < s->modello()->rowCount() && riga < 0; ++i)
+        if (s->modello()->testo(i, ModelloElencoAppuntamenti::CODICE).trimmed() == "130" &&
+            s->modello()->testo(i, ModelloElencoAppuntamenti::DATA).trimmed().startsWith("20/12/2026"))
+            riga = i;
+    ASSERT_GE(riga, 0) << righe().join(',').toStdString();
+    doppioClic(riga, ModelloElencoAppuntamenti::DATA);
+    ASSERT_EQ(s->lbGesApp->text(), "VARIAZIONE DELL'APPUNTAMENTO");
+    ASSERT_EQ(s->Txt[16]->text().trimmed(), "ZZ");
+    s->Txt[18]->setFocus();
+    QApplication::processEvents();
+    s->Txt[18]->setText("RINVIO");
+    s->cmdCli[1]->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(s->pctGest->isVisible());
+    EXPECT_EQ(memorizzato(130, appuntamento), "A|ZZ||RINVIO|N");
+}
+
 // An appointment moved into 1900, the year of the periodic visits, or past the book's last day is
 // refused as its year box is left and again by the save, which writes nothing.
 TEST_F(EleAppunGrigliaTest, LAnnoDelleVisitePeriodicheNonEDiUnAppuntamento)

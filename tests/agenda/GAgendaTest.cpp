@@ -609,6 +609,34 @@ TEST_F(GAgendaTest, ConfermaSpostaTuttoONienteEUscitaNonScrive)
     EXPECT_EQ(colonna(schermo->matriceSettimana(), 2)[4], "BIANCHI ANNA");
 }
 
+// An appointment stored with an intervention the catalogue does not hold: left as it is, it
+// refuses none of the user's other changes and stays; one typed is refused as before.
+TEST_F(GAgendaTest, UnInterventoMemorizzatoNonToccatoNonRifiutaLaConferma)
+{
+    apriSchermo();
+    schermo->resize(1200, 800);
+    ASSERT_EQ(righe(), QStringList{"120|10:00|VIS||A|0|0|0||N"});
+    premiCella(schermo->tdbgWeek, 4, 2, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    ASSERT_EQ(schermo->Txt[8]->text(), "VIS");
+    schermo->Txt[9]->setText("CAMBIATA");
+    testapp::clicca(schermo->cmdCli[0]);
+    EXPECT_TRUE(dialoghi.boxes().empty())
+        << (dialoghi.boxes().empty() ? QString() : dialoghi.lastBox().prompt);
+    EXPECT_FALSE(schermo->pctGest->isVisible());
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|CAMBIATA|A|0|0|0||N"});
+
+    premiCella(schermo->tdbgWeek, 4, 2, true);
+    ASSERT_TRUE(schermo->pctGest->isVisible());
+    schermo->Txt[8]->setText("ZZ");
+    dialoghi.answer(forms::vbOK);
+    testapp::clicca(schermo->cmdCli[0]);
+    ASSERT_EQ(dialoghi.boxes().size(), 1u);
+    EXPECT_EQ(dialoghi.lastBox().prompt, "AZIONE NON CODIFICATA");
+    EXPECT_TRUE(schermo->pctGest->isVisible());
+    EXPECT_EQ(righe(), QStringList{"120|10:00|VIS|CAMBIATA|A|0|0|0||N"});
+}
+
 TEST_F(GAgendaTest, FuoriDallaMezzOraTenutoAllaSuaOra)
 {
     libro.appuntamento(120, DataOraAppuntamento(kMartedi, 9, 15), "TEL", "A", "CHIAMARE");

@@ -7,6 +7,7 @@
 #include "agenda/EleAppun.h"
 #include "agenda/ModelloElencoAppuntamenti.h"
 #include "agenda/engine/ArchivioAppuntamenti.h"
+#include "platform/dao/Cursor.h"
 #include "platform/grid/DataGrid.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
@@ -229,16 +230,24 @@ TEST_F(PannelloPreparatoElencoTest, UnSalvataggioRifiutatoLasciaLavoroSoloQuello
     s->CmdR[1]->click();
     QApplication::processEvents();
     ASSERT_EQ(s->modello()->rowCount(), 1);
-    const CasoCliente casi[] = {
-        {"niente digitato", [] {}, "120", false},
+    const auto memorizzato = [] {
+        dao::Cursor c = gDbVisite.openCursor("SELECT ApAzione, ApNote, ApCausa FROM Appuntamenti");
+        return c.eof() ? QString()
+                       : c.field(0).toString().trimmed() + '|' + c.field(1).toString().trimmed() + '|' +
+                             c.field(2).toString().trimmed();
+    };
+    // The intervention stored by another program, which the catalogue does not hold, left as it
+    // is: it refuses no save, and stays.
+    const CasoCliente salvati[] = {
+        {"niente digitato", [] {}, "ZZ|RICHIAMARE|", false},
         {"motivo digitato",
          [this] {
              testapp::clicca(s->Txt[18]);
              testapp::digita("X");
          },
-         "120", true},
+         "ZZ|RICHIAMARE|X", false},
     };
-    for (const CasoCliente &c : casi) {
+    for (const CasoCliente &c : salvati) {
         SCOPED_TRACE(c.nome);
         doppioClicData(0);
         ASSERT_TRUE(s->pctGest->isVisible());
@@ -246,14 +255,29 @@ TEST_F(PannelloPreparatoElencoTest, UnSalvataggioRifiutatoLasciaLavoroSoloQuello
         ASSERT_EQ(s->Txt[17]->text(), "RICHIAMARE");
         c.fai();
         const std::size_t prima = box.boxes().size();
-        box.answer(forms::vbOK);
         QTest::mouseClick(s->cmdCli[1], Qt::LeftButton);
         QApplication::processEvents();
-        ASSERT_EQ(box.boxes().size(), prima + 1);
-        EXPECT_EQ(box.lastBox().prompt, "AZIONE NON CODIFICATA");
-        EXPECT_EQ(s->Txt[17]->text().trimmed(), "");
-        EsciDalPannello(box, *s->pctGest, *s->Txt[9], c.domanda);
+        EXPECT_EQ(box.boxes().size(), prima) << box.lastBox().prompt.toStdString();
+        EXPECT_FALSE(s->pctGest->isVisible());
+        EXPECT_EQ(memorizzato(), QString::fromLatin1(c.codice));
+        ASSERT_EQ(s->modello()->rowCount(), 1);
     }
+
+    // An intervention the user types that the catalogue does not hold is refused, and is his work.
+    doppioClicData(0);
+    ASSERT_TRUE(s->pctGest->isVisible());
+    testapp::clicca(s->Txt[16]);
+    s->Txt[16]->selectAll();
+    testapp::digita("ZY");
+    const std::size_t prima = box.boxes().size();
+    box.answer(forms::vbOK);
+    QTest::mouseClick(s->cmdCli[1], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), prima + 1);
+    EXPECT_EQ(box.lastBox().prompt, "AZIONE NON CODIFICATA");
+    EXPECT_EQ(s->Txt[17]->text().trimmed(), "");
+    EsciDalPannello(box, *s->pctGest, *s->Txt[9], true);
+    EXPECT_EQ(memorizzato(), "ZZ|RICHIAMARE|X");
     EXPECT_EQ(Conta(gDbVisite, "SELECT COUNT(*) FROM Appuntamenti"), 1);
 }
 

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace nivaro;
@@ -515,6 +516,83 @@ TEST_F(ConfermaClienteTest, ScritturaFallitaLasciaTuttoCom_era)
     EXPECT_EQ(schermo->stato(), StatoCliente::Esistente);
     EXPECT_EQ(campo(42, "CliIndirizzo"), "<null>");
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM ClientiNew WHERE CliCodice = 42")), 1);
+}
+
+// What another program or an older version stored, which the boxes would refuse, never refuses
+// the user's other change: the address changed, CONFERMA saves it and the stored value stays. A
+// value the user types is checked as before.
+TEST_F(ConfermaClienteTest, IValoriNonToccatiNonRifiutanoIlSalvataggio)
+{
+    struct Caso {
+        const char *nome;
+        std::vector<std::pair<const char *, const char *>> colonne; // stored as another program left them
+    } casi[] = {
+        {"tax code of 15", {{"CliCodiceFiscale", "RSSMRA70A01F20Z"}}},
+        {"a company's 11 digits, its VAT number",
+         {{"CliCodiceFiscale", "09876543210"}, {"CliPartitaIva", "09876543210"}}},
+        {"another client's tax code", {{"CliCodiceFiscale", "RSSMRA70A01F205X"}}},
+        {"another client's VAT number", {{"CliPartitaIva", "01234567890"}}},
+        {"sex Q", {{"CliSesso", "Q"}}},
+        {"no province of the table", {{"CliProvincia", "ZZ"}}},
+        {"no activity of the table", {{"CliAttivita", "XYZ"}}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        gDbDati.execute(QStringLiteral("DELETE FROM Clienti WHERE CliCodice = 200"));
+        cliente(200, "VERDI SRL", "", "");
+        esegui(QStringLiteral("UPDATE Clienti SET CliIndirizzo = 'VIA ROMA 1' WHERE CliCodice = 200"));
+        for (const auto &[colonna, valore] : c.colonne)
+            esegui(
+                QStringLiteral("UPDATE Clienti SET %1 = ? WHERE CliCodice = 200").arg(QLatin1String(colonna)),
+                {QString::fromLatin1(valore)});
+        const QStringList altri = righe().filter(QRegularExpression(QStringLiteral("^(?!200\\|)")));
+        apriPerModificare(200);
+        ASSERT_EQ(txt(5)->text(), "VIA ROMA 1");
+        txt(5)->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(txt(5), Qt::Key_End);
+        QTest::keyClicks(txt(5), QStringLiteral(" BIS"));
+        QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(nessunBox->boxes().empty()) << nessunBox->lastBox().prompt;
+        EXPECT_EQ(campo(200, "CliIndirizzo"), "VIA ROMA 1 BIS");
+        for (const auto &[colonna, valore] : c.colonne)
+            EXPECT_EQ(campo(200, QLatin1String(colonna)), QLatin1String(valore)) << colonna;
+        EXPECT_EQ(campo(200, "CliRagsoc"), "VERDI SRL");
+        EXPECT_EQ(righe().filter(QRegularExpression(QStringLiteral("^(?!200\\|)"))), altri);
+        schermo.reset();
+    }
+
+    // What the user types or changes is still checked: a box by itself, a date by any of its boxes.
+    ServiziControllo servizi;
+    servizi.duplicati = [](const QString &) { return 1; };
+    SchedaCliente letta;
+    letta.txt[1] = QStringLiteral("RSSMRA70A01F20Z");
+    letta.txt[3] = QStringLiteral("VERDI SRL");
+    letta.txt[6] = QStringLiteral("Q");
+    letta.txt[14] = QStringLiteral("31");
+    letta.txt[15] = QStringLiteral("2");
+    letta.txt[16] = QStringLiteral("1970");
+    const struct {
+        int casella;
+        const char *testo;
+        int errore;
+    } digitati[] = {
+        {5, "VIA ROMA 1 BIS", 0},
+        {1, "RSSMRA70A01F20", 1},
+        {1, "RSSMRA70A01F205X", 1},
+        {6, "X", 0},
+        {14, "30", 16},
+        {16, "1971", 16},
+        {3, "", 3},
+    };
+    EXPECT_EQ(ControllaScheda(letta, servizi, &letta), 0);
+    EXPECT_EQ(ControllaScheda(letta, servizi), 1) << "a new client's boxes are all checked";
+    for (const auto &d : digitati) {
+        SchedaCliente s = letta;
+        s.txt[std::size_t(d.casella)] = QString::fromLatin1(d.testo);
+        EXPECT_EQ(ControllaScheda(s, servizi, &letta), d.errore) << d.casella << " " << d.testo;
+    }
 }
 
 TEST_F(ConfermaClienteTest, CodiceFiscaleDiUnAltroCliente)

@@ -209,6 +209,41 @@ TEST_F(GesMand1Test, AStoredMandateKeepsItsOwnDataThroughOpenAndConfirm)
     }
 }
 
+// What another program or an older version stored, which the boxes would refuse, never refuses
+// the user's other change: the ISIN changed, CONFERMA saves it and keeps the rest as stored.
+TEST_F(GesMand1Test, StoredValuesTheBoxesRefuseStayAndTheChangeIsSaved)
+{
+    const struct {
+        const char *nome;
+        const char *colonna;
+        const char *valore;
+        double atteso;
+    } casi[] = {
+        {"interest rate over 100", "ManCedola", "150", 150},
+        {"tax rate below 0", "ManTassazione", "-5", -5},
+        {"coupon period past four digits", "ManPeriodo", "12345", 12345},
+        {"expiry price below 0", "ManScadenzaImp", "-1", -1},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        aggiorna(
+            QStringLiteral("ManISIN = 'IT0000000001', ManCedola = 3, ManTassazione = 12.5, ManPeriodo = 6, "
+                           "ManTipoPeriodo = 2, ManScadenzaImp = 105, ManMappa = 'F'"));
+        aggiorna(QStringLiteral("%1 = %2").arg(QLatin1String(c.colonna), QLatin1String(c.valore)));
+        apriSchermo();
+        testsupport::ScriptedDialogs dlg;
+        fuoco(4);
+        box(4)->setText(QStringLiteral("IT0000000002"));
+        schermo->CmdI[0]->click();
+        eventi();
+        EXPECT_TRUE(dlg.boxes().empty()) << (dlg.boxes().empty() ? QString() : dlg.lastBox().prompt);
+        EXPECT_FALSE(schermo->isVisible());
+        EXPECT_EQ(campo("ManISIN"), "IT0000000002");
+        EXPECT_EQ(campo(c.colonna).toDouble(), c.atteso);
+        schermo.reset();
+    }
+}
+
 TEST_F(GesMand1Test, LinkedHolderAndTheCallersClient)
 {
     struct Caso {

@@ -603,7 +603,10 @@ class ChiHaCambiato : public DueOperatoriMovimentoTest, public ::testing::WithPa
             CancellaMandati(gDbDati, SceltaMandati::mandato(QStringLiteral("M1")));
             break;
         case ProdottoMandato:
-            // The payment mode only: the mandate detail would give it a product that exists.
+            // The payment mode only: the mandate detail would give it a product that exists, and a
+            // mode the table holds (the write itself looks it up).
+            gDbDati.execute(QStringLiteral(
+                "INSERT OR IGNORE INTO TabModalita (Codice, Descrizione) VALUES ('01', 'RATE')"));
             scrive("Mandati", "UPDATE Mandati SET ManPiano = '01' WHERE ManMandato = 'M1'");
             break;
         default:
@@ -874,7 +877,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CodiceTolto{"EntryCausalAtTheQuestion", Schermo::AggMovCl, CancellaCausale2, "2",
                                   nullptr, "CAUSALE NON CODIFICATA", 5, 0, nullptr, true, true},
                       CodiceTolto{"MaintenanceCurrency", Schermo::GesMovim, CancellaMarco, "2", nullptr,
-                                  "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10, 10, "DEM"}),
+                                  "MONETA DELL'IMPORTO ERRATA O SENZA CAMBIO", 10, 10, "DEM"},
+                      CodiceTolto{"MaintenanceIndexCurrency", Schermo::GesMovim, CancellaMarco, "2", nullptr,
+                                  "MONETA DELL'INDICE ERRATA O SENZA CAMBIO", 14, 14, "DEM"},
+                      CodiceTolto{"EntryIndexCurrency", Schermo::AggMovCl, CancellaMarco, "2", nullptr,
+                                  "MONETA DELL'INDICE ERRATA O SENZA CAMBIO", 14, 14, "DEM", false},
+                      CodiceTolto{"EntryIndexCurrencyAtTheQuestion", Schermo::AggMovCl, CancellaMarco, "2",
+                                  nullptr, "MONETA DELL'INDICE ERRATA O SENZA CAMBIO", 14, 14, "DEM", true,
+                                  true}),
     [](const ::testing::TestParamInfo<CodiceTolto> &i) { return std::string(i.param.nome); });
 
 } // namespace

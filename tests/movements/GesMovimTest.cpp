@@ -462,6 +462,47 @@ TEST_F(GesMovimTest, LookupsAndTheButtonsThatSkipTheCheck)
 }
 
 // Opened empty, a new movement is saved under the next code and the screen clears.
+// What another program or an older version stored, which the boxes would refuse, never refuses
+// the user's other change: the second percentage changed, CONFERMA saves it and keeps the rest.
+TEST_F(GesMovimTest, StoredValuesTheBoxesRefuseStayAndTheChangeIsSaved)
+{
+    const struct {
+        const char *nome;
+        const char *colonna;
+        const char *valore;
+    } casi[] = {
+        {"amount currency not in the table", "MovMonetaImp", "'DEM'"},
+        {"index currency not in the table", "MovMonetaInd", "'99'"},
+        {"first percentage over 100", "MovPerc1", "150"},
+        {"index rate over its range", "MovIndiceCmb", "5000000"},
+    };
+    const QString base = QStringLiteral(
+        "UPDATE Movimenti SET MovMonetaImp = 'EUR', MovMonetaInd = 'EUR', MovSpese = 0, MovPerc1 = 0, "
+        "MovPerc2 = 0, MovIndiceCmb = 1 WHERE MovCodice = 1");
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui(base);
+        esegui(QStringLiteral("UPDATE Movimenti SET %1 = %2 WHERE MovCodice = 1")
+                   .arg(QLatin1String(c.colonna), QLatin1String(c.valore)));
+        const auto stored = gDbDati.firstRow(
+            QStringLiteral("SELECT %1 FROM Movimenti WHERE MovCodice = 1").arg(QLatin1String(c.colonna)));
+        ASSERT_TRUE(stored);
+        const std::size_t boxes = nessunBox.boxes().size();
+        apriSchermo(1);
+        digita(17, QStringLiteral("50"));
+        schermo->CmdI[0]->click();
+        QApplication::processEvents();
+        EXPECT_EQ(nessunBox.boxes().size(), boxes) << nessunBox.lastBox().prompt;
+        EXPECT_FALSE(schermo->isVisible());
+        EXPECT_EQ(conta(QStringLiteral("SELECT MovPerc2 FROM Movimenti WHERE MovCodice = 1")), 50);
+        const auto dopo = gDbDati.firstRow(
+            QStringLiteral("SELECT %1 FROM Movimenti WHERE MovCodice = 1").arg(QLatin1String(c.colonna)));
+        ASSERT_TRUE(dopo);
+        EXPECT_EQ((*dopo)[0].toString(), (*stored)[0].toString());
+        schermo.reset();
+    }
+}
+
 TEST_F(GesMovimTest, NewMovementSavedAndCleared)
 {
     apriSchermo(0);

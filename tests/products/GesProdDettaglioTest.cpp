@@ -166,13 +166,34 @@ TEST_F(Dettaglio, APeriodWithoutItsUnitIsNotSaved)
     EXPECT_TRUE(riga(QStringLiteral("SELECT Periodo FROM TabProdotti WHERE Codice = 'ZED'"))[0].isNull());
 }
 
-// A product stored with a period and no unit: after the refused save the unit list opens, by
-// the mouse and by the keys, and the unit chosen there lets the product be saved.
+// A product stored with a period and no unit, by another program: untouched, it refuses none of
+// the user's other changes and stays as stored.
+TEST_F(Dettaglio, AStoredPeriodWithoutUnitLeftAsItIsIsNoReasonToRefuseTheSave)
+{
+    esegui(QStringLiteral("UPDATE TabProdotti SET Periodo = 6, TipoPeriodo = 0 WHERE Codice = 'ZED'"));
+    apriProdotto(QStringLiteral("ZED"), [&](GesProd &g) {
+        EXPECT_EQ(g.Txt[TxtPeriodo]->text().trimmed(), "6");
+        g.Des2->setText(QStringLiteral("FONDO ZED BIS"));
+        premi(g.CmdT[0]);
+        EXPECT_TRUE(dialoghi.boxes().empty())
+            << (dialoghi.boxes().empty() ? QString() : dialoghi.lastBox().prompt);
+    });
+    const auto r = riga(
+        QStringLiteral("SELECT Periodo, TipoPeriodo, Descrizione FROM TabProdotti WHERE Codice = 'ZED'"));
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[0].toLong(), 6);
+    EXPECT_EQ(r[1].toLong(), 0);
+    EXPECT_EQ(r[2].toString(), "FONDO ZED BIS");
+}
+
+// A product stored with a period and no unit, the period then changed: after the refused save the
+// unit list opens, by the mouse and by the keys, and the unit chosen there lets it be saved.
 TEST_F(Dettaglio, TheUnitListOpensForAStoredPeriodWithoutUnit)
 {
     esegui(QStringLiteral("UPDATE TabProdotti SET Periodo = 6, TipoPeriodo = 0 WHERE Codice = 'ZED'"));
     apriProdotto(QStringLiteral("ZED"), [&](GesProd &g) {
         EXPECT_EQ(g.Txt[TxtPeriodo]->text().trimmed(), "6");
+        g.Txt[TxtPeriodo]->setText(QStringLiteral("7"));
         dialoghi.answer(vb::vbOK);
         premi(g.CmdT[0]);
         ASSERT_EQ(dialoghi.boxes().size(), 1u);
@@ -195,9 +216,10 @@ TEST_F(Dettaglio, TheUnitListOpensForAStoredPeriodWithoutUnit)
         premi(g.CmdT[0]);
         EXPECT_EQ(dialoghi.boxes().size(), 1u);
     });
-    EXPECT_EQ(
-        riga(QStringLiteral("SELECT Periodo, TipoPeriodo FROM TabProdotti WHERE Codice = 'ZED'"))[1].toLong(),
-        2);
+    const auto r = riga(QStringLiteral("SELECT Periodo, TipoPeriodo FROM TabProdotti WHERE Codice = 'ZED'"));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].toLong(), 7);
+    EXPECT_EQ(r[1].toLong(), 2);
 }
 
 TEST_F(Dettaglio, AWrongIssueDateSendsTheFocusToItsDayAndTheMouseExitIgnoresIt)

@@ -584,6 +584,34 @@ TEST_F(SitCliStTest, SpreadsheetOpensTheShownFile)
     EXPECT_EQ(launcher.calls[0].program, percorso);
 }
 
+// The spreadsheet button with no file to open: a client with none saved, or the shown one removed
+// meanwhile. The box says the file is not there; nothing is started and nothing is written.
+TEST_F(SitCliStTest, SpreadsheetWithNoFileSaysItIsNotThereAndWritesNothing)
+{
+    for (const bool salvato : {false, true}) {
+        SCOPED_TRACE(salvato ? "the shown file removed" : "no file saved");
+        const QString percorso =
+            salvato ? scrivi(QString(), giorno(2006, 1, 15), situazione(QStringLiteral("T"), 2)) : QString();
+        gCodCliente = 123;
+        testsupport::ScriptedDialogs box;
+        testsupport::FakeLauncher launcher;
+        if (!salvato) box.answer(forms::vbOK); // "NESSUNA SITUAZIONE MEMORIZZATA"
+        SitCliSt s;
+        s.setTipo(QStringLiteral("SxC"));
+        s.show();
+        const QString atteso = salvato ? percorso : gPathWorkOper + QStringLiteral("SxC000123");
+        if (salvato) QFile::remove(percorso);
+        const QStringList prima = QDir(gPathWorkOper).entryList(QDir::Files);
+        box.answer(forms::vbOK);
+        s.cmdExcel->click();
+        EXPECT_TRUE(launcher.calls.empty());
+        EXPECT_EQ(box.lastBox().prompt,
+                  QStringLiteral("IL FILE \n") + atteso.toUpper() + QStringLiteral("\nNON ESISTE!"));
+        EXPECT_FALSE(box.lastBox().prompt.contains(QStringLiteral("SCRITTO")));
+        EXPECT_EQ(QDir(gPathWorkOper).entryList(QDir::Files), prima);
+    }
+}
+
 // Texts a spreadsheet would run as formulas (or read as quoted), stored by the situation: the
 // file opens in LibreOffice with no formula in it, and the viewer shows each text as it was.
 const QString kOstili[] = {

@@ -26,7 +26,7 @@ dao::Params parametriChiave(const ChiaveAppuntamento &chiave)
 
 // A new row hangs on its client and its intervention: either may have been deleted by another
 // operator since the screen showed it, and the write's transaction finds them still there.
-void controllaGenitori(const dao::Database &db, const Appuntamento &a)
+void controllaGenitori(const dao::Database &db, const Appuntamento &a, const QString &tenuta)
 {
     const auto manca = [](const QString &cosa, bool proprio) {
         throw vb::Error(dao::err::UncheckedWrite, cosa + QStringLiteral(" E' STATO CANCELLATO") +
@@ -37,7 +37,8 @@ void controllaGenitori(const dao::Database &db, const Appuntamento &a)
     // below by the row the panel showed.
     if (const auto assente =
             CodiceMancante(db, {{"Appuntamenti.ApAzione",
-                                 dao::Value(SenzaIntervento(a.azione) ? QString() : a.azione.trimmed())}});
+                                 dao::Value(SenzaIntervento(a.azione) ? QString() : a.azione.trimmed()),
+                                 tenuta.trimmed().isEmpty() ? dao::Value::null() : dao::Value(tenuta)}});
         assente && !assente->cancellato)
         throw vb::Error(kCodiceNonCodificato, assente->messaggio);
     // The client the screen showed, by his row: not another given his code since. A client no
@@ -203,7 +204,7 @@ std::optional<Appuntamento> ArchivioAppuntamenti::trova(const ChiaveAppuntamento
     return a;
 }
 
-void ArchivioAppuntamenti::scriviRiga(const Appuntamento &a)
+void ArchivioAppuntamenti::scriviRiga(const Appuntamento &a, const QString &tenuta)
 {
     bool nuova = !cerca(a.chiave());
     // A deleted row is no appointment: the write of its key makes a new one, whoever marked it,
@@ -218,7 +219,7 @@ void ArchivioAppuntamenti::scriviRiga(const Appuntamento &a)
     if (!nuova) {
         m_rs.edit();
     } else {
-        controllaGenitori(m_db, a);
+        controllaGenitori(m_db, a, tenuta);
         m_rs.addNew();
         m_rs.setField(QStringLiteral("ApCliente"), dao::Value(static_cast<long long>(a.cliente)));
         m_rs.setField(QStringLiteral("ApData"), dao::Value(ArrotondaMinuto(a.data)));
@@ -367,8 +368,14 @@ EsitoScrittura ArchivioAppuntamenti::incolla(const std::optional<ChiaveAppuntame
             conflitto = conflittoModello(*modello, proprio);
             if (conflitto != Conflitto::Nessuno) return;
         }
-        if (da && cerca(*da)) m_rs.remove();
-        scriviRiga(a);
+        // The row moved keeps its intervention: one the catalogue no longer holds is still its own.
+        // Left under its own key it is written where it is, as it hangs on what it always did.
+        QString tenuta;
+        if (da && cerca(*da)) {
+            tenuta = LeggiAppuntamento(m_rs).azione;
+            if (!StessaChiave(*da, a.chiave())) m_rs.remove();
+        }
+        scriviRiga(a, tenuta);
         if (modello) impostaAnno(modello->chiave, anno);
     });
     if (conflitto != Conflitto::Nessuno) {

@@ -181,7 +181,8 @@ class ArchivioAppuntamenti
     bool cerca(const ChiaveAppuntamento &chiave);
     // Inside the write's transaction: how the template stands against the row read.
     Conflitto conflittoModello(const ModelloLetto &modello, bool &proprio);
-    void scriviRiga(const Appuntamento &a);
+    // `tenuta`: the intervention the row moved held, which is not looked up again.
+    void scriviRiga(const Appuntamento &a, const QString &tenuta = QString());
     // Inside the write's transaction: the row of the key read again (and so known to the guard
     // over shared rows as read), and whether it is there deleted.
     std::optional<Appuntamento> rileggi(const ChiaveAppuntamento &chiave);

@@ -49,8 +49,19 @@ void ModuloElenco::verificato()
     nomeVerificato = txt[10];
 }
 
+bool ModuloElenco::nonCambiata(int campo) const
+{
+    if (!caricate || campo < 11 || campo > 18) return false;
+    const int primo = campo <= 13 ? 11 : campo, ultimo = campo <= 13 ? 13 : campo;
+    for (int i = primo; i <= ultimo; ++i)
+        if (txt[std::size_t(i)].trimmed() != (*caricate)[std::size_t(i)].trimmed()) return false;
+    return true;
+}
+
 int ModuloElenco::controlla(int campo, const QString &precedente, const RicercheElenco &ricerche)
 {
+    // The intervention is still looked up for its note and colour; only its absence is forgiven.
+    if (campo != 16 && nonCambiata(campo)) return 0;
     switch (campo) {
     case 1:
     case 4:
@@ -128,6 +139,7 @@ int ModuloElenco::controlla(int campo, const QString &precedente, const Ricerche
         if (codice.isEmpty() || codice == QLatin1String(".")) return 0;
         const std::optional<InterventoTrovato> t = ricerche.intervento(codice);
         if (!t) {
+            if (nonCambiata(16)) return 0;
             txt[17] = QStringLiteral(" ");
             return 16;
         }

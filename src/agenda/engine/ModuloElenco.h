@@ -53,6 +53,11 @@ class ModuloElenco
     long long identitaCliente = 0;
     QString stato;         // the state list's text
     qint64 coloreNote = 0; // the note's text colour
+    // Boxes 11-18 as a stored appointment filled them (nothing for a new one): a check of a box the
+    // user did not change since (a date by its three boxes) passes, so that what another program
+    // stored never refuses his other changes.
+    std::optional<std::array<QString, 19>> caricate;
+    bool nonCambiata(int campo) const;
 
     // The check of box `campo` (1-18) with its error number, 0 when right. `precedente` is the
     // text the box had when it got the focus: the client boxes search only when it changed.

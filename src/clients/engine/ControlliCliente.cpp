@@ -110,9 +110,42 @@ int ControllaCampo(int b, const SchedaCliente &scheda, const ServiziControllo &s
     return controlla(b, scheda, servizi, true, descrizione);
 }
 
-int ControllaScheda(const SchedaCliente &scheda, const ServiziControllo &servizi)
+namespace
+{
+
+// The boxes a check reads: a date's three together.
+std::vector<int> caselleDelControllo(int b)
+{
+    switch (b) {
+    case 14:
+    case 15:
+    case 16:
+        return {14, 15, 16};
+    case 22:
+    case 23:
+    case 24:
+        return {22, 23, 24};
+    case kErroreDataRischio:
+        return {34, 35, 36};
+    default:
+        return {b};
+    }
+}
+
+} // namespace
+
+bool CasellaCambiata(int b, const SchedaCliente &scheda, const SchedaCliente *letta)
+{
+    if (!letta) return true;
+    const std::vector<int> caselle = caselleDelControllo(b);
+    return std::any_of(caselle.cbegin(), caselle.cend(),
+                       [&](int i) { return casella(scheda, i) != casella(*letta, i); });
+}
+
+int ControllaScheda(const SchedaCliente &scheda, const ServiziControllo &servizi, const SchedaCliente *letta)
 {
     for (int b : {1, 2, 3, 6, 9, 10, 11, 14, 15, 16, 18, 22, 23, 24, 29, 30, 31, 32, kErroreDataRischio}) {
+        if (!CasellaCambiata(b, scheda, letta)) continue;
         if (const int e = controlla(b, scheda, servizi, false, nullptr)) return e;
         // A date begun and left without its year is none: the save says so on the year box rather
         // than store no date over the one the client had.

@@ -38,8 +38,15 @@ int ControllaCampo(int casella, const SchedaCliente &scheda, const ServiziContro
 
 // Every box's check in box order, the homonym question left out (it was answered when the name was
 // typed), and a date whose day or month is typed without its year (the year box's error); the
-// first error, 0 when all pass.
-int ControllaScheda(const SchedaCliente &scheda, const ServiziControllo &servizi);
+// first error, 0 when all pass. With `letta` (the boxes as the stored row filled them) only the
+// boxes the user typed or changed since are checked, a date when any of its three boxes changed:
+// what the row held, stored by another program or an older version, never refuses his other
+// changes.
+int ControllaScheda(const SchedaCliente &scheda, const ServiziControllo &servizi,
+                    const SchedaCliente *letta = nullptr);
+// Whether the user typed or changed what check `casella` reads (a date's three boxes together)
+// since the boxes were `letta`; always, with no `letta` (a new client).
+bool CasellaCambiata(int casella, const SchedaCliente &scheda, const SchedaCliente *letta);
 
 // The message of an error number; empty for the refused homonym.
 QString MessaggioErrore(int errore);

@@ -188,23 +188,26 @@ int ControllaNumeroMandato(const ModuloMandato &m, int casella)
 int PrimoNumeroErrato(const ModuloMandato &m)
 {
     for (int i : {8, 13, 14, 15, 19, 20, 24})
-        if (const int e = ControllaNumeroMandato(m, i)) return e;
+        if (m.cambiata({i}))
+            if (const int e = ControllaNumeroMandato(m, i)) return e;
     // Box 9 of a current account is its balance movement, shown and never typed.
-    if (m.tipoMand.datoSelezionato() != kTipoContoCorrente)
+    if (m.tipoMand.datoSelezionato() != kTipoContoCorrente && m.cambiata({9}))
         if (const int e = ControllaNumeroMandato(m, 9)) return e;
     if (m.tipoMand.datoSelezionato() != ModuloMandato::kTipoPac) return 0;
     for (int r = 0; r < ModuloMandato::kRighePac; ++r)
-        if (const int e = ControllaNumeroMandato(m, ModuloMandato::casellaImporto(r))) return e;
+        if (m.cambiata({ModuloMandato::casellaImporto(r)}))
+            if (const int e = ControllaNumeroMandato(m, ModuloMandato::casellaImporto(r))) return e;
     return 0;
 }
 
 int PrimaDataErrata(const ModuloMandato &m)
 {
     for (int anno : {7, 12, 18, 23})
-        if (!ControllaData(m, anno)) return anno;
+        if (m.cambiata({anno - 2, anno - 1, anno}) && !ControllaData(m, anno)) return anno;
     for (int r = 0; r < ModuloMandato::kRighePac; ++r) {
         const int anno = ModuloMandato::casellaGiorno(r) + 2;
-        if (m.tipoPac[static_cast<std::size_t>(r)].datoSelezionato() >= 1 && !ControllaData(m, anno))
+        if (m.tipoPac[static_cast<std::size_t>(r)].datoSelezionato() >= 1 &&
+            m.cambiata({anno - 2, anno - 1, anno}) && !ControllaData(m, anno))
             return anno;
     }
     return 0;

@@ -56,6 +56,8 @@ int ControllaIban(const QString &testo);
 // (14, 15) from 0 to 100. A blank box passes. The box's number, or 0 when it passes.
 int ControllaNumeroMandato(const ModuloMandato &m, int casella);
 // The first number box of the mandate out of its range (the plan rows only for a plan); 0 none.
+// Of a mandate loaded, only the boxes typed or changed since count (ModuloMandato::caricate), in
+// this and in PrimaDataErrata.
 int PrimoNumeroErrato(const ModuloMandato &m);
 // The first date the save would store that its three boxes do not form (31/02): the error of its
 // year box; 0 when every one is a date or blank ("00/00/0000" too: no date). The plan rows count

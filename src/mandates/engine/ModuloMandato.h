@@ -8,6 +8,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace nivaro
@@ -67,6 +69,21 @@ class ModuloMandato
 
     QString &txt(int i) { return m_txt.at(static_cast<std::size_t>(i)); }
     const QString &txt(int i) const { return m_txt.at(static_cast<std::size_t>(i)); }
+
+    // The boxes as the stored row filled them (nothing for a new mandate): the save's checks look
+    // only at the boxes typed or changed since, so that what another program stored, untouched,
+    // never refuses the user's other changes.
+    std::optional<std::array<QString, kCaselle + 1>> caricate;
+    void ricordaCaricate() { caricate = m_txt; }
+    // Whether the user typed or changed any of `caselle` since the row filled them (always for a
+    // new mandate).
+    bool cambiata(std::initializer_list<int> caselle) const
+    {
+        if (!caricate) return true;
+        for (int i : caselle)
+            if (m_txt.at(std::size_t(i)).trimmed() != caricate->at(std::size_t(i)).trimmed()) return true;
+        return false;
+    }
 
     // The boxes of plan row r.
     static int casellaImporto(int r) { return 5 * r + 33; }

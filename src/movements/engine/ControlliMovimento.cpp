@@ -151,13 +151,29 @@ int ControllaNumero(const ModuloMovimento &m, int casella)
 
 int ControlliConferma(const ModuloMovimento &modulo, const LimitiData &limiti)
 {
-    if (!dataNellaFinestra(modulo, limiti)) return 9;
-    if (monetaImportoSconosciuta(modulo)) return 10;
-    if (!importoAccettabile(modulo)) return 11;
+    const auto &caricate = modulo.caricate;
+    const auto testo = [&modulo](int casella, const ModuloMovimento::CaselleCaricate *c) {
+        const auto &txt = c ? c->txt : modulo.txt;
+        const QString &t = casella == kErroreValQuote   ? (c ? c->valQuote : modulo.valQuote)
+                           : casella == kErroreNumQuote ? (c ? c->numQuote : modulo.numQuote)
+                                                        : txt[std::size_t(casella)];
+        return t.trimmed();
+    };
+    const auto cambiata = [&](std::initializer_list<int> caselle) {
+        if (!caricate) return true;
+        for (int c : caselle)
+            if (testo(c, nullptr) != testo(c, &*caricate)) return true;
+        return false;
+    };
+    if (cambiata({4, 7, 8, 9}) && !dataNellaFinestra(modulo, limiti)) return 9;
+    if (cambiata({10}) && monetaImportoSconosciuta(modulo)) return 10;
+    if (cambiata({11}) && !importoAccettabile(modulo)) return 11;
     for (int casella : {12, 13, 15, 16, 17, kErroreValQuote, kErroreNumQuote})
-        if (const int errore = ControllaNumero(modulo, casella)) return errore;
+        if (cambiata({casella}))
+            if (const int errore = ControllaNumero(modulo, casella)) return errore;
     // The units worked out from the figures, which the save stores.
-    if (!quoteAccettabili(modulo.quote)) return kErroreNumQuote;
+    if (cambiata({11, 14, 15, kErroreValQuote, kErroreNumQuote}) && !quoteAccettabili(modulo.quote))
+        return kErroreNumQuote;
     return 0;
 }
 
@@ -372,6 +388,7 @@ int ControlliMovimento::controllaMovimento(EsitoControllo &esito)
     if (codice < 1) {
         m_modulo.modoRiga = 1;
         m_modulo.letto = {};
+        m_modulo.caricate.reset();
         m_modulo.extra = true;
         esito.nuovo = true;
         return 0;
@@ -387,6 +404,7 @@ int ControlliMovimento::controllaMovimento(EsitoControllo &esito)
         RecordLetto::leggi(m_modulo.dati(), TabellaMovimentiAmmessa(m_tabellaMovimenti),
                            {QStringLiteral("MovCodice")}, {dao::Value(static_cast<long long>(mov->codice))});
     CaricaManutenzione(*mov);
+    m_modulo.caricate = ModuloMovimento::CaselleCaricate{m_modulo.txt, m_modulo.valQuote, m_modulo.numQuote};
     esito.caricato = true;
     return 0;
 }

@@ -46,7 +46,8 @@ int ControllaNumero(const ModuloMovimento &modulo, int casella);
 // The checks a save repeats whatever box was left last: the movement date within its window
 // (error 9), an amount currency the currency table knows (error 10), an amount that is a number
 // of a size money can have (error 11), then the ranges of ControllaNumero and the units the save
-// stores; 0 when all pass.
+// stores; 0 when all pass. A movement loaded (`caricate`) has only the boxes typed or changed since
+// checked: what its row held stays as it was.
 int ControlliConferma(const ModuloMovimento &modulo, const LimitiData &limiti);
 // A product whose code followed by "|" occurs in vitariv followed by rasbank.
 bool ProdottoPolizza(const ParametriProgramma &parametri, const QString &prodotto);

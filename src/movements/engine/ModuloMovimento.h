@@ -97,6 +97,15 @@ class ModuloMovimento
     std::optional<QString> tipoCaricato; // MovTipo of the row loaded (Ltipo); none when new
     // The real movement's row as loaded (nothing for a new one): a save checks it against the files.
     RecordLetto letto;
+    // The boxes as the loaded row filled them (nothing for a new movement): the save's checks look
+    // only at the boxes typed or changed since, so that a value another program stored, untouched,
+    // never refuses the user's other changes.
+    struct CaselleCaricate {
+        std::array<QString, kCaselle + 1> txt;
+        QString valQuote;
+        QString numQuote;
+    };
+    std::optional<CaselleCaricate> caricate;
     // The row of the mandate in box 2 as its product and payment mode were read into the boxes
     // (`mandatoLetto` names it): the maintenance save writes them back only over that row.
     RecordLetto mandatoLetto;

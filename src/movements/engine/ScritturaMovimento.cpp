@@ -624,6 +624,15 @@ std::optional<CodiceAssente> ScritturaMovimento::codiceAssente(int *casella) con
                                      : monetaImporto),
                       m_modulo.letto.valore(QStringLiteral("MovMonetaImp"))});
     caselle.push_back(10);
+    // The index currency, taken with the price or typed: the euro and the lira as the box takes them.
+    const QString monetaIndice = m_modulo.txt[14].trimmed();
+    codici.push_back({"Movimenti.MovMonetaInd",
+                      dao::Value(monetaIndice == m_modulo.parametri().codEuro ||
+                                         monetaIndice == m_modulo.parametri().codLire
+                                     ? QString()
+                                     : monetaIndice),
+                      m_modulo.letto.valore(QStringLiteral("MovMonetaInd"))});
+    caselle.push_back(14);
     auto assente = CodiceMancante(m_archivi.dati, codici);
     if (assente && casella) *casella = caselle[std::size_t(assente->posizione)];
     return assente;

@@ -15,18 +15,35 @@ namespace detail
 
 struct StatoGuardia {
     Connection *conn = nullptr;
-    long long id = 0;               // which rules: the statements' verdicts were given for one set
-    bool sospesa = false;           // the hook is off for a statement's step (PassoLibero)
-    QSet<QString> tabelle;          // lower-case
-    std::vector<Genitore> genitori; // names lower-case
-    std::vector<Genitore> nomi;     // the same as given, for the messages
-    QSet<QString> tabelleGenitore;  // lower-case
-    QSet<QString> tabelleFiglio;    // lower-case
+    long long id = 0;                     // which rules: the statements' verdicts were given for one set
+    bool sospesa = false;                 // the hook is off for a statement's step (PassoLibero)
+    QSet<QString> tabelle;                // lower-case
+    std::vector<Genitore> genitori;       // names lower-case
+    std::vector<Genitore> nomi;           // the same as given, for the messages
+    QSet<QString> tabelleGenitore;        // lower-case
+    QSet<QString> tabelleFiglio;          // lower-case
+    std::vector<Riferimento> riferimenti; // as given: the look-ups' SQL names them
+    QSet<QString> tabelleRiferite;        // lower-case
     // What the open write transaction read again: "table\x1frowid" and "table\x1fcolumn\x1fvalue"
     // (a parent found by its identity: a row read again or inserted, or found by key alone where
     // the find is declared).
     QSet<QString> righe;
     QSet<QString> chiavi;
+    // The codes the open transaction wrote in a reference column, to be found before it commits:
+    // which reference, the transaction level it was written at, the code as written (trimmed).
+    struct CodiceScritto {
+        int riferimento = 0;
+        int livello = 0;
+        QString chiave; // as testoChiave gives it
+        int tipo = SQLITE_TEXT;
+        QString testo;
+        long long intero = 0;
+        double reale = 0;
+    };
+    std::vector<CodiceScritto> codiciScritti;
+    QSet<QString> codiciVisti; // "reference\x1fkey" of those, once each
+    // "owner\x1fkey" of the codes rows held as the transaction changed or deleted them.
+    QSet<QString> codiciTenuti;
     // The first refused write: the level of the transaction it was made at (0: none), its text,
     // and whether it was raised already.
     int rifiutoLivello = 0;
@@ -37,7 +54,7 @@ struct StatoGuardia {
     struct Classe {
         QByteArray nome;
         QString tabella; // lower-case
-        bool guardata = false, genitore = false, figlio = false;
+        bool guardata = false, genitore = false, figlio = false, riferita = false;
         QStringList colonne; // lower-case, read when needed
         bool colonneLette = false;
     };
@@ -47,13 +64,16 @@ struct StatoGuardia {
     bool guarda(const QString &tabella) const
     {
         return tabelle.contains(tabella) || tabelleGenitore.contains(tabella) ||
-               tabelleFiglio.contains(tabella);
+               tabelleFiglio.contains(tabella) || tabelleRiferite.contains(tabella);
     }
 
     void dimenticaTransazione()
     {
         righe.clear();
         chiavi.clear();
+        codiciScritti.clear();
+        codiciVisti.clear();
+        codiciTenuti.clear();
         togliRifiuto();
     }
     void togliRifiuto()
@@ -172,6 +192,7 @@ StatoGuardia::Classe &classe(StatoGuardia &g, const char *zName)
     c.guardata = g.tabelle.contains(c.tabella);
     c.genitore = g.tabelleGenitore.contains(c.tabella);
     c.figlio = g.tabelleFiglio.contains(c.tabella);
+    c.riferita = g.tabelleRiferite.contains(c.tabella);
     return *g.classi.insert(zName, std::move(c));
 }
 
@@ -248,6 +269,49 @@ void controllaGenitori(StatoGuardia &g, StatoGuardia::Classe &c, sqlite3 *db, co
     }
 }
 
+QString chiaveTenuto(const Riferimento &r, const QString &codice)
+{
+    return r.proprietario.toLower() + QChar(0x1f) + r.colonnaProprietario.toLower() + QChar(0x1f) + codice;
+}
+
+// The codes a row writes in reference columns, to be found before the commit: a new row's, or
+// those a change gives it (`cambiata`); the codes the row held before a change or a deletion are
+// the book's own.
+void notaCodici(StatoGuardia &g, StatoGuardia::Classe &c, sqlite3 *db, const char *zDb, const char *zName,
+                int op, bool libero)
+{
+    const QStringList &nomi = colonne(c, db, zDb, zName);
+    for (std::size_t i = 0; i < g.riferimenti.size(); ++i) {
+        const Riferimento &r = g.riferimenti[i];
+        if (r.tabella.compare(c.tabella, Qt::CaseInsensitive) != 0) continue;
+        const int colonna = int(nomi.indexOf(r.colonna.toLower()));
+        if (colonna < 0) continue;
+        const QString tenuto = op == SQLITE_INSERT ? QString() : testoChiave(valore(db, false, colonna));
+        if (!tenuto.isEmpty()) g.codiciTenuti.insert(chiaveTenuto(r, tenuto));
+        if (op == SQLITE_DELETE || libero) continue;
+        sqlite3_value *nuovo = valore(db, true, colonna);
+        const QString codice = testoChiave(nuovo);
+        if (codice.isEmpty() || codice == tenuto) continue;
+        const QString visto = QString::number(i) + QChar(0x1f) + codice;
+        if (g.codiciVisti.contains(visto)) continue;
+        g.codiciVisti.insert(visto);
+        StatoGuardia::CodiceScritto scritto;
+        scritto.riferimento = int(i);
+        scritto.livello = g.conn->depth;
+        scritto.chiave = codice;
+        scritto.tipo = sqlite3_value_type(nuovo);
+        if (scritto.tipo == SQLITE_INTEGER)
+            scritto.intero = sqlite3_value_int64(nuovo);
+        else if (scritto.tipo == SQLITE_FLOAT)
+            scritto.reale = sqlite3_value_double(nuovo);
+        else
+            scritto.testo = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(nuovo)),
+                                              sqlite3_value_bytes(nuovo))
+                                .trimmed();
+        g.codiciScritti.push_back(std::move(scritto));
+    }
+}
+
 void primaDellaModifica(void *arg, sqlite3 *db, int op, const char *zDb, const char *zName,
                         sqlite3_int64 prima, sqlite3_int64 dopo)
 {
@@ -255,8 +319,9 @@ void primaDellaModifica(void *arg, sqlite3 *db, int op, const char *zDb, const c
     proprieModifica(*g.conn, db, op, zDb, zName, prima, dopo);
     if (g.conn->depth == 0 || std::strcmp(zDb, "temp") == 0) return;
     StatoGuardia::Classe &c = classe(g, zName);
-    if (!c.guardata && !c.genitore && !c.figlio) return;
+    if (!c.guardata && !c.genitore && !c.figlio && !c.riferita) return;
     const bool libero = dichiarate > 0;
+    if (c.riferita) notaCodici(g, c, db, zDb, zName, op, libero);
     switch (op) {
     case SQLITE_INSERT:
         // A declared write still needs the parents it writes under found.
@@ -328,25 +393,87 @@ void segnalaRifiuto(sqlite3 *db, sqlite3_stmt *st)
     throw erroreRifiuto(*g);
 }
 
+namespace
+{
+
+// Whether the owner table holds the code, read in the open transaction, which holds the file
+// for writing since its first write: nobody can delete the code between this and the commit.
+bool codiceTrovato(sqlite3 *db, const Riferimento &r, const StatoGuardia::CodiceScritto &codice)
+{
+    // Names from the program's rules, never from input.
+    const QByteArray sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?1 LIMIT 1")
+                               .arg(quoteIdent(r.proprietario), quoteIdent(r.colonnaProprietario))
+                               .toUtf8();
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        if (codice.tipo == SQLITE_INTEGER) {
+            sqlite3_bind_int64(st, 1, codice.intero);
+        } else if (codice.tipo == SQLITE_FLOAT) {
+            sqlite3_bind_double(st, 1, codice.reale);
+        } else {
+            const QByteArray testo = codice.testo.toUtf8();
+            sqlite3_bind_text(st, 1, testo.constData(), int(testo.size()), SQLITE_TRANSIENT);
+        }
+        rc = sqlite3_step(st);
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        const Error errore = sqliteError(db, rc);
+        sqlite3_finalize(st);
+        throw errore;
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_ROW;
+}
+
+} // namespace
+
 void guardiaPrimaDiConfermare(Connection &c)
 {
-    if (c.guardia && c.guardia->rifiutoLivello > 0) throw erroreRifiuto(*c.guardia);
+    if (!c.guardia) return;
+    StatoGuardia &g = *c.guardia;
+    if (g.rifiutoLivello > 0) throw erroreRifiuto(g);
+    if (c.depth != 1) return;
+    for (const StatoGuardia::CodiceScritto &codice : g.codiciScritti) {
+        const Riferimento &r = g.riferimenti[std::size_t(codice.riferimento)];
+        if (g.codiciTenuti.contains(chiaveTenuto(r, codice.chiave))) continue;
+        if (r.proprio && codice.tipo == SQLITE_TEXT && r.proprio(codice.testo)) continue;
+        if (!codiceTrovato(c.db, r, codice)) throw Error(err::CodiceInesistente, r.messaggio);
+    }
 }
 
 void guardiaDopoConferma(Connection &c)
 {
     proprieDopoConferma(c);
-    if (c.guardia && c.depth == 0) c.guardia->dimenticaTransazione();
+    if (!c.guardia) return;
+    if (c.depth == 0) {
+        c.guardia->dimenticaTransazione();
+        return;
+    }
+    // A level committed: what it wrote is the level's around it.
+    for (StatoGuardia::CodiceScritto &codice : c.guardia->codiciScritti)
+        codice.livello = std::min(codice.livello, c.depth);
 }
 
 void guardiaDopoAnnullamento(Connection &c, int livello)
 {
     proprieDopoAnnullamento(c, livello);
     if (!c.guardia) return;
-    if (livello <= 1)
+    if (livello <= 1) {
         c.guardia->dimenticaTransazione();
-    else if (c.guardia->rifiutoLivello >= livello)
-        c.guardia->togliRifiuto();
+        return;
+    }
+    if (c.guardia->rifiutoLivello >= livello) c.guardia->togliRifiuto();
+    // The codes a level undone wrote are not written: another write of them is looked up again.
+    auto &scritti = c.guardia->codiciScritti;
+    for (auto it = scritti.begin(); it != scritti.end();) {
+        if (it->livello >= livello) {
+            c.guardia->codiciVisti.remove(QString::number(it->riferimento) + QChar(0x1f) + it->chiave);
+            it = scritti.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 namespace
@@ -516,7 +643,7 @@ void impostaGuardia(Workspace &ws, const RegoleGuardia &regole)
     // A kept statement was compiled for the hook as it was: emptying a whole table compiled
     // without it clears the table at once, which the hook never sees.
     c->schemaChanged();
-    if (regole.tabelle.isEmpty() && regole.genitori.empty()) return;
+    if (regole.tabelle.isEmpty() && regole.genitori.empty() && regole.riferimenti.empty()) return;
     auto g = std::make_shared<StatoGuardia>();
     g->conn = c;
     g->id = ++detail::ultimaGuardia;
@@ -529,6 +656,9 @@ void impostaGuardia(Workspace &ws, const RegoleGuardia &regole)
         g->tabelleGenitore.insert(p.tabella.toLower());
         g->tabelleFiglio.insert(p.figlio.toLower());
     }
+    g->riferimenti = regole.riferimenti;
+    for (const Riferimento &r : regole.riferimenti)
+        g->tabelleRiferite.insert(r.tabella.toLower());
     c->guardia = g;
     ++detail::guardieAccese;
     detail::guardie().insert(c->db, g.get());

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace dao
@@ -29,9 +30,29 @@ struct Genitore {
     QString colonna;
 };
 
+// A column that holds a code of another table (a causal, a currency, a product...), beside the
+// table and column that own those codes and the message of the box the code is typed in.
+struct Riferimento {
+    QString tabella;
+    QString colonna;
+    QString proprietario;
+    QString colonnaProprietario;
+    QString messaggio;
+    // A code the program takes as its own without looking (the euro code), when given.
+    std::function<bool(const QString &codice)> proprio;
+};
+
 struct RegoleGuardia {
     QStringList tabelle; // rows that are changed or deleted only once read again
     std::vector<Genitore> genitori;
+    // Every write in a transaction that stores in one of these columns a code the row did not hold
+    // (a new row's, or a changed one) has that code looked up in the same transaction, just before
+    // it is committed: a code its table does not hold refuses the whole transaction with the box's
+    // message (err::CodiceInesistente), whatever route the write took. A blank code (empty, Null,
+    // 0) is a box left empty; a code some row of the book held when the transaction changed or
+    // deleted it is the book's own (a row written again) and is not looked up. A declared write
+    // (ScritturaDichiarata: a bulk job over stored rows) stores no code the user typed.
+    std::vector<Riferimento> riferimenti;
 };
 
 // Turns the guard on for the workspace's connection with these rules (empty rules: off). It stays
@@ -75,6 +96,9 @@ namespace err
 // A write to a shared row its transaction did not read again first, or under a parent row it did
 // not find still there: another user may have changed or removed it.
 constexpr int UncheckedWrite = 3197;
+// A code written in a column of RegoleGuardia::riferimenti that its table does not hold: the
+// message is the box's.
+constexpr int CodiceInesistente = 3198;
 } // namespace err
 
 } // namespace dao
