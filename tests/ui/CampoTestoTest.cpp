@@ -1,6 +1,7 @@
 #include "ui/CampoTesto.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "platform/grid/DataGrid.h"
+#include "support/BoxVeri.h"
 #include "support/Eventi.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
@@ -16,10 +17,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -449,6 +453,79 @@ TEST(IncollaNellaGriglia, IlTastoDecimaleInUnaCellaDiInteri)
         EXPECT_EQ(editor->text(), QStringLiteral("13"));
         ASSERT_TRUE(g.commitEdit());
         EXPECT_DOUBLE_EQ(celle.at(1, 1).toDouble(), 13);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The same with the message box shown for real, which takes the focus from the cell while it is
+// up: the edit goes on in the cell when it closes, so the digits typed next neither start a new
+// edit that replaces the number nor are lost once the user has moved the cursor away.
+TEST(IncollaNellaGriglia, IlTastoDecimaleConIlMessaggioVero)
+{
+    FiltraIncollaggi();
+    grid::VariantMatrix celle(1, 1, 1, 1);
+    std::vector<grid::GridColumn> colonne(1);
+    colonne[0].caption = QStringLiteral("RIGA");
+    colonne[0].kind = grid::ColumnKind::Number;
+    colonne[0].editable = true;
+    grid::ArrayGridModel modello(colonne, &celle);
+    grid::DataGrid g;
+    g.setModel(&modello);
+    g.setKeyFilter([](int, QChar c) { return c.isDigit() ? c : QChar(); });
+    g.resize(300, 200);
+    testapp::attiva(g);
+    QTableView *vista = g.splitView(0);
+    const struct {
+        const char *nome;
+        bool cursoreInTesta; // the user clicks at the start of the cell after the message
+        const char *dopo;
+        const char *atteso;
+    } casi[] = {
+        {"i decimali dopo la virgola", false, "5", "12"},
+        {"una cifra altrove", true, "3", "312"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        celle.at(1, 1) = vb::Variant(7.0);
+        const QModelIndex cella = modello.index(0, 0);
+        vista->setFocus();
+        vista->setCurrentIndex(cella);
+        vista->edit(cella);
+        QApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, QStringLiteral("12"));
+        const QPointer<QLineEdit> aperto = editor;
+        QStringList visti;
+        {
+            testsupport::BoxVeri veri;
+            QTimer risponde;
+            QObject::connect(&risponde, &QTimer::timeout, [&visti] {
+                auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!b || !b->isVisible()) return;
+                visti << b->text();
+                b->accept();
+            });
+            risponde.start(5);
+            QTest::keyClick(editor, ',');
+        }
+        ASSERT_EQ(visti.size(), 1);
+        QApplication::processEvents();
+        // The keys go where the focus is, as the user's do.
+        QWidget *fuoco = QApplication::focusWidget();
+        ASSERT_NE(fuoco, nullptr);
+        EXPECT_EQ(fuoco, aperto.data()) << "the message ended the edit";
+        if (c.cursoreInTesta && aperto)
+            QTest::mouseClick(aperto, Qt::LeftButton, {},
+                              QPoint(aperto->contentsRect().left() + 1, aperto->height() / 2));
+        testsupport::ScriptedDialogs messaggi;
+        QTest::keyClicks(fuoco, QString::fromLatin1(c.dopo));
+        EXPECT_TRUE(messaggi.boxes().empty());
+        if (g.isEditing()) {
+            ASSERT_TRUE(g.commitEdit());
+        }
+        EXPECT_DOUBLE_EQ(celle.at(1, 1).toDouble(), QString::fromLatin1(c.atteso).toDouble());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
