@@ -12,12 +12,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -317,6 +319,55 @@ TEST_F(CampoTestoTest, IncollareComeDigitare)
         premi(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
         EXPECT_EQ(box->text(), c.atteso) << c.nome;
         EXPECT_EQ(messaggi.boxes().size(), rifiutato ? 1u : 0u) << c.nome;
+    }
+}
+
+// Every way a text comes into a number box takes it by the same rule, into the middle of what the
+// box holds or over a selection: "1.000" is one thousand, "12.5" is refused and the box unchanged.
+TEST_F(CampoTestoTest, OgniViaDiIncollareHaLaStessaRegola)
+{
+    FiltraIncollaggi();
+    QLineEdit *box = m.box[0];
+    CampoTesto::applica(box, Filtro::Decimali)->impostaSeparatore(QLatin1Char(','));
+    box->setMaxLength(14);
+    enum class Via { CtrlV, ShiftIns, Rilascio };
+    const struct {
+        const char *nome;
+        Via via;
+        const char *incollato;
+        int cursore, selezionati; // where the text goes in "5,25"
+        const char *atteso;       // nullptr: refused
+    } casi[] = {
+        {"ctrl+v in fondo", Via::CtrlV, "1.000", 4, 0, "5,251000"},
+        {"shift+ins sulla selezione", Via::ShiftIns, "2.500", 0, 4, "2500"},
+        {"shift+ins, punto decimale", Via::ShiftIns, "12.5", 0, 4, nullptr},
+        {"rilascio in testa", Via::Rilascio, "1.000", 0, 0, "10005,25"},
+        {"rilascio, punto decimale", Via::Rilascio, "12.5", 0, 0, nullptr},
+        {"rilascio, lettere", Via::Rilascio, "abc", 0, 0, nullptr},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        box->setText(QStringLiteral("5,25"));
+        box->setFocus(Qt::TabFocusReason);
+        box->setSelection(c.cursore, c.selezionati);
+        if (!c.selezionati) box->setCursorPosition(c.cursore);
+        testsupport::ScriptedDialogs messaggi;
+        if (!c.atteso) messaggi.answer(forms::vbOK);
+        const QString testo = QString::fromLatin1(c.incollato);
+        QApplication::clipboard()->setText(testo);
+        if (c.via == Via::CtrlV) premi(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        if (c.via == Via::ShiftIns) premi(box, Qt::Key_Insert, Qt::ShiftModifier);
+        if (c.via == Via::Rilascio) {
+            QMimeData dati;
+            dati.setText(testo);
+            const QPoint punto(box->contentsRect().left() + 1, box->height() / 2);
+            QDragEnterEvent entra(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &entra);
+            QDropEvent rilascio(QPointF(punto), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &rilascio);
+        }
+        EXPECT_EQ(box->text(), c.atteso ? QString::fromLatin1(c.atteso) : QStringLiteral("5,25"));
+        EXPECT_EQ(messaggi.boxes().size(), c.atteso ? 0u : 1u);
     }
 }
 
