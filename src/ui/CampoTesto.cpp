@@ -105,10 +105,10 @@ namespace
 {
 
 // The editor of a grid cell: the grid's own key filter applies.
-const grid::DataGrid *GrigliaDi(const QLineEdit *box)
+grid::DataGrid *GrigliaDi(const QLineEdit *box)
 {
-    for (const QObject *o = box->parent(); o; o = o->parent())
-        if (auto *g = qobject_cast<const grid::DataGrid *>(o)) return g;
+    for (QObject *o = box->parent(); o; o = o->parent())
+        if (auto *g = qobject_cast<grid::DataGrid *>(o)) return g;
     return nullptr;
 }
 
@@ -193,8 +193,14 @@ bool g_rilascio = false;
 
 void Rifiuta(QLineEdit *box, const QString &messaggio)
 {
-    forms::MsgBox(messaggio, forms::vbExclamation, TitoloErrore());
-    if (box && !g_rilascio) box->setFocus();
+    const QPointer<QLineEdit> casella = box;
+    const auto mostra = [&messaggio] { forms::MsgBox(messaggio, forms::vbExclamation, TitoloErrore()); };
+    // A cell's editor stays open under the message, and the user goes on with his number there.
+    if (grid::DataGrid *griglia = box && !CampoTesto::di(box) ? GrigliaDi(box) : nullptr)
+        griglia->messageWhileEditing(mostra);
+    else
+        mostra();
+    if (casella && !g_rilascio) casella->setFocus();
 }
 
 } // namespace

@@ -510,7 +510,8 @@ TEST(IncollaNellaGriglia, IlTastoDecimaleInUnaCellaDiInteri)
 
 // The same with the message box shown for real, which takes the focus from the cell while it is
 // up: the edit goes on in the cell when it closes, so the digits typed next neither start a new
-// edit that replaces the number nor are lost once the user has moved the cursor away.
+// edit that replaces the number nor are lost once the user has moved the cursor away. So too
+// after a paste the cell refused.
 TEST(IncollaNellaGriglia, IlTastoDecimaleConIlMessaggioVero)
 {
     FiltraIncollaggi();
@@ -528,12 +529,14 @@ TEST(IncollaNellaGriglia, IlTastoDecimaleConIlMessaggioVero)
     QTableView *vista = g.splitView(0);
     const struct {
         const char *nome;
-        bool cursoreInTesta; // the user clicks at the start of the cell after the message
+        const char *incollato; // nullptr: the decimal key is typed
+        bool cursoreInTesta;   // the user clicks at the start of the cell after the message
         const char *dopo;
         const char *atteso;
     } casi[] = {
-        {"i decimali dopo la virgola", false, "5", "12"},
-        {"una cifra altrove", true, "3", "312"},
+        {"i decimali dopo la virgola", nullptr, false, "5", "12"},
+        {"una cifra altrove", nullptr, true, "3", "312"},
+        {"dopo un testo incollato rifiutato", "12.5", false, "3", "123"},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
@@ -559,7 +562,12 @@ TEST(IncollaNellaGriglia, IlTastoDecimaleConIlMessaggioVero)
                 b->accept();
             });
             risponde.start(5);
-            QTest::keyClick(editor, ',');
+            if (c.incollato) {
+                QApplication::clipboard()->setText(QString::fromLatin1(c.incollato));
+                premi(editor, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+            } else {
+                QTest::keyClick(editor, ',');
+            }
         }
         ASSERT_EQ(visti.size(), 1);
         QApplication::processEvents();

@@ -122,6 +122,7 @@ class GridDelegate : public QStyledItemDelegate
     ColumnTableModel *model = nullptr;
     QPointer<QWidget> editor;
     int editorColumn = -1;
+    bool messageUp = false; // a message about the edit is up
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
@@ -152,9 +153,9 @@ class GridDelegate : public QStyledItemDelegate
         // editor should the window show again.
         if (event->type() == QEvent::FocusOut && object == editor && editor->window()->isHidden())
             return false;
-        // The message of a refused key takes the focus while it is up: the edit goes on after it,
-        // so that the keys typed next neither start a new edit over the cell nor are lost.
-        if (event->type() == QEvent::FocusOut && object == editor && m_messageUp) return false;
+        // A message about the edit takes the focus while it is up: the edit goes on after it, so
+        // that the keys typed next neither start a new edit over the cell nor are lost.
+        if (event->type() == QEvent::FocusOut && object == editor && messageUp) return false;
         if (event->type() == QEvent::FocusOut && object == editor) {
             // A press elsewhere ends the edit: a write it meets refused takes the press with it.
             const bool prima = m_owner->m_focusOutByMouse;
@@ -195,16 +196,14 @@ class GridDelegate : public QStyledItemDelegate
                     if (decimale && m_owner->takesDigitsOnly(editorColumn)) {
                         line->setProperty(kDecimalsAt, line->cursorPosition());
                         line->setProperty(kDecimalsText, line->text());
-                        const QPointer<QLineEdit> cella = line;
-                        {
-                            QScopedValueRollback<bool> su(m_messageUp, true);
+                        const QString caption = model->column(editorColumn).caption;
+                        m_owner->messageWhileEditing([&caption] {
                             forms::MsgBox(
                                 QStringLiteral("Nella colonna \"%1\" si scrivono solo numeri interi: "
                                                "i decimali non sono presi.")
-                                    .arg(model->column(editorColumn).caption),
+                                    .arg(caption),
                                 forms::vbOKOnly + forms::vbExclamation);
-                        }
-                        if (cella && cella->isVisible()) cella->setFocus(Qt::OtherFocusReason);
+                        });
                     }
                     return true;
                 }
@@ -219,7 +218,6 @@ class GridDelegate : public QStyledItemDelegate
 
   private:
     DataGrid *m_owner;
-    bool m_messageUp = false; // a message of the edit is up
     void setEditorData(QWidget *w, const QModelIndex &index) const override
     {
         if (auto *combo = qobject_cast<QComboBox *>(w)) {
@@ -832,6 +830,16 @@ bool DataGrid::isEditing() const
     for (GridView *v : m_views)
         if (v->editing()) return true;
     return false;
+}
+
+void DataGrid::messageWhileEditing(const std::function<void()> &show)
+{
+    const QPointer<QWidget> editor = m_delegate->editor;
+    {
+        const QScopedValueRollback<bool> up(m_delegate->messageUp, true);
+        show();
+    }
+    if (editor && editor->isVisible()) editor->setFocus(Qt::OtherFocusReason);
 }
 
 bool DataGrid::commitEdit()
