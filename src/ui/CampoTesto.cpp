@@ -106,10 +106,10 @@ namespace
 {
 
 // The editor of a grid cell: the grid's own key filter applies.
-const grid::DataGrid *GrigliaDi(const QLineEdit *box)
+grid::DataGrid *GrigliaDi(const QLineEdit *box)
 {
-    for (const QObject *o = box->parent(); o; o = o->parent())
-        if (auto *g = qobject_cast<const grid::DataGrid *>(o)) return g;
+    for (QObject *o = box->parent(); o; o = o->parent())
+        if (auto *g = qobject_cast<grid::DataGrid *>(o)) return g;
     return nullptr;
 }
 
@@ -119,9 +119,10 @@ bool g_nessunNumero = false;
 // A pasted text as a number box or cell takes it, one rule for both: a text the runtime reads as
 // a number ("1.000", "1.234,5", as the program and a spreadsheet write them) is that number, its
 // thousands points dropped so that it stands as the user would type it and every reader of the box
-// reads it so; any other text goes in as its keys would type it (the point as the decimal comma),
-// and is refused when it then is no number. `tasto` is the key filter of the box or cell; nullopt
-// when a character would be swallowed or the number would change.
+// reads it so; any other text is refused. A point that is no thousands point ("12.5") is not
+// guessed into the decimal comma: "1.25" would then be 1,25 while "1.250" is 1250. `tasto` is the
+// key filter of the box or cell; nullopt when a character would be swallowed or the number would
+// change.
 std::optional<QString> NumeroIncollato(const QString &testo, const std::function<QChar(QChar)> &tasto)
 {
     const QString pulito = testo.trimmed();
@@ -134,12 +135,13 @@ std::optional<QString> NumeroIncollato(const QString &testo, const std::function
         if (ammesso.isNull()) return std::nullopt;
         r += ammesso;
     }
-    // A text that was no number as it stands ("1.2.3" typed as "1,2,3", "abc") would be read as
-    // some other number, or as none; a sign or a comma alone is part of a number being typed.
+    // A text that was no number as it stands ("12.5" typed as "12,5", "1.2.3", "abc") would be
+    // read as some other number, or as none; a sign or a decimal key alone is part of a number
+    // being typed.
     const bool parte = std::all_of(r.cbegin(), r.cend(), [](QChar c) {
         return c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char(',');
     });
-    if (!numero && !parte && !vb::TryCDbl(r, letto)) {
+    if (!numero && !parte) {
         g_nessunNumero = true;
         return std::nullopt;
     }
@@ -192,8 +194,14 @@ bool g_rilascio = false;
 
 void Rifiuta(QLineEdit *box, const QString &messaggio)
 {
-    forms::MsgBox(messaggio, forms::vbExclamation, TitoloErrore());
-    if (box && !g_rilascio) box->setFocus();
+    const QPointer<QLineEdit> casella = box;
+    const auto mostra = [&messaggio] { forms::MsgBox(messaggio, forms::vbExclamation, TitoloErrore()); };
+    // A cell's editor stays open under the message, and the user goes on with his number there.
+    if (grid::DataGrid *griglia = box && !CampoTesto::di(box) ? GrigliaDi(box) : nullptr)
+        griglia->messageWhileEditing(mostra);
+    else
+        mostra();
+    if (casella && !g_rilascio) casella->setFocus();
 }
 
 } // namespace

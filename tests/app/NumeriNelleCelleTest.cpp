@@ -395,7 +395,8 @@ TEST_F(NumeriNelleCelleTest, UnNumeroIncollatoInOgniCellaELoStessoNumero)
         {"2.500", 2500, 2500, {2.5, 25}},
         {"1.234,5", 1234.5, std::nullopt, {1.2345, 12345, 1.234}},
         {"0,125", 0.125, std::nullopt, {125}},
-        {"12.5", 12.5, std::nullopt, {125}},
+        {"12.5", std::nullopt, std::nullopt, {125}},
+        {"1.25", std::nullopt, std::nullopt, {125, 1.25}},
         {"abc", std::nullopt, std::nullopt, {}},
     };
     int casi = 0, scritti = 0, rifiutati = 0;

@@ -1,6 +1,7 @@
 #include "ui/CampoTesto.h"
 #include "platform/grid/ArrayGridModel.h"
 #include "platform/grid/DataGrid.h"
+#include "support/BoxVeri.h"
 #include "support/Eventi.h"
 #include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
@@ -11,15 +12,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -256,7 +262,26 @@ TEST_F(CampoTestoTest, IncollareComeDigitare)
         {"esponente D", 0, Filtro::Cifre, 9, QStringLiteral("1d99"), QString()},
         {"negativo", 0, Filtro::Cifre, 9, QStringLiteral("-5"), QString()},
         {"oltre la casella", 0, Filtro::Cifre, 9, QStringLiteral("99999999999"), QString()},
-        {"prezzo col punto", 0, Filtro::Decimali, 12, QStringLiteral("12.5"), QStringLiteral("12,5")},
+        // A point the runtime reads as no thousands point makes no number: refused, never guessed
+        // into a decimal comma ("1.25" would be 1,25 while "1.250" is 1250).
+        {"prezzo col punto", 0, Filtro::Decimali, 12, QStringLiteral("12.5"), QString()},
+        {"punto all'inglese", 0, Filtro::Decimali, 12, QStringLiteral("1.25"), QString()},
+        {"punto all'inglese, due zeri", 0, Filtro::Decimali, 12, QStringLiteral("1.00"), QString()},
+        {"punto in testa", 0, Filtro::Decimali, 12, QStringLiteral(".5"), QString()},
+        {"gruppo di tre", 0, Filtro::Decimali, 12, QStringLiteral("1.250"), QStringLiteral("1250")},
+        {"migliaia negative", 0, Filtro::Decimali, 12, QStringLiteral("-1.000"), QStringLiteral("-1000")},
+        {"migliaia tra spazi fissi", 0, Filtro::Decimali, 12, QStringLiteral("\u00A01.000\u00A0 "),
+         QStringLiteral("1000")},
+        {"milioni", 0, Filtro::Decimali, 12, QStringLiteral("1.000.000"), QStringLiteral("1000000")},
+        {"virgola all'inglese", 0, Filtro::Decimali, 12, QStringLiteral("1,000"), QStringLiteral("1,000")},
+        {"segno piu'", 0, Filtro::Decimali, 12, QStringLiteral("+5"), QString()},
+        {"esponente piccolo", 0, Filtro::Decimali, 12, QStringLiteral("1e3"), QString()},
+        {"altre cifre", 0, Filtro::Decimali, 12, QStringLiteral("\u0661\u0662\u0663"), QString()},
+        {"virgola sola", 0, Filtro::Decimali, 12, QStringLiteral(","), QStringLiteral(",")},
+        {"punto solo", 0, Filtro::Decimali, 12, QStringLiteral("."), QStringLiteral(",")},
+        {"senza i punti ci sta", 0, Filtro::Decimali, 4, QStringLiteral("1.000"), QStringLiteral("1000")},
+        {"cifre, senza i punti ci sta", 0, Filtro::Cifre, 4, QStringLiteral("1.000"), QStringLiteral("1000")},
+        {"cifre, altre cifre", 0, Filtro::Cifre, 9, QStringLiteral("\u0661\u0662\u0663"), QString()},
         // A number as the program and a spreadsheet write it is that number, as typed.
         {"migliaia", 0, Filtro::Decimali, 14, QStringLiteral("1.000"), QStringLiteral("1000")},
         {"migliaia 2.500", 0, Filtro::Decimali, 14, QStringLiteral("2.500"), QStringLiteral("2500")},
@@ -294,6 +319,55 @@ TEST_F(CampoTestoTest, IncollareComeDigitare)
         premi(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
         EXPECT_EQ(box->text(), c.atteso) << c.nome;
         EXPECT_EQ(messaggi.boxes().size(), rifiutato ? 1u : 0u) << c.nome;
+    }
+}
+
+// Every way a text comes into a number box takes it by the same rule, into the middle of what the
+// box holds or over a selection: "1.000" is one thousand, "12.5" is refused and the box unchanged.
+TEST_F(CampoTestoTest, OgniViaDiIncollareHaLaStessaRegola)
+{
+    FiltraIncollaggi();
+    QLineEdit *box = m.box[0];
+    CampoTesto::applica(box, Filtro::Decimali)->impostaSeparatore(QLatin1Char(','));
+    box->setMaxLength(14);
+    enum class Via { CtrlV, ShiftIns, Rilascio };
+    const struct {
+        const char *nome;
+        Via via;
+        const char *incollato;
+        int cursore, selezionati; // where the text goes in "5,25"
+        const char *atteso;       // nullptr: refused
+    } casi[] = {
+        {"ctrl+v in fondo", Via::CtrlV, "1.000", 4, 0, "5,251000"},
+        {"shift+ins sulla selezione", Via::ShiftIns, "2.500", 0, 4, "2500"},
+        {"shift+ins, punto decimale", Via::ShiftIns, "12.5", 0, 4, nullptr},
+        {"rilascio in testa", Via::Rilascio, "1.000", 0, 0, "10005,25"},
+        {"rilascio, punto decimale", Via::Rilascio, "12.5", 0, 0, nullptr},
+        {"rilascio, lettere", Via::Rilascio, "abc", 0, 0, nullptr},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        box->setText(QStringLiteral("5,25"));
+        box->setFocus(Qt::TabFocusReason);
+        box->setSelection(c.cursore, c.selezionati);
+        if (!c.selezionati) box->setCursorPosition(c.cursore);
+        testsupport::ScriptedDialogs messaggi;
+        if (!c.atteso) messaggi.answer(forms::vbOK);
+        const QString testo = QString::fromLatin1(c.incollato);
+        QApplication::clipboard()->setText(testo);
+        if (c.via == Via::CtrlV) premi(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        if (c.via == Via::ShiftIns) premi(box, Qt::Key_Insert, Qt::ShiftModifier);
+        if (c.via == Via::Rilascio) {
+            QMimeData dati;
+            dati.setText(testo);
+            const QPoint punto(box->contentsRect().left() + 1, box->height() / 2);
+            QDragEnterEvent entra(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &entra);
+            QDropEvent rilascio(QPointF(punto), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &rilascio);
+        }
+        EXPECT_EQ(box->text(), c.atteso ? QString::fromLatin1(c.atteso) : QStringLiteral("5,25"));
+        EXPECT_EQ(messaggi.boxes().size(), c.atteso ? 0u : 1u);
     }
 }
 
@@ -340,8 +414,11 @@ TEST(IncollaNellaGriglia, UnNumeroIncollatoELoStessoNumero)
         {0, "-1.234.567,25", "-1234567,25", -1234567.25},
         {0, " 12.345,00 ", "12345,00", 12345},
         {0, "0,125", "0,125", 0.125},
-        {0, "12.5", "12,5", 12.5},
-        {0, "3.5", "3,5", 3.5},
+        {0, "12.5", nullptr, 0},
+        {0, "3.5", nullptr, 0},
+        {0, "1.25", nullptr, 0},
+        {0, "1.250", "1250", 1250},
+        {0, "3,5", "3,5", 3.5},
         {0, "abc", nullptr, 0},
         {0, "1.2.3", nullptr, 0},
         {2, "1.000", "1000", 1000},
@@ -427,6 +504,87 @@ TEST(IncollaNellaGriglia, IlTastoDecimaleInUnaCellaDiInteri)
         EXPECT_EQ(editor->text(), QStringLiteral("13"));
         ASSERT_TRUE(g.commitEdit());
         EXPECT_DOUBLE_EQ(celle.at(1, 1).toDouble(), 13);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The same with the message box shown for real, which takes the focus from the cell while it is
+// up: the edit goes on in the cell when it closes, so the digits typed next neither start a new
+// edit that replaces the number nor are lost once the user has moved the cursor away. So too
+// after a paste the cell refused.
+TEST(IncollaNellaGriglia, IlTastoDecimaleConIlMessaggioVero)
+{
+    FiltraIncollaggi();
+    grid::VariantMatrix celle(1, 1, 1, 1);
+    std::vector<grid::GridColumn> colonne(1);
+    colonne[0].caption = QStringLiteral("RIGA");
+    colonne[0].kind = grid::ColumnKind::Number;
+    colonne[0].editable = true;
+    grid::ArrayGridModel modello(colonne, &celle);
+    grid::DataGrid g;
+    g.setModel(&modello);
+    g.setKeyFilter([](int, QChar c) { return c.isDigit() ? c : QChar(); });
+    g.resize(300, 200);
+    testapp::attiva(g);
+    QTableView *vista = g.splitView(0);
+    const struct {
+        const char *nome;
+        const char *incollato; // nullptr: the decimal key is typed
+        bool cursoreInTesta;   // the user clicks at the start of the cell after the message
+        const char *dopo;
+        const char *atteso;
+    } casi[] = {
+        {"i decimali dopo la virgola", nullptr, false, "5", "12"},
+        {"una cifra altrove", nullptr, true, "3", "312"},
+        {"dopo un testo incollato rifiutato", "12.5", false, "3", "123"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        celle.at(1, 1) = vb::Variant(7.0);
+        const QModelIndex cella = modello.index(0, 0);
+        vista->setFocus();
+        vista->setCurrentIndex(cella);
+        vista->edit(cella);
+        QApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, QStringLiteral("12"));
+        const QPointer<QLineEdit> aperto = editor;
+        QStringList visti;
+        {
+            testsupport::BoxVeri veri;
+            QTimer risponde;
+            QObject::connect(&risponde, &QTimer::timeout, [&visti] {
+                auto *b = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!b || !b->isVisible()) return;
+                visti << b->text();
+                b->accept();
+            });
+            risponde.start(5);
+            if (c.incollato) {
+                QApplication::clipboard()->setText(QString::fromLatin1(c.incollato));
+                premi(editor, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+            } else {
+                QTest::keyClick(editor, ',');
+            }
+        }
+        ASSERT_EQ(visti.size(), 1);
+        QApplication::processEvents();
+        // The keys go where the focus is, as the user's do.
+        QWidget *fuoco = QApplication::focusWidget();
+        ASSERT_NE(fuoco, nullptr);
+        EXPECT_EQ(fuoco, aperto.data()) << "the message ended the edit";
+        if (c.cursoreInTesta && aperto)
+            QTest::mouseClick(aperto, Qt::LeftButton, {},
+                              QPoint(aperto->contentsRect().left() + 1, aperto->height() / 2));
+        testsupport::ScriptedDialogs messaggi;
+        QTest::keyClicks(fuoco, QString::fromLatin1(c.dopo));
+        EXPECT_TRUE(messaggi.boxes().empty());
+        if (g.isEditing()) {
+            ASSERT_TRUE(g.commitEdit());
+        }
+        EXPECT_DOUBLE_EQ(celle.at(1, 1).toDouble(), QString::fromLatin1(c.atteso).toDouble());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -354,7 +354,7 @@ TEST_F(GesVisitTest, AFigurePastedIsTheNumberItReadsAs)
         const char *mostrato; // nullptr: refused
     } incollati[] = {
         {4, "1.000", "1000"}, {7, "2.500", "2500"}, {5, "1.234,5", "1234,5"}, {6, "0,125", "0,125"},
-        {8, "12.5", "12,5"},  {12, "abc", nullptr}, {13, "1.2.3", nullptr},
+        {8, "12.5", nullptr}, {8, "12,5", "12,5"},  {12, "abc", nullptr},     {13, "1.2.3", nullptr},
     };
     for (const auto &c : incollati) {
         SCOPED_TRACE(c.incollato);

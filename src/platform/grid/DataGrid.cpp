@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
@@ -134,6 +135,7 @@ class GridDelegate : public QStyledItemDelegate
     // Measures the figures of rows first..last (every row read when `fresh`, forgetting those
     // measured before) and widens the columns that no longer show them whole.
     void measureFigures(int first, int last, bool fresh);
+    bool messageUp = false; // a message about the edit is up
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
@@ -170,6 +172,9 @@ class GridDelegate : public QStyledItemDelegate
         // editor should the window show again.
         if (event->type() == QEvent::FocusOut && object == editor && editor->window()->isHidden())
             return false;
+        // A message about the edit takes the focus while it is up: the edit goes on after it, so
+        // that the keys typed next neither start a new edit over the cell nor are lost.
+        if (event->type() == QEvent::FocusOut && object == editor && messageUp) return false;
         if (event->type() == QEvent::FocusOut && object == editor) {
             // A press elsewhere ends the edit: a write it meets refused takes the press with it.
             const bool prima = m_owner->m_focusOutByMouse;
@@ -191,23 +196,33 @@ class GridDelegate : public QStyledItemDelegate
             const bool typing = text.size() == 1 && text[0].isPrint() &&
                                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
             // The digits after a decimal key a whole-number cell refused are its decimals: left out
-            // with it, up to the next key that is no digit.
-            constexpr const char *kDecimals = "gridDecimalsRefused";
-            const bool decimals = line->property(kDecimals).toBool();
-            if (!typing || !text[0].isDigit()) line->setProperty(kDecimals, false);
+            // with it, up to the next key that is no digit, while the cursor stays where the key was
+            // refused (a digit typed elsewhere in the cell is meant).
+            constexpr const char *kDecimalsAt = "gridDecimalsRefusedAt";
+            constexpr const char *kDecimalsText = "gridDecimalsRefusedText";
+            const QVariant at = line->property(kDecimalsAt);
+            const bool decimals = at.isValid() && at.toInt() == line->cursorPosition() &&
+                                  !line->hasSelectedText() &&
+                                  line->property(kDecimalsText).toString() == line->text();
+            if (!typing || !text[0].isDigit() || !decimals) line->setProperty(kDecimalsAt, QVariant());
             if (typing && decimals && text[0].isDigit()) return true;
             if (typing) {
                 const QChar allowed = m_owner->typedChar(editorColumn, text[0]);
                 if (allowed.isNull()) {
-                    // The decimal key in a column of whole numbers: left out in silence, "12.5"
-                    // would go in as 125.
+                    // The decimal key in a column of whole numbers: not taken, and the user told why;
+                    // "12.5" would go in as 125.
                     const bool decimale = text[0] == QLatin1Char('.') || text[0] == QLatin1Char(',');
                     if (decimale && m_owner->takesDigitsOnly(editorColumn)) {
-                        line->setProperty(kDecimals, true);
-                        forms::MsgBox(QStringLiteral("Nella colonna \"%1\" si scrivono solo numeri interi: "
-                                                     "i decimali non sono presi.")
-                                          .arg(model->column(editorColumn).caption),
-                                      forms::vbOKOnly + forms::vbExclamation);
+                        line->setProperty(kDecimalsAt, line->cursorPosition());
+                        line->setProperty(kDecimalsText, line->text());
+                        const QString caption = model->column(editorColumn).caption;
+                        m_owner->messageWhileEditing([&caption] {
+                            forms::MsgBox(
+                                QStringLiteral("Nella colonna \"%1\" si scrivono solo numeri interi: "
+                                               "i decimali non sono presi.")
+                                    .arg(caption),
+                                forms::vbOKOnly + forms::vbExclamation);
+                        });
                     }
                     return true;
                 }
@@ -936,6 +951,16 @@ bool DataGrid::isEditing() const
     for (GridView *v : m_views)
         if (v->editing()) return true;
     return false;
+}
+
+void DataGrid::messageWhileEditing(const std::function<void()> &show)
+{
+    const QPointer<QWidget> editor = m_delegate->editor;
+    {
+        const QScopedValueRollback<bool> up(m_delegate->messageUp, true);
+        show();
+    }
+    if (editor && editor->isVisible()) editor->setFocus(Qt::OtherFocusReason);
 }
 
 bool DataGrid::commitEdit()

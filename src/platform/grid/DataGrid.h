@@ -109,6 +109,9 @@ class DataGrid : public QWidget
     // A column whose keys take the digits and nothing else a number or a date is written with (no
     // decimal key, sign or separator): it takes whole numbers.
     bool takesDigitsOnly(int col) const;
+    // Runs `show`, a message about the cell being edited: the edit stays open while the message
+    // takes the focus, and its editor has the focus again after it.
+    void messageWhileEditing(const std::function<void()> &show);
     // What a drag from this grid carries; the caller owns it.
     QMimeData *dragData(DragKind kind, const std::vector<int> &rows, int column) const;
 
