@@ -480,3 +480,68 @@ TEST_F(CopiaMovTest, EnterOnATypedTargetMandateKeepsItTheTarget)
     EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 5);
     EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Clienti")), 3);
 }
+
+namespace
+{
+
+// A box typed in and not left, then "&DUPLICA" pressed at once (quick, held, or by its letter):
+// the copy writes the movements of the period the boxes show, or nothing with the box's message.
+TEST_F(CopiaMovTest, TheCopyChecksTheBoxStillBeingTyped)
+{
+    enum class Via { Clic, Tenuto, Lettera };
+    const struct {
+        const char *nome;
+        Via via;
+        const char *mese; // typed into the from-date's month, its year then typed and not left
+        const char *errore;
+        int copiati;
+    } casi[] = {
+        {"new period, click", Via::Clic, "03", nullptr, 2},
+        {"new period, held", Via::Tenuto, "03", nullptr, 2},
+        {"new period, letter", Via::Lettera, "03", nullptr, 2},
+        {"wrong month, click", Via::Clic, "13", "MESE INIZIALE ERRATO", 0},
+        {"wrong month, held", Via::Tenuto, "13", "MESE INIZIALE ERRATO", 0},
+        {"wrong month, letter", Via::Lettera, "13", "MESE INIZIALE ERRATO", 0},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo(5);
+        ASSERT_EQ(colonna(0).size(), 3);
+        const long long prima = quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti"));
+        testsupport::ScriptedDialogs box;
+        schermo->Txt[3]->setText(QStringLiteral("01"));
+        schermo->Txt[4]->setText(QString::fromLatin1(c.mese));
+        schermo->Txt[5]->setFocus();
+        eventi();
+        schermo->Txt[5]->selectAll();
+        QTest::keyClicks(schermo->Txt[5], QStringLiteral("2023"));
+        box.answer(c.errore ? vb::vbOK : vb::vbYes);
+        QPushButton *b = schermo->cmdCopia;
+        switch (c.via) {
+        case Via::Clic:
+            QTest::mouseClick(b, Qt::LeftButton);
+            break;
+        case Via::Tenuto:
+            QTest::mousePress(b, Qt::LeftButton);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            QTest::mouseRelease(b, Qt::LeftButton);
+            break;
+        case Via::Lettera:
+            b->click();
+            break;
+        }
+        eventi();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        if (c.errore) {
+            EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.errore));
+            EXPECT_TRUE(schermo->Txt[3]->hasFocus() || schermo->Txt[4]->hasFocus());
+        } else {
+            EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("Creo il nuovo Cliente")));
+        }
+        EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti")) - prima, c.copiati);
+        schermo.reset();
+    }
+}
+
+} // namespace
