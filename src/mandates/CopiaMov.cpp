@@ -124,6 +124,9 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
     lbCoda->setObjectName(QStringLiteral("lbCoda"));
     cmdCopia = new QPushButton(QStringLiteral("&DUPLICA"), pctNewCli);
     cmdCopia->setObjectName(QStringLiteral("cmdCopia"));
+    // The target's checks send the focus here: the box they pass through is not checked again. The
+    // copy itself runs every check due before it writes anything.
+    SegnaSenzaControllo(cmdCopia);
     connect(cmdCopia, &QPushButton::clicked, this, &CopiaMov::Duplica);
 
     creaGriglia(kColonne);

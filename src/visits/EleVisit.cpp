@@ -160,8 +160,8 @@ void EleVisit::costruisci()
         Command1[std::size_t(i)] = b;
         b->installEventFilter(this);
     }
-    // Only the exit leaves a date box unchecked: the others build, print or lay out the list of
-    // the period the boxes show.
+    // Only the exit and the layout panel leave a date box unchecked: the others build, print or
+    // export the list of the period the boxes show.
     SegnaSenzaControllo(Command1[Uscita]);
     impostaBottoneUscita(Command1[Uscita]);
     connect(Command1[Uscita], &QPushButton::clicked, this, [this] { reject(); });
@@ -171,9 +171,7 @@ void EleVisit::costruisci()
     connect(Command1[Stampa], &QPushButton::clicked, this, [this] {
         if (elencoDelPeriodo()) StampaElenco();
     });
-    connect(Command1[Layout], &QPushButton::clicked, this, [this] {
-        if (periodoControllato()) pctLayOut->apri();
-    });
+    connect(Command1[Layout], &QPushButton::clicked, this, [this] { pctLayOut->apri(); });
     CmdExcel = new QPushButton(QStringLiteral("Excel"), this);
     CmdExcel->setObjectName(QStringLiteral("CmdExcel"));
     connect(CmdExcel, &QPushButton::clicked, this, [this] {
@@ -538,7 +536,9 @@ void EleVisit::scegliData(int i)
 
 void EleVisit::confermaLayout()
 {
-    if (!periodoControllato()) return;
+    // A new balance builds the list again: on the period the boxes show, or not at all.
+    const int nuovoSaldo = optSaldo[0]->isChecked() ? 0 : 1;
+    if (nuovoSaldo != m_saldoMemorizzato && !periodoControllato()) return;
     pctLayOut->hide();
     for (int i = 0; i < 5; ++i)
         ScriviIni(gPathIni, kSezione, QStringLiteral("COL%1").arg(i),

@@ -1579,6 +1579,8 @@ TEST_F(EleAppunTest, UnaDataRifiutataFermaOgniAzioneDelFiltro)
         {"freccia su", FrecciaSu},
         {"freccia giu'", FrecciaGiu},
     };
+    // Listed by a build from the day a refused date reads as.
+    libro.appuntamento(120, giorno(15, 6, 2020) + 0.5, "RV");
     gCodCliente = 0;
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);

@@ -311,6 +311,7 @@ TEST_F(EleCMProdottoStampa, ThePrintListsTheProductItsHeadingNames)
         s.Txt[1]->setFocus();
         QApplication::processEvents();
         s.Txt[1]->setText(QStringLiteral("1"));
+        s.Txt[4]->setText(QStringLiteral("200"));
         s.cmdElabora->click();
         ASSERT_EQ(s.Grid1->Rows(), 4);
         gDbWork.execute(QStringLiteral("DELETE FROM PrtTesta"));

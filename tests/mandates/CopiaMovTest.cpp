@@ -492,29 +492,34 @@ TEST_F(CopiaMovTest, TheCopyChecksTheBoxStillBeingTyped)
     const struct {
         const char *nome;
         Via via;
-        const char *mese; // typed into the from-date's month, its year then typed and not left
+        int casella;       // the box typed into and not left: 4 the from-date's month, 9 the target
+        const char *testo; // typed there
         const char *errore;
         int copiati;
     } casi[] = {
-        {"new period, click", Via::Clic, "03", nullptr, 2},
-        {"new period, held", Via::Tenuto, "03", nullptr, 2},
-        {"new period, letter", Via::Lettera, "03", nullptr, 2},
-        {"wrong month, click", Via::Clic, "13", "MESE INIZIALE ERRATO", 0},
-        {"wrong month, held", Via::Tenuto, "13", "MESE INIZIALE ERRATO", 0},
-        {"wrong month, letter", Via::Lettera, "13", "MESE INIZIALE ERRATO", 0},
+        {"new period, click", Via::Clic, 4, "3", nullptr, 2},
+        {"new period, held", Via::Tenuto, 4, "3", nullptr, 2},
+        {"new period, letter", Via::Lettera, 4, "3", nullptr, 2},
+        {"no such target, click", Via::Clic, 9, "99", "CODICE NUOVO CLIENTE INESISTENTE", 0},
+        {"no such target, held", Via::Tenuto, 9, "99", "CODICE NUOVO CLIENTE INESISTENTE", 0},
+        {"no such target, letter", Via::Lettera, 9, "99", "CODICE NUOVO CLIENTE INESISTENTE", 0},
     };
+    int caso = 0;
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         apriSchermo(5);
         ASSERT_EQ(colonna(0).size(), 3);
+        ASSERT_EQ(schermo->Txt[4]->text(), QStringLiteral("01"));
         const long long prima = quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti"));
+        // A client of its own for each case.
+        schermo->Txt[11]->setText(QStringLiteral("CASO%1").arg(++caso));
         testsupport::ScriptedDialogs box;
-        schermo->Txt[3]->setText(QStringLiteral("01"));
-        schermo->Txt[4]->setText(QString::fromLatin1(c.mese));
-        schermo->Txt[5]->setFocus();
+        QLineEdit *digitata = schermo->Txt[std::size_t(c.casella)];
+        digitata->setFocus();
         eventi();
-        schermo->Txt[5]->selectAll();
-        QTest::keyClicks(schermo->Txt[5], QStringLiteral("2023"));
+        digitata->selectAll();
+        QTest::keyClicks(digitata, QString::fromLatin1(c.testo));
+        ASSERT_TRUE(digitata->hasFocus());
         box.answer(c.errore ? vb::vbOK : vb::vbYes);
         QPushButton *b = schermo->cmdCopia;
         switch (c.via) {
@@ -535,9 +540,10 @@ TEST_F(CopiaMovTest, TheCopyChecksTheBoxStillBeingTyped)
         ASSERT_EQ(box.boxes().size(), 1u);
         if (c.errore) {
             EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.errore));
-            EXPECT_TRUE(schermo->Txt[3]->hasFocus() || schermo->Txt[4]->hasFocus());
+            EXPECT_TRUE(digitata->hasFocus());
         } else {
-            EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("Creo il nuovo Cliente")));
+            EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("Creo il nuovo Cliente")))
+                << box.lastBox().prompt.toStdString();
         }
         EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti")) - prima, c.copiati);
         schermo.reset();

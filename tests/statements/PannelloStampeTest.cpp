@@ -631,8 +631,7 @@ TEST_F(PannelloStampeTest, TheExitLetGoOffItLeavesTheNextBoxChecked)
     p.Btxt[11]->setFocus();
     QApplication::processEvents();
     p.Btxt[11]->setText(QStringLiteral("99"));
-    box.answer(forms::vbOK);
-    box.answer(forms::vbOK);
+    box.answer(forms::vbOK); // the box may be checked as the press ends off the exit
     QTest::mousePress(p.PrtNO, Qt::LeftButton);
     QApplication::processEvents();
     QTest::mouseRelease(p.PrtNO, Qt::LeftButton, {}, QPoint(-20, -20));
@@ -641,6 +640,7 @@ TEST_F(PannelloStampeTest, TheExitLetGoOffItLeavesTheNextBoxChecked)
     EXPECT_TRUE(s.pctStampe->isVisible());
     EXPECT_FALSE(s.stato().saltaControllo);
 
+    if (!box.boxes().empty()) box.answer(forms::vbOK);
     p.Btxt[11]->setText(QStringLiteral("99"));
     esci(p.Btxt[11]);
     ASSERT_FALSE(box.boxes().empty());

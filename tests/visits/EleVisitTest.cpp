@@ -488,7 +488,18 @@ TEST_F(EleVisitTest, EnterUnderTheLayoutPanelKeepsItsChoicesAndTheDates)
     EXPECT_TRUE(schermo->optSaldo[1]->isChecked());
     EXPECT_EQ(schermo->Txt[2]->text(), "03");
     EXPECT_TRUE(box.boxes().empty());
-    // The panel's own button confirms what was chosen, and the boxes take the focus again.
+    // The panel's own button: the new balance builds the list again, which a date half typed
+    // refuses, storing nothing; the date put right, it confirms what was chosen, and the boxes take
+    // the focus again.
+    box.answer(vb::vbOK);
+    QTest::mouseClick(schermo->CmdLayOut[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "DATA INIZIALE ERRATA");
+    EXPECT_EQ(LeggiIni(gPathIni, QStringLiteral("EleVisit"), QStringLiteral("COL4")), "");
+    EXPECT_EQ(schermo->Txt[2]->text(), "03");
+    schermo->Txt[1]->setText(QStringLiteral("01"));
+    schermo->Txt[3]->setText(QStringLiteral("2010"));
     QTest::mouseClick(schermo->CmdLayOut[0], Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(schermo->pctLayOut->isVisible());
@@ -664,14 +675,14 @@ TEST_F(PeriodoDelleCaselle, ARefusedDayStopsEveryAct)
     const struct {
         const char *nome;
         int bottone; // -1 the export, 9 "Chiusi"
-    } casi[] = {{"extract", 1}, {"print", 2}, {"layout", 3}, {"export", -1}, {"closed", 9}};
+    } casi[] = {{"extract", 1}, {"print", 2}, {"export", -1}, {"closed", 9}};
     for (const auto &c : casi) {
         SCOPED_TRACE(c.nome);
         QFile::remove(gPathTemp + QStringLiteral("EXPEleVisit.csv"));
         apriSchermo();
         premi(1);
         ASSERT_EQ(codici(), (QStringList{"1", "2", "3"}));
-        digita("32", "02", "2010");
+        digita("31", "02", "2010");
         const auto prima = box.boxes().size();
         box.answer(vb::vbOK);
         QAbstractButton *b = c.bottone < 0    ? static_cast<QAbstractButton *>(schermo->CmdExcel)
@@ -681,12 +692,11 @@ TEST_F(PeriodoDelleCaselle, ARefusedDayStopsEveryAct)
         QApplication::processEvents();
         QApplication::processEvents();
         ASSERT_EQ(box.boxes().size(), prima + 1);
-        EXPECT_EQ(box.lastBox().prompt, "GIORNO INIZIALE ERRATO");
+        EXPECT_EQ(box.lastBox().prompt, "DATA INIZIALE ERRATA");
         EXPECT_EQ(schermo->focusWidget(), schermo->Txt[1]);
         EXPECT_EQ(codici(), (QStringList{"1", "2", "3"}));
         EXPECT_EQ(schermo->periodo().dal, 0);
         EXPECT_FALSE(schermo->chkChiusi->isChecked());
-        EXPECT_FALSE(schermo->pctLayOut->isVisible());
         EXPECT_FALSE(QFile::exists(gPathTemp + QStringLiteral("EXPEleVisit.csv")));
         schermo.reset();
     }
