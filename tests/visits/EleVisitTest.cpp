@@ -661,7 +661,9 @@ TEST_F(PeriodoDelleCaselle, ExtractAndExportTakeThePeriodTyped)
         premiCome(c.bottone < 0 ? schermo->CmdExcel : schermo->Command1[std::size_t(c.bottone)], c.via);
         EXPECT_EQ(schermo->periodo().dal, k10Gen + 22);
         EXPECT_EQ(codici(), (QStringList{"1", "2"}));
-        if (c.bottone < 0) EXPECT_EQ(esportato(), (QStringList{"1", "2"}));
+        if (c.bottone < 0) {
+            EXPECT_EQ(esportato(), (QStringList{"1", "2"}));
+        }
         EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
         schermo.reset();
     }
