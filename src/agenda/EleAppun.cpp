@@ -32,6 +32,7 @@
 #include "ui/RegistroSchermi.h"
 #include "ui/ScegliColore.h"
 #include "ui/SoloTab.h"
+#include "ui/StatoCaselle.h"
 #include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
@@ -224,7 +225,6 @@ void EleAppun::costruisci()
             560.0, forms::pixelsToTwips(b->fontMetrics().horizontalAdvance(b->text()) + 2 * margine, this));
         forms::placeTwips(*b, x + larga + 20, 800, largoB, 315);
         x += larga + 20 + largoB + 70;
-        SegnaSenzaControllo(b);
         connect(b, &QPushButton::clicked, this, [this, i] { cmdColorClick(i); });
         cmdColor[std::size_t(i)] = b;
     }
@@ -233,15 +233,18 @@ void EleAppun::costruisci()
         auto *b = new QPushButton(QString::fromLatin1(bottoni[i]), base);
         b->setObjectName(QStringLiteral("CmdR_%1").arg(i));
         forms::placeTwips(*b, std::max(11000.0, x + 140), i == 0 ? 440 : 800, 1100, 340);
-        SegnaSenzaControllo(b);
         CmdR[std::size_t(i)] = b;
     }
+    // The exit alone leaves a box unchecked: "&AGGIORNA" builds on the dates the boxes show.
+    SegnaSenzaControllo(CmdR[0]);
     impostaBottoneUscita(CmdR[0]);
     // Never narrower than the row of ticks and its buttons.
     impostaDimensioneMinima(std::max(kLarghezzaMinima, long(std::max(11000.0, x + 140) + 1100 + 100)),
                             kAltezzaMinima);
     connect(CmdR[0], &QPushButton::clicked, this, [this] { reject(); });
-    connect(CmdR[1], &QPushButton::clicked, this, [this] { CostruisciElenco(); });
+    connect(CmdR[1], &QPushButton::clicked, this, [this] {
+        if (filtroControllato()) CostruisciElenco();
+    });
 
     // The state combo belongs to the entry panel; the states are read once, with the menu.
     cmbStato = new QComboBox(base);
@@ -515,7 +518,17 @@ void EleAppun::SpostaDataFiltro(int i, int passo)
     const int b = 3 * i + 1;
     long giorno = GiornoDaTripla(Txt[std::size_t(b)]->text(), Txt[std::size_t(b + 1)]->text(),
                                  Txt[std::size_t(b + 2)]->text());
-    if (giorno == 0) giorno = Oggi().day();
+    // Blank boxes start from today; a date they refuse is said, never replaced.
+    bool vuote = true;
+    for (int campo = b; campo < b + 3; ++campo)
+        vuote = vuote && vb::Trim(Txt[std::size_t(campo)]->text()).isEmpty();
+    if (!vuote) {
+        if (const int numero = erroreFiltro(b, b + 2)) {
+            SegnalaErrore(numero);
+            return;
+        }
+    }
+    if (vuote || giorno == 0) giorno = Oggi().day();
     const vb::Date d(double(giorno + passo));
     m_inCaricamento = true;
     Txt[std::size_t(b)]->setText(QStringLiteral("%1").arg(vb::Day(d), 2, 10, QLatin1Char('0')));
@@ -529,12 +542,18 @@ void EleAppun::SpostaDataFiltro(int i, int passo)
 void EleAppun::chkQualiClick(int i)
 {
     if (m_inCaricamento) return;
+    if (!filtroControllato()) {
+        // Refused: the tick goes back to what the list shows.
+        chkQuali[std::size_t(i)]->setChecked(!chkQuali[std::size_t(i)]->isChecked());
+        return;
+    }
     if (i == 0) chkQuali[1]->setVisible(chkQuali[0]->isChecked());
     CostruisciElenco();
 }
 
 void EleAppun::cmdColorClick(int i)
 {
+    if (!filtroControllato()) return;
     const QString colore = ScegliColore(this);
     if (colore.isEmpty() || colore == m_impostazioni.colori[std::size_t(i)]) return;
     ScriviIni(gPathIni, kSezioneAppuntamenti, QStringLiteral("Colore%1").arg(i), colore);
@@ -552,6 +571,24 @@ void EleAppun::coloraSpunte()
 }
 
 // ---- the build
+
+int EleAppun::erroreFiltro(int primo, int ultimo)
+{
+    for (int campo = primo; campo <= ultimo; ++campo)
+        if (const int numero = ControllaCampo(campo)) return numero;
+    return 0;
+}
+
+bool EleAppun::filtroControllato()
+{
+    if (!StatoCaselle::di(this)->controllaOra()) return false;
+    // Every date box as it stands, whatever the focus did: the list is built on what they show.
+    if (const int numero = erroreFiltro(1, 6)) {
+        SegnalaErrore(numero);
+        return false;
+    }
+    return true;
+}
 
 void EleAppun::CostruisciElenco()
 {

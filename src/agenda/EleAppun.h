@@ -86,6 +86,11 @@ class EleAppun : public Schermata
     int ControllaCampo(int campo);
     // The message of an error and the focus back into its box (the day box of a wrong date).
     void SegnalaErrore(int numero);
+    // The first error of the filter's date boxes `primo` to `ultimo` as they stand; 0 none.
+    int erroreFiltro(int primo, int ultimo);
+    // Before the list is built: the checks due run and every filter date box is checked, whatever
+    // the focus did. False when one refused (it said why, the focus back in the box).
+    bool filtroControllato();
 
     void CostruisciElenco();
     void OrdinaElenco();

@@ -16,6 +16,7 @@
 #include "ui/DatiDigitati.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioProdotti.h"
+#include "ui/StatoCaselle.h"
 #include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
@@ -270,12 +271,31 @@ void EleCMProdotto::ElencoCostoMedio()
     }
     Grid1->setRedraw(true);
     Grid1->show();
+    m_elencoDi = chiaveElenco();
     CmdRp[1]->setVisible(Grid1->Rows() > 2);
     ClessidraOff();
 }
 
+QStringList EleCMProdotto::chiaveElenco() const
+{
+    return {ZeriSinistra(vb::Variant(Txt[1]->text().trimmed()), 4).trimmed(),
+            QString::number(NumeroDigitato(Txt[2]->text()), 'g', 17),
+            QString::number(NumeroDigitato(Txt[3]->text()), 'g', 17),
+            QString::number(NumeroDigitato(Txt[4]->text()), 'g', 17),
+            QString::number(Combo1->currentIndex())};
+}
+
 void EleCMProdotto::StampaCostoMedio()
 {
+    if (!StatoCaselle::di(this)->controllaOra()) return;
+    const QString codice = ZeriSinistra(vb::Variant(Txt[1]->text().trimmed()), 4).trimmed();
+    if (!codice.isEmpty() && codice != m_prodottoLetto && !leggiProdotto(true)) return;
+    // The heading is the boxes': rows listed for another product or other figures are listed
+    // again first, and not printed when that fails.
+    if (Grid1->Rows() > 2 && m_elencoDi != chiaveElenco()) {
+        ElencoCostoMedio();
+        if (m_elencoDi != chiaveElenco()) return;
+    }
     if (Grid1->Rows() <= 2) return;
     const QStringList testa = {Txt[1]->text(),
                                DesMer->text(),

@@ -4,6 +4,7 @@
 #include "analyses/engine/CostoMedio.h"
 #include "ui/Schermata.h"
 
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -62,6 +63,9 @@ class EleCMProdotto : public Schermata
     int m_campoCorrente = 1;
     int m_primoCampo = 1;
     double m_indice = 0;
+    // The product and figures the boxes show, as the list compares them.
+    QStringList chiaveElenco() const;
+    QStringList m_elencoDi;  // chiaveElenco of the list in the grid
     QString m_prodottoLetto; // the code the description, index and cost shown are of
     bool m_inCaricamento = false;
     // What the opener had: the opening clears them, the closing gives them back.

@@ -377,7 +377,11 @@ void MovxProd::RicercaProdotto()
     gCodiceScelto = Txt[1]->text().trimmed();
     gDescrizioneScelta.clear();
     ApriProdotti(p, this);
-    if (!p.codiceScelto.trimmed().isEmpty()) Txt[1]->setText(p.codiceScelto.trimmed());
+    if (p.codiceScelto.trimmed().isEmpty()) return;
+    Txt[1]->setText(p.codiceScelto.trimmed());
+    // The pick is checked as the box checks what is typed: its description, index and rates follow.
+    ControllaCampo(1, true);
+    CampoTesto::di(Txt[1])->ricordaValore();
 }
 
 void MovxProd::ScegliData(int lato)
@@ -649,8 +653,13 @@ void MovxProd::spostaCampo(int verso)
 
 bool MovxProd::tastiSchermo(QKeyEvent *evento, int codiceTasto, int shift)
 {
-    if (CambiaValutaVideo(codiceTasto)) {
-        if (caselleControllate()) EstraiMovimentiProdotto();
+    constexpr int kTastoF7 = 118;
+    if (codiceTasto == kTastoF7) {
+        // The list is extracted again in the other currency: a box that refuses its value keeps
+        // both the currency and the list as they are.
+        if (!caselleControllate()) return true;
+        CambiaValutaVideo(codiceTasto);
+        EstraiMovimentiProdotto();
         MostraEspMonB(this);
         return true;
     }

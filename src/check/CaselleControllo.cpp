@@ -242,6 +242,10 @@ void CkPersCl::RimettiClienteSchermo()
 void CkPersCl::RicercaCampo()
 {
     if (mCampoCorrente != 1) return;
+    // The search starts from the screen's client as his whole record has him (the heading read
+    // for the figures has no tax code): his name and his tax code among its criteria.
+    if (const ClienteSchermo c = clienteSchermo(); c.codice > 0)
+        LeggiClienteDellaRiga(c.codice, c.identita, {});
     // The client search; a pick goes through the code box's own check, as a typed code would.
     if (ClienteDaRicerca(this, Txt[1], Txt[2]) == EsitoCliente::Preso) campoUscito(1);
 }

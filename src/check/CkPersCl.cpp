@@ -416,12 +416,8 @@ void CkPersCl::Attivazione()
         LbRec[0]->setText(QStringLiteral("0"));
         ContaClienti();
         if (mModelloClienti->rowCount() > 0) TDBGridCli->setCurrentCell(0, 0);
-        mCaricamento = true;
-        Txt[1]->clear();
-        Txt[2]->clear();
-        mCaricamento = false;
-        mClienteAnalizzato = 0;
-        fissaClienteSchermo(0);
+        // No client in the boxes: nor his figures in the grids.
+        clienteCancellato();
     }
     ClessidraOff();
 }

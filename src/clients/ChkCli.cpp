@@ -25,6 +25,7 @@
 #include "ui/Liste.h"
 #include "ui/PassaggioTabella.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/StatoCaselle.h"
 #include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
@@ -316,8 +317,10 @@ void ChkCli::EseguiRicerca()
 {
     ClessidraOn();
     clienti::EsitoAnagrafiche esito;
+    const clienti::CriteriAnagrafiche cercati = criteri();
+    m_criteriUltimi = cercati;
     try {
-        m_ultima = clienti::ComponiRicerca(criteri(), m_ordine);
+        m_ultima = clienti::ComponiRicerca(cercati, m_ordine);
         esito = clienti::EseguiRicerca(gDbDati, m_ultima);
     } catch (const vb::Error &e) {
         esito.riuscita = false;
@@ -346,6 +349,7 @@ void ChkCli::EseguiRicerca()
     if (!esito.riuscita) {
         // Nothing was found; the screen stays as it is so the criteria can be put right.
         m_ultima = {};
+        m_criteriUltimi.reset();
         forms::MsgBox(QStringLiteral("Ricerca dei clienti non riuscita:\n") + esito.errore, forms::vbCritical,
                       QStringLiteral("RICERCA ANAGRAFICHE"));
     }
@@ -514,8 +518,17 @@ void ChkCli::attivata()
     }
 }
 
+bool ChkCli::risultatoDelleCaselle()
+{
+    if (!StatoCaselle::di(this)->controllaOra()) return false;
+    // The heading names the criteria the boxes show: the rows must be the ones they find.
+    if (m_criteriUltimi && *m_criteriUltimi != criteri()) EseguiRicerca();
+    return true;
+}
+
 void ChkCli::stampa(const QString &chiave)
 {
+    if (!risultatoDelleCaselle()) return;
     if (m_trovati == 0 || m_ultima.sql.isEmpty()) return;
     DatiStampaClienti d;
     d.ricerca = m_ultima;
@@ -530,6 +543,7 @@ void ChkCli::stampa(const QString &chiave)
 
 void ChkCli::esporta()
 {
+    if (!risultatoDelleCaselle()) return;
     if (m_trovati == 0) {
         forms::MsgBox(QStringLiteral("NESSUN DATO DA ESPORTARE"), forms::vbInformation, windowTitle());
         return;

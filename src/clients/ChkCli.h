@@ -6,6 +6,7 @@
 #include "ui/Schermata.h"
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -79,11 +80,15 @@ class ChkCli : public Schermata
     void attivata();
     void stampa(const QString &chiave);
     void esporta();
+    // Before a print or an export of the last result: the checks due run, and a result found for
+    // other criteria than the boxes now show is searched again. False when a check refused.
+    bool risultatoDelleCaselle();
 
     int m_casella = 0; // the criterion box entered last
     int m_mese = 0;
     clienti::OrdineAnagrafiche m_ordine;
     clienti::Istruzione m_ultima;
+    std::optional<clienti::CriteriAnagrafiche> m_criteriUltimi; // of the last search that ran
     int m_trovati = 0;
     int m_topRiga = 0, m_riga = 0, m_colonna = 0;
     bool m_inLista = false;

@@ -25,6 +25,7 @@
 #include "ui/GlobaliSchermo.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/StatoCaselle.h"
 #include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 
@@ -123,6 +124,8 @@ CopiaMov::CopiaMov(QWidget *parent) : SchermataCopia(QStringLiteral("CopiaMov"),
     lbCoda->setObjectName(QStringLiteral("lbCoda"));
     cmdCopia = new QPushButton(QStringLiteral("&DUPLICA"), pctNewCli);
     cmdCopia->setObjectName(QStringLiteral("cmdCopia"));
+    // The target's checks send the focus here: the box they pass through is not checked again. The
+    // copy itself runs every check due before it writes anything.
     SegnaSenzaControllo(cmdCopia);
     connect(cmdCopia, &QPushButton::clicked, this, &CopiaMov::Duplica);
 
@@ -373,6 +376,17 @@ void CopiaMov::primoCampo()
 
 void CopiaMov::Duplica()
 {
+    // The copy writes what the boxes show: the checks due run first, and so does the check of the
+    // box still being typed in (a changed client or period lists its movements again).
+    StatoCaselle *stato = StatoCaselle::di(this);
+    if (!stato->controllaOra()) return;
+    if (const int n = casellaConFuoco(); n > 0) {
+        CampoTesto *campo = CampoTesto::di(Txt[std::size_t(n)]);
+        if (campo && campo->cambiato()) {
+            if (!controllaCampo(n) && stato->rifiutataDaControllare()) return;
+            campo->ricordaValore();
+        }
+    }
     if (codiceBox(1) <= 0 || !m_criteri) return;
     // The target is checked before anything is asked or written.
     if (Txt[9]->isVisibleTo(this) && !CodiceValido(Txt[9]->text())) {

@@ -357,6 +357,13 @@ QLineEdit *MascheraMovimento::casellaErrore(int numero) const
     return Txt[std::size_t(numero == 9 ? 7 : numero)];
 }
 
+int MascheraMovimento::casellaConFuoco() const
+{
+    for (int j = 1; j < int(Txt.size()); ++j)
+        if (Txt[std::size_t(j)] && Txt[std::size_t(j)]->hasFocus()) return j;
+    return 0;
+}
+
 void MascheraMovimento::vaiA(int indice)
 {
     QLineEdit *box = nullptr;
@@ -431,9 +438,14 @@ void MascheraMovimento::lasciato(int indice)
     }
     if (esito.avviso) MostraAvviso(*esito.avviso);
     if (esito.domanda) {
+        // The box the user went to from the date (a click into the amount, say), before the
+        // question came up over it.
+        const int raggiunta = casellaConFuoco();
         // Either answer lets the date pass: the figures of the new date follow all the same.
         gRisposta = std::int16_t(MostraAvviso(*esito.domanda));
-        vaiA(gRisposta == vb::vbYes ? 10 : 7);
+        // Yes goes on, to the box the user went to when that was another box than the date's.
+        const bool altrove = raggiunta > 0 && (raggiunta < 7 || raggiunta > 9);
+        vaiA(gRisposta != vb::vbYes ? 7 : altrove ? raggiunta : 10);
     } else if (esito.fuoco > 0) {
         vaiA(esito.fuoco);
     }

@@ -26,6 +26,8 @@ class MascheraMovimento : public Schermata
     Q_OBJECT
   public:
     int casellaCorrente() const { return m_corrente; }
+    // The box (1-17) that has the focus; 0 when none has it.
+    int casellaConFuoco() const;
     const movimenti::ModuloMovimento &modulo() const { return m_modulo; }
 
     std::array<QLineEdit *, 18> Txt{}; // 1-17; 0 unused

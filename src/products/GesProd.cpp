@@ -613,14 +613,14 @@ bool GesProd::eventFilter(QObject *oggetto, QEvent *evento)
             if (oggetto == Picture2) Des2->setFocus(Qt::OtherFocusReason);
             if (oggetto == TxtNC || oggetto == TDBGrid1->splitView(0)) m_uscita = false;
             for (int i = 1; i <= kCampiDettaglio; ++i)
-                if (oggetto == Txt[std::size_t(i)] && !m_uscita && !m_segnala) gParametro = 0;
+                if (oggetto == Txt[std::size_t(i)] && !m_segnala) gParametro = 0;
         } else {
             QWidget *verso = QApplication::focusWidget();
             if (oggetto == CodTab || oggetto == DescTab)
                 casellaLasciata(static_cast<QLineEdit *>(oggetto), verso, motivo);
             // The unit list's own pop-up is not leaving the box: its check would close the list.
             const bool nellaLista = verso && Combo3->view() && verso->window() == Combo3->view()->window();
-            if (oggetto == Combo3 && !m_uscita && !SenzaControllo(verso) && !nellaLista && inDettaglio())
+            if (oggetto == Combo3 && !SenzaControllo(verso) && !nellaLista && inDettaglio())
                 QTimer::singleShot(0, this, [this] {
                     if (inDettaglio()) controllaPeriodo();
                 });

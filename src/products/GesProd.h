@@ -173,7 +173,8 @@ class GesProd : public Schermata
     bool m_diretto = false;
     bool m_nuovo = false;
     bool m_caricamento = true;
-    bool m_uscita = false;       // a mouse press on a button or tick box: the next leave is not checked
+    bool m_uscita = false;       // a mouse press on a list button, tick box or the exit: the search
+                                 // boxes' next leave is not handled
     bool m_griglia = false;      // the list grid has the focus
     bool m_dallaGriglia = false; // the list grid gave the focus to cmdRt(1): its press picks the row
     bool m_direttoFatto = false;

@@ -19,6 +19,7 @@
 #include "products/ModelloRipartizione.h"
 #include "products/engine/ScritturaProdotti.h"
 #include "ui/Avvisi.h"
+#include "ui/CampoTesto.h"
 #include "ui/GlobaliSchermo.h"
 #include "ui/PassaggioProdotti.h"
 #include "ui/RegistroSchermi.h"
@@ -85,10 +86,8 @@ ModuloProdotto GesProd::modulo() const
 
 void GesProd::controllaCampo(int campo)
 {
-    if (m_uscita) {
-        m_uscita = false;
-        return;
-    }
+    // The press of a list button is no reason to skip a detail box: the exit alone leaves one
+    // unchecked, and the boxes' owner knows it.
     if (gInRicerca || !inDettaglio() || (gParametro > 0 && gParametro != campo)) return;
     TestiDettaglio txt;
     for (int i = 1; i <= kCampiDettaglio; ++i)
@@ -106,7 +105,8 @@ void GesProd::SegnalaErrore(const ErroreCampo &errore)
 {
     gParametro = std::int16_t(errore.campo);
     m_segnala = true;
-    m_uscita = true;
+    // No box is checked while the message shows, nor as the focus goes back to the box at fault.
+    CampoTesto::SospendiControlli sospesi;
     if (errore.critico) {
         erroreCampo(errore.numero, errore.messaggio, Txt[std::size_t(errore.campo)]);
     } else {
@@ -114,7 +114,6 @@ void GesProd::SegnalaErrore(const ErroreCampo &errore)
         QWidget *campo = errore.campo > 0 ? static_cast<QWidget *>(Txt[std::size_t(errore.campo)]) : Combo3;
         campo->setFocus(Qt::OtherFocusReason);
     }
-    m_uscita = false;
     m_segnala = false;
 }
 
@@ -145,13 +144,12 @@ void GesProd::ScegliValuta()
     gCodiceScelto.clear();
     gModoCambi = 3;
     gDataIndice = vb::Date(m_scadenza);
-    m_uscita = true;
+    CampoTesto::SospendiControlli sospesi;
     // The picker opens read-only.
     gParametro = 1;
     MostraModale(Schermo::GesCambi, this);
     gParametro = 0;
     if (!vb::Trim(gCodiceScelto).isEmpty()) Txt[TxtValuta]->setText(gCodiceScelto);
-    m_uscita = false;
 }
 
 void GesProd::CaricaCategorie()
@@ -418,10 +416,6 @@ void GesProd::duplica()
 
 void GesProd::nuovoCodiceLasciato()
 {
-    if (m_uscita) {
-        m_uscita = false;
-        return;
-    }
     if (!TxtNC->isVisible()) return;
     const QString nuovo = vb::Trim(TxtNC->text());
     QString messaggio;
@@ -436,10 +430,9 @@ void GesProd::nuovoCodiceLasciato()
         }
     }
     if (!messaggio.isEmpty()) {
-        m_uscita = true;
+        CampoTesto::SospendiControlli sospesi;
         MostraAvviso({messaggio, vb::vbOKOnly, QString()});
         TxtNC->setFocus(Qt::OtherFocusReason);
-        m_uscita = false;
         return;
     }
     Cod2->setText(nuovo);

@@ -175,8 +175,6 @@ void PannelloStampe::costruisci()
     colloca(PrtNO, 3750, 885, 1545, 375);
     SegnaSenzaControllo(PrtNO);
     p->impostaUscita(PrtNO, [this] { PrtNO_Click(); });
-    // Leaving a date box for the exit is not a reason to check it.
-    connect(PrtNO, &QPushButton::pressed, this, [this] { m_schermo.stato().saltaControllo = true; });
     connect(PrtSI, &QPushButton::clicked, this, [this] { PrtSI_Click(); });
 
     Frame2 = cornice(p, QStringLiteral("Frame2"), 45, 1350, 3660, 5340);
@@ -564,8 +562,6 @@ void PannelloStampe::PrtSI_Click()
 void PannelloStampe::PrtNO_Click()
 {
     pannello().chiudi();
-    // The press only kept the box left from being checked: the situation's own boxes check again.
-    m_schermo.stato().saltaControllo = false;
 }
 
 void RegistraStampeSituazione()

@@ -28,6 +28,7 @@
 #include "ui/PassaggioSitCliente.h"
 #include "ui/Periodi.h"
 #include "ui/RegistroSchermi.h"
+#include "ui/StatoCaselle.h"
 #include "ui/TastiDelloSchermo.h"
 #include "ui/TastiForm.h"
 #include "visits/StampaEleVisit.h"
@@ -105,7 +106,14 @@ void EleVisit::costruisci()
     chkChiusi = casella("chkChiusi", QStringLiteral("Chiusi"), 120);
     chkNonVisitati = casella("chkNonVisitati", QStringLiteral("Non visitati"), 1300);
     chkMarry = casella("chkMarry", QStringLiteral("Marriage"), 2800);
-    connect(chkChiusi, &QCheckBox::clicked, this, [this] { CaricaUltVisite(); });
+    connect(chkChiusi, &QCheckBox::clicked, this, [this] {
+        if (periodoControllato()) {
+            CaricaUltVisite();
+            return;
+        }
+        // Refused: the tick goes back to what the list shows.
+        chkChiusi->setChecked(!chkChiusi->isChecked());
+    });
     connect(chkNonVisitati, &QCheckBox::clicked, this, [this] {
         Frame1->setVisible(!chkNonVisitati->isChecked());
         LeggiPeriodo();
@@ -150,18 +158,24 @@ void EleVisit::costruisci()
         auto *b = new QPushButton(QString::fromLatin1(didascalie[i]), this);
         b->setObjectName(QStringLiteral("Command1_%1").arg(i));
         Command1[std::size_t(i)] = b;
-        SegnaSenzaControllo(b);
         b->installEventFilter(this);
     }
+    // Only the exit and the layout panel leave a date box unchecked: the others build, print or
+    // export the list of the period the boxes show.
+    SegnaSenzaControllo(Command1[Uscita]);
     impostaBottoneUscita(Command1[Uscita]);
     connect(Command1[Uscita], &QPushButton::clicked, this, [this] { reject(); });
-    connect(Command1[Estrai], &QPushButton::clicked, this, [this] { CaricaUltVisite(); });
-    connect(Command1[Stampa], &QPushButton::clicked, this, [this] { StampaElenco(); });
+    connect(Command1[Estrai], &QPushButton::clicked, this, [this] {
+        if (periodoControllato()) CaricaUltVisite();
+    });
+    connect(Command1[Stampa], &QPushButton::clicked, this, [this] {
+        if (elencoDelPeriodo()) StampaElenco();
+    });
     connect(Command1[Layout], &QPushButton::clicked, this, [this] { pctLayOut->apri(); });
     CmdExcel = new QPushButton(QStringLiteral("Excel"), this);
     CmdExcel->setObjectName(QStringLiteral("CmdExcel"));
-    SegnaSenzaControllo(CmdExcel);
     connect(CmdExcel, &QPushButton::clicked, this, [this] {
+        if (!elencoDelPeriodo()) return;
         try {
             EsportaFlexExcel(*Grid1, QStringLiteral("EleVisit"));
         } catch (const vb::Error &e) {
@@ -348,6 +362,7 @@ void EleVisit::CaricaUltVisite()
         MostraAvviso({e.text(), vb::vbExclamation, {}});
         return;
     }
+    m_periodoElenco = m_periodo;
     RiempiGriglia();
 }
 
@@ -467,7 +482,36 @@ void EleVisit::lasciato(int indice)
     gParametro = std::int16_t(visite::ControllaCampo(caselle(), indice));
     m_riempimento = false;
     if (gParametro == 0) return;
-    const int errore = gParametro;
+    segnalaCampo(gParametro);
+}
+
+bool EleVisit::periodoControllato()
+{
+    if (!StatoCaselle::di(this)->controllaOra()) return false;
+    // The not-visited list has no period.
+    if (chkNonVisitati->isChecked()) return true;
+    // Every box, whatever the focus did: the act works on the period they show.
+    for (int i = 1; i <= 6; ++i)
+        if (const int errore = visite::ControllaCampo(caselle(), i)) {
+            segnalaCampo(errore);
+            return false;
+        }
+    LeggiPeriodo();
+    return true;
+}
+
+bool EleVisit::elencoDelPeriodo()
+{
+    if (!periodoControllato()) return false;
+    // A list built for another period is built again before it goes out under this one's heading.
+    if (!chkNonVisitati->isChecked() &&
+        (m_periodoElenco.dal != m_periodo.dal || m_periodoElenco.al != m_periodo.al))
+        CaricaUltVisite();
+    return true;
+}
+
+void EleVisit::segnalaCampo(int errore)
+{
     gMessaggio = visite::MessaggioCampo(errore);
     gParametro = std::int16_t(visite::CampoDopoErrore(errore));
     m_campoCorrente = gParametro;
@@ -492,6 +536,9 @@ void EleVisit::scegliData(int i)
 
 void EleVisit::confermaLayout()
 {
+    // A new balance builds the list again: on the period the boxes show, or not at all.
+    const int nuovoSaldo = optSaldo[0]->isChecked() ? 0 : 1;
+    if (nuovoSaldo != m_saldoMemorizzato && !periodoControllato()) return;
     pctLayOut->hide();
     for (int i = 0; i < 5; ++i)
         ScriviIni(gPathIni, kSezione, QStringLiteral("COL%1").arg(i),

@@ -76,6 +76,13 @@ class EleVisit : public Schermata
     void AllargaColonne();
     void LeggiPeriodo();
     void lasciato(int indice);
+    // The error of date box check `errore` said, the focus sent to the box to put right.
+    void segnalaCampo(int errore);
+    // Before an act on the period: the checks due run, and every date box is checked as it stands;
+    // the period is then the one the boxes show. False when one refused (it said why).
+    bool periodoControllato();
+    // periodoControllato, and the list built again when it was built for another period.
+    bool elencoDelPeriodo();
     void scegliData(int i);
     void confermaLayout();
     void vaiA(int indice);
@@ -86,6 +93,7 @@ class EleVisit : public Schermata
     int m_colonnaOrd = 0;
     bool m_crescente = true;
     visite::Periodo m_periodo;
+    visite::Periodo m_periodoElenco; // the period the list in the grid was built for
     int m_gruppi = 1;
     int m_saldoMemorizzato = 0;
     int m_campoCorrente = 0;

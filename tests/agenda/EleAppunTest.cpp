@@ -1584,3 +1584,97 @@ TEST_F(EleAppunGrigliaTest, LaDataDelPannelloCambiataConIBottoniChiedePrimaDiUsc
 }
 
 } // namespace
+
+namespace
+{
+
+// A date the boxes refuse, typed and not left, then a control that builds the list pressed at
+// once: the box's message, and nothing built, picked or moved. The day arrows too refuse it
+// instead of starting from tomorrow.
+TEST_F(EleAppunTest, UnaDataRifiutataFermaOgniAzioneDelFiltro)
+{
+    enum Azione { AggiornaClic, AggiornaTenuto, AggiornaLettera, Colore, Spunta, FrecciaSu, FrecciaGiu };
+    const struct {
+        const char *nome;
+        Azione azione;
+    } casi[] = {
+        {"aggiorna, clic", AggiornaClic},
+        {"aggiorna, tenuto", AggiornaTenuto},
+        {"aggiorna, lettera", AggiornaLettera},
+        {"colore", Colore},
+        {"spunta", Spunta},
+        {"freccia su", FrecciaSu},
+        {"freccia giu'", FrecciaGiu},
+    };
+    // Listed by a build from the day a refused date reads as.
+    libro.appuntamento(120, giorno(15, 6, 2020) + 0.5, "RV");
+    gCodCliente = 0;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::unique_ptr<EleAppun> s(static_cast<EleAppun *>(Schermi().crea(Schermo::EleAppun)));
+        testapp::attiva(*s);
+        s->CmdR[1]->click();
+        ASSERT_EQ(nomi(*s), QStringList{"BIANCHI ANNA 20/12/2026 12:00"});
+        s->Txt[1]->setText("31");
+        s->Txt[2]->setText("02");
+        s->Txt[3]->setFocus();
+        QApplication::processEvents();
+        s->Txt[3]->selectAll();
+        QTest::keyClicks(s->Txt[3], "20");
+        bool coloreChiesto = false;
+        box.onModal("QColorDialog", [&](QDialog &) {
+            coloreChiesto = true;
+            return int(QDialog::Rejected);
+        });
+        const std::size_t prima = box.boxes().size();
+        box.answer(vb::vbOK);
+        switch (c.azione) {
+        case AggiornaClic:
+            QTest::mouseClick(s->CmdR[1], Qt::LeftButton);
+            break;
+        case AggiornaTenuto:
+            QTest::mousePress(s->CmdR[1], Qt::LeftButton);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            QTest::mouseRelease(s->CmdR[1], Qt::LeftButton);
+            break;
+        case AggiornaLettera:
+            s->CmdR[1]->click();
+            break;
+        case Colore:
+            QTest::mouseClick(s->cmdColor[2], Qt::LeftButton);
+            break;
+        case Spunta:
+            QTest::mouseClick(s->chkQuali[3], Qt::LeftButton);
+            break;
+        case FrecciaSu:
+            QTest::mouseClick(s->imgUp[0], Qt::LeftButton);
+            break;
+        case FrecciaGiu:
+            QTest::mouseClick(s->imgDown[0], Qt::LeftButton);
+            break;
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, "DATA INIZIALE ERRATA");
+        EXPECT_EQ(QApplication::focusWidget(), s->Txt[1]);
+        EXPECT_EQ(periodo(*s), "31/02/20-31/01/2027");
+        EXPECT_EQ(nomi(*s), QStringList{"BIANCHI ANNA 20/12/2026 12:00"});
+        EXPECT_TRUE(s->chkQuali[3]->isChecked());
+        EXPECT_FALSE(coloreChiesto);
+        s->reject();
+    }
+    // Blank boxes still start from today.
+    std::unique_ptr<EleAppun> s(static_cast<EleAppun *>(Schermi().crea(Schermo::EleAppun)));
+    testapp::attiva(*s);
+    for (int n = 1; n <= 3; ++n)
+        s->Txt[std::size_t(n)]->setText(" ");
+    const std::size_t prima = box.boxes().size();
+    s->imgUp[0]->click();
+    EXPECT_EQ(box.boxes().size(), prima);
+    EXPECT_EQ(periodo(*s), "12/12/2026-31/01/2027");
+    s->reject();
+}
+
+} // namespace

@@ -278,3 +278,85 @@ TEST_F(EleCMProdottoStampa, AFailedEmptyingShowsTheStepMessage)
 }
 
 } // namespace
+
+namespace
+{
+
+// A product typed over a listed one and not left, then "&STAMPA" pressed at once (quick, held, or
+// by its letter): the print is of the product the heading names, listed again; an unknown product
+// prints nothing.
+TEST_F(EleCMProdottoStampa, ThePrintListsTheProductItsHeadingNames)
+{
+    libro.indice(QStringLiteral("0002"), D, 2.5);
+    libro.mandato(QStringLiteral("M3"), QStringLiteral("0002"), 200);
+    libro.versamento(QStringLiteral("M3"), D, 25, 10);
+    enum class Via { Clic, Tenuto, Lettera };
+    const struct {
+        const char *nome;
+        Via via;
+        const char *prodotto;
+        const char *errore;
+    } casi[] = {
+        {"click", Via::Clic, "2", nullptr},
+        {"held", Via::Tenuto, "2", nullptr},
+        {"letter", Via::Lettera, "2", nullptr},
+        {"unknown, click", Via::Clic, "9", "PRODOTTO NON CODIFICATO"},
+        {"unknown, letter", Via::Lettera, "9", "PRODOTTO NON CODIFICATO"},
+    };
+    gCodProdotto.clear();
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        EleCMProdotto s;
+        mostra(s);
+        s.Txt[1]->setFocus();
+        QApplication::processEvents();
+        s.Txt[1]->setText(QStringLiteral("1"));
+        s.Txt[4]->setText(QStringLiteral("200"));
+        s.cmdElabora->click();
+        ASSERT_EQ(s.Grid1->Rows(), 4);
+        gDbWork.execute(QStringLiteral("DELETE FROM PrtTesta"));
+        gDbWork.execute(QStringLiteral("DELETE FROM PrtCorpo"));
+        testi.clear();
+
+        s.Txt[1]->setFocus();
+        QApplication::processEvents();
+        s.Txt[1]->selectAll();
+        QTest::keyClicks(s.Txt[1], QString::fromLatin1(c.prodotto));
+        const auto prima = box.boxes().size();
+        if (c.errore) box.answer(forms::vbOK);
+        testanalisi::RaccogliAnteprima(box, testi);
+        switch (c.via) {
+        case Via::Clic:
+            QTest::mouseClick(s.CmdRp[1], Qt::LeftButton);
+            break;
+        case Via::Tenuto:
+            QTest::mousePress(s.CmdRp[1], Qt::LeftButton);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            QTest::mouseRelease(s.CmdRp[1], Qt::LeftButton);
+            break;
+        case Via::Lettera:
+            s.CmdRp[1]->click();
+            break;
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (c.errore) {
+            ASSERT_EQ(box.boxes().size(), prima + 1);
+            EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.errore));
+            EXPECT_TRUE(testi.isEmpty());
+            EXPECT_TRUE(corpo().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(box.boxes().size(), prima) << box.lastBox().prompt.toStdString();
+        EXPECT_EQ(corpo(), (QStringList{"M3 0 25 25"}));
+        dao::Recordset t = gDbWork.openRecordset(QStringLiteral("SELECT TCampo1, TCampo2 FROM PrtTesta"),
+                                                 dao::RecordsetType::Snapshot);
+        ASSERT_FALSE(t.eof());
+        EXPECT_EQ(t.field(0).toString(), QStringLiteral("0002"));
+        EXPECT_EQ(t.field(1).toString(), QStringLiteral("FONDO 0002"));
+        EXPECT_TRUE(testi.contains(QStringLiteral("M3")));
+    }
+}
+
+} // namespace

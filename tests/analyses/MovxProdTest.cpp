@@ -553,3 +553,67 @@ TEST_F(MovxProdStampa, EachFailingStepShowsItsMessageAndRollsBack)
 }
 
 } // namespace
+
+namespace
+{
+
+// F7 with a box that refuses its value switches nothing: the currency, and the list under it, stay.
+TEST_F(MovxProdTest, F7WithARefusedBoxSwitchesNothing)
+{
+    testsupport::ScriptedDialogs box;
+    MovxProd s;
+    apri(s);
+    ASSERT_EQ(colonna(s, 6)[0], QStringLiteral("1.080,00"));
+    int avvisi = 0;
+    box.onModal(QStringLiteral("EspMonB"), [&avvisi](QDialog &) {
+        ++avvisi;
+        return int(QDialog::Accepted);
+    });
+    s.Txt[2]->setFocus();
+    QApplication::processEvents();
+    s.Txt[2]->setText(QStringLiteral("99"));
+    box.answer(forms::vbOK);
+    s.Txt[3]->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    ASSERT_EQ(QApplication::focusWidget(), s.Txt[2]);
+    box.answer(forms::vbOK);
+    tasto(s.Txt[2], Qt::Key_F7);
+    QApplication::processEvents();
+    EXPECT_EQ(box.boxes().size(), 2u);
+    EXPECT_EQ(gCodBase, QStringLiteral("EUR"));
+    EXPECT_EQ(avvisi, 0);
+    EXPECT_EQ(colonna(s, 6)[0], QStringLiteral("1.080,00"));
+
+    const TriplaData dal = TriplaDi(vb::Date(double(kDal)));
+    s.Txt[2]->setText(dal.giorno);
+    s.close();
+}
+
+TEST_F(MovxProdTest, AProductPickedIsCheckedAsATypedOne)
+{
+    testsupport::ScriptedDialogs box;
+    MovxProd s;
+    s.show();
+    QApplication::setActiveWindow(&s);
+    QApplication::processEvents();
+    libro.prodotto(QStringLiteral("ALTRO"));
+    gDbDati.execute(
+        QStringLiteral("UPDATE TabProdotti SET Descrizione = 'ALTRO FONDO' WHERE Codice = 'ALTRO'"));
+    box.onModal(QStringLiteral("GesProd"), [](QDialog &) {
+        gCodiceScelto = QStringLiteral("ALTRO");
+        return int(QDialog::Accepted);
+    });
+    s.Txt[1]->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    tasto(s.Txt[1], Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(s.Txt[1]->text(), QStringLiteral("ALTRO"));
+    EXPECT_EQ(s.codiceProdotto(), QStringLiteral("ALTRO"));
+    EXPECT_EQ(s.DesMer->text(), QStringLiteral("ALTRO FONDO"));
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+}
+
+} // namespace

@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStringList>
@@ -418,7 +419,8 @@ const char *NomePressione(Pressione p)
     return "";
 }
 
-// The access key of the button when no other shown control of its window shares it.
+// The access key of the button when no other shown control of its window shares it: neither a
+// button nor an item of its menu bar (a shared letter only selects).
 std::optional<QKeySequence> LetteraSola(const QAbstractButton *b)
 {
     const QKeySequence lettera = QKeySequence::mnemonic(b->text());
@@ -426,6 +428,10 @@ std::optional<QKeySequence> LetteraSola(const QAbstractButton *b)
     for (const QAbstractButton *altro : b->window()->findChildren<QAbstractButton *>())
         if (altro != b && altro->isVisible() && QKeySequence::mnemonic(altro->text()) == lettera)
             return std::nullopt;
+    for (const QMenuBar *barra : b->window()->findChildren<QMenuBar *>())
+        for (const QAction *voce : barra->actions())
+            if (barra->isVisible() && voce->isVisible() && QKeySequence::mnemonic(voce->text()) == lettera)
+                return std::nullopt;
     return lettera;
 }
 

@@ -2931,3 +2931,52 @@ TEST_F(SchermoControllo, UnClicFaCioCheFaIlSuoTasto)
                       QString::fromLatin1(senzaCodice ? c.posizioneSenzaCodice : c.posizione));
         }
 }
+
+namespace
+{
+
+// The limits stored for a client for the first time: the check reloads its list and holds no client
+// any more, nor his figures in the grids. F4 on the client box opens the search on the screen's
+// client by name and tax code.
+TEST_F(SchermoControllo, SenzaClienteNelleCaselleNienteNelleGriglieEF4PassaIlCodiceFiscale)
+{
+    testsupport::ScriptedDialogs box;
+    gDbDati.execute(
+        QStringLiteral("UPDATE Clienti SET CliCodiceFiscale = 'BNCNNA70A41F205X' WHERE CliCodice = 200"));
+    auto s = apri();
+    s->Txt[1]->setFocus();
+    QApplication::processEvents();
+    s->Txt[1]->setText(QStringLiteral("200"));
+    lascia(*s, 1);
+    ASSERT_EQ(s->clienteAnalizzato(), 200);
+    ASSERT_GT(righeLavoro(), 0);
+
+    QString nome, codiceFiscale;
+    box.onModal(QStringLiteral("ChkCli"), [&](QDialog &) {
+        nome = gCliRagsoc.text().trimmed();
+        codiceFiscale = gCliCodiceFiscale.text().trimmed();
+        return 0;
+    });
+    s->Txt[1]->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(s->Txt[1], Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(nome, QStringLiteral("BIANCHI ANNA"));
+    EXPECT_EQ(codiceFiscale, QStringLiteral("BNCNNA70A41F205X"));
+    EXPECT_EQ(s->clienteAnalizzato(), 200);
+
+    // Back from the limits editor, which stored a client for the first time.
+    gDatiModificati = 2;
+    s->Attivazione();
+    QApplication::processEvents();
+    EXPECT_EQ(s->Txt[1]->text().trimmed(), QString());
+    EXPECT_EQ(s->clienteAnalizzato(), 0);
+    EXPECT_EQ(righeLavoro(), 0);
+    for (int g = 0; g < 3; ++g) {
+        s->modelloDettaglio(g)->fetchAll();
+        EXPECT_EQ(s->modelloDettaglio(g)->rowCount(), 0) << g;
+    }
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+}
+
+} // namespace

@@ -326,3 +326,54 @@ TEST_F(ChkCliTest, TastiCondivisiSceglionoEInvioAgisce)
     EXPECT_EQ(stampe, 0);
     EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
 }
+
+// A print prints the clients the boxes find: a criterion typed after the last search and not left
+// (the mouse taken straight to the print, quick or held) is searched before the print, so the
+// heading and the rows agree, for the list and for the labels alike.
+TEST_F(ChkCliTest, LaStampaEsceConIRigheDeiCriteriMostrati)
+{
+    struct Caso {
+        const char *nome;
+        int bottone; // 3 "&STAMPA", 4 "&ETICHETTE"
+        bool tenuto; // the press held while the program runs
+    };
+    const Caso casi[] = {
+        {"elenco, clic", 3, false},
+        {"elenco, tenuto", 3, true},
+        {"etichette, clic", 4, false},
+        {"etichette, tenuto", 4, true},
+    };
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        apriSchermo();
+        schermo->Btxt[2]->setText(QStringLiteral(" "));
+        scrivi(3, QStringLiteral("ROSS"));
+        ASSERT_EQ(codici(), (QStringList{"1", "2"}));
+        esegui(QStringLiteral("DELETE FROM PrtClienti"));
+        esegui(QStringLiteral("DELETE FROM PrtTesta"));
+
+        QLineEdit *nome = schermo->Btxt[3];
+        nome->setFocus();
+        QApplication::processEvents();
+        nome->selectAll();
+        QTest::keyClicks(nome, QStringLiteral("BIANCHI"));
+        testsupport::ScriptedDialogs box;
+        box.answer(forms::vbOK); // the report file this installation may lack
+        QPushButton *stampa = schermo->CmdR[std::size_t(caso.bottone)];
+        if (caso.tenuto) {
+            QTest::mousePress(stampa, Qt::LeftButton);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            QTest::mouseRelease(stampa, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(stampa, Qt::LeftButton);
+        }
+        QApplication::processEvents();
+
+        EXPECT_EQ(codici(), (QStringList{"3"}));
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PrtClienti")), 1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PrtClienti WHERE CliCodice = 3")), 1);
+        EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM PrtTesta WHERE TCampo3 LIKE 'BIANCHI%'")), 1);
+        schermo.reset();
+    }
+}

@@ -480,3 +480,74 @@ TEST_F(CopiaMovTest, EnterOnATypedTargetMandateKeepsItTheTarget)
     EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti")), 5);
     EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Clienti")), 3);
 }
+
+namespace
+{
+
+// A box typed in and not left, then "&DUPLICA" pressed at once (quick, held, or by its letter):
+// the copy writes the movements of the period the boxes show, or nothing with the box's message.
+TEST_F(CopiaMovTest, TheCopyChecksTheBoxStillBeingTyped)
+{
+    enum class Via { Clic, Tenuto, Lettera };
+    const struct {
+        const char *nome;
+        Via via;
+        int casella;       // the box typed into and not left: 4 the from-date's month, 9 the target
+        const char *testo; // typed there
+        const char *errore;
+        int copiati;
+    } casi[] = {
+        {"new period, click", Via::Clic, 4, "3", nullptr, 2},
+        {"new period, held", Via::Tenuto, 4, "3", nullptr, 2},
+        {"new period, letter", Via::Lettera, 4, "3", nullptr, 2},
+        {"no such target, click", Via::Clic, 9, "99", "CODICE NUOVO CLIENTE INESISTENTE", 0},
+        {"no such target, held", Via::Tenuto, 9, "99", "CODICE NUOVO CLIENTE INESISTENTE", 0},
+        {"no such target, letter", Via::Lettera, 9, "99", "CODICE NUOVO CLIENTE INESISTENTE", 0},
+    };
+    int caso = 0;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        apriSchermo(5);
+        ASSERT_EQ(colonna(0).size(), 3);
+        ASSERT_EQ(schermo->Txt[4]->text(), QStringLiteral("01"));
+        const long long prima = quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti"));
+        // A client of its own for each case.
+        schermo->Txt[11]->setText(QStringLiteral("CASO%1").arg(++caso));
+        testsupport::ScriptedDialogs box;
+        QLineEdit *digitata = schermo->Txt[std::size_t(c.casella)];
+        digitata->setFocus();
+        eventi();
+        digitata->selectAll();
+        QTest::keyClicks(digitata, QString::fromLatin1(c.testo));
+        ASSERT_TRUE(digitata->hasFocus());
+        box.answer(c.errore ? vb::vbOK : vb::vbYes);
+        QPushButton *b = schermo->cmdCopia;
+        switch (c.via) {
+        case Via::Clic:
+            QTest::mouseClick(b, Qt::LeftButton);
+            break;
+        case Via::Tenuto:
+            QTest::mousePress(b, Qt::LeftButton);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            QTest::mouseRelease(b, Qt::LeftButton);
+            break;
+        case Via::Lettera:
+            b->click();
+            break;
+        }
+        eventi();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        if (c.errore) {
+            EXPECT_EQ(box.lastBox().prompt, QString::fromLatin1(c.errore));
+            EXPECT_TRUE(digitata->hasFocus());
+        } else {
+            EXPECT_TRUE(box.lastBox().prompt.startsWith(QStringLiteral("Creo il nuovo Cliente")))
+                << box.lastBox().prompt.toStdString();
+        }
+        EXPECT_EQ(quanti(QStringLiteral("SELECT COUNT(*) FROM Movimenti")) - prima, c.copiati);
+        schermo.reset();
+    }
+}
+
+} // namespace

@@ -304,6 +304,47 @@ TEST_F(AggMovClTest, DateQuestionsMoveTheFocus)
     EXPECT_TRUE(txt(7)->hasFocus());
 }
 
+// The year typed, then the user goes on with a click into another box (or Tab): the question about
+// the date comes up over it; Yes leaves the focus where the user went, No sends it back to the day.
+TEST_F(AggMovClTest, AfterTheDateQuestionTheFocusIsWhereTheUserWent)
+{
+    apriSchermo(0);
+    const vb::Date vecchia(static_cast<double>(oggi - 181));
+    struct Caso {
+        const char *nome;
+        int verso; // the box clicked; 0: Tab
+        int risposta;
+        int fuoco;
+    };
+    const Caso casi[] = {
+        {"click into the amount, Yes", 11, forms::vbYes, 11},
+        {"click into the amount, No", 11, forms::vbNo, 7},
+        {"click into the currency, Yes", 10, forms::vbYes, 10},
+        {"Tab, Yes", 0, forms::vbYes, 10},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        digita(7, TestoGiorno(vecchia));
+        digita(8, TestoMese(vecchia));
+        txt(9)->setFocus();
+        QApplication::processEvents();
+        txt(9)->setText(TestoAnno(vecchia));
+        testsupport::ScriptedDialogs box;
+        box.answer(c.risposta);
+        if (c.verso > 0)
+            QTest::mouseClick(txt(c.verso), Qt::LeftButton);
+        else
+            QTest::keyClick(txt(9), Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), 1u);
+        EXPECT_EQ(box.lastBox().prompt, "DATA DI OLTRE 6 MESI: CONFERMI?");
+        EXPECT_TRUE(txt(c.fuoco)->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+        // Put back, so that the next case's date is a change again.
+        txt(9)->setText(QString());
+    }
+}
+
 // A refused date typed again at speed, the boxes moving on by themselves as each fills: with the
 // screen handling each key as it comes, or the keys all sent before it does. The boxes hold what was
 // typed, nothing more is said of the refused date, and the new date's price is shown.

@@ -775,3 +775,25 @@ TEST_F(GesMovimTest, ADropTheBoxRefusesLeavesTheDraggedTextInItsBox)
 }
 
 } // namespace
+
+namespace
+{
+
+// A date picked on the empty screen, no product yet: there is no price to miss, and nothing is said.
+TEST_F(GesMovimTest, ADatePickedBeforeAnyProductSaysNothing)
+{
+    apriSchermo(0);
+    ASSERT_TRUE(txt(4)->text().trimmed().isEmpty());
+    testsupport::ScriptedDialogs box;
+    const vb::Date scelta(static_cast<double>(oggi - 10));
+    box.onModal(QStringLiteral("Datario"), [scelta](QDialog &) {
+        gDataScelta = scelta;
+        return int(QDialog::Accepted);
+    });
+    QTest::mouseClick(schermo->cmdData, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(txt(9)->text(), TestoAnno(scelta));
+    EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+}
+
+} // namespace

@@ -1275,3 +1275,40 @@ TEST_F(Dettaglio, CurrencyLookup)
 }
 
 } // namespace
+
+namespace
+{
+
+// The detail's exit pressed and let go off it does nothing, and leaves nothing behind: the next
+// box left is checked as ever.
+TEST_F(Dettaglio, TheExitLetGoOffItLeavesTheNextBoxChecked)
+{
+    apriProdotto(QStringLiteral("ZED"), [&](GesProd &g) {
+        g.Txt[5]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::mousePress(g.CmdT[1], Qt::LeftButton);
+        QApplication::processEvents();
+        QTest::mouseRelease(g.CmdT[1], Qt::LeftButton, {}, QPoint(-20, -20));
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_TRUE(g.inDettaglio());
+        ASSERT_TRUE(dialoghi.boxes().empty()) << dialoghi.lastBox().prompt.toStdString();
+
+        g.Txt[3]->setText(QStringLiteral("31"));
+        g.Txt[4]->setText(QStringLiteral("02"));
+        g.Txt[5]->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        dialoghi.answer(vb::vbOK);
+        QTest::keyClicks(g.Txt[5], QStringLiteral("2024"));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_EQ(dialoghi.boxes().size(), 1u);
+        EXPECT_EQ(dialoghi.lastBox().prompt, "DATA EMISSIONE ERRATA");
+        EXPECT_TRUE(g.Txt[3]->hasFocus());
+        dialoghi.answer(vb::vbYes);
+        QTest::mouseClick(g.CmdT[1], Qt::LeftButton);
+        QApplication::processEvents();
+    });
+}
+
+} // namespace

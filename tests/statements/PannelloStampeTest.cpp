@@ -618,3 +618,33 @@ TEST_F(PannelloStampeTest, RiskItemShowsTheGroupsSaldo04)
 }
 
 } // namespace
+
+// The exit pressed and let go off it closes nothing and leaves no skip behind: the wrong day left
+// afterwards is still refused.
+TEST_F(PannelloStampeTest, TheExitLetGoOffItLeavesTheNextBoxChecked)
+{
+    testsupport::ScriptedDialogs box;
+    SitCliente s;
+    PannelloStampe &p = apri(s);
+    voce(s, 7);
+    ASSERT_TRUE(s.pctStampe->isVisible());
+    p.Btxt[11]->setFocus();
+    QApplication::processEvents();
+    p.Btxt[11]->setText(QStringLiteral("99"));
+    box.answer(forms::vbOK); // the box may be checked as the press ends off the exit
+    QTest::mousePress(p.PrtNO, Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::mouseRelease(p.PrtNO, Qt::LeftButton, {}, QPoint(-20, -20));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(s.pctStampe->isVisible());
+    EXPECT_FALSE(s.stato().saltaControllo);
+
+    if (!box.boxes().empty()) box.answer(forms::vbOK);
+    p.Btxt[11]->setText(QStringLiteral("99"));
+    esci(p.Btxt[11]);
+    ASSERT_FALSE(box.boxes().empty());
+    for (const auto &b : box.boxes())
+        EXPECT_EQ(b.prompt, QStringLiteral("DATA ERRATA"));
+    EXPECT_EQ(QApplication::focusWidget(), p.Btxt[11]);
+}

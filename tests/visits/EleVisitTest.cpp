@@ -488,7 +488,18 @@ TEST_F(EleVisitTest, EnterUnderTheLayoutPanelKeepsItsChoicesAndTheDates)
     EXPECT_TRUE(schermo->optSaldo[1]->isChecked());
     EXPECT_EQ(schermo->Txt[2]->text(), "03");
     EXPECT_TRUE(box.boxes().empty());
-    // The panel's own button confirms what was chosen, and the boxes take the focus again.
+    // The panel's own button: the new balance builds the list again, which a date half typed
+    // refuses, storing nothing; the date put right, it confirms what was chosen, and the boxes take
+    // the focus again.
+    box.answer(vb::vbOK);
+    QTest::mouseClick(schermo->CmdLayOut[0], Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(box.boxes().size(), 1u);
+    EXPECT_EQ(box.lastBox().prompt, "DATA INIZIALE ERRATA");
+    EXPECT_EQ(LeggiIni(gPathIni, QStringLiteral("EleVisit"), QStringLiteral("COL4")), "");
+    EXPECT_EQ(schermo->Txt[2]->text(), "03");
+    schermo->Txt[1]->setText(QStringLiteral("01"));
+    schermo->Txt[3]->setText(QStringLiteral("2010"));
     QTest::mouseClick(schermo->CmdLayOut[0], Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(schermo->pctLayOut->isVisible());
@@ -573,3 +584,144 @@ TEST_F(EleVisitTest, TheExportLeavesTheHiddenColumnsOut)
 }
 
 } // namespace
+
+namespace
+{
+
+// A "Dal" date typed and not left, then the act pressed at once with the mouse (quick or held) or
+// by its letter: the act works on the period the boxes show, or refuses with the box's message.
+class PeriodoDelleCaselle : public EleVisitTest
+{
+  protected:
+    void digita(const char *giorno, const char *mese, const char *anno)
+    {
+        schermo->Txt[1]->setText(QString::fromLatin1(giorno));
+        schermo->Txt[2]->setText(QString::fromLatin1(mese));
+        schermo->Txt[3]->setFocus();
+        QApplication::processEvents();
+        schermo->Txt[3]->selectAll();
+        QTest::keyClicks(schermo->Txt[3], QString::fromLatin1(anno));
+    }
+    enum class Via { Clic, Tenuto, Programma };
+    void premiCome(QPushButton *b, Via via)
+    {
+        switch (via) {
+        case Via::Clic:
+            QTest::mouseClick(b, Qt::LeftButton);
+            break;
+        case Via::Tenuto:
+            QTest::mousePress(b, Qt::LeftButton);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            QTest::mouseRelease(b, Qt::LeftButton);
+            break;
+        case Via::Programma:
+            b->click();
+            break;
+        }
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    QStringList esportato()
+    {
+        QFile f(gPathTemp + QStringLiteral("EXPEleVisit.csv"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList codici;
+        const QStringList righe = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (int r = 1; r < righe.size(); ++r)
+            codici << righe[r].section(QLatin1Char(';'), 0, 0);
+        return codici;
+    }
+};
+
+TEST_F(PeriodoDelleCaselle, ExtractAndExportTakeThePeriodTyped)
+{
+    testsupport::FakeLauncher launcher;
+    gPathTemp = cartella.file(QStringLiteral("tmp")) + QLatin1Char('/');
+    QDir().mkpath(gPathTemp);
+    const struct {
+        const char *nome;
+        int bottone; // -1 the export
+        Via via;
+    } casi[] = {
+        {"extract, click", 1, Via::Clic},
+        {"extract, held", 1, Via::Tenuto},
+        {"extract, by its letter", 1, Via::Programma},
+        {"export, click", -1, Via::Clic},
+        {"export, held", -1, Via::Tenuto},
+        {"export, by its letter", -1, Via::Programma},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(gPathTemp + QStringLiteral("EXPEleVisit.csv"));
+        apriSchermo();
+        premi(1);
+        ASSERT_EQ(codici(), (QStringList{"1", "2", "3"}));
+        digita("01", "02", "2010");
+        premiCome(c.bottone < 0 ? schermo->CmdExcel : schermo->Command1[std::size_t(c.bottone)], c.via);
+        EXPECT_EQ(schermo->periodo().dal, k10Gen + 22);
+        EXPECT_EQ(codici(), (QStringList{"1", "2"}));
+        if (c.bottone < 0) {
+            EXPECT_EQ(esportato(), (QStringList{"1", "2"}));
+        }
+        EXPECT_TRUE(box.boxes().empty()) << box.lastBox().prompt.toStdString();
+        schermo.reset();
+    }
+}
+
+TEST_F(PeriodoDelleCaselle, ARefusedDayStopsEveryAct)
+{
+    testsupport::FakeLauncher launcher;
+    gPathTemp = cartella.file(QStringLiteral("tmp")) + QLatin1Char('/');
+    QDir().mkpath(gPathTemp);
+    const struct {
+        const char *nome;
+        int bottone; // -1 the export, 9 "Chiusi"
+    } casi[] = {{"extract", 1}, {"print", 2}, {"export", -1}, {"closed", 9}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(gPathTemp + QStringLiteral("EXPEleVisit.csv"));
+        apriSchermo();
+        premi(1);
+        ASSERT_EQ(codici(), (QStringList{"1", "2", "3"}));
+        digita("31", "02", "2010");
+        const auto prima = box.boxes().size();
+        box.answer(vb::vbOK);
+        QAbstractButton *b = c.bottone < 0    ? static_cast<QAbstractButton *>(schermo->CmdExcel)
+                             : c.bottone == 9 ? static_cast<QAbstractButton *>(schermo->chkChiusi)
+                                              : schermo->Command1[std::size_t(c.bottone)];
+        QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        ASSERT_EQ(box.boxes().size(), prima + 1);
+        EXPECT_EQ(box.lastBox().prompt, "DATA INIZIALE ERRATA");
+        EXPECT_EQ(schermo->focusWidget(), schermo->Txt[1]);
+        EXPECT_EQ(codici(), (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(schermo->periodo().dal, 0);
+        EXPECT_FALSE(schermo->chkChiusi->isChecked());
+        EXPECT_FALSE(QFile::exists(gPathTemp + QStringLiteral("EXPEleVisit.csv")));
+        schermo.reset();
+    }
+}
+
+} // namespace
+
+// The print of a list extracted for another period is the list of the period typed.
+TEST_F(StampaSchermo, APrintAfterANewPeriodPrintsThatPeriodsList)
+{
+    apriSchermo();
+    premi(1);
+    ASSERT_EQ(codici(), (QStringList{"1", "2", "3"}));
+    schermo->Txt[1]->setText(QStringLiteral("01"));
+    schermo->Txt[2]->setText(QStringLiteral("02"));
+    schermo->Txt[3]->setFocus();
+    QApplication::processEvents();
+    schermo->Txt[3]->selectAll();
+    QTest::keyClicks(schermo->Txt[3], QStringLiteral("2010"));
+    const QStringList testi = stampa();
+    EXPECT_TRUE(testi.contains(QStringLiteral("01/02/2010"))) << testi.join(u'|').toStdString();
+    EXPECT_TRUE(testi.contains(QStringLiteral("ROSSI")));
+    EXPECT_FALSE(testi.contains(QStringLiteral("VERDI"))) << testi.join(u'|').toStdString();
+    EXPECT_EQ(codici(), (QStringList{"1", "2"}));
+    EXPECT_TRUE(box.boxes().empty());
+}

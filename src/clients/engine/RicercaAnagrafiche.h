@@ -40,6 +40,8 @@ struct CriteriAnagrafiche {
     bool abbinati = false;
     bool gruppi = false;
     bool chiusi = false;
+
+    bool operator==(const CriteriAnagrafiche &) const = default;
 };
 
 struct OrdineAnagrafiche {

@@ -232,6 +232,8 @@ Esito ModuloMovimento::CalcolaQuote()
     if (!manutenzione) normalizza();
 
     const QString prodotto = txt[4].trimmed();
+    // No product yet: no price to look for, and nothing to say about one.
+    if (prodotto.isEmpty()) return esito;
     double indice = 0;
     if (categoriaS()) {
         MostraIndice(1, QStringLiteral("1"));
