@@ -159,6 +159,7 @@ class CampoTesto : public QObject
     QString m_accettato;           // the text as loaded or as its check last let it pass, trimmed
     bool m_modificaUtente = false; // the change being announced is the user's edit
     QPointer<QWidget> m_attesa;    // the button whose held press the check waits on
+    bool m_inControllo = false;    // its check is running
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
 };

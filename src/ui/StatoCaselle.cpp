@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -403,8 +404,12 @@ class ControlloAlRilascio : public QObject
     using QObject::QObject;
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
-        if (auto *m = qobject_cast<QMenu *>(oggetto); m && evento->type() == QEvent::MouseButtonRelease)
-            return voce(m, *static_cast<QMouseEvent *>(evento));
+        if (auto *m = qobject_cast<QMenu *>(oggetto); m && evento->type() == QEvent::MouseButtonRelease) {
+            const auto *e = static_cast<QMouseEvent *>(evento);
+            return e->button() == Qt::LeftButton && voce(m, m->actionAt(e->position().toPoint()));
+        }
+        if (auto *m = qobject_cast<QMenu *>(oggetto); m && evento->type() == QEvent::KeyPress)
+            return voce(m, VoceDelTasto(*m, *static_cast<QKeyEvent *>(evento)));
         if (Rinvio::di().prende(oggetto, evento)) return true;
         if (evento->type() == QEvent::MouseButtonPress && !Rinvio::di().inCorso())
             if (QAbstractItemView *v = VistaDelRiquadro(oggetto))
@@ -443,6 +448,26 @@ class ControlloAlRilascio : public QObject
     }
 
   private:
+    // The item an open menu runs on the key: Enter or Space on the highlighted one, or the one
+    // item whose letter it is (several on one letter only move among them).
+    static QAction *VoceDelTasto(const QMenu &m, const QKeyEvent &evento)
+    {
+        const int k = evento.key();
+        if (evento.isAutoRepeat()) return nullptr;
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) return m.activeAction();
+        const QString lettera = evento.text().toUpper();
+        if (lettera.size() != 1 || !lettera.at(0).isLetterOrNumber()) return nullptr;
+        const QKeySequence cercata(QStringLiteral("Alt+") + lettera);
+        QAction *trovata = nullptr;
+        for (QAction *a : m.actions()) {
+            if (!a->isVisible() || !a->isEnabled() || a->isSeparator()) continue;
+            if (QKeySequence::mnemonic(a->text()) != cercata) continue;
+            if (trovata) return nullptr;
+            trovata = a;
+        }
+        return trovata;
+    }
+
     // A row pressed in a list or a grid while a box of its screen is due: the checks run first.
     static bool riga(QAbstractItemView *v, const QMouseEvent &evento)
     {
@@ -462,14 +487,11 @@ class ControlloAlRilascio : public QObject
                }) != EsitoRiga::Libera;
     }
 
-    // An item of a screen's menu runs on the release: with a check due the menus close first, so
-    // that the check's message comes over the screen, and the item runs only if it passed.
-    static bool voce(QMenu *m, const QMouseEvent &evento)
+    // An item of a screen's menu runs on the release or on its key: with a check due the menus close first,
+    // so that the check's message comes over the screen, and the item runs only if it passed.
+    static bool voce(QMenu *m, QAction *a)
     {
-        QAction *a = m->actionAt(evento.position().toPoint());
-        if (evento.button() != Qt::LeftButton || !a || a->menu() || a->isSeparator() || !a->isEnabled() ||
-            !a->isVisible())
-            return false;
+        if (!a || a->menu() || a->isSeparator() || !a->isEnabled() || !a->isVisible()) return false;
         // An item declared to act on nothing the boxes hold (a lookup, a panel, leaving) acts unchecked.
         if (EsenteDalCancello(a)) return false;
         Schermata *s = SchermataDelMenu(m);
