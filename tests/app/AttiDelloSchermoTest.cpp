@@ -331,6 +331,7 @@ TEST_F(AttiDelloSchermoTest, OgniControlloAgisceSoloDopoIlControlloDellaCasellaD
         std::printf("  %s\n", l.c_str());
     EXPECT_EQ(viste.size(), std::size(kVie));
     EXPECT_GE(schermi, 15);
+    EXPECT_GE(passanti, 20);
 }
 
 } // namespace atti_dello_schermo
