@@ -795,6 +795,9 @@ void CampoTesto::uscito(Qt::FocusReason motivo)
     // Another window (a message box, a lookup) taking the focus is not leaving the field.
     if (motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason) return;
     if (!m_controllo || controlliSospesi()) return;
+    // Its own check, run before an act with the focus still here, sent the focus on as a load
+    // does: the value it leaves with is the one just checked.
+    if (m_inControllo) return;
     StatoCaselle::di(m_box)->lasciata(m_box, motivo);
 }
 
@@ -856,8 +859,10 @@ void CampoTesto::eseguiControllo()
     if (stato->rifiutataDaControllare() == m_box) gParametro = 0;
     const QPointer<QLineEdit> box(m_box);
     const unsigned long avvisi = forms::boxesShown();
+    m_inControllo = true;
     m_controllo();
     if (!box) return;
+    m_inControllo = false;
     // A check that spoke and put the focus back in the box refused it.
     const bool rifiutato = forms::boxesShown() != avvisi && box->window()->focusWidget() == box;
     if (!rifiutato) m_accettato = box->text().trimmed();

@@ -163,6 +163,7 @@ class CampoTesto : public QObject
     bool m_modificaUtente = false; // the change being announced is the user's edit
     QPointer<QWidget> m_attesa;    // the button whose held press the check waits on
     QString m_avvisoPieno;
+    bool m_inControllo = false; // its check is running
     std::function<void()> m_controllo;
     std::function<void()> m_ricerca;
 };

@@ -5,6 +5,7 @@
 #include "platform/vb/Strings.h"
 #include "ui/Cliccabile.h"
 #include "ui/Schermata.h"
+#include "ui/StatoCaselle.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -168,9 +169,10 @@ QPointer<QObject> &PressioneRifiutata()
 }
 
 // A press that acts passes the gate before anything sees it, as a click does. On a list or a grid
-// it was aimed at a row of the client shown before: once the gate has taken the typed client, the
-// rows are his (or are being made again for him), and the press acts on none of them (no detail,
-// no pop-up of the other client's mandate). A drop-down list opens past the gate on the entries of
+// it was aimed at a row the user saw: once the gate has taken the typed client, the rows are his
+// (or are being made again for him), and a left press acts on the row pressed only where that row
+// still shows, wherever it moved to, and on none when it is gone; a right press on none (no pop-up
+// of the other client's mandate). A drop-down list opens past the gate on the entries of
 // the client taken. Refused or spent, the rest of the press's gesture goes with it, not asked
 // about again.
 bool PressioneFermata(QObject *oggetto, const QMouseEvent &evento)
@@ -183,6 +185,13 @@ bool PressioneFermata(QObject *oggetto, const QMouseEvent &evento)
     if (!PressioneCheAgisce(w, evento.button())) return false;
     const QPointer<Schermata> s = Sorvegliata(SchermataDi(w), w);
     if (!s) return false;
+    if (auto *v = qobject_cast<QAbstractItemView *>(w->parent());
+        v && v->viewport() == w && evento.button() == Qt::LeftButton) {
+        const EsitoRiga esito = PressioneSuRiga(v, evento, [&s, w] { return s && Passa(s, w); });
+        if (esito == EsitoRiga::Libera) return false;
+        if (esito == EsitoRiga::Rifiutata) PressioneRifiutata() = w;
+        return true;
+    }
     if (Passa(s, w) && qobject_cast<QComboBox *>(w)) return false;
     PressioneRifiutata() = w;
     return true;

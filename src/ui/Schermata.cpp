@@ -556,6 +556,13 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
     if (!(shift & 6))
         if (const TastoDelloSchermo *riga = m_tasti.valida(codice); riga && !riga->dalFuoco)
             riprendiCasellaEntrata();
+    // A function key the table gives an act (not F2, the exit, nor F4, the look-up) acts, as a
+    // button does, only past the checks due of the screen's boxes; one that refused takes the key.
+    if (const TastoDelloSchermo *riga = (shift & 6) ? nullptr : m_tasti.valida(codice);
+        riga && codice >= kTastoF1 && codice <= kTastoF12 && codice != kTastoF2 && codice != kTastoF4) {
+        if (!AttoConsentito(this)) return true;
+        if (!vivo) return true;
+    }
     if (m_tasti.esegui(codice, shift)) {
         if (Osservatore()) Osservatore()(nome, codice, shift, PresaDelTasto::Tabella);
         return true;

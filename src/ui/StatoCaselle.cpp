@@ -7,9 +7,11 @@
 #include "ui/Schermata.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -259,6 +261,126 @@ bool StatoCaselle::eventFilter(QObject *oggetto, QEvent *evento)
 namespace
 {
 
+// What a row shows, every column of it: the row found again after its list was filled anew.
+QStringList Contenuto(const QModelIndex &i)
+{
+    QStringList r;
+    const QAbstractItemModel *m = i.model();
+    for (int c = 0; c < m->columnCount(i.parent()); ++c)
+        r << m->index(i.row(), c, i.parent()).data().toString();
+    return r;
+}
+
+// A press sent on to the row the user pressed, after its list was filled anew: its release, its
+// double click and its drag go there too; a press elsewhere, or the pointer moved off with no
+// button down, ends that.
+class Rinvio
+{
+  public:
+    static Rinvio &di()
+    {
+        static Rinvio r;
+        return r;
+    }
+    bool inCorso() const { return m_inoltro; }
+    void avvia(QWidget *riquadro, const QMouseEvent &e, QPoint dove)
+    {
+        m_riquadro = riquadro;
+        m_scarto = dove - e.position().toPoint();
+        m_punto = e.globalPosition().toPoint();
+        inoltra(e);
+    }
+    bool prende(QObject *oggetto, QEvent *evento)
+    {
+        if (!m_riquadro || m_inoltro) return false;
+        const QEvent::Type t = evento->type();
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove &&
+            t != QEvent::MouseButtonDblClick)
+            return false;
+        const auto *e = static_cast<QMouseEvent *>(evento);
+        const bool vicino =
+            (e->globalPosition().toPoint() - m_punto).manhattanLength() <= QApplication::startDragDistance();
+        if (oggetto != m_riquadro) {
+            if (t == QEvent::MouseButtonPress) m_riquadro = nullptr;
+            return false;
+        }
+        if ((t == QEvent::MouseButtonPress && !vicino) ||
+            (t == QEvent::MouseMove && e->buttons() == Qt::NoButton)) {
+            if (!vicino) m_riquadro = nullptr;
+            return false;
+        }
+        inoltra(*e);
+        return true;
+    }
+
+  private:
+    void inoltra(const QMouseEvent &e)
+    {
+        QMouseEvent spostato(e.type(), e.position() + m_scarto, e.scenePosition() + m_scarto,
+                             e.globalPosition() + m_scarto, e.button(), e.buttons(), e.modifiers(),
+                             e.pointingDevice());
+        m_inoltro = true;
+        QApplication::sendEvent(m_riquadro, &spostato);
+        m_inoltro = false;
+    }
+
+    QPointer<QWidget> m_riquadro; // the list's viewport whose press went to the row pressed
+    QPoint m_scarto;              // from where the pointer is to that row
+    QPoint m_punto;               // where the press was, on the screen
+    bool m_inoltro = false;       // the moved event is on its way
+};
+
+QAbstractItemView *VistaDelRiquadro(QObject *oggetto)
+{
+    auto *v = oggetto ? qobject_cast<QAbstractItemView *>(oggetto->parent()) : nullptr;
+    return v && v->viewport() == oggetto ? v : nullptr;
+}
+
+} // namespace
+
+EsitoRiga PressioneSuRiga(QAbstractItemView *v, const QMouseEvent &evento,
+                          const std::function<bool()> &controlli)
+{
+    const QPoint qui = evento.position().toPoint();
+    const QModelIndex premuta = v->indexAt(qui);
+    if (!premuta.isValid() || Rinvio::di().inCorso())
+        return controlli() ? EsitoRiga::Libera : EsitoRiga::Rifiutata;
+    const QStringList contenuto = Contenuto(premuta);
+    const int colonna = premuta.column();
+    const QPersistentModelIndex radice = premuta.parent();
+    const QPointer<QAbstractItemView> vivo(v);
+    if (!controlli() || !vivo) return EsitoRiga::Rifiutata;
+    // The press gives the list the focus; the checks the box it leaves asks for run now, before the
+    // row is looked for, so that nothing fills the list again under the held press.
+    if (!v->hasFocus() && (v->focusPolicy() & Qt::ClickFocus)) {
+        const unsigned long avvisi = forms::boxesShown();
+        v->setFocus(Qt::MouseFocusReason);
+        if (vivo) CampoTesto::ControllaOra(v->window());
+        if (!vivo || forms::boxesShown() != avvisi) return EsitoRiga::Rifiutata;
+    }
+    // The row the user pressed, where it shows now.
+    QModelIndex ora = v->indexAt(qui);
+    if (!ora.isValid() || Contenuto(ora) != contenuto) {
+        ora = QModelIndex();
+        const QAbstractItemModel *m = v->model();
+        for (int r = 0; m && r < m->rowCount(radice) && !ora.isValid(); ++r)
+            if (const QModelIndex i = m->index(r, colonna, radice); Contenuto(i) == contenuto) ora = i;
+    }
+    if (!ora.isValid()) return EsitoRiga::Rifiutata;
+    v->scrollTo(ora);
+    const QRect r = v->visualRect(ora);
+    QPoint dove = qui;
+    if (!r.contains(dove))
+        dove =
+            QPoint(r.left() <= dove.x() && dove.x() <= r.right() ? dove.x() : r.center().x(), r.center().y());
+    if (dove == qui) return EsitoRiga::Libera;
+    Rinvio::di().avvia(v->viewport(), evento, dove);
+    return EsitoRiga::Inoltrata;
+}
+
+namespace
+{
+
 // The screen a menu of it belongs to (a pop-up is a window of its own).
 Schermata *SchermataDelMenu(QWidget *w)
 {
@@ -282,8 +404,16 @@ class ControlloAlRilascio : public QObject
     using QObject::QObject;
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
-        if (auto *m = qobject_cast<QMenu *>(oggetto); m && evento->type() == QEvent::MouseButtonRelease)
-            return voce(m, *static_cast<QMouseEvent *>(evento));
+        if (auto *m = qobject_cast<QMenu *>(oggetto); m && evento->type() == QEvent::MouseButtonRelease) {
+            const auto *e = static_cast<QMouseEvent *>(evento);
+            return e->button() == Qt::LeftButton && voce(m, m->actionAt(e->position().toPoint()));
+        }
+        if (auto *m = qobject_cast<QMenu *>(oggetto); m && evento->type() == QEvent::KeyPress)
+            return voce(m, VoceDelTasto(*m, *static_cast<QKeyEvent *>(evento)));
+        if (Rinvio::di().prende(oggetto, evento)) return true;
+        if (evento->type() == QEvent::MouseButtonPress && !Rinvio::di().inCorso())
+            if (QAbstractItemView *v = VistaDelRiquadro(oggetto))
+                return riga(v, *static_cast<QMouseEvent *>(evento));
         auto *b = qobject_cast<QAbstractButton *>(oggetto);
         if (!b || !b->isDown()) return false;
         if (evento->type() == QEvent::MouseButtonRelease) {
@@ -318,14 +448,50 @@ class ControlloAlRilascio : public QObject
     }
 
   private:
-    // An item of a screen's menu runs on the release: with a check due the menus close first, so
-    // that the check's message comes over the screen, and the item runs only if it passed.
-    static bool voce(QMenu *m, const QMouseEvent &evento)
+    // The item an open menu runs on the key: Enter or Space on the highlighted one, or the one
+    // item whose letter it is (several on one letter only move among them).
+    static QAction *VoceDelTasto(const QMenu &m, const QKeyEvent &evento)
     {
-        QAction *a = m->actionAt(evento.position().toPoint());
-        if (evento.button() != Qt::LeftButton || !a || a->menu() || a->isSeparator() || !a->isEnabled() ||
-            !a->isVisible())
+        const int k = evento.key();
+        if (evento.isAutoRepeat()) return nullptr;
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) return m.activeAction();
+        const QString lettera = evento.text().toUpper();
+        if (lettera.size() != 1 || !lettera.at(0).isLetterOrNumber()) return nullptr;
+        const QKeySequence cercata(QStringLiteral("Alt+") + lettera);
+        QAction *trovata = nullptr;
+        for (QAction *a : m.actions()) {
+            if (!a->isVisible() || !a->isEnabled() || a->isSeparator()) continue;
+            if (QKeySequence::mnemonic(a->text()) != cercata) continue;
+            if (trovata) return nullptr;
+            trovata = a;
+        }
+        return trovata;
+    }
+
+    // A row pressed in a list or a grid while a box of its screen is due: the checks run first.
+    static bool riga(QAbstractItemView *v, const QMouseEvent &evento)
+    {
+        auto *s = qobject_cast<Schermata *>(v->window());
+        if (evento.button() != Qt::LeftButton || !v->indexAt(evento.position().toPoint()).isValid() || !s ||
+            !CaselleDovute(*s))
             return false;
+        const QPointer<QAbstractItemView> vivo(v);
+        return PressioneSuRiga(v, evento, [&vivo] {
+                   const unsigned long avvisi = forms::boxesShown();
+                   const Avvisi detti;
+                   CampoTesto::ControllaOra(vivo->window());
+                   const bool rifiutato =
+                       detti.rifiuto() || (vivo && forms::boxesShown() == avvisi && !AttoConsentito(vivo));
+                   return vivo && !rifiutato &&
+                          (forms::boxesShown() == avvisi || FuocoDellaFinestra(vivo) == vivo);
+               }) != EsitoRiga::Libera;
+    }
+
+    // An item of a screen's menu runs on the release or on its key: with a check due the menus close first,
+    // so that the check's message comes over the screen, and the item runs only if it passed.
+    static bool voce(QMenu *m, QAction *a)
+    {
+        if (!a || a->menu() || a->isSeparator() || !a->isEnabled() || !a->isVisible()) return false;
         // An item declared to act on nothing the boxes hold (a lookup, a panel, leaving) acts unchecked.
         if (EsenteDalCancello(a)) return false;
         Schermata *s = SchermataDelMenu(m);

@@ -6,8 +6,10 @@
 // screen owns one; a window that is no screen gets one as its boxes first need it.
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QLineEdit;
 class QMouseEvent;
 class QWidget;
@@ -76,6 +78,14 @@ class StatoCaselle : public QObject
 // first the checks due of its screen's boxes run, unless the control acts without them (the exit,
 // a lookup, a calendar: SenzaControllo). False when a check refused: the act is not done.
 bool AttoConsentito(QWidget *controllo);
+
+// A press of the mouse on a row of a list or a grid that the given checks run before: they may
+// fill the list anew under the pointer, and the press then goes to the row the user pressed
+// wherever it now shows (Inoltrata: sent on, with its release), or to none when it is gone or a
+// check refused (Rifiutata: the press is taken). Libera: the row still shows where it was.
+enum class EsitoRiga { Libera, Inoltrata, Rifiutata };
+EsitoRiga PressioneSuRiga(QAbstractItemView *vista, const QMouseEvent &evento,
+                          const std::function<bool()> &controlli);
 
 // Before a button clicks on its release (the mouse let go on it, Space let go on it), the checks
 // of the boxes of its window that are due run; one that refused lets the button go up unclicked,

@@ -14,7 +14,7 @@ int CodiceTasto(const QKeyEvent &evento);
 int StatoModificatori(Qt::KeyboardModifiers modificatori);
 // The codes the screens' handlers compare with.
 inline constexpr int kTastoInvio = 13, kTastoHome = 36, kTastoSinistra = 37, kTastoSu = 38, kTastoDestra = 39,
-                     kTastoGiu = 40, kTastoF2 = 113, kTastoF4 = 115;
+                     kTastoGiu = 40, kTastoF1 = 112, kTastoF2 = 113, kTastoF4 = 115, kTastoF12 = 123;
 
 // The program-wide keys of every screen: Ctrl+F file search, Ctrl+Alt+F2 forced end after
 // "FINE DI NIVARO?", F1 the active-company notice (profile "RUD"), F2 the screen's "&USCITA"

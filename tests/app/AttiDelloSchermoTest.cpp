@@ -2,9 +2,9 @@
 // that value typed and the box never left, then each acting control of the screen reached one way
 // (a quick click, a click held while the program runs, Space, Enter, its access key, that key while
 // the exit is held down): the box's message, and nothing else, comes with the act, and the act is
-// not done. The same controls, with the box typed over with what it holds, never bring
-// the box's message. The routes go round the controls, screen after screen, so that each route
-// meets every kind of control.
+// not done. The same controls, with the box typed over with what it holds, or with another value
+// its check lets pass (which may load a record or fill a list anew), never bring the box's message. The
+// routes go round the controls, screen after screen, so that each route meets every kind of control.
 #include "app/CaselleLasciate.h"
 #include "app/SchermiSulLibro.h"
 #include "data/GlobaliDati.h"
@@ -198,6 +198,7 @@ TEST_F(AttiDelloSchermoTest, OgniControlloAgisceSoloDopoIlControlloDellaCasellaD
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
     std::set<Via> viste;
     int casi = 0;
+    int passanti = 0;
     int giro = 0;
     int schermi = 0;
     std::vector<std::string> senza;
@@ -255,15 +256,43 @@ TEST_F(AttiDelloSchermoTest, OgniControlloAgisceSoloDopoIlControlloDellaCasellaD
             senza.push_back(luogo + " (no box refuses a value as Tab leaves it)");
             continue;
         }
+        // A value of that box, other than the one it shows, that its check lets pass in silence as
+        // Tab leaves it (it may load a record or fill a list anew).
+        QString passante;
+        for (const auto &[i, valori] : caselle) {
+            if (i != indice) continue;
+            for (const QString &valore : valori) {
+                if (valore == sbagliato) continue;
+                Risposte risposte;
+                Record r = apriRecord(quale, -1);
+                QLineEdit *box = r.s ? casella(r, i) : nullptr;
+                const QString prima = box ? box->text().trimmed() : QString();
+                if (box && valore != prima && Digita(box, valore)) {
+                    QTest::keyClick(box, Qt::Key_Tab);
+                    QApplication::processEvents();
+                    if (r.s && risposte.messaggi.isEmpty() && risposte.finestre.isEmpty()) passante = valore;
+                }
+                risposte.procedi = true;
+                chiudi(r, aperte);
+                if (!passante.isEmpty()) break;
+            }
+        }
         ++schermi;
+        enum class Stato { Rifiutato, Passante, ComeEra };
         for (int k = 0; k < controlli; ++k) {
-            for (const bool rifiutato : {true, false}) {
+            for (const Stato stato : {Stato::Rifiutato, Stato::Passante, Stato::ComeEra}) {
+                if (stato == Stato::Passante && passante.isEmpty()) continue;
+                const bool rifiutato = stato == Stato::Rifiutato;
                 Risposte risposte;
                 Record r = apriRecord(quale, -1);
                 ASSERT_TRUE(r.s) << luogo;
                 QAbstractButton *b = controllo(r, k);
                 QLineEdit *box = casella(r, indice);
-                if (!b || !box || !Digita(box, rifiutato ? sbagliato : box->text().trimmed())) {
+                const QString valore = rifiutato                  ? sbagliato
+                                       : stato == Stato::Passante ? passante
+                                       : box                      ? box->text().trimmed()
+                                                                  : QString();
+                if (!b || !box || !Digita(box, valore)) {
                     risposte.procedi = true;
                     chiudi(r, aperte);
                     continue;
@@ -274,10 +303,10 @@ TEST_F(AttiDelloSchermoTest, OgniControlloAgisceSoloDopoIlControlloDellaCasellaD
                     via = kVie[(giro + prova + 1) % 6];
                 if (!Raggiunge(*r.s, b, via)) via = Via::ClicRapido;
                 if (rifiutato) ++giro;
-                const std::string caso = luogo + ", " + nomeBox + " \"" +
-                                         (rifiutato ? sbagliato : QStringLiteral("as it was")).toStdString() +
-                                         "\", " + NomeVia(via) + " on " + NomeControllo(b) + " " +
-                                         b->text().toStdString();
+                const std::string caso =
+                    luogo + ", " + nomeBox + " \"" +
+                    (stato == Stato::ComeEra ? QStringLiteral("as it was") : valore).toStdString() + "\", " +
+                    NomeVia(via) + " on " + NomeControllo(b) + " " + b->text().toStdString();
                 SCOPED_TRACE(caso);
                 Agisci(r.s, b, via);
                 ++casi;
@@ -287,6 +316,7 @@ TEST_F(AttiDelloSchermoTest, OgniControlloAgisceSoloDopoIlControlloDellaCasellaD
                     EXPECT_EQ(risposte.finestre, QStringList{});
                     EXPECT_TRUE(r.s && r.s->isVisible()) << "the screen closed";
                 } else {
+                    if (stato == Stato::Passante) ++passanti;
                     for (const QString &m : messaggio)
                         EXPECT_FALSE(risposte.messaggi.contains(m)) << m.toStdString();
                 }
@@ -295,11 +325,13 @@ TEST_F(AttiDelloSchermoTest, OgniControlloAgisceSoloDopoIlControlloDellaCasellaD
             }
         }
     }
-    std::printf("%d cases on %d screens; not swept:\n", casi, schermi);
+    std::printf("%d cases on %d screens, %d of a changed value that passes; not swept:\n", casi, schermi,
+                passanti);
     for (const std::string &l : senza)
         std::printf("  %s\n", l.c_str());
     EXPECT_EQ(viste.size(), std::size(kVie));
     EXPECT_GE(schermi, 15);
+    EXPECT_GE(passanti, 20);
 }
 
 } // namespace atti_dello_schermo

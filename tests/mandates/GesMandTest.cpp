@@ -131,6 +131,68 @@ TEST_F(GesMandTest, FiltersFillTheList)
     EXPECT_TRUE(schermo->cmdRt[0]->isVisible());
 }
 
+// A row pressed while the client box still holds a client typed and never left: the box's check
+// runs first and fills the list anew for that client under the pointer. The press picks the row
+// the user pressed wherever it now shows, or nothing when it is gone, never the row now under the
+// pointer; a client the check refuses takes the press with its message.
+TEST_F(GesMandTest, ARowPressedAfterATypedClientPicksThatRowOrNone)
+{
+    // The type's list: AB0000001/5, AB0000002/40 (held for 12), AC0000001/12; client 12's list:
+    // AB0000002/40, AC0000001/12.
+    const struct {
+        const char *cliente;
+        int riga;
+        bool tenuto;
+        const char *mandato;   // the boxes after the press
+        const char *scelto;    // the client box after the press
+        const char *messaggio; // the check's, if any
+    } casi[] = {
+        {"12", 0, false, "", "12", ""},
+        {"12", 0, true, "", "12", ""},
+        {"12", 1, false, "AB0000002", "40", ""},
+        {"12", 2, false, "AC0000001", "12", ""},
+        {"12", 2, true, "AC0000001", "12", ""},
+        {"99", 2, false, "", "99", "CODICE CLIENTE INESISTENTE"},
+        {"99", 0, true, "", "99", "CODICE CLIENTE INESISTENTE"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(testing::Message() << c.cliente << " row " << c.riga << (c.tenuto ? " held" : " quick"));
+        gCodMandato.clear();
+        apriSchermo();
+        testsupport::ScriptedDialogs box;
+        if (*c.messaggio) box.answer(vb::vbOK);
+        schermo->cmbTipoMand->setCurrentIndex(
+            schermo->cmbTipoMand->findText(QStringLiteral("F"), Qt::MatchStartsWith));
+        emit schermo->cmbTipoMand->activated(schermo->cmbTipoMand->currentIndex());
+        ASSERT_EQ(codici(), (QStringList{"AB0000001/5", "AB0000002/40", "AC0000001/12"}));
+        schermo->Txt[2]->setFocus();
+        eventi();
+        QTest::keyClicks(schermo->Txt[2], QLatin1String(c.cliente));
+
+        QWidget *vista = schermo->Lista->viewport();
+        const QPoint punto = schermo->Lista->visualItemRect(schermo->Lista->item(c.riga)).center();
+        QTest::mousePress(vista, Qt::LeftButton, {}, punto);
+        if (c.tenuto) eventi();
+        QTest::mouseRelease(vista, Qt::LeftButton, {}, punto);
+        eventi();
+
+        EXPECT_EQ(schermo->Txt[1]->text().trimmed(), c.mandato);
+        EXPECT_EQ(schermo->Txt[2]->text().trimmed(), c.scelto);
+        EXPECT_EQ(schermo->cmdRt[0]->isVisible(), *c.mandato != 0);
+        if (*c.messaggio) {
+            ASSERT_EQ(box.boxes().size(), 1u);
+            EXPECT_EQ(box.lastBox().prompt, c.messaggio);
+            EXPECT_TRUE(schermo->Txt[2]->hasFocus());
+            EXPECT_EQ(codici().size(), 3);
+        } else {
+            EXPECT_TRUE(box.boxes().empty());
+            if (!*c.mandato) {
+                EXPECT_EQ(codici(), (QStringList{"AB0000002/40", "AC0000001/12"}));
+            }
+        }
+    }
+}
+
 TEST_F(GesMandTest, CodeLengthAndUnknownClient)
 {
     apriSchermo();

@@ -4,6 +4,7 @@
 #include "support/ScriptedDialogs.h"
 #include "ui/CampoTesto.h"
 #include "ui/Schermata.h"
+#include "ui/TastiForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,7 +66,12 @@ class Scheda : public Schermata
               static_cast<QAbstractButton *>(ricerca), static_cast<QAbstractButton *>(uscita)})
             connect(b, &QAbstractButton::clicked, this, [this, b] { atti.append(b); });
         connect(totali, &QCheckBox::toggled, this, [this] { atti.append(totali); });
+        // F7 acts on what the boxes show; F4 looks up, unchecked.
+        tastiDelloSchermo().aggiungi(118, QStringLiteral("sempre"), {}, [this] { tasti << nome->text(); });
+        tastiDelloSchermo().aggiungi(kTastoF4, QStringLiteral("sempre"), {},
+                                     [this] { tasti << QStringLiteral("F4"); });
     }
+    QStringList tasti; // what the table's keys saw
     // What each act saw: the name the code box had loaded when the act ran.
     QList<QAbstractButton *> atti;
     QLineEdit *codice = nullptr;
@@ -288,21 +294,79 @@ TEST_F(AttoDelloSchermo, UnClicTenutoLasciatoFuoriNonAgisceEControllaLaCasella)
     EXPECT_EQ(s.nome->text(), QStringLiteral("NOME B2"));
 }
 
-// An item of a menu of the screen, clicked with the code box typed and never left: the box's check
-// first, then the item, once, on what the check loaded; a refused code runs nothing.
+// An item of a menu of the screen, picked with the code box typed and never left (with the mouse,
+// Enter on the highlighted item, or the item's letter): the box's check first, then the item, once,
+// on what the check loaded; a refused code runs nothing.
 TEST_F(AttoDelloSchermo, UnaVoceDiMenuAgisceDopoIlControllo)
 {
+    enum class Via { Mouse, Invio, Lettera };
     const struct {
         const char *digitato;
         bool rifiutato;
         const char *nome;
     } casi[] = {{"ZZ", true, "NOME A1"}, {"B2", false, "NOME B2"}};
+    for (const Via via : {Via::Mouse, Via::Invio, Via::Lettera}) {
+        for (const auto &c : casi) {
+            SCOPED_TRACE(testing::Message() << c.digitato << " via " << static_cast<int>(via));
+            Scheda s;
+            auto *menu = new QMenu(&s);
+            menu->addAction(QStringLiteral("&Altro"));
+            QStringList viste;
+            QAction *voce = menu->addAction(QStringLiteral("&Stampa"));
+            QObject::connect(voce, &QAction::triggered, &s, [&] { viste << s.nome->text(); });
+            s.show();
+            s.activateWindow();
+            QApplication::setActiveWindow(&s);
+            Gira();
+            s.codice->setFocus(Qt::TabFocusReason);
+            Gira();
+            QTest::keyClicks(s.codice, QString::fromLatin1(c.digitato));
+            if (c.rifiutato) dialoghi->answer(forms::vbOK);
+            const unsigned long prima = forms::boxesShown();
+            menu->popup(s.mapToGlobal(QPoint(20, 20)));
+            Gira();
+            ASSERT_TRUE(menu->isVisible());
+            switch (via) {
+            case Via::Mouse:
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(voce).center());
+                break;
+            case Via::Invio:
+                menu->setActiveAction(voce);
+                QTest::keyClick(menu, Qt::Key_Return);
+                break;
+            case Via::Lettera:
+                QTest::keyClick(menu, Qt::Key_S);
+                break;
+            }
+            Gira();
+            EXPECT_FALSE(menu->isVisible());
+            EXPECT_EQ(forms::boxesShown() - prima, c.rifiutato ? 1u : 0u);
+            EXPECT_EQ(viste, c.rifiutato ? QStringList{} : QStringList{QString::fromLatin1(c.nome)});
+            EXPECT_EQ(dialoghi->pendingAnswers(), 0);
+            dialoghi.emplace();
+        }
+    }
+}
+
+// A function key of the screen's table, pressed in the code box typed and never left: a key that
+// acts runs the box's check first and then acts once on what it loaded, or not at all; the look-up
+// key acts unchecked.
+TEST_F(AttoDelloSchermo, UnTastoDellaTabellaAgisceDopoIlControllo)
+{
+    const struct {
+        Qt::Key tasto;
+        const char *digitato;
+        unsigned long avvisi;
+        QStringList tasti;
+        int controlli;
+    } casi[] = {
+        {Qt::Key_F7, "ZZ", 1, {}, 1},
+        {Qt::Key_F7, "B2", 0, {"NOME B2"}, 1},
+        {Qt::Key_F4, "ZZ", 0, {"F4"}, 0},
+    };
     for (const auto &c : casi) {
+        SCOPED_TRACE(testing::Message() << c.tasto << " " << c.digitato);
         Scheda s;
-        auto *menu = new QMenu(&s);
-        QStringList viste;
-        QAction *voce = menu->addAction(QStringLiteral("Stampa"));
-        QObject::connect(voce, &QAction::triggered, &s, [&] { viste << s.nome->text(); });
         s.show();
         s.activateWindow();
         QApplication::setActiveWindow(&s);
@@ -310,18 +374,14 @@ TEST_F(AttoDelloSchermo, UnaVoceDiMenuAgisceDopoIlControllo)
         s.codice->setFocus(Qt::TabFocusReason);
         Gira();
         QTest::keyClicks(s.codice, QString::fromLatin1(c.digitato));
-        if (c.rifiutato) dialoghi->answer(forms::vbOK);
+        if (c.avvisi) dialoghi->answer(forms::vbOK);
         const unsigned long prima = forms::boxesShown();
-        menu->popup(s.mapToGlobal(QPoint(20, 20)));
+        QTest::keyClick(s.codice, c.tasto);
         Gira();
-        ASSERT_TRUE(menu->isVisible()) << c.digitato;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(voce).center());
-        Gira();
-        EXPECT_FALSE(menu->isVisible()) << c.digitato;
-        EXPECT_EQ(forms::boxesShown() - prima, c.rifiutato ? 1u : 0u) << c.digitato;
-        EXPECT_EQ(viste, c.rifiutato ? QStringList{} : QStringList{QString::fromLatin1(c.nome)})
-            << c.digitato;
-        EXPECT_EQ(dialoghi->pendingAnswers(), 0) << c.digitato;
+        EXPECT_EQ(forms::boxesShown() - prima, c.avvisi);
+        EXPECT_EQ(s.tasti, c.tasti);
+        EXPECT_EQ(s.controlli, c.controlli);
+        EXPECT_EQ(dialoghi->pendingAnswers(), 0);
         dialoghi.emplace();
     }
 }
