@@ -78,13 +78,15 @@ void Agisci(Scheda &s, Via via)
         QTest::mouseRelease(b, Qt::LeftButton, {}, centro);
         break;
     case Via::Spazio:
+        // The keys go where the focus is, as the keyboard's do: a check run as Tab left the box
+        // may have sent it on.
         b->setFocus(Qt::TabFocusReason);
-        QTest::keyPress(b, Qt::Key_Space);
-        QTest::keyRelease(b, Qt::Key_Space);
+        QTest::keyPress(s.windowHandle(), Qt::Key_Space);
+        QTest::keyRelease(s.windowHandle(), Qt::Key_Space);
         break;
     case Via::Invio:
         b->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(b, Qt::Key_Return);
+        QTest::keyClick(s.windowHandle(), Qt::Key_Return);
         break;
     case Via::Accesso:
     case Via::AccessoConUscitaTenuta: {
