@@ -859,13 +859,16 @@ void CampoTesto::eseguiControllo()
     if (stato->rifiutataDaControllare() == m_box) gParametro = 0;
     const QPointer<QLineEdit> box(m_box);
     const unsigned long avvisi = forms::boxesShown();
+    const unsigned long errori = forms::errorsShown();
     m_inControllo = true;
     m_controllo();
     if (!box) return;
     m_inControllo = false;
     // A check that spoke and put the focus back in the box refused it.
     const bool rifiutato = forms::boxesShown() != avvisi && box->window()->focusWidget() == box;
-    if (!rifiutato) m_accettato = box->text().trimmed();
+    // An error refuses the text it was about even when the screen sends the focus back only
+    // later, or not at all: the box stays due, and the next act checks it again.
+    if (!rifiutato && forms::errorsShown() == errori) m_accettato = box->text().trimmed();
     if (QPointer<StatoCaselle> s = StatoCaselle::di(box)) s->controllata(box, rifiutato);
 }
 

@@ -176,9 +176,11 @@ bool AttoConsentito(QWidget *controllo)
 {
     if (!controllo || SenzaControllo(controllo)) return true;
     const QPointer<QWidget> vivo(controllo);
-    const Avvisi avvisi;
+    const unsigned long avvisi = forms::boxesShown();
     const bool consentito = StatoCaselle::di(controllo)->controllaOra();
-    return consentito && vivo && !avvisi.rifiuto();
+    // A check that spoke, even to ask, takes the act as it takes a click's press: the answer may
+    // have moved the screen on (the figures of a confirmed date), and the user acts again on it.
+    return consentito && vivo && forms::boxesShown() == avvisi;
 }
 
 void StatoCaselle::sospendiSu(QWidget *controllo, bool lasciata)

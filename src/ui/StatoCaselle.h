@@ -76,7 +76,7 @@ class StatoCaselle : public QObject
 
 // The one way a control acts (a click by mouse, Space, Enter or access key, a tool button, a tick):
 // first the checks due of its screen's boxes run, unless the control acts without them (the exit,
-// a lookup, a calendar: SenzaControllo). False when a check refused: the act is not done.
+// a lookup, a calendar: SenzaControllo). False when a check refused or spoke: the act is not done.
 bool AttoConsentito(QWidget *controllo);
 
 // A press of the mouse on a row of a list or a grid that the given checks run before: they may

@@ -256,6 +256,7 @@ QtDialogService g_qtService;
 DialogService *g_service = nullptr;
 QString g_title = QStringLiteral("NIVARO");
 unsigned long g_questions = 0;
+unsigned long g_errors = 0;
 unsigned long g_boxes = 0;
 
 } // namespace
@@ -310,10 +311,16 @@ unsigned long boxesShown()
     return g_boxes;
 }
 
+unsigned long errorsShown()
+{
+    return g_errors;
+}
+
 int MsgBox(const QString &prompt, int buttons, const QString &title)
 {
     const MessageBoxInfo info = describeMessageBox(prompt, buttons, title);
     ++g_boxes;
+    if (info.icon == vbCritical) ++g_errors;
     const int answer = dialogs().messageBox(info);
     if (info.buttons != vbOKOnly) ++g_questions;
     return answer;

@@ -62,6 +62,9 @@ bool activationFollowsBox(const QWidget *window);
 unsigned long questionsAnswered();
 // How many message and input boxes were shown so far: a step tells by it whether one came since.
 unsigned long boxesShown();
+// How many of those were errors (the critical icon): a step that spoke tells by it whether what
+// it said refused, rather than warned or asked.
+unsigned long errorsShown();
 
 int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString());
 std::optional<QString> InputBox(const QString &prompt, const QString &title = QString(),
