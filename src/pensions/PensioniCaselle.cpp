@@ -99,6 +99,10 @@ void Pensioni::controllaData(int casella)
         erroreCampo(errore, MessaggioErroreFondi(errore), Txt[std::size_t(CasellaErroreFondi(errore))]);
         return;
     }
+    // Another date box typed and not checked yet is left as typed: reading the period now would
+    // write a proposed date over it, and its own check would never see the value it refuses.
+    for (int i = 3; i <= 8; ++i)
+        if (i != casella && CampoTesto::di(Txt[std::size_t(i)])->daControllare()) return;
     const std::int32_t dal = m_s.periodoDal;
     const std::int32_t al = m_s.periodoAl;
     LeggiPeriodoFondi();

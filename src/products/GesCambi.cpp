@@ -185,12 +185,7 @@ void GesCambi::costruisci()
     Label2->setFrameShape(QFrame::Box);
     impostaBottoneUscita(CmdRp[0]);
 
-    connect(CmdRp[0], &QPushButton::clicked, this, [this] {
-        m_uscita = true;
-        reject();
-        // Kept open for the rates typed: the boxes are checked again when left.
-        if (isVisible()) m_uscita = false;
-    });
+    connect(CmdRp[0], &QPushButton::clicked, this, &QDialog::reject);
     connect(CmdRp[1], &QPushButton::clicked, this, &GesCambi::conferma);
     connect(CmdRp[2], &QPushButton::clicked, this, &GesCambi::monete);
     connect(CmdExcel, &QPushButton::clicked, this, [this] {
@@ -318,10 +313,6 @@ bool GesCambi::AbbandonaDigitati()
 
 void GesCambi::casellaLasciata(int box)
 {
-    if (m_uscita) {
-        m_uscita = false;
-        return;
-    }
     if (gParametro > 0 || gInRicerca) return;
     const int errore = ControllaDataCambi(box, Txt[1]->text(), Txt[2]->text(), Txt[3]->text());
     if (errore == 0) {
@@ -333,9 +324,7 @@ void GesCambi::casellaLasciata(int box)
         return;
     }
     gParametro = std::int16_t(errore);
-    m_uscita = true;
     erroreCampo(errore, MessaggioDataCambi(errore), Txt[std::size_t(errore == 3 ? 1 : errore)]);
-    m_uscita = false;
     gParametro = 0;
 }
 
@@ -488,7 +477,6 @@ void GesCambi::scegli()
     const int r = tdbgCambi->row();
     if (m_righe.rows() == 0 || r < 0) return;
     gCodiceScelto = cella(r + 1, ColCod);
-    m_uscita = true;
     accept();
 }
 

@@ -96,7 +96,6 @@ class GesCambi : public Schermata
     bool m_solaLettura = false;
     long m_giorno = 0;
     bool m_caricamento = false;
-    bool m_uscita = false; // leaving: a date box being left skips its check
     // The date box entered last (1 day, 2 month, 3 year); 0 once the grid has taken the focus.
     int m_casella = 1;
     dao::Recordset m_cambi;

@@ -161,11 +161,8 @@ TEST_F(AttiRipetutiTest, UnaSecondaPressioneSulValoreRifiutatoERifiutataAncora)
             ASSERT_TRUE(r.s && vivo && box);
             EXPECT_EQ(risposte.messaggi, rif.messaggio) << "the first press";
             EXPECT_EQ(clic.count(), 0) << "the first press acted";
-            // Still the refused value: the second press meets the same check. Left open: the
-            // pension screen's year box, refused with the focus sent to the day box, is let pass by
-            // its own check on the second press.
-            const bool lasciato = quale == Schermo::Pensioni;
-            if (!lasciato && box->text().trimmed() == rif.valore && vivo->isVisible() && vivo->isEnabled()) {
+            // Still the refused value: the second press meets the same check.
+            if (box->text().trimmed() == rif.valore && vivo->isVisible() && vivo->isEnabled()) {
                 risposte.messaggi.clear();
                 Clic(vivo);
                 ASSERT_TRUE(r.s);
