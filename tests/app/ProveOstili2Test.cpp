@@ -511,79 +511,76 @@ TEST_F(ProveOstili2, LaCausaleRifiutataResta)
         if (r.s) chiudi(r, aperte);
     }
 }
-// The exchange rates with a day the check refuses typed and not left: "&CONFERMA" by a click, by
-// its letter, and by its letter while the exit is held down, says the day's error and does
-// nothing more; the refused day stays in its box (no load replaces it with today's) and the rates
-// shown stay those of the day they were read for.
+// The exchange rates with a day the check refuses: "&CONFERMA" by a click, by its letter, and by
+// its letter while the exit is held down, says the day's error once and does nothing more; the
+// refused day stays in its box (no load replaces it with today's) and the month and year shown
+// stay. The day is either typed and not left ("0") or filled, so that the focus moved on and its
+// check refused it already ("99").
 TEST_F(ProveOstili2, IlGiornoRifiutatoDeiCambiFermaLaConferma)
 {
     const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    const QString errore = QStringLiteral("GIORNO DATA INDICE ERRATO");
     enum class Via { Clic, Lettera, LetteraConUscitaTenuta };
     const std::pair<Via, const char *> vie[] = {
         {Via::Clic, "a click"},
         {Via::Lettera, "its letter"},
         {Via::LetteraConUscitaTenuta, "its letter with the exit held"},
     };
-    for (const auto &[via, nome] : vie) {
-        SCOPED_TRACE(nome);
-        preparaApertura = [](Schermo) {
-            gModoCambi = 2;
-            gParametro = 0;
-        };
-        Record r = apriRecord(Schermo::GesCambi, -1);
-        preparaApertura = {};
-        ASSERT_TRUE(r.s);
-        Aperture a;
-        auto *giorno = Mostrato<QLineEdit>(*r.s, "Txt1");
-        auto *uscita = Mostrato<QAbstractButton>(*r.s, "CmdRp0");
-        auto *conferma = Mostrato<QAbstractButton>(*r.s, "CmdRp1");
-        ASSERT_TRUE(giorno && uscita && conferma);
-        const QStringList prima{Mostrato<QLineEdit>(*r.s, "Txt2")->text(),
-                                Mostrato<QLineEdit>(*r.s, "Txt3")->text()};
-        const QString giornoPrima = giorno->text();
-        giorno->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        giorno->selectAll();
-        testapp::digita(QStringLiteral("99"));
-        ASSERT_EQ(giorno->text(), QStringLiteral("99"));
-        const QKeySequence lettera = QKeySequence::mnemonic(conferma->text());
-        switch (via) {
-        case Via::Clic:
-            QTest::mouseClick(conferma, Qt::LeftButton);
-            break;
-        case Via::Lettera:
-            QTest::keySequence(QApplication::focusWidget(), lettera);
-            break;
-        case Via::LetteraConUscitaTenuta:
-            QTest::mousePress(uscita, Qt::LeftButton);
+    for (const QString &giornoScritto : {QStringLiteral("0"), QStringLiteral("99")})
+        for (const auto &[via, nome] : vie) {
+            SCOPED_TRACE(giornoScritto.toStdString() + ", " + nome);
+            preparaApertura = [](Schermo) {
+                gModoCambi = 2;
+                gParametro = 0;
+            };
+            Record r = apriRecord(Schermo::GesCambi, -1);
+            preparaApertura = {};
+            ASSERT_TRUE(r.s);
+            Aperture a;
+            auto *giorno = Mostrato<QLineEdit>(*r.s, "Txt1");
+            auto *uscita = Mostrato<QAbstractButton>(*r.s, "CmdRp0");
+            auto *conferma = Mostrato<QAbstractButton>(*r.s, "CmdRp1");
+            ASSERT_TRUE(giorno && uscita && conferma);
+            const QStringList prima{Mostrato<QLineEdit>(*r.s, "Txt2")->text(),
+                                    Mostrato<QLineEdit>(*r.s, "Txt3")->text()};
+            giorno->setFocus(Qt::MouseFocusReason);
             QApplication::processEvents();
-            QTest::keySequence(QApplication::focusWidget(), lettera);
+            giorno->selectAll();
+            testapp::digita(giornoScritto);
             QApplication::processEvents();
-            QTest::mouseRelease(uscita, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
-            break;
-        }
-        QTest::qWait(0);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        ASSERT_TRUE(r.s && r.s->isVisible());
-        // With the exit held the day's error may be said once more as the press ends; nothing
-        // else is said, and nothing acts.
-        const QString errore = QStringLiteral("GIORNO DATA INDICE ERRATO");
-        if (via == Via::LetteraConUscitaTenuta) {
-            EXPECT_FALSE(a.messaggi.isEmpty());
-            EXPECT_EQ(a.messaggi.count(errore), a.messaggi.size()) << a.messaggi.join(", ").toStdString();
-        } else {
+            ASSERT_EQ(giorno->text(), giornoScritto);
+            // The filled day moved the focus on and was refused on its own.
+            ASSERT_EQ(a.messaggi, giornoScritto.size() == 2 ? QStringList{errore} : QStringList());
+            a.messaggi.clear();
+            const QKeySequence lettera = QKeySequence::mnemonic(conferma->text());
+            switch (via) {
+            case Via::Clic:
+                QTest::mouseClick(conferma, Qt::LeftButton);
+                break;
+            case Via::Lettera:
+                QTest::keySequence(QApplication::focusWidget(), lettera);
+                break;
+            case Via::LetteraConUscitaTenuta:
+                QTest::mousePress(uscita, Qt::LeftButton);
+                QApplication::processEvents();
+                QTest::keySequence(QApplication::focusWidget(), lettera);
+                QApplication::processEvents();
+                QTest::mouseRelease(uscita, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+                break;
+            }
+            QTest::qWait(0);
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            ASSERT_TRUE(r.s && r.s->isVisible());
             EXPECT_EQ(a.messaggi, QStringList{errore}) << a.messaggi.join(", ").toStdString();
+            EXPECT_EQ(a.schermi, QStringList());
+            EXPECT_EQ(giorno->text(), giornoScritto) << "the refused day was replaced";
+            EXPECT_EQ((QStringList{Mostrato<QLineEdit>(*r.s, "Txt2")->text(),
+                                   Mostrato<QLineEdit>(*r.s, "Txt3")->text()}),
+                      prima);
+            a.procedi = true;
+            chiudi(r, aperte);
         }
-        EXPECT_EQ(a.schermi, QStringList());
-        EXPECT_EQ(giorno->text(), QStringLiteral("99"))
-            << "the refused day was replaced (before: " << giornoPrima.toStdString() << ")";
-        EXPECT_EQ((QStringList{Mostrato<QLineEdit>(*r.s, "Txt2")->text(),
-                               Mostrato<QLineEdit>(*r.s, "Txt3")->text()}),
-                  prima);
-        a.procedi = true;
-        chiudi(r, aperte);
-    }
     gModoCambi = 0;
 }
 
