@@ -26,6 +26,7 @@
 #include "ui/TastiTenuti.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -563,6 +564,14 @@ bool Schermata::anteprimaTasto(QKeyEvent *tasto)
         if (!AttoConsentito(this)) return true;
         if (!vivo) return true;
     }
+    // Enter on a row of a list or a grid (the view itself focused, no cell open) may load it: the
+    // checks due of the screen's boxes run first, and one that refused takes the key.
+    if (codice == kTastoInvio && !(shift & 7))
+        if (auto *vista = qobject_cast<QAbstractItemView *>(QApplication::focusWidget());
+            vista && isAncestorOf(vista)) {
+            if (!AttoConsentito(this)) return true;
+            if (!vivo) return true;
+        }
     if (m_tasti.esegui(codice, shift)) {
         if (Osservatore()) Osservatore()(nome, codice, shift, PresaDelTasto::Tabella);
         return true;
