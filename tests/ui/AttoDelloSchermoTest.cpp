@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -71,6 +72,7 @@ class Scheda : public Schermata
         tastiDelloSchermo().aggiungi(kTastoF4, QStringLiteral("sempre"), {},
                                      [this] { tasti << QStringLiteral("F4"); });
     }
+    using Schermata::tastiDelloSchermo;
     QStringList tasti; // what the table's keys saw
     // What each act saw: the name the code box had loaded when the act ran.
     QList<QAbstractButton *> atti;
@@ -381,6 +383,49 @@ TEST_F(AttoDelloSchermo, UnTastoDellaTabellaAgisceDopoIlControllo)
         EXPECT_EQ(forms::boxesShown() - prima, c.avvisi);
         EXPECT_EQ(s.tasti, c.tasti);
         EXPECT_EQ(s.controlli, c.controlli);
+        EXPECT_EQ(dialoghi->pendingAnswers(), 0);
+        dialoghi.emplace();
+    }
+}
+
+// A list on the screen whose rows Enter loads (the table's Enter): the code box typed and left for
+// the list by Tab, Enter typed before the loop turns. The box's check runs first; a refusal takes
+// the Enter with its message, a code that passes loads and then Enter acts once on it.
+TEST_F(AttoDelloSchermo, InvioSuUnaRigaDellElencoAgisceDopoIlControllo)
+{
+    const struct {
+        const char *digitato; // null: nothing typed
+        unsigned long avvisi;
+        QStringList righe; // what Enter saw
+    } casi[] = {
+        {"ZZ", 1, {}},
+        {"B2", 0, {"NOME B2"}},
+        {nullptr, 0, {"NOME A1"}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.digitato ? c.digitato : "nothing typed");
+        Scheda s;
+        auto *elenco = new QListWidget(&s);
+        elenco->setGeometry(10, 160, 200, 100);
+        elenco->addItems({QStringLiteral("A1"), QStringLiteral("B2")});
+        elenco->setCurrentRow(0);
+        QStringList righe;
+        s.tastiDelloSchermo().aggiungi(kTastoInvio, QStringLiteral("sempre"), {},
+                                       [&] { righe << s.nome->text(); });
+        s.show();
+        s.activateWindow();
+        QApplication::setActiveWindow(&s);
+        Gira();
+        s.codice->setFocus(Qt::TabFocusReason);
+        Gira();
+        if (c.digitato) QTest::keyClicks(s.codice, QString::fromLatin1(c.digitato));
+        if (c.avvisi) dialoghi->answer(forms::vbOK);
+        const unsigned long prima = forms::boxesShown();
+        elenco->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(elenco, Qt::Key_Return);
+        Gira();
+        EXPECT_EQ(forms::boxesShown() - prima, c.avvisi);
+        EXPECT_EQ(righe, c.righe);
         EXPECT_EQ(dialoghi->pendingAnswers(), 0);
         dialoghi.emplace();
     }
