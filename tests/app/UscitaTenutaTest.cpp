@@ -215,4 +215,27 @@ TEST_F(UscitaTenutaTest, LaLetteraConLUscitaTenutaAttendeIlControlloDellaCasella
     }
 }
 
+// A control that acts unchecked (the price indices' export panel), reached by its access key while
+// the exit is held by the mouse: it opens, and the refused day's message does not follow it once the
+// exit is let go off.
+TEST_F(UscitaTenutaTest, UnControlloSenzaControlloConLUscitaTenutaNonPortaIlMessaggioDopo)
+{
+    const QList<QPointer<QWidget>> aperte = testapp::GiaAperte();
+    for (const Via via : {Via::MouseSullUscita, Via::SpazioSullUscita}) {
+        SCOPED_TRACE(NomeVia(via));
+        Risposte risposte;
+        Record r = apriRecord(Schermo::GesIndici, -1);
+        ASSERT_TRUE(r.s);
+        auto *box = r.s->findChild<QLineEdit *>(QStringLiteral("Txt1"));
+        auto *pannello = r.s->findChild<QWidget *>(QStringLiteral("pctExport"));
+        ASSERT_TRUE(pannello && Digita(box, QStringLiteral("0")));
+        Premi(r.s, QStringLiteral("&ESPORTA"), via);
+        EXPECT_EQ(risposte.messaggi, QStringList{});
+        EXPECT_TRUE(pannello->isVisible());
+        EXPECT_EQ(box->text(), QStringLiteral("0"));
+        risposte.procedi = true;
+        chiudi(r, aperte);
+    }
+}
+
 } // namespace uscita_tenuta
