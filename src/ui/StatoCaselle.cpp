@@ -250,6 +250,10 @@ void StatoCaselle::rilasciato(const QMouseEvent &evento)
     if (b->isDown() && b->rect().contains(evento.position().toPoint())) return;
     const bool lasciata = m_lasciata;
     annullaSospeso();
+    // An access key took the focus on to another control that checks nothing while this one was
+    // held: that control acts unchecked, and the box's check stays due for the next act.
+    QWidget *fuoco = QApplication::focusWidget();
+    if (fuoco && fuoco != b && SenzaControllo(fuoco)) return;
     if (m_entrata && !m_entrata->hasFocus()) sospendiSu(b, lasciata);
 }
 
