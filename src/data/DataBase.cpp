@@ -890,8 +890,8 @@ const dao::RegoleGuardia &RegoleGuardiaLibro()
                     return (!gCodEuro.isEmpty() && codice.compare(gCodEuro, Qt::CaseInsensitive) == 0) ||
                            (!gCodLire.isEmpty() && codice.compare(gCodLire, Qt::CaseInsensitive) == 0);
                 };
-            // "00", the single payment, is the modality the mandate detail writes of its own on
-            // every save: no box of the user's gives it.
+            // "00", the single payment, is the modality the program writes of its own: the mandate
+            // detail on every save, the movement maintenance for a box left blank.
             if (c.codice == CodiceNominato::Modalita)
                 r.riferimenti.back().proprio = [](const QString &codice) {
                     return codice == QLatin1String("00");
