@@ -890,6 +890,12 @@ const dao::RegoleGuardia &RegoleGuardiaLibro()
                     return (!gCodEuro.isEmpty() && codice.compare(gCodEuro, Qt::CaseInsensitive) == 0) ||
                            (!gCodLire.isEmpty() && codice.compare(gCodLire, Qt::CaseInsensitive) == 0);
                 };
+            // "00", the single payment, is the modality the program writes of its own: the mandate
+            // detail on every save, the movement maintenance for a box left blank.
+            if (c.codice == CodiceNominato::Modalita)
+                r.riferimenti.back().proprio = [](const QString &codice) {
+                    return codice == QLatin1String("00");
+                };
         }
         return r;
     }();

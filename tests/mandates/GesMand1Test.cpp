@@ -244,6 +244,36 @@ TEST_F(GesMand1Test, StoredValuesTheBoxesRefuseStayAndTheChangeIsSaved)
     }
 }
 
+// The plan modality the detail writes is its own "00", never a box the user typed: deleted from its
+// table in the code-table editor, or the mandate holding another the movements gave it, it refuses
+// no change of the user's.
+TEST_F(GesMand1Test, TheDetailsOwnPlanModalityNeverRefusesTheSave)
+{
+    const struct {
+        const char *nome;
+        const char *piano; // what the mandate holds when read
+    } casi[] = {
+        {"mandate holding the detail's own modality", "00"},
+        {"mandate holding the modality of its movements", "05"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.nome);
+        esegui(QStringLiteral("DELETE FROM TabModalita WHERE Codice IN ('00', '05')"));
+        esegui(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('05', 'RATE')"));
+        aggiorna(QStringLiteral("ManISIN = 'IT0000000001', ManMappa = 'F', ManPiano = '%1'")
+                     .arg(QLatin1String(c.piano)));
+        apriSchermo();
+        testsupport::ScriptedDialogs dlg;
+        fuoco(4);
+        box(4)->setText(QStringLiteral("IT0000000002"));
+        schermo->CmdI[0]->click();
+        eventi();
+        EXPECT_TRUE(dlg.boxes().empty()) << (dlg.boxes().empty() ? QString() : dlg.lastBox().prompt);
+        EXPECT_EQ(campo("ManISIN"), "IT0000000002");
+        schermo.reset();
+    }
+}
+
 TEST_F(GesMand1Test, LinkedHolderAndTheCallersClient)
 {
     struct Caso {

@@ -624,6 +624,26 @@ TEST_F(GesMovimTest, AModalityTheBoxRefusesNeverReachesTheMandate)
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovImportoMon = 400")), 0);
 }
 
+// A modality box left blank gives the mandate the single payment "00", the program's own: deleted
+// from its table in the code-table editor, it refuses no movement.
+TEST_F(GesMovimTest, ABlankModalityIsWrittenAsTheSinglePaymentEvenWhenItsCodeIsGone)
+{
+    esegui(QStringLiteral("INSERT INTO TabModalita (Codice, Descrizione) VALUES ('05', 'RATE')"));
+    esegui(QStringLiteral("UPDATE Mandati SET ManPiano = '05' WHERE ManMandato = 'M1'"));
+    esegui(QStringLiteral("DELETE FROM TabModalita WHERE Codice = '00'"));
+    apriSchermo(0);
+    testsupport::ScriptedDialogs box;
+    digita(1, QStringLiteral("1"));
+    digita(11, QStringLiteral("400"));
+    txt(6)->setText(QString());
+    QTest::mouseClick(schermo->CmdI[0], Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(box.boxes().empty()) << (box.boxes().empty() ? QString() : box.lastBox().prompt);
+    EXPECT_EQ(
+        conta(QStringLiteral("SELECT COUNT(*) FROM Mandati WHERE ManMandato = 'M1' AND ManPiano = '00'")), 1);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM Movimenti WHERE MovImportoMon = 400")), 1);
+}
+
 // "&ELIMINA" deletes the movement as it was loaded: a mandate nobody made, put in its box past the
 // check, is neither looked up nor made; the movement loaded goes, its own mandate is offered.
 TEST_F(GesMovimTest, TheDeletionTakesTheMovementAsLoadedWhateverTheMandateBoxHolds)
