@@ -2,6 +2,7 @@
 // key as the comma: "3.5", "1.25" and "12.5" typed, on the keypad or with the point, give 3.5, 1.25
 // and 12.5 (or a refusal that stores nothing), "3,5" gives 3.5; never ten or a hundred times over.
 #include "app/CelleDaDigitare.h"
+#include "app/ContenutoDelLibro.h"
 #include "app/SchermiSulLibro.h"
 #include "data/GlobaliDati.h"
 #include "personalisation/PersPort.h"
@@ -36,40 +37,11 @@ using namespace nivaro;
 namespace numerinellecelle
 {
 
-// Every value of the open files, by file, table, row and column.
-using Contenuto = std::map<std::string, vb::Variant>;
+using Contenuto = testapp::ContenutoLibro;
 
 Contenuto Leggi()
 {
-    Contenuto c;
-    const dao::Database &db = gDbDati;
-    QStringList schemi;
-    for (dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT name FROM pragma_database_list"),
-                                              dao::RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        schemi << rs.field(0).toString();
-    for (const QString &schema : schemi) {
-        QStringList tabelle;
-        for (dao::Recordset rs = db.openRecordset(
-                 QStringLiteral(
-                     "SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                     "'sqlite%'")
-                     .arg(schema),
-                 dao::RecordsetType::Snapshot);
-             !rs.eof(); rs.moveNext())
-            tabelle << rs.field(0).toString();
-        for (const QString &tabella : tabelle) {
-            const std::string dove = (schema + QLatin1Char('.') + tabella).toStdString();
-            for (dao::Recordset rs = db.openRecordset(
-                     QStringLiteral("SELECT rowid, * FROM \"%1\".\"%2\"").arg(schema, tabella),
-                     dao::RecordsetType::Snapshot);
-                 !rs.eof(); rs.moveNext())
-                for (int f = 1; f < rs.fieldCount(); ++f)
-                    c[dove + '#' + rs.field(0).toString().toStdString() + '.' + std::to_string(f)] =
-                        rs.field(f);
-        }
-    }
-    return c;
+    return testapp::ContenutoDelLibro();
 }
 
 // The numbers written between the two readings.

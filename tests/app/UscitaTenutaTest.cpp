@@ -3,6 +3,7 @@
 // on the screens where the held exit once let the key act on a value the box refuses: the box's
 // message comes, the act is not done and nothing reaches the book.
 #include "app/CaselleLasciate.h"
+#include "app/ContenutoDelLibro.h"
 #include "app/SchermiSulLibro.h"
 #include "data/GlobaliDati.h"
 #include "platform/dao/Recordset.h"
@@ -27,41 +28,8 @@ namespace uscita_tenuta
 {
 
 using Risposte = testapp::RisposteConCalendario;
-using Contenuto = std::map<std::string, dao::Value>;
-
-// Every row of every table the book's connection reaches, attached ones included.
-Contenuto ContenutoDelLibro()
-{
-    Contenuto c;
-    const dao::Database &db = gDbDati;
-    QStringList schemi;
-    for (dao::Recordset rs = db.openRecordset(QStringLiteral("SELECT name FROM pragma_database_list"),
-                                              dao::RecordsetType::Snapshot);
-         !rs.eof(); rs.moveNext())
-        schemi << rs.field(0).toString();
-    for (const QString &schema : schemi) {
-        QStringList tabelle;
-        for (dao::Recordset rs = db.openRecordset(
-                 QStringLiteral(
-                     "SELECT name FROM \"%1\".sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                     "'sqlite%'")
-                     .arg(schema),
-                 dao::RecordsetType::Snapshot);
-             !rs.eof(); rs.moveNext())
-            tabelle << rs.field(0).toString();
-        for (const QString &tabella : tabelle) {
-            const std::string dove = (schema + QLatin1Char('.') + tabella).toStdString();
-            for (dao::Recordset rs = db.openRecordset(
-                     QStringLiteral("SELECT rowid, * FROM \"%1\".\"%2\"").arg(schema, tabella),
-                     dao::RecordsetType::Snapshot);
-                 !rs.eof(); rs.moveNext())
-                for (int f = 1; f < rs.fieldCount(); ++f)
-                    c[dove + '#' + rs.field(0).toString().toStdString() + '.' + std::to_string(f)] =
-                        rs.field(f);
-        }
-    }
-    return c;
-}
+using Contenuto = testapp::ContenutoLibro;
+using testapp::ContenutoDelLibro;
 
 enum class Via { MouseSullUscita, SpazioSullUscita };
 
