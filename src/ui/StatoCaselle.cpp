@@ -410,12 +410,26 @@ class ControlloAlRilascio : public QObject
     using QObject::QObject;
     bool eventFilter(QObject *oggetto, QEvent *evento) override
     {
-        if (auto *m = qobject_cast<QMenu *>(oggetto); m && evento->type() == QEvent::MouseButtonRelease) {
-            const auto *e = static_cast<QMouseEvent *>(evento);
-            return e->button() == Qt::LeftButton && voce(m, m->actionAt(e->position().toPoint()));
+        // Every event of the program passes here: only presses, releases and moves can act.
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            break;
+        default:
+            return false;
         }
-        if (auto *m = qobject_cast<QMenu *>(oggetto); m && evento->type() == QEvent::KeyPress)
-            return voce(m, VoceDelTasto(*m, *static_cast<QKeyEvent *>(evento)));
+        if (auto *m = qobject_cast<QMenu *>(oggetto)) {
+            if (evento->type() == QEvent::MouseButtonRelease) {
+                const auto *e = static_cast<QMouseEvent *>(evento);
+                return e->button() == Qt::LeftButton && voce(m, m->actionAt(e->position().toPoint()));
+            }
+            if (evento->type() == QEvent::KeyPress)
+                return voce(m, VoceDelTasto(*m, *static_cast<QKeyEvent *>(evento)));
+        }
         if (Rinvio::di().prende(oggetto, evento)) return true;
         if (evento->type() == QEvent::MouseButtonPress && !Rinvio::di().inCorso())
             if (QAbstractItemView *v = VistaDelRiquadro(oggetto))
