@@ -5,6 +5,7 @@
 // not done. The same controls, with the box typed over with what it holds, or with another value
 // its check lets pass (which may load a record or fill a list anew), never bring the box's message. The
 // routes go round the controls, screen after screen, so that each route meets every kind of control.
+#include "app/AttiSulLibro.h"
 #include "app/CaselleLasciate.h"
 #include "app/SchermiSulLibro.h"
 #include "data/GlobaliDati.h"
@@ -33,6 +34,9 @@ using namespace nivaro;
 namespace atti_dello_schermo
 {
 
+using testapp::Controlli;
+using testapp::Digita;
+
 using Risposte = testapp::RisposteConCalendario;
 using testapp::NomeControllo;
 using testapp::Sbagliati;
@@ -58,16 +62,6 @@ const char *NomeVia(Via v)
         return "its access key, the exit held";
     }
     return "";
-}
-
-// The controls of the screen that act on what its boxes show: its buttons, ticks and options,
-// shown and enabled, but the exit, lookups and calendars.
-std::vector<QAbstractButton *> Controlli(Schermata &s)
-{
-    std::vector<QAbstractButton *> r;
-    for (QAbstractButton *b : s.findChildren<QAbstractButton *>())
-        if (b->window() == &s && b->isVisible() && b->isEnabled() && !SenzaControllo(b)) r.push_back(b);
-    return r;
 }
 
 // How many shown and enabled controls of the screen have the letter: one alone takes its key.
@@ -155,42 +149,8 @@ void Agisci(const QPointer<Schermata> &s, QAbstractButton *b, Via via)
     Assesta(s);
 }
 
-// Into the box as the user types: the box entered as a click enters it, its text replaced by keys.
-bool Digita(QLineEdit *box, const QString &testo)
+class AttiDelloSchermoTest : public testapp::AttiSulLibro
 {
-    if (!testapp::Usabile(box)) return false;
-    box->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    if (!box->hasFocus()) return false;
-    box->selectAll();
-    if (testo.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        QTest::keyClicks(box, testo);
-    return box->hasFocus();
-}
-
-class AttiDelloSchermoTest : public testapp::SchermiSulLibro
-{
-  protected:
-    void SetUp() override
-    {
-        SchermiSulLibro::SetUp();
-        preparaApertura = [](Schermo quale) {
-            if (quale == Schermo::AggMovCl) gTabMovTemp = QStringLiteral("MovCliente");
-            gNumMovimento = 0;
-        };
-    }
-    QLineEdit *casella(const Record &r, int indice)
-    {
-        const QList<QLineEdit *> tutte = r.dentro->findChildren<QLineEdit *>();
-        return indice < tutte.size() ? tutte[indice] : nullptr;
-    }
-    QAbstractButton *controllo(const Record &r, int indice)
-    {
-        const std::vector<QAbstractButton *> tutti = Controlli(*r.s);
-        return indice < int(tutti.size()) ? tutti[std::size_t(indice)] : nullptr;
-    }
 };
 
 TEST_F(AttiDelloSchermoTest, OgniControlloAgisceSoloDopoIlControlloDellaCasellaDigitata)

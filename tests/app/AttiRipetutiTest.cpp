@@ -3,6 +3,7 @@
 // second press meets the same refused value and must be refused the same way, never act on it.
 // And the typing undone (Ctrl+Z) back to the text the box was loaded with: no control then brings
 // the box's message, and neither does the exit with the refused value still typed.
+#include "app/AttiSulLibro.h"
 #include "app/CaselleLasciate.h"
 #include "app/SchermiSulLibro.h"
 #include "data/GlobaliDati.h"
@@ -28,31 +29,10 @@ namespace atti_ripetuti
 {
 
 using Risposte = testapp::RisposteConCalendario;
+using testapp::Controlli;
+using testapp::Digita;
 using testapp::NomeControllo;
 using testapp::Sbagliati;
-
-// The controls of the screen that act on what its boxes show.
-std::vector<QAbstractButton *> Controlli(Schermata &s)
-{
-    std::vector<QAbstractButton *> r;
-    for (QAbstractButton *b : s.findChildren<QAbstractButton *>())
-        if (b->window() == &s && b->isVisible() && b->isEnabled() && !SenzaControllo(b)) r.push_back(b);
-    return r;
-}
-
-bool Digita(QLineEdit *box, const QString &testo)
-{
-    if (!testapp::Usabile(box)) return false;
-    box->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    if (!box->hasFocus()) return false;
-    box->selectAll();
-    if (testo.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        QTest::keyClicks(box, testo);
-    return box->hasFocus();
-}
 
 void Clic(QAbstractButton *b)
 {
@@ -62,23 +42,9 @@ void Clic(QAbstractButton *b)
     (void)vivo;
 }
 
-class AttiRipetutiTest : public testapp::SchermiSulLibro
+class AttiRipetutiTest : public testapp::AttiSulLibro
 {
   protected:
-    void SetUp() override
-    {
-        SchermiSulLibro::SetUp();
-        preparaApertura = [](Schermo quale) {
-            if (quale == Schermo::AggMovCl) gTabMovTemp = QStringLiteral("MovCliente");
-            gNumMovimento = 0;
-        };
-    }
-    QLineEdit *casella(const Record &r, int indice)
-    {
-        const QList<QLineEdit *> tutte = r.dentro->findChildren<QLineEdit *>();
-        return indice < tutte.size() ? tutte[indice] : nullptr;
-    }
-
     // The first box of the screen that refuses a value as Tab leaves it (its message, no window).
     struct Rifiuto {
         int indice = -1;

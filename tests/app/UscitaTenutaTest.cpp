@@ -2,6 +2,7 @@
 // with Space then held on it. The act still waits for the check of the box being typed (never left),
 // on the screens where the held exit once let the key act on a value the box refuses: the box's
 // message comes, the act is not done and nothing reaches the book.
+#include "app/AttiSulLibro.h"
 #include "app/CaselleLasciate.h"
 #include "app/ContenutoDelLibro.h"
 #include "app/SchermiSulLibro.h"
@@ -26,6 +27,8 @@ using namespace nivaro;
 
 namespace uscita_tenuta
 {
+
+using testapp::Digita;
 
 using Risposte = testapp::RisposteConCalendario;
 using Contenuto = testapp::ContenutoLibro;
@@ -72,18 +75,6 @@ void Premi(const QPointer<Schermata> &s, const QString &atto, Via via)
             QTest::keyRelease(uscita, Qt::Key_Space);
     }
     Assesta(s);
-}
-
-// Into the box as the user types, the box entered as a click enters it; it keeps the focus.
-bool Digita(QLineEdit *box, const QString &testo)
-{
-    if (!testapp::Usabile(box)) return false;
-    box->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    if (!box->hasFocus()) return false;
-    box->selectAll();
-    QTest::keyClicks(box, testo);
-    return box->hasFocus();
 }
 
 struct Caso {
